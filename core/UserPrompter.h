@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+
+// The core's way to ask the user something or tell of a failure without
+// knowing about windows. The program installs an implementation that shows
+// message boxes; tests install one that answers directly. With none
+// installed, questions get their default answer and notices go to the log.
+class UserPrompter
+{
+public:
+    virtual ~UserPrompter() = default;
+
+    // A fatal or blocking failure the user must read (one OK button).
+    virtual void critical(const QString& title, const QString& text) = 0;
+    // A notice with one OK button.
+    virtual void information(const QString& title, const QString& text) = 0;
+    // A yes/no question; returns true for yes.
+    virtual bool question(const QString& title, const QString& text, bool defaultYes) = 0;
+
+    static UserPrompter* instance();
+    // Installs the prompter (not owned); nullptr removes it.
+    static void setInstance(UserPrompter* prompter);
+};
