@@ -1,12 +1,20 @@
+#include "app/MainWindow.h"
+#include "core/options/ProgramOptions.h"
+
 #include <QApplication>
-#include <QMainWindow>
 
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Quorvane"));
-    window.resize(710, 470);
-    window.show();
-    return app.exec();
+    QApplication::setOrganizationName(QStringLiteral("Quorvane"));
+    QApplication::setApplicationName(QStringLiteral("Quorvane"));
+    int result = 0;
+    {
+        MainWindow window;
+        window.show();
+        result = app.exec();
+    }
+    // Saves the options a last time.
+    ProgramOptions::destroyInstance();
+    return result;
 }

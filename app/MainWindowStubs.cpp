@@ -1,0 +1,391 @@
+#include "app/MainWindow.h"
+
+#include <QStatusBar>
+
+// Commands whose subsystems are not in the program yet. Each one tells the
+// user so in the status bar and reports its name, so that the window can be
+// used and tested before those subsystems land. Each body is replaced (and
+// moved into its subsystem's own file) when that subsystem is built.
+
+void MainWindow::reportPendingCommand(const char* name)
+{
+    statusBar()->showMessage(tr("This command is not available yet."), 5000);
+    emit pendingCommandCalled(QString::fromLatin1(name));
+}
+
+// Launchers of windows that are not built yet.
+
+void MainWindow::on_actionTemp_Results_triggered()
+{
+    reportPendingCommand(__func__);
+}
+
+// The proxy manager stores proxies and areas as its commands run, so once it
+// is built the checking service must reload the stored proxies after it
+// closes, however it was closed.
+void MainWindow::on_actionManage_Proxy_triggered()
+{
+    reportPendingCommand(__func__);
+}
+
+void MainWindow::on_action_Check_Updates_triggered()
+{
+    if (!isVisible())
+        on_actionRestore_Quorvane_triggered();
+    reportPendingCommand(__func__);
+}
+
+// Rank-check commands.
+
+void MainWindow::on_action_Update_Project_triggered()
+{
+    reportPendingCommand(__func__);
+}
+
+void MainWindow::on_actionUpdate_All_Projects_triggered()
+{
+    reportPendingCommand(__func__);
+}
+
+void MainWindow::on_action_Update_Keyword_Rank_triggered()
+{
+    reportPendingCommand(__func__);
+}
+
+void MainWindow::on_actionUpdate_Remained_Keywords_triggered()
+{
+    reportPendingCommand(__func__);
+}
+
+void MainWindow::on_actionUpdate_Selected_Keywords_triggered()
+{
+    reportPendingCommand(__func__);
+}
+
+void MainWindow::on_actionUpdate_Group_triggered()
+{
+    reportPendingCommand(__func__);
+}
+
+void MainWindow::on_actionUpdate_All_Profiles_in_Current_Category_triggered()
+{
+    reportPendingCommand(__func__);
+}
+
+void MainWindow::on_actionContinue_Updating_Current_Profile_triggered()
+{
+    reportPendingCommand(__func__);
+}
+
+void MainWindow::on_actionGoogle_triggered()
+{
+    reportPendingCommand(__func__);
+}
+
+void MainWindow::on_actionYahoo_triggered()
+{
+    reportPendingCommand(__func__);
+}
+
+void MainWindow::on_actionBing_triggered()
+{
+    reportPendingCommand(__func__);
+}
+
+void MainWindow::on_actionAsk_triggered()
+{
+    reportPendingCommand(__func__);
+}
+
+void MainWindow::on_actionAOL_triggered()
+{
+    reportPendingCommand(__func__);
+}
+
+void MainWindow::on_pushButtonCancelUpdateProfiles_clicked()
+{
+    reportPendingCommand(__func__);
+}
+
+void MainWindow::switchProxyMode(bool)
+{
+    reportPendingCommand(__func__);
+}
+
+// Profile tree, keywords, groups, reports and views.
+
+// Refreshing the views is silent: there are no views to refresh yet.
+void MainWindow::showKeywordsDetail() {}
+
+void MainWindow::on_action_New_Project_triggered()
+{
+    reportPendingCommand(__func__);
+}
+
+void MainWindow::on_action_Remove_Project_triggered()
+{
+    reportPendingCommand(__func__);
+}
+
+void MainWindow::on_actionRemove_All_Projects_triggered()
+{
+    reportPendingCommand(__func__);
+}
+
+void MainWindow::on_action_Remove_Keyword_triggered()
+{
+    reportPendingCommand(__func__);
+}
+
+void MainWindow::on_action_Add_Keyword_triggered()
+{
+    reportPendingCommand(__func__);
+}
+
+void MainWindow::on_action_History_triggered()
+{
+    reportPendingCommand(__func__);
+}
+
+void MainWindow::on_action_Csv_triggered()
+{
+    reportPendingCommand(__func__);
+}
+
+void MainWindow::on_action_PDF_triggered()
+{
+    reportPendingCommand(__func__);
+}
+
+void MainWindow::on_action_Export_HTML_triggered()
+{
+    reportPendingCommand(__func__);
+}
+
+void MainWindow::on_action_BasicCSV_triggered()
+{
+    reportPendingCommand(__func__);
+}
+
+void MainWindow::on_actionBasicHTML_triggered()
+{
+    reportPendingCommand(__func__);
+}
+
+void MainWindow::on_action_PDF_Basic_triggered()
+{
+    reportPendingCommand(__func__);
+}
+
+void MainWindow::on_action_PDF_Graphic_triggered()
+{
+    reportPendingCommand(__func__);
+}
+
+void MainWindow::on_actionKeywords_Compare_triggered()
+{
+    reportPendingCommand(__func__);
+}
+
+void MainWindow::on_action_Set_Search_Engine_triggered()
+{
+    reportPendingCommand(__func__);
+}
+
+void MainWindow::on_actionSet_Search_Engine_For_Group_triggered()
+{
+    reportPendingCommand(__func__);
+}
+
+void MainWindow::on_action_Export_Profile_triggered()
+{
+    reportPendingCommand(__func__);
+}
+
+void MainWindow::on_action_Import_Profile_triggered()
+{
+    reportPendingCommand(__func__);
+}
+
+void MainWindow::on_actionImport_Profile_From_File_triggered()
+{
+    reportPendingCommand(__func__);
+}
+
+void MainWindow::on_actionExport_Profile_To_File_triggered()
+{
+    reportPendingCommand(__func__);
+}
+
+void MainWindow::on_actionKeywords_In_Group_triggered()
+{
+    reportPendingCommand(__func__);
+}
+
+void MainWindow::on_action_Add_a_Group_triggered()
+{
+    reportPendingCommand(__func__);
+}
+
+void MainWindow::on_action_Remove_a_Group_triggered()
+{
+    reportPendingCommand(__func__);
+}
+
+void MainWindow::on_action_Move_a_Keyword_to_Group_triggered()
+{
+    reportPendingCommand(__func__);
+}
+
+void MainWindow::on_actionMove_a_keyword_out_of_Group_triggered()
+{
+    reportPendingCommand(__func__);
+}
+
+void MainWindow::on_action_Manage_Note_triggered()
+{
+    reportPendingCommand(__func__);
+}
+
+void MainWindow::on_actionKeywords_Combine_triggered()
+{
+    reportPendingCommand(__func__);
+}
+
+void MainWindow::on_actionRename_Profile_triggered()
+{
+    reportPendingCommand(__func__);
+}
+
+void MainWindow::on_action_Profile_Manager_triggered()
+{
+    reportPendingCommand(__func__);
+}
+
+void MainWindow::on_actionDuplicate_Profile_triggered()
+{
+    reportPendingCommand(__func__);
+}
+
+void MainWindow::on_action_Add_Keywords_to_Multiple_Profiles_triggered()
+{
+    reportPendingCommand(__func__);
+}
+
+void MainWindow::on_actionManage_Profiles_and_Keywords_Order_in_List_triggered()
+{
+    reportPendingCommand(__func__);
+}
+
+void MainWindow::on_actionRemove_Keywords_by_Rank_Range_triggered()
+{
+    reportPendingCommand(__func__);
+}
+
+void MainWindow::on_actionSet_Extra_Information_triggered()
+{
+    reportPendingCommand(__func__);
+}
+
+void MainWindow::on_actionAdd_Competitor_URL_triggered()
+{
+    reportPendingCommand(__func__);
+}
+
+void MainWindow::on_actionCompetitor_Manager_triggered()
+{
+    reportPendingCommand(__func__);
+}
+
+void MainWindow::on_actionSingle_Profile_triggered()
+{
+    reportPendingCommand(__func__);
+}
+
+void MainWindow::on_actionAll_Profiles_triggered()
+{
+    reportPendingCommand(__func__);
+}
+
+void MainWindow::on_actionProfiles_in_Category_triggered()
+{
+    reportPendingCommand(__func__);
+}
+
+void MainWindow::on_actionShow_Hide_vertical_header_triggered()
+{
+    reportPendingCommand(__func__);
+}
+
+void MainWindow::on_actionShow_rank_number_in_chart_toggled(bool)
+{
+    reportPendingCommand(__func__);
+}
+
+void MainWindow::on_actionShow_Hide_extra_info_column_toggled(bool)
+{
+    reportPendingCommand(__func__);
+}
+
+void MainWindow::on_actionShow_Hide_best_column_toggled(bool)
+{
+    reportPendingCommand(__func__);
+}
+
+void MainWindow::on_comboBoxProfileCategory_currentTextChanged(const QString&)
+{
+    reportPendingCommand(__func__);
+}
+
+void MainWindow::on_pushButtonManageProfileCategory_clicked()
+{
+    reportPendingCommand(__func__);
+}
+
+void MainWindow::on_treeWidgetKeyword_doubleClicked(const QModelIndex&)
+{
+    reportPendingCommand(__func__);
+}
+
+void MainWindow::on_treeWidgetKeyword_customContextMenuRequested(const QPoint&)
+{
+    reportPendingCommand(__func__);
+}
+
+void MainWindow::on_lineEditKeywordsQuickFilter_textChanged(const QString&)
+{
+    reportPendingCommand(__func__);
+}
+
+// The detail table has no context menu of its own.
+void MainWindow::on_tableWidgetDetail_customContextMenuRequested(const QPoint&) {}
+
+void MainWindow::on_toolButtonQuickKeywordPrint_clicked()
+{
+    reportPendingCommand(__func__);
+}
+
+void MainWindow::on_toolButtonSevenDays_clicked()
+{
+    reportPendingCommand(__func__);
+}
+
+void MainWindow::on_toolButtonOneMonth_clicked()
+{
+    reportPendingCommand(__func__);
+}
+
+void MainWindow::on_toolButtonThreeMonths_clicked()
+{
+    reportPendingCommand(__func__);
+}
+
+void MainWindow::on_toolButtonSixMonths_clicked()
+{
+    reportPendingCommand(__func__);
+}
+
+void MainWindow::on_toolButtonOneYear_clicked()
+{
+    reportPendingCommand(__func__);
+}

@@ -1,0 +1,46 @@
+#include "app/MessageBoxPrompter.h"
+
+#include "dialogs/ModalSeam.h"
+
+#include <QApplication>
+#include <QMetaObject>
+#include <QThread>
+
+MessageBoxPrompter::MessageBoxPrompter(QWidget* parent) : m_parent(parent) {}
+
+QWidget* MessageBoxPrompter::parentWindow() const
+{
+    return m_parent ? m_parent.data() : QApplication::activeWindow();
+}
+
+template <typename Show> auto MessageBoxPrompter::onGuiThread(Show show) -> decltype(show())
+{
+    // Widgets may only be made on the GUI thread; a worker that asks waits for the answer.
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app || QThread::currentThread() == app->thread())
+        return show();
+    decltype(show()) result{};
+    QMetaObject::invokeMethod(
+        app, [&] { result = show(); }, Qt::BlockingQueuedConnection);
+    return result;
+}
+
+void MessageBoxPrompter::critical(const QString& title, const QString& text)
+{
+    onGuiThread([&] { return ModalSeam::critical(parentWindow(), title, text, QMessageBox::Ok, QMessageBox::Ok); });
+}
+
+void MessageBoxPrompter::information(const QString& title, const QString& text)
+{
+    onGuiThread([&] { return ModalSeam::information(parentWindow(), title, text, QMessageBox::Ok, QMessageBox::Ok); });
+}
+
+bool MessageBoxPrompter::question(const QString& title, const QString& text, bool defaultYes)
+{
+    return onGuiThread([&] {
+        const QMessageBox::StandardButton answer =
+            ModalSeam::question(parentWindow(), title, text, QMessageBox::Yes | QMessageBox::No,
+                                defaultYes ? QMessageBox::Yes : QMessageBox::No);
+        return answer == QMessageBox::Yes;
+    });
+}

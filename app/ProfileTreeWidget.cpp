@@ -1,0 +1,3 @@
+#include "app/ProfileTreeWidget.h"
+
+ProfileTreeWidget::ProfileTreeWidget(QWidget* parent) : QTreeWidget(parent) {}

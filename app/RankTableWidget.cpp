@@ -1,0 +1,3 @@
+#include "app/RankTableWidget.h"
+
+RankTableWidget::RankTableWidget(QWidget* parent) : QTableWidget(parent) {}

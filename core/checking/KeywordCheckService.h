@@ -1,0 +1,113 @@
+#pragma once
+
+#include "core/checking/CheckDataSource.h"
+
+#include <QFutureWatcher>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QTimer>
+
+#include <memory>
+
+class CheckRun;
+class EngineItem;
+class ProxyItem;
+class QNetworkAccessManager;
+class QNetworkReply;
+struct CheckOptions;
+
+// Runs a rank check over a list of engine items: one worker per item on Qt's
+// global thread pool, a wait before each item, an optional pause after each
+// cycle of keywords, a proxy for each item's requests in proxy mode, and a
+// report of every finished item on the GUI thread.
+//
+// The items stay the caller's; while a run goes on, each belongs to its one
+// worker until it is reported or the run has ended.
+class KeywordCheckService : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit KeywordCheckService(QObject* parent = nullptr);
+    // Cancels the run and waits for its running workers, whose network waits
+    // end at once, so this never hangs on a silent server.
+    ~KeywordCheckService() override;
+
+    // Position of the proxy list entry setProxy chose when it chose none.
+    static constexpr int noProxy = -1;
+
+    // The current proxy list for every later proxy choice, running checks
+    // included. The objects stay the caller's and must outlive any run that
+    // may still use them.
+    void setProxyItems(QList<ProxyItem*> proxyItems);
+    // The competitor and proxy-assignment reads of later runs. Without one,
+    // profiles have no competitors and no proxy assignments.
+    void setDataSource(std::shared_ptr<const CheckDataSource> dataSource);
+
+    // Starts a run over the items and returns; a run still in progress is
+    // cancelled first and waited for. The options are copied now.
+    void checkEngineItems(QList<EngineItem*> items);
+    bool isServiceRunning() const;
+    // No effect: a pause ends by itself.
+    void resumeService();
+
+    // Sets the last qualifying proxy for the engine key on the manager and
+    // returns its position in the proxy list, or noProxy.
+    int setProxy(const QString& engineKey, QNetworkAccessManager& manager);
+    // The same for a worker of run; with no proxy the run's proxy-error
+    // question is raised (once per run). chosen gets the proxy set, if any.
+    static int chooseProxy(const QString& engineKey, QNetworkAccessManager& manager, CheckRun* run,
+                           ProxyItem** chosen);
+
+    // Checks one Ask item on the calling thread with the current options.
+    int checkAskRank(EngineItem& item);
+
+    // Average number of engine variants per keyword; divisor of the cycle pacing.
+    int averageEnginesPerKeyword = 1;
+
+    // Runs on the GUI thread when a worker of run runId found no proxy.
+    void askProxyQuestion(quint64 runId);
+
+    // The texts of the proxy-error question.
+    static QString proxyErrorTitle();
+    static QString proxyErrorText();
+
+signals:
+    void checkServiceFinished();
+    void progressValueChanged();
+    void engineItemChanged(EngineItem* item);
+    void readyToCancelUpdate();
+
+public slots:
+    void cancelKeywordCheck();
+    void quitService();
+
+private slots:
+    void handleFinishedEngineItem(int index);
+    void watcherFinished();
+    void handleReplyFinished(QNetworkReply* reply);
+
+private:
+    void makeWatcher();
+    void stopCurrentRun();
+    std::shared_ptr<CheckRun> newRun();
+    void report(EngineItem* item);
+    bool pauseDue(int index);
+    void endPause();
+
+    QFutureWatcher<EngineItem*>* watcher = nullptr;
+    bool proxyErrorShown = false;
+
+    std::shared_ptr<const CheckDataSource> m_dataSource;
+    std::shared_ptr<CheckRun> m_run;
+    quint64 m_lastRunId = 0;
+    bool m_running = false;
+    // From a cancel on, no item of the run is reported (but a paused one).
+    bool m_reportsStopped = false;
+    // The cycle pause: items finishing meanwhile wait in m_heldBack.
+    QTimer m_pauseTimer;
+    EngineItem* m_pausedItem = nullptr;
+    QList<EngineItem*> m_heldBack;
+    bool m_finishAfterPause = false;
+};

@@ -1,0 +1,3 @@
+#include "core/model/ProxyItem.h"
+
+ProxyItem::ProxyItem(QObject* parent) : QObject(parent) {}

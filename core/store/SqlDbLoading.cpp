@@ -1,0 +1,408 @@
+// Loading profiles, keywords and results into the in-memory model.
+#include "core/store/SqlDb.h"
+
+#include "core/model/EngineItem.h"
+#include "core/model/Keyword.h"
+#include "core/model/KeywordProject.h"
+#include "core/options/ProgramOptions.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QPair>
+#include <QSet>
+
+#include <algorithm>
+
+namespace {
+
+// Column positions of "SELECT *" rows; the id column is never read.
+enum ProjectColumn { ProjectUrl = 1, ProjectCreateTime = 2, ProjectKeywordCount = 3 };
+enum KeywordColumn { KeywordProfile = 1, KeywordCreateTime = 2, KeywordName = 3, KeywordGroup = 4 };
+enum EngineColumn {
+    EngineKeyword = 1,
+    EngineName,
+    EngineLanguage,
+    EngineLupRank,
+    EngineLupUrl,
+    EngineLupTime,
+    EngineNupRank,
+    EngineNupUrl,
+    EngineNupTime,
+    EngineProfile,
+    EngineNote,
+    EngineCompetitors
+};
+
+enum ProfileOrder { CreationOrder = 0, ByAddress = 1, CustomisedOrder = 2 };
+
+QString engineKeyOf(const QString& engineName, const QString& language)
+{
+    return engineName + QLatin1Char('_') + language;
+}
+
+QStringList splitList(const QString& text)
+{
+    return text.split(QLatin1Char(','), Qt::SkipEmptyParts);
+}
+
+// The engine name and the rest of a key, split at its first "_" as the
+// result rows store them; false when the key has no such split.
+bool splitEngineKey(const QString& key, QString* engineName, QString* language)
+{
+    const int separator = key.indexOf(QLatin1Char('_'));
+    if (separator <= 0 || separator == key.size() - 1)
+        return false;
+    *engineName = key.left(separator);
+    *language = key.mid(separator + 1);
+    return true;
+}
+
+} // namespace
+
+EngineItem* SqlDb::engineItemFromRow(const QSqlQuery& row, bool withCompetitors)
+{
+    auto* item = new EngineItem(this);
+    item->keywordId = row.value(EngineKeyword).toString();
+    item->engineName = row.value(EngineName).toString();
+    item->language = row.value(EngineLanguage).toString();
+    // NULL and '' read as 0.
+    item->lupRank = row.value(EngineLupRank).toInt();
+    item->lupUrl = row.value(EngineLupUrl).toString();
+    item->lupTime = row.value(EngineLupTime).toString();
+    item->nupRank = row.value(EngineNupRank).toInt();
+    item->nupUrl = row.value(EngineNupUrl).toString();
+    item->nupTime = row.value(EngineNupTime).toString();
+    item->proUrl = row.value(EngineProfile).toString();
+    item->note = row.value(EngineNote).toString();
+    if (withCompetitors)
+        item->compe = splitList(row.value(EngineCompetitors).toString());
+    return item;
+}
+
+QStringList SqlDb::profilesList()
+{
+    QString sql;
+    switch (ProgramOptions::instance()->getSortProfileListBy()) {
+    case ByAddress:
+        sql = QStringLiteral("SELECT pro_url FROM projects ORDER BY pro_url");
+        break;
+    case CustomisedOrder:
+        sql = QStringLiteral("SELECT pro_url  FROM projects ORDER BY sort_id");
+        break;
+    default:
+        sql = QStringLiteral("SELECT pro_url FROM projects");
+        break;
+    }
+    QStringList urls;
+    QSqlQuery query = newQuery();
+    if (query.exec(sql)) {
+        while (query.next())
+            urls.append(query.value(0).toString());
+    }
+    return urls;
+}
+
+QList<KeywordProject*> SqlDb::keyProjectsInDb()
+{
+    QString sql;
+    switch (ProgramOptions::instance()->getSortProfileListBy()) {
+    case ByAddress:
+        sql = QStringLiteral("SELECT * FROM projects ORDER BY pro_url");
+        break;
+    case CustomisedOrder:
+        sql = QStringLiteral("SELECT * FROM projects ORDER BY sort_id");
+        break;
+    default:
+        sql = QStringLiteral("SELECT * FROM projects");
+        break;
+    }
+    QList<KeywordProject*> projects;
+    QSet<QString> seenUrls;
+    QSqlQuery query = newQuery();
+    if (!query.exec(sql))
+        return projects;
+    while (query.next()) {
+        const QString url = query.value(ProjectUrl).toString();
+        if (seenUrls.contains(url))
+            continue;
+        seenUrls.insert(url);
+        auto* project = new KeywordProject(this);
+        project->setUrl(url);
+        project->setCreateTime(query.value(ProjectCreateTime).toString());
+        project->setKeywordCount(query.value(ProjectKeywordCount).toInt());
+        projects.append(project);
+    }
+    return projects;
+}
+
+QStringList SqlDb::keywordsForProfile(const QString& url)
+{
+    QStringList names;
+    QSqlQuery query = newQuery();
+    query.prepare(QStringLiteral("SELECT keyword_name FROM keywords WHERE pro_id=?"));
+    bindValues(query, {url});
+    if (query.exec()) {
+        while (query.next())
+            names.append(query.value(0).toString());
+    }
+    names.removeDuplicates();
+    return names;
+}
+
+int SqlDb::keywordsCount()
+{
+    QSqlQuery query = newQuery();
+    if (query.exec(QStringLiteral("SELECT COUNT(keyword_name) FROM keywords WHERE keyword_name IS NOT NULL")) &&
+        query.next())
+        return query.value(0).toInt();
+    return 0;
+}
+
+QList<Keyword*> SqlDb::keywordsFromRows(QSqlQuery& rows)
+{
+    // The first row of a profile and keyword name makes the keyword; later
+    // rows of the same pair are skipped.
+    QList<Keyword*> keywords;
+    QSet<QPair<QString, QString>> seen;
+    while (rows.next()) {
+        const QString url = rows.value(KeywordProfile).toString();
+        const QString name = rows.value(KeywordName).toString();
+        const QPair<QString, QString> identity(url, name);
+        if (seen.contains(identity))
+            continue;
+        seen.insert(identity);
+        auto* keyword = new Keyword(this);
+        keyword->setProjectUrl(url);
+        keyword->setCreateTime(rows.value(KeywordCreateTime).toString());
+        keyword->setName(name);
+        keyword->setGroup(rows.value(KeywordGroup).toString());
+        keywords.append(keyword);
+    }
+    return keywords;
+}
+
+QList<Keyword*> SqlDb::keywordsInDb()
+{
+    const ProgramOptions* options = ProgramOptions::instance();
+    // The creation-time order wins over the customised order.
+    QString sql = QStringLiteral("SELECT * FROM keywords ORDER BY keyword_name");
+    if (options->getSortProfileListBy() == CustomisedOrder)
+        sql = QStringLiteral("SELECT * FROM keywords ORDER BY sort_id");
+    if (options->sortKeywordsBy == 0)
+        sql = QStringLiteral("SELECT * FROM keywords ORDER BY create_time");
+    QSqlQuery query = newQuery();
+    if (!query.exec(sql))
+        return {};
+    return keywordsFromRows(query);
+}
+
+QList<Keyword*> SqlDb::keywordsInDbForProfile(const QString& url)
+{
+    const ProgramOptions* options = ProgramOptions::instance();
+    QString sql = QStringLiteral("SELECT * FROM keywords WHERE pro_id = ? ORDER BY keyword_name");
+    if (options->getSortProfileListBy() == CustomisedOrder)
+        sql = QStringLiteral("SELECT * FROM keywords WHERE pro_id = ? ORDER BY sort_id");
+    if (options->sortKeywordsBy == 0)
+        sql = QStringLiteral("SELECT * FROM keywords WHERE pro_id = ? ORDER BY create_time");
+    QSqlQuery query = newQuery();
+    query.prepare(sql);
+    bindValues(query, {url});
+    if (!query.exec())
+        return {};
+    return keywordsFromRows(query);
+}
+
+QList<Keyword*> SqlDb::keywordsContainsEnginesItemInDbOfProfile(const QString& url, int projectIndex)
+{
+    const QString sql = ProgramOptions::instance()->getSortProfileListBy() == CustomisedOrder
+                            ? QStringLiteral("SELECT * FROM keywords WHERE pro_id=? ORDER BY sort_id")
+                            : QStringLiteral("SELECT * FROM keywords WHERE pro_id=? ORDER BY keyword_name");
+    QSqlQuery query = newQuery();
+    query.prepare(sql);
+    bindValues(query, {url});
+    if (!query.exec())
+        return {};
+    const QList<Keyword*> keywords = keywordsFromRows(query);
+    query.finish();
+    for (int position = 0; position < keywords.size(); ++position) {
+        Keyword* keyword = keywords.at(position);
+        keyword->setEngines(enginesInKeyword(url, projectIndex, keyword->name(), position));
+    }
+    return keywords;
+}
+
+QList<EngineItem*> SqlDb::enginesInKeyword(const QString& url, int projectIndex, const QString& keyword,
+                                           int keywordIndex)
+{
+    const QString storedKeys = enginesForProfile(url);
+    QStringList keys = storedKeys.isEmpty() ? fullEngineListByProject(url) : splitList(storedKeys);
+    if (ProgramOptions::instance()->isEnableGroupEngineMode) {
+        const QString group = groupNameOfKeyword(url, keyword);
+        if (!group.isEmpty()) {
+            const QStringList groupKeys = engineListOfGroup(url, group);
+            if (!groupKeys.isEmpty())
+                keys = groupKeys;
+        }
+    }
+    if (keys.isEmpty())
+        return {};
+
+    // Each key gets its newest row; the walk over the whole history is kept
+    // for keys that do not split the way rows store them.
+    const bool everyKeySplits = std::all_of(keys.cbegin(), keys.cend(), [](const QString& key) {
+        QString engineName, language;
+        return splitEngineKey(key, &engineName, &language);
+    });
+    const QList<EngineItem*> newest =
+        everyKeySplits ? newestRowsOfKeys(url, keyword, keys) : newestRowsByWalkingHistory(url, keyword, keys);
+    QHash<QString, EngineItem*> itemOfKey;
+    for (EngineItem* item : newest)
+        itemOfKey.insert(engineKeyOf(item->engineName, item->language), item);
+
+    const QString now = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+    QList<EngineItem*> items;
+    items.reserve(keys.size());
+    for (int position = 0; position < keys.size(); ++position) {
+        const QString& key = keys.at(position);
+        EngineItem* item = itemOfKey.value(key);
+        if (!item) {
+            // Not checked yet: an item for the first check to store.
+            item = new EngineItem(this);
+            item->keywordId = keyword;
+            item->engineName = key.section(QLatin1Char('_'), 0, 0);
+            item->language = key.section(QLatin1Char('_'), 1);
+            item->lupUrl = QStringLiteral("");
+            item->nupUrl = QStringLiteral("");
+            item->lupTime = QStringLiteral("");
+            item->nupTime = now;
+            item->proUrl = url;
+            itemOfKey.insert(key, item);
+        }
+        item->projectIndex = projectIndex;
+        item->keywordIndex = keywordIndex;
+        item->engineIndex = position;
+        items.append(item);
+    }
+    return items;
+}
+
+QList<EngineItem*> SqlDb::newestRowsOfKeys(const QString& url, const QString& keyword, const QStringList& keys)
+{
+    // One index probe per key instead of reading the keyword's whole history.
+    QList<EngineItem*> items;
+    QSet<QString> asked;
+    StatementScope scope(preparedStatement(
+        QStringLiteral("SELECT * FROM engines WHERE pro_url=? AND keyword_id=? AND engine_name=? AND language=? "
+                       "ORDER BY nup_time DESC LIMIT 1")));
+    QSqlQuery& query = scope.query();
+    for (const QString& key : keys) {
+        if (asked.contains(key))
+            continue;
+        asked.insert(key);
+        QString engineName, language;
+        splitEngineKey(key, &engineName, &language);
+        bindValues(query, {url, keyword, engineName, language});
+        if (query.exec() && query.next())
+            items.append(engineItemFromRow(query, true));
+        query.finish();
+    }
+    return items;
+}
+
+QList<EngineItem*> SqlDb::newestRowsByWalkingHistory(const QString& url, const QString& keyword,
+                                                     const QStringList& keys)
+{
+    QList<EngineItem*> items;
+    QSet<QString> made;
+    const QSet<QString> wanted(keys.cbegin(), keys.cend());
+    QSqlQuery query = newQuery();
+    query.prepare(QStringLiteral("SELECT * FROM engines WHERE pro_url=? AND keyword_id=? ORDER BY nup_time DESC"));
+    bindValues(query, {url, keyword});
+    if (!query.exec())
+        return items;
+    while (query.next()) {
+        const QString key = engineKeyOf(query.value(EngineName).toString(), query.value(EngineLanguage).toString());
+        if (made.contains(key) || !wanted.contains(key))
+            continue;
+        made.insert(key);
+        items.append(engineItemFromRow(query, true));
+    }
+    return items;
+}
+
+int SqlDb::averageEngienCountInAllProfiles()
+{
+    const QStringList urls = profilesList();
+    if (urls.isEmpty())
+        return 1;
+    int keyCount = 1;
+    for (const QString& url : urls)
+        keyCount += splitList(enginesForProfile(url)).size();
+    return std::max(1, keyCount / static_cast<int>(urls.size()));
+}
+
+QList<EngineItem*> SqlDb::enginesInDb()
+{
+    QList<EngineItem*> items;
+    QSqlQuery query = newQuery();
+    if (query.exec(QStringLiteral("SELECT * FROM engines ORDER BY id DESC"))) {
+        while (query.next())
+            items.append(engineItemFromRow(query, false));
+    }
+    return items;
+}
+
+QList<EngineItem*> SqlDb::enginesInProfile(const QString& url)
+{
+    const QString storedKeys = enginesForProfile(url);
+    const QStringList keys = storedKeys.isEmpty() ? fullEngineListByProject(url) : splitList(storedKeys);
+    const qsizetype rowLimit = keys.size() * keywordsForProfile(url).size();
+    const QSet<QString> wanted(keys.cbegin(), keys.cend());
+
+    QList<EngineItem*> items;
+    QSqlQuery query = newQuery();
+    query.prepare(QStringLiteral("SELECT * FROM engines WHERE pro_url=? ORDER BY nup_time DESC"));
+    bindValues(query, {url});
+    if (!query.exec())
+        return items;
+    for (qsizetype read = 0; read < rowLimit && query.next(); ++read) {
+        if (wanted.contains(engineKeyOf(query.value(EngineName).toString(), query.value(EngineLanguage).toString())))
+            items.append(engineItemFromRow(query, false));
+    }
+    return items;
+}
+
+KeywordProject* SqlDb::keywordProjectByName(const QString& url)
+{
+    auto* project = new KeywordProject(this);
+    QSqlQuery query = newQuery();
+    query.prepare(QStringLiteral("SELECT * FROM projects WHERE pro_url=?"));
+    bindValues(query, {url});
+    if (query.exec()) {
+        // With several rows the last one wins.
+        while (query.next()) {
+            project->setUrl(query.value(ProjectUrl).toString());
+            project->setCreateTime(query.value(ProjectCreateTime).toString());
+            project->setKeywordCount(query.value(ProjectKeywordCount).toInt());
+        }
+    }
+    return project;
+}
+
+int SqlDb::engineCountFromKeyword(Keyword* keyword)
+{
+    if (!keyword)
+        return 0;
+    QSet<QString> keys;
+    QSqlQuery query = newQuery();
+    query.prepare(QStringLiteral("SELECT engine_name, language FROM engines WHERE pro_url=? AND keyword_id=?"));
+    bindValues(query, {keyword->projectUrl(), keyword->name()});
+    if (query.exec()) {
+        while (query.next()) {
+            const QString engineName = query.value(0).toString();
+            if (engineName != QLatin1String("Caffeine"))
+                keys.insert(engineKeyOf(engineName, query.value(1).toString()));
+        }
+    }
+    return static_cast<int>(keys.size());
+}

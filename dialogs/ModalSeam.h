@@ -1,0 +1,105 @@
+#pragma once
+
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QList>
+#include <QMessageBox>
+#include <QString>
+#include <QStringList>
+
+// The one door through which the program opens modal message boxes, file
+// dialogs and text prompts. The functions take the arguments of the
+// QMessageBox / QFileDialog / QInputDialog functions they stand for, so call
+// sites read the same.
+//
+// Tests queue the answers beforehand (queueAnswer) and then read what was
+// asked (calls). With an answer queued, a call returns it at once and shows
+// nothing; with none queued it shows the real dialog, unless strict mode is
+// on: then it warns "ModalSeam: unexpected ...", records an error and returns
+// the default answer instead of waiting for a user who is not there.
+class ModalSeam
+{
+public:
+    enum class Kind {
+        Question,
+        Information,
+        Warning,
+        Critical,
+        About,
+        OpenFileName,
+        OpenFileNames,
+        SaveFileName,
+        ExistingDirectory,
+        Text,
+    };
+
+    // One call as it was made, and what it returned.
+    struct Call
+    {
+        Kind kind = Kind::Information;
+        QString title;     // window title, or the file dialog's caption
+        QString text;      // message text, or the text prompt's label
+        QString directory; // file dialogs: the start folder or file
+        QString filter;    // file dialogs: the filter
+        QMessageBox::StandardButtons buttons;
+        QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
+        bool answeredFromQueue = false;
+        QMessageBox::StandardButton button = QMessageBox::NoButton; // boxes: the answer
+        QStringList paths; // file dialogs and text prompts: the answer (empty: cancelled)
+    };
+
+    static QMessageBox::StandardButton
+    question(QWidget* parent, const QString& title, const QString& text,
+             QMessageBox::StandardButtons buttons = QMessageBox::StandardButtons(QMessageBox::Yes | QMessageBox::No),
+             QMessageBox::StandardButton defaultButton = QMessageBox::NoButton);
+    static QMessageBox::StandardButton information(QWidget* parent, const QString& title, const QString& text,
+                                                   QMessageBox::StandardButtons buttons = QMessageBox::Ok,
+                                                   QMessageBox::StandardButton defaultButton = QMessageBox::NoButton);
+    static QMessageBox::StandardButton warning(QWidget* parent, const QString& title, const QString& text,
+                                               QMessageBox::StandardButtons buttons = QMessageBox::Ok,
+                                               QMessageBox::StandardButton defaultButton = QMessageBox::NoButton);
+    static QMessageBox::StandardButton critical(QWidget* parent, const QString& title, const QString& text,
+                                                QMessageBox::StandardButtons buttons = QMessageBox::Ok,
+                                                QMessageBox::StandardButton defaultButton = QMessageBox::NoButton);
+    static void about(QWidget* parent, const QString& title, const QString& text);
+
+    static QString getOpenFileName(QWidget* parent = nullptr, const QString& caption = QString(),
+                                   const QString& dir = QString(), const QString& filter = QString(),
+                                   QString* selectedFilter = nullptr,
+                                   QFileDialog::Options options = QFileDialog::Options());
+    static QStringList getOpenFileNames(QWidget* parent = nullptr, const QString& caption = QString(),
+                                        const QString& dir = QString(), const QString& filter = QString(),
+                                        QString* selectedFilter = nullptr,
+                                        QFileDialog::Options options = QFileDialog::Options());
+    static QString getSaveFileName(QWidget* parent = nullptr, const QString& caption = QString(),
+                                   const QString& dir = QString(), const QString& filter = QString(),
+                                   QString* selectedFilter = nullptr,
+                                   QFileDialog::Options options = QFileDialog::Options());
+    static QString getExistingDirectory(QWidget* parent = nullptr, const QString& caption = QString(),
+                                        const QString& dir = QString(),
+                                        QFileDialog::Options options = QFileDialog::ShowDirsOnly);
+    // Stands for QInputDialog::getText.
+    static QString getText(QWidget* parent, const QString& title, const QString& label,
+                           QLineEdit::EchoMode mode = QLineEdit::Normal, const QString& text = QString(),
+                           bool* ok = nullptr, Qt::WindowFlags flags = Qt::WindowFlags(),
+                           Qt::InputMethodHints inputMethodHints = Qt::ImhNone);
+
+    // Test side. Answers are used in the order queued, one per call.
+    // A button answers a box; Cancel (or NoButton) also cancels a file dialog or text prompt.
+    static void queueAnswer(QMessageBox::StandardButton button);
+    // A path answers a file or folder dialog; a text answers a text prompt.
+    static void queueAnswer(const QString& pathOrText);
+    // The chosen files of getOpenFileNames.
+    static void queueAnswer(const QStringList& paths);
+    static int pendingAnswers();
+
+    static void setStrict(bool strict);
+    static bool isStrict();
+
+    static QList<Call> calls();
+    static Call lastCall(); // a default Call when there was none
+    // Unanswered calls in strict mode and answers that did not fit their call.
+    static QStringList errors();
+    // Forgets queued answers, calls and errors, and leaves strict mode.
+    static void reset();
+};

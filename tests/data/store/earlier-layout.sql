@@ -1,0 +1,12 @@
+CREATE TABLE projects(id INTEGER PRIMARY KEY AUTOINCREMENT, pro_url VARCHAR(100) NOT NULL, create_time VARCHAR(20), keyword_count INTEGER);
+CREATE TABLE keywords(id INTEGER PRIMARY KEY AUTOINCREMENT, pro_id VARCHAR(100) NOT NULL, create_time VARCHAR(20), keyword_name VARCHAR(50) NOT NULL);
+CREATE TABLE engines(id INTEGER PRIMARY KEY AUTOINCREMENT, keyword_id VARCHAR(100) NOT NULL, engine_name VARCHAR(10), language VARCHAR(20), lup_rank INTEGER, lup_url VARCHAR(100), lup_time VARCHAR(20), nup_rank INTEGER, nup_url VARCHAR(100), nup_time VARCHAR(20) NOT NULL, pro_url VARCHAR(100));
+CREATE TABLE proxy(id INTEGER PRIMARY KEY AUTOINCREMENT, address VARCHAR(20) NOT NULL, port INTEGER, country VARCHAR(50), status VARCHAR(10), type VARCHAR(10), method VARCHAR(10));
+CREATE INDEX engine_index ON engines(keyword_id, engine_name);
+CREATE UNIQUE INDEX newIndex ON engines(keyword_id, nup_time);
+INSERT INTO projects(pro_url, create_time, keyword_count) VALUES('example.com', '2009-03-01(10:00:00)', 2);
+INSERT INTO keywords(pro_id, create_time, keyword_name) VALUES('example.com', '2009-03-01 10:00:00', 'red shoes');
+INSERT INTO keywords(pro_id, create_time, keyword_name) VALUES('example.com', '2009-03-01 10:00:01', 'blue hats');
+INSERT INTO engines(keyword_id, engine_name, language, lup_rank, lup_url, lup_time, nup_rank, nup_url, nup_time, pro_url) VALUES('red shoes', 'Google', 'USA_English', 4, 'http://example.com/a', '2009-03-01 10:00:00', 3, 'http://example.com/b', '2009-03-02 10:00:00', 'example.com');
+INSERT INTO engines(keyword_id, engine_name, language, lup_rank, lup_url, lup_time, nup_rank, nup_url, nup_time, pro_url) VALUES('blue hats', 'Yahoo', 'United Kingdom_English', 0, NULL, '2009-03-01 10:00:00', -1, '', '2009-03-02 10:00:00', 'example.com');
+INSERT INTO proxy(address, port, country, status, type, method) VALUES('10.0.0.1', 8080, 'USA', 'ok', 'HTTP', 'GET');

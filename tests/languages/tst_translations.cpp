@@ -1,0 +1,96 @@
+#include "core/options/LanguageManager.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QLocale>
+#include <QTranslator>
+#include <QtTest>
+
+// Checks the languages folder the build places beside the program: the
+// shipped description files and the translations compiled from languages/*.ts.
+class TestTranslations : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void cleanup();
+
+    void shippedLanguageFollowsTheSystemLanguage_data();
+    void shippedLanguageFollowsTheSystemLanguage();
+    void englishLoadsNoTranslation();
+    void germanTranslationTranslatesKnownTexts_data();
+    void germanTranslationTranslatesKnownTexts();
+
+private:
+    static QString languagesFolder() { return QStringLiteral(QUORVANE_LANGUAGES_BUILD_DIR); }
+};
+
+void TestTranslations::cleanup()
+{
+    QLocale::setDefault(QLocale::system());
+}
+
+void TestTranslations::shippedLanguageFollowsTheSystemLanguage_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("German") << QString("de_DE") << QString("deutsch.language");
+    QTest::newRow("Swiss German") << QString("de_CH") << QString("deutsch.language");
+    QTest::newRow("British English") << QString("en_GB") << QString("english_uk.language");
+    QTest::newRow("Japanese, not shipped") << QString("ja_JP") << QString("english_uk.language");
+}
+
+void TestTranslations::shippedLanguageFollowsTheSystemLanguage()
+{
+    QFETCH(QString, locale);
+    QFETCH(QString, expected);
+    QLocale::setDefault(QLocale(locale));
+    const QString chosen = LanguageManager::getDefaultUserLanguage(languagesFolder());
+    QCOMPARE(chosen, expected);
+    QVERIFY2(QFileInfo(languagesFolder() + "/" + chosen).isFile(), qPrintable(chosen));
+}
+
+void TestTranslations::englishLoadsNoTranslation()
+{
+    QCOMPARE(LanguageManager::get_qm_languageFile(languagesFolder() + "/english_uk.language"), QStringLiteral("null"));
+}
+
+void TestTranslations::germanTranslationTranslatesKnownTexts_data()
+{
+    QTest::addColumn<QString>("context");
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<QString>("translation");
+    QTest::newRow("main window status") << QString("MainWindow") << QString("Thank you for using Quorvane!")
+                                        << QString("Danke, dass Sie Quorvane verwenden!");
+    QTest::newRow("main window menu") << QString("MainWindow") << QString("&Feature Status")
+                                      << QString("&Funktionsstatus");
+    QTest::newRow("non-ASCII text") << QString("MainWindow") << QString("&About") << QString::fromUtf8("\u00dc&ber");
+    QTest::newRow("placeholder kept") << QString("MainWindow") << QString("Last updated on %1")
+                                      << QString("Zuletzt aktualisiert am %1");
+    QTest::newRow("feature window title")
+        << QString("DialogFeatureStatus") << QString("Feature Status") << QString("Funktionsstatus");
+    QTest::newRow("feature window value") << QString("DialogFeatureStatus") << QString("YES") << QString("JA");
+    QTest::newRow("other context stays English")
+        << QString("DialogFeatureStatus") << QString("Thank you for using Quorvane!")
+        << QString("Thank you for using Quorvane!");
+}
+
+void TestTranslations::germanTranslationTranslatesKnownTexts()
+{
+    QFETCH(QString, context);
+    QFETCH(QString, source);
+    QFETCH(QString, translation);
+
+    const QString qm = LanguageManager::get_qm_languageFile(languagesFolder() + "/deutsch.language");
+    QCOMPARE(qm, languagesFolder() + "/Lorv_de.qm");
+
+    QTranslator translator;
+    QVERIFY(translator.load(qm));
+    QVERIFY(QCoreApplication::installTranslator(&translator));
+    const QString shown = QCoreApplication::translate(context.toUtf8().constData(), source.toUtf8().constData());
+    QCoreApplication::removeTranslator(&translator);
+    QCOMPARE(shown, translation);
+}
+
+QTEST_GUILESS_MAIN(TestTranslations)
+#include "tst_translations.moc"

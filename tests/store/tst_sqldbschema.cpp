@@ -1,0 +1,251 @@
+// The data file: creation, migration of earlier layouts, the column lists,
+// clearing, and refusing a file that cannot be opened.
+#include "core/store/SqlDb.h"
+#include "tests/store/StoreFixture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+#include <sys/stat.h>
+
+namespace {
+
+QString readText(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return {};
+    return QString::fromUtf8(file.readAll());
+}
+
+QString testData(const QString& name)
+{
+    return QStringLiteral(QUORVANE_TEST_DATA_DIR "/store/") + name;
+}
+
+int unixMode(const QString& path)
+{
+    struct stat status
+    {
+    };
+    if (::stat(QFile::encodeName(path).constData(), &status) != 0)
+        return -1;
+    return static_cast<int>(status.st_mode & 07777);
+}
+
+} // namespace
+
+class TestSqlDbSchema : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void newFileHasTheLayout();
+    void secondStartChangesNothing();
+    void earlierLayoutGainsColumnsAndKeepsRows();
+    void duplicateRowsLeaveUniqueIndexMissing();
+    void clearDbKeepsOtherTables();
+    void unopenableFileEndsTheProgram_data();
+    void unopenableFileEndsTheProgram();
+
+private:
+    std::unique_ptr<StoreFixture> m_fixture;
+    std::unique_ptr<QTemporaryDir> m_dir;
+};
+
+void TestSqlDbSchema::init()
+{
+    m_fixture = std::make_unique<StoreFixture>();
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+}
+
+void TestSqlDbSchema::cleanup()
+{
+    m_fixture.reset();
+    m_dir.reset();
+}
+
+void TestSqlDbSchema::newFileHasTheLayout()
+{
+    const QString path = m_fixture->defaultDataFile();
+    QVERIFY(!QFileInfo::exists(path));
+    SqlDb* store = m_fixture->openStore(path);
+    QVERIFY(store->isOpen());
+    QVERIFY(m_fixture->criticals.isEmpty());
+
+    const QStringList expected =
+        readText(testData(QStringLiteral("new-file-schema.txt"))).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QCOMPARE(StoreFixture::schema(path), expected);
+
+    QCOMPARE(store->tableProjectsHeaders(), (QStringList{"id", "pro_url", "create_time", "keyword_count", "groupname",
+                                                         "color", "engines", "category", "extra", "sort_id", "compe"}));
+    QCOMPARE(store->tableKeywordsHeaders(),
+             (QStringList{"id", "pro_id", "create_time", "keyword_name", "groupname", "extra", "sort_id"}));
+    QCOMPARE(store->tableEnginesHeaders(),
+             (QStringList{"id", "keyword_id", "engine_name", "language", "lup_rank", "lup_url", "lup_time", "nup_rank",
+                          "nup_url", "nup_time", "pro_url", "note", "compe"}));
+
+    // The file holds proxy passwords: only its owner may read it.
+    QCOMPARE(unixMode(path), 0600);
+    QCOMPARE(unixMode(QFileInfo(path).path()), 0700);
+}
+
+void TestSqlDbSchema::secondStartChangesNothing()
+{
+    const QString path = m_dir->filePath(QStringLiteral("data.db"));
+    m_fixture->openStore(path);
+    QVERIFY(StoreFixture::execute(
+        path,
+        QStringLiteral("INSERT INTO projects(pro_url, create_time) VALUES('example.com', '2024-05-01(10:00:00)')")));
+    const QStringList schemaBefore = StoreFixture::schema(path);
+    const auto versionBefore = StoreFixture::rows(path, QStringLiteral("PRAGMA schema_version"));
+    const auto rowsBefore = StoreFixture::rows(path, QStringLiteral("SELECT * FROM projects"));
+
+    SqlDb* store = m_fixture->openStore(path);
+    QVERIFY(store->isOpen());
+    QCOMPARE(StoreFixture::schema(path), schemaBefore);
+    QCOMPARE(StoreFixture::rows(path, QStringLiteral("PRAGMA schema_version")), versionBefore);
+    QCOMPARE(StoreFixture::rows(path, QStringLiteral("SELECT * FROM projects")), rowsBefore);
+}
+
+void TestSqlDbSchema::earlierLayoutGainsColumnsAndKeepsRows()
+{
+    const QString path = m_dir->filePath(QStringLiteral("data.db"));
+    QVERIFY(StoreFixture::execute(path, readText(testData(QStringLiteral("earlier-layout.sql")))));
+    const auto enginesBefore = StoreFixture::rows(path, QStringLiteral("SELECT * FROM engines ORDER BY id"));
+    QCOMPARE(enginesBefore.size(), 2);
+
+    SqlDb* store = m_fixture->openStore(path);
+    QVERIFY(store->isOpen());
+    const QStringList expected =
+        readText(testData(QStringLiteral("new-file-schema.txt"))).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    // Same layout as a new file: the old result-row indexes are gone.
+    QCOMPARE(StoreFixture::schema(path), expected);
+
+    // Every row kept, added columns at the end holding NULL.
+    const auto enginesAfter = StoreFixture::rows(path, QStringLiteral("SELECT * FROM engines ORDER BY id"));
+    QCOMPARE(enginesAfter.size(), enginesBefore.size());
+    for (int i = 0; i < enginesAfter.size(); ++i) {
+        QCOMPARE(enginesAfter[i].mid(0, 11), enginesBefore[i]);
+        QCOMPARE(enginesAfter[i].size(), 13);
+    }
+    QCOMPARE(StoreFixture::rows(path, QStringLiteral("SELECT typeof(note), typeof(compe) FROM engines")).value(0),
+             (QVariantList{QStringLiteral("null"), QStringLiteral("null")}));
+    QCOMPARE(StoreFixture::rows(path, QStringLiteral("SELECT pro_url, keyword_count, typeof(groupname), "
+                                                     "typeof(sort_id), typeof(compe) FROM projects")),
+             (QList<QVariantList>{{QStringLiteral("example.com"), 2, QStringLiteral("null"), QStringLiteral("null"),
+                                   QStringLiteral("null")}}));
+    QCOMPARE(StoreFixture::rows(path, QStringLiteral("SELECT count(*) FROM keywords")).value(0).value(0), 2);
+    QCOMPARE(StoreFixture::rows(path, QStringLiteral("SELECT address, typeof(password) FROM proxy")),
+             (QList<QVariantList>{{QStringLiteral("10.0.0.1"), QStringLiteral("null")}}));
+}
+
+void TestSqlDbSchema::duplicateRowsLeaveUniqueIndexMissing()
+{
+    // Rows that break a unique index are kept; the start goes on without it.
+    const QString path = m_dir->filePath(QStringLiteral("data.db"));
+    QVERIFY(StoreFixture::execute(
+        path,
+        QStringLiteral("CREATE TABLE projects(id INTEGER PRIMARY KEY AUTOINCREMENT, pro_url VARCHAR(100) NOT NULL, "
+                       "create_time VARCHAR(20), keyword_count INTEGER);\n"
+                       "INSERT INTO projects(pro_url) VALUES('twice.com');\n"
+                       "INSERT INTO projects(pro_url) VALUES('twice.com')")));
+    SqlDb* store = m_fixture->openStore(path);
+    QVERIFY(store->isOpen());
+    QCOMPARE(StoreFixture::rows(path, QStringLiteral("SELECT count(*) FROM projects")).value(0).value(0), 2);
+    QVERIFY(StoreFixture::rows(path, QStringLiteral("SELECT name FROM sqlite_master WHERE name='project_index'"))
+                .isEmpty());
+    QCOMPARE(StoreFixture::rows(path, QStringLiteral("SELECT name FROM sqlite_master WHERE name='newIndex2'")).size(),
+             1);
+}
+
+void TestSqlDbSchema::clearDbKeepsOtherTables()
+{
+    const QString path = m_dir->filePath(QStringLiteral("data.db"));
+    SqlDb* store = m_fixture->openStore(path);
+    QVERIFY(StoreFixture::execute(
+        path, QStringLiteral("INSERT INTO projects(pro_url) VALUES('a.com');\n"
+                             "INSERT INTO keywords(pro_id, keyword_name) VALUES('a.com', 'k');\n"
+                             "INSERT INTO engines(keyword_id, nup_time) VALUES('k', '2024-05-01 10:00:00');\n"
+                             "INSERT INTO proxy(address) VALUES('10.0.0.1');\n"
+                             "INSERT INTO note(create_date, pro_url) VALUES('2024-05-01', 'a.com');\n"
+                             "INSERT INTO category(category) VALUES('shops');\n"
+                             "INSERT INTO groups(group_name) VALUES('g')")));
+    store->clearDb();
+    for (const char* table : {"projects", "keywords", "engines"})
+        QCOMPARE(StoreFixture::rows(path, QStringLiteral("SELECT count(*) FROM %1").arg(QLatin1String(table)))
+                     .value(0)
+                     .value(0),
+                 0);
+    for (const char* table : {"proxy", "note", "category", "groups"})
+        QCOMPARE(StoreFixture::rows(path, QStringLiteral("SELECT count(*) FROM %1").arg(QLatin1String(table)))
+                     .value(0)
+                     .value(0),
+                 1);
+}
+
+void TestSqlDbSchema::unopenableFileEndsTheProgram_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("folder missing") << "missing-folder";
+    QTest::newRow("path is a folder") << "folder";
+    QTest::newRow("not an SQLite file") << "foreign";
+    QTest::newRow("short foreign file") << "short-foreign";
+    QTest::newRow("no path") << "empty";
+}
+
+void TestSqlDbSchema::unopenableFileEndsTheProgram()
+{
+    QFETCH(QString, kind);
+    QString path = m_dir->filePath(QStringLiteral("data.db"));
+    QByteArray foreignContent;
+    if (kind == QLatin1String("missing-folder")) {
+        path = m_dir->filePath(QStringLiteral("no-such-folder/data.db"));
+    } else if (kind == QLatin1String("folder")) {
+        QVERIFY(QDir().mkpath(path));
+    } else if (kind == QLatin1String("empty")) {
+        path.clear();
+    } else {
+        foreignContent = kind == QLatin1String("foreign") ? QByteArray("name,rank\nexample.com,3\n").repeated(200)
+                                                          : QByteArray("hello");
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(foreignContent);
+        file.close();
+        QVERIFY(file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
+                                    QFileDevice::ReadOther));
+    }
+    const QDateTime modifiedBefore = QFileInfo(path).lastModified();
+    const QFileDevice::Permissions permissionsBefore = QFileInfo(path).permissions();
+
+    SqlDb* store = m_fixture->openStore(path);
+
+    QVERIFY(!store->isOpen());
+    QCOMPARE(m_fixture->exitStatuses, QList<int>{1});
+    QCOMPARE(m_fixture->criticals.size(), 1);
+    QCOMPARE(m_fixture->criticals.first().first, QStringLiteral("Cannot open database"));
+    QCOMPARE(m_fixture->criticals.first().second,
+             QStringLiteral("Unable to establish a database connection.\nThis program needs SQLite support. "
+                            "\n\nClick Cancel to exit."));
+    if (!foreignContent.isEmpty()) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), foreignContent);
+        QCOMPARE(QFileInfo(path).lastModified(), modifiedBefore);
+        QCOMPARE(QFileInfo(path).permissions(), permissionsBefore);
+        QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden), QStringList{"data.db"});
+    }
+    if (kind == QLatin1String("missing-folder"))
+        QVERIFY(!QFileInfo::exists(QFileInfo(path).path()));
+}
+
+QTEST_GUILESS_MAIN(TestSqlDbSchema)
+#include "tst_sqldbschema.moc"
