@@ -1,39 +1,282 @@
 #include "app/MainWindow.h"
 
+#include "app/PopupMessage.h"
+#include "charts/ChartScene.h"
+#include "charts/ChartView.h"
 #include "core/ProgramVersion.h"
+#include "core/checking/KeywordCheckService.h"
+#include "core/model/Keyword.h"
+#include "core/model/KeywordProject.h"
 #include "core/options/ProgramOptions.h"
+#include "core/store/SqlDb.h"
+#include "dialogs/KeywordsSummaryTable.h"
+#include "dialogs/SummaryInfoBar.h"
+#include "platform/PlatformPaths.h"
 
 #include "ui_MainWindow.h"
 
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDebug>
 #include <QEvent>
+#include <QHeaderView>
+#include <QLoggingCategory>
+#include <QProgressDialog>
+#include <QStandardItemModel>
+#include <QThreadPool>
 #include <QTimer>
 #include <QToolButton>
+#include <QVBoxLayout>
+
+Q_LOGGING_CATEGORY(lcStartup, "quorvane.startup")
 
 MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), ui(new Ui_MainWindow)
 {
     ui->setupUi(this);
     setWindowTitle(windowTitle() + QLatin1Char(' ') + QLatin1String(PROGRAM_VERSION));
+    QApplication::setApplicationName(tr("Quorvane"));
+    QApplication::setApplicationVersion(QLatin1String(PROGRAM_VERSION));
     setFont(QFont(QStringLiteral("LucidaGrande")));
     changeUiForMac();
 
+    // Chart on top, the detail table below; the chart's frame moves again when the summary is added.
+    ui->splitter->setSizes({1, 207});
+
+    // Loaded before the store opens: the store takes the data file's path from the options.
+    lastOptionsPage = 0;
     options = ProgramOptions::instance();
     options->load();
+
+    createCheckService();
+
+    ui->actionShow_rank_number_in_chart->setChecked(options->isShowRankNumberInGraph);
+    // The progress area shows only while a check runs.
+    ui->pushButtonCancelUpdateProfiles->hide();
+    ui->progressBarKeyCheck->hide();
+
+    createChart();
+    createSummary();
+
     createToolBarMenus();
     createTrayIcon();
     createStatusWidget();
+    readSettings();
 
-    connect(trayIcon, &QSystemTrayIcon::activated, this, &MainWindow::trayIconActivated);
+    // Set before switchProxyMode is connected, so that start-up does not switch the option.
     if (options->getIsProxyMode()) {
         proxyModeButton->setChecked(true);
         proxyModeButton->setToolTip(tr("Proxy mode is ON now"));
     }
-    // Connected after the start state is set, so that start-up does not switch the option.
+
+    chartRange = ChartRange(options->getDefaultDateRange());
+    // The menu bar is the only way to many commands: it is always shown.
+    ui->menuBar->show();
+
+    popupMessage = new PopupMessage(this);
+
+    loadProfileCategoryList();
+    loadProjectsFromDb();
+
+    updateTarget = -1;
+    applyDisplayOptions();
+    connectViews();
+
+    // Engine results are read once the event loop runs, with a progress dialog.
+    QTimer::singleShot(200, this, &MainWindow::slotLoadData);
+
+    ui->treeWidgetKeyword->resizeColumnToContents(0);
+    ui->treeWidgetKeyword->resizeColumnToContents(1);
+    restoreLastCategory();
+    summaryProfileRow = -2;
+}
+
+void MainWindow::createCheckService()
+{
+    keywordCheckService = new KeywordCheckService(this);
+    keywordCheckService->setProxyItems(SqlDb::instance()->loadProxies());
+    // Results come back one by one through the event loop, in the order they were reported.
+    connect(keywordCheckService, &KeywordCheckService::engineItemChanged, this, &MainWindow::updateEngineItem,
+            Qt::QueuedConnection);
+    connect(keywordCheckService, &KeywordCheckService::checkServiceFinished, this,
+            &MainWindow::handleKeywordCheckServiceFinished);
+    connect(keywordCheckService, &KeywordCheckService::progressValueChanged, this, &MainWindow::setProgressValue);
+    connect(keywordCheckService, &KeywordCheckService::readyToCancelUpdate, this,
+            &MainWindow::handleCancelForKeywordService);
+}
+
+void MainWindow::createChart()
+{
+    chartScene = new ChartScene(this);
+    chartView = new ChartView(this);
+    chartView->setChartScene(chartScene);
+    ui->graphFrame->layout()->addWidget(chartView);
+}
+
+void MainWindow::createSummary()
+{
+    summaryInfoBar = new SummaryInfoBar(this);
+    summaryInfoBar->setMinimumHeight(20);
+    connect(summaryInfoBar, &SummaryInfoBar::needRefreshData, this, &MainWindow::slotRefreshSummaryTableData);
+    connect(summaryInfoBar, &SummaryInfoBar::difChanged, this, &MainWindow::slotRefreshDifValueInSummaryTable);
+    connect(summaryInfoBar, &SummaryInfoBar::quickPrint, this, &MainWindow::on_toolButtonQuickKeywordPrint_clicked);
+    ui->splitter->addWidget(ui->graphFrame);
+
+    summaryModel = new QStandardItemModel(this);
+    summaryTable = new KeywordsSummaryTable(summaryModel);
+    summaryTable->setMinimumHeight(150);
+    connect(summaryTable->frozenTableView, &QTableView::clicked, this, &MainWindow::gotoKeywordsDetails);
+    connect(summaryTable, &KeywordsSummaryTable::keywordColumnWidthChanged, this,
+            &MainWindow::slotSetKeywordColumnWidth);
+    connect(summaryTable, &KeywordsSummaryTable::extraInfoColumnWidthChanged, this,
+            &MainWindow::slotSetExtraInfoColumnWidth);
+    connect(summaryTable, &QTableView::doubleClicked, this, &MainWindow::slotSetExtraInfoInSummaryTable);
+    connect(summaryTable->itemDelegate(), &QAbstractItemDelegate::commitData, this,
+            &MainWindow::slotEditExtraInfoFinished);
+
+    summaryFrame = new QFrame(this);
+    summaryFrame->setMinimumHeight(200);
+    auto* layout = new QVBoxLayout(summaryFrame);
+    layout->setSpacing(0);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(summaryInfoBar);
+    layout->addWidget(summaryTable);
+    summaryFrame->hide();
+    // Top to bottom: chart, summary, detail table.
+    ui->splitter->addWidget(summaryFrame);
+    ui->splitter->addWidget(ui->tableWidgetDetail);
+    summaryInfoBar->show();
+    summaryTable->show();
+}
+
+void MainWindow::applyDisplayOptions()
+{
+    // A changed check state runs the action's toggled slot, which stores the option again.
+    ui->actionShow_Hide_best_column->setChecked(options->isShowBestColumnInSummaryTable);
+    ui->actionShow_rank_number_in_chart->setChecked(options->isShowRankNumberInGraph);
+    ui->actionShow_Hide_vertical_header->setChecked(options->isShowVerticalHeader);
+    ui->actionShow_Hide_extra_info_column->setChecked(options->isShowExtraInfoInSummaryTable);
+    summaryTable->verticalHeader()->setVisible(options->isShowVerticalHeader);
+}
+
+void MainWindow::connectViews()
+{
+    QTableWidget* detail = ui->tableWidgetDetail;
+    connect(detail, &QTableWidget::itemSelectionChanged, this, &MainWindow::switchEnginePolt);
+    // A click runs openResultLink, then openResultPage; each acts on its own column.
+    connect(detail, &QTableWidget::cellClicked, this, &MainWindow::openResultLink);
+    connect(detail, &QTableWidget::cellEntered, this, &MainWindow::showCellHoverHand);
+    connect(detail, &QTableWidget::cellClicked, this, &MainWindow::openResultPage);
+    connect(ui->treeWidgetKeyword, &QTreeWidget::itemSelectionChanged, this, &MainWindow::showKeywordsDetail);
+    connect(trayIcon, &QSystemTrayIcon::activated, this, &MainWindow::trayIconActivated);
     connect(proxyModeButton, &QToolButton::toggled, this, &MainWindow::switchProxyMode);
+    connect(ui->actionCopyToClipboard, &QAction::triggered, this, &MainWindow::copyToClipboard);
+}
+
+void MainWindow::restoreLastCategory()
+{
+    if (!options->isLoadLastCategory)
+        return;
+    // The combo box holds "All Profiles" and then the stored categories; a
+    // category that no longer exists leaves no entry current.
+    ui->comboBoxProfileCategory->setCurrentIndex(ui->comboBoxProfileCategory->findText(options->lastCategory));
 }
 
 MainWindow::~MainWindow()
 {
+    // The widgets outlive this body; their last signals must not reach slots
+    // of a window that is half gone.
+    ui->treeWidgetKeyword->disconnect(this);
+    ui->tableWidgetDetail->disconnect(this);
+    ui->comboBoxProfileCategory->disconnect(this);
     delete ui;
+    ui = nullptr;
+
+    stopCheckService();
+    keywordProjects.clear();
+
+    // Hook for the schedule: its thread must be told to quit and waited for
+    // here, before the window's children go (a running QThread destroyed
+    // with its parent aborts the program).
+
+    delete popupMessage;
+    popupMessage = nullptr;
+    delete trayIcon;
+    trayIcon = nullptr;
+    delete trayIconMenu;
+    trayIconMenu = nullptr;
+    delete newMenu;
+    newMenu = nullptr;
+    delete removeMenu;
+    removeMenu = nullptr;
+    delete updateMenu;
+    updateMenu = nullptr;
+    delete communityMenu;
+    communityMenu = nullptr;
+    delete scheduleButton;
+    scheduleButton = nullptr;
+
+    // Saves the options a last time. No check worker runs any more, so none
+    // can read a set that is going away.
+    options = nullptr;
+    ProgramOptions::destroyInstance();
+}
+
+void MainWindow::stopCheckService()
+{
+    if (!keywordCheckService)
+        return;
+    keywordCheckService->quitService();
+    keywordCheckService->cancelKeywordCheck();
+    // Cancelled workers end their waits at once; the bound only guards
+    // against one that does not, so that closing never hangs.
+    if (!QThreadPool::globalInstance()->waitForDone(workerShutdownTimeoutMs))
+        qWarning("check workers still running after %d ms at exit", workerShutdownTimeoutMs);
+    delete keywordCheckService;
+    keywordCheckService = nullptr;
+}
+
+void MainWindow::closeEvent(QCloseEvent* event)
+{
+    QProgressDialog saving(tr("Quorvane is saving data now... please wait..."), QString(), 0, 0, this);
+    saving.setWindowModality(Qt::WindowModal);
+    saving.setAutoClose(true);
+    saving.show();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+
+    storeMissingEngineLists();
+    // The data file always lives at its fixed place.
+    options->setDataFilePath(PlatformPaths::dataFolder() + QStringLiteral("/data.db"));
+    if (options->isLoadLastCategory)
+        options->lastCategory = ui->comboBoxProfileCategory->currentText();
+    options->save();
+    writeSettings();
+
+    QApplication::restoreOverrideCursor();
+    saving.close();
+
+    if (loadProgressDialog) {
+        loadProgressDialog->cancel();
+        loadProgressDialog->close();
+        delete loadProgressDialog;
+        loadProgressDialog = nullptr;
+    }
+    trayIcon->hide();
+    event->accept();
+    QCoreApplication::quit();
+}
+
+void MainWindow::storeMissingEngineLists()
+{
+    SqlDb* store = SqlDb::instance();
+    const QList<KeywordProject*> profiles = keywordProjects;
+    for (KeywordProject* profile : profiles) {
+        if (!store->enginesForProfile(profile->url()).isEmpty())
+            continue;
+        const QList<Keyword*> keywords = profile->keywords();
+        if (keywords.isEmpty())
+            continue;
+        store->setEnginesForProfile(profile->url(), keywords.first()->fullEnginesList().join(QLatin1Char(',')));
+    }
 }
 
 void MainWindow::changeEvent(QEvent* event)
@@ -53,4 +296,12 @@ void MainWindow::changeEvent(QEvent* event)
 void MainWindow::on_action_Quit_triggered()
 {
     close();
+}
+
+void MainWindow::SingleApplicationHandleMessage(const QString& message)
+{
+    // Later launches pass their extra arguments; none of them asks for anything yet.
+    const QStringList arguments = message.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    qCDebug(lcStartup).noquote()
+        << QStringLiteral("command line of a later launch: [%1]").arg(arguments.join(QStringLiteral("] [")));
 }

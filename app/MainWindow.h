@@ -1,30 +1,53 @@
 #pragma once
 
+// Complete for the meta-object of the check-report slot.
+#include "core/model/EngineItem.h"
+
 #include <QList>
 #include <QMainWindow>
 #include <QModelIndex>
+#include <QStringList>
 #include <QSystemTrayIcon>
 
+class ChartScene;
+class ChartView;
+class CheckUpdatesWorker;
 class KeywordCheckService;
 class KeywordProject;
+class KeywordsSummaryTable;
+class PopupMessage;
 class ProgramOptions;
+class QFrame;
 class QMenu;
+class QProgressDialog;
 class QPushButton;
+class QStandardItemModel;
 class QToolButton;
+class ScheduleItem;
+class ScheduleThread;
+class SummaryInfoBar;
 class Ui_MainWindow;
 
 // The program's one top-level window. Its code is split by concern:
-//   MainWindow.cpp          construction, minimising, Quit
-//   MainWindowFrame.cpp     tool bar, status bar, tray icon, window adaptation
-//   MainWindowLaunchers.cpp the commands that open other windows and web pages
-//   MainWindowStubs.cpp     commands whose subsystems are not in the program yet
+//   MainWindow.cpp               construction, teardown, closing, minimising, Quit
+//   MainWindowSettings.cpp       window settings kept in the platform settings
+//   MainWindowLoading.cpp        profiles, keywords and results read at start
+//   MainWindowFrame.cpp          tool bar, status bar, tray icon, window adaptation
+//   MainWindowLaunchers.cpp      the commands that open other windows and web pages
+//   MainWindowStubs.cpp          commands whose subsystems are not in the program yet
 class MainWindow : public QMainWindow
 {
     Q_OBJECT
 
 public:
+    // Date ranges of the charts, as the option defaultDateRange counts them.
+    enum ChartRange { SevenDays = 0, OneMonth = 1, ThreeMonths = 2, SixMonths = 3, OneYear = 4 };
+
     explicit MainWindow(QWidget* parent = nullptr);
     ~MainWindow() override;
+
+    // How long the teardown waits for check workers still running.
+    static constexpr int workerShutdownTimeoutMs = 10000;
 
     // Called by the report commands when the file their dialog named is missing.
     void showReportFileNotExistAlert(QString path);
@@ -35,13 +58,41 @@ signals:
     void pendingCommandCalled(const QString& name);
 
 public slots:
+    // The command line of a later launch: arguments each followed by "\n".
+    // Bringing the window forward is the application object's job.
+    void SingleApplicationHandleMessage(const QString& message);
     void slotSetKeywordColumnWidth(int width);
     void slotSetExtraInfoColumnWidth(int width);
 
 protected:
+    void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
 
 private slots:
+    // Start-up loading (MainWindowLoading.cpp).
+    void slotLoadData();
+    void loadProfileCategoryList();
+    // After every data load: the update check or the schedule.
+    void checkForUpdates();
+
+    // Check service reports.
+    void updateEngineItem(EngineItem* item);
+    void handleKeywordCheckServiceFinished();
+    void setProgressValue();
+    void handleCancelForKeywordService();
+
+    // Summary table, detail table and chart.
+    void slotRefreshSummaryTableData();
+    void slotRefreshDifValueInSummaryTable(int difDays);
+    void gotoKeywordsDetails(QModelIndex index);
+    void slotSetExtraInfoInSummaryTable(QModelIndex index);
+    void slotEditExtraInfoFinished(QWidget* editor);
+    void switchEnginePolt();
+    void openResultLink(int row, int column);
+    void openResultPage(int row, int column);
+    void showCellHoverHand(int row, int column);
+    void copyToClipboard();
+
     // Bringing the window back from the tray.
     void trayIconActivated(QSystemTrayIcon::ActivationReason reason);
     void on_actionRestore_Quorvane_triggered();
@@ -155,6 +206,26 @@ private slots:
     void on_toolButtonOneYear_clicked();
 
 private:
+    // Construction steps (MainWindow.cpp).
+    void createCheckService();
+    void createChart();
+    void createSummary();
+    void applyDisplayOptions();
+    void connectViews();
+    void restoreLastCategory();
+    // Stops the check run and waits, bounded, for workers still running.
+    void stopCheckService();
+    // Stores the engine list of every profile that has none yet.
+    void storeMissingEngineLists();
+
+    // Window settings (MainWindowSettings.cpp).
+    void readSettings();
+    void writeSettings();
+
+    // Profiles and keywords (MainWindowLoading.cpp).
+    void loadProjectsFromDb();
+    void fillProjectToUi(KeywordProject* project);
+
     void changeUiForMac();
     void createToolBarMenus();
     void createTrayIcon();
@@ -170,8 +241,22 @@ private:
     void reportPendingCommand(const char* name);
 
     Ui_MainWindow* ui;
+    KeywordsSummaryTable* summaryTable = nullptr;
+    QStandardItemModel* summaryModel = nullptr;
+    bool summaryValueMode = false;
+    SummaryInfoBar* summaryInfoBar = nullptr;
+    QFrame* summaryFrame = nullptr;
     int lastOptionsPage = 0;
     ProgramOptions* options = nullptr;
+    ScheduleThread* scheduleThread = nullptr;
+    ScheduleItem* scheduleItem = nullptr;
+    CheckUpdatesWorker* checkUpdatesWorker = nullptr;
+    ChartView* chartView = nullptr;
+    ChartScene* chartScene = nullptr;
+    ChartRange chartRange = OneMonth;
+    int updateTarget = -1;
+    PopupMessage* popupMessage = nullptr;
+    QMenu* treeContextMenu = nullptr;
     QMenu* newMenu = nullptr;
     QMenu* removeMenu = nullptr;
     QMenu* updateMenu = nullptr;
@@ -183,6 +268,13 @@ private:
     QPushButton* shareButton = nullptr;
     QList<KeywordProject*> keywordProjects;
     KeywordCheckService* keywordCheckService = nullptr;
+    QProgressDialog* loadProgressDialog = nullptr;
+    bool summaryUpdatedToday = false;
     int keywordColumnWidth = 0;
     int extraInfoColumnWidth = 0;
+    int summaryProfileRow = -2;
+    QStringList categoryProfiles;
+    QString singleEngineName;
+    int updateScope = 1;
+    bool singleEngineMode = false;
 };

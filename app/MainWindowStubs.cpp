@@ -1,5 +1,7 @@
 #include "app/MainWindow.h"
 
+#include "core/options/ProgramOptions.h"
+
 #include <QStatusBar>
 
 // Commands whose subsystems are not in the program yet. Each one tells the
@@ -317,6 +319,7 @@ void MainWindow::on_actionShow_Hide_vertical_header_triggered()
     reportPendingCommand(__func__);
 }
 
+// The view actions store their option and refresh the views once the views exist.
 void MainWindow::on_actionShow_rank_number_in_chart_toggled(bool)
 {
     reportPendingCommand(__func__);
@@ -332,10 +335,9 @@ void MainWindow::on_actionShow_Hide_best_column_toggled(bool)
     reportPendingCommand(__func__);
 }
 
-void MainWindow::on_comboBoxProfileCategory_currentTextChanged(const QString&)
-{
-    reportPendingCommand(__func__);
-}
+// Runs whenever the category list is refilled (construction included): the
+// filter itself comes with the profile tree, and until then every profile shows.
+void MainWindow::on_comboBoxProfileCategory_currentTextChanged(const QString&) {}
 
 void MainWindow::on_pushButtonManageProfileCategory_clicked()
 {
@@ -389,3 +391,54 @@ void MainWindow::on_toolButtonOneYear_clicked()
 {
     reportPendingCommand(__func__);
 }
+
+// Start-up follow-ups and check reports whose handling comes with the
+// schedule and check-result code.
+
+// Runs 50 ms after every data load: the update check when the options ask
+// for it, then the schedule. Neither is in the program yet.
+void MainWindow::checkForUpdates() {}
+
+// Hook for storing each finished result (SqlDb::updateEngine) with the
+// indexes checked against the current lists.
+void MainWindow::updateEngineItem(EngineItem*) {}
+
+void MainWindow::handleKeywordCheckServiceFinished() {}
+
+void MainWindow::setProgressValue() {}
+
+void MainWindow::handleCancelForKeywordService() {}
+
+// Summary table, detail table and chart: silent until the views exist, since
+// they also run from selection changes.
+
+void MainWindow::slotRefreshSummaryTableData()
+{
+    summaryProfileRow = -2;
+    showKeywordsDetail();
+}
+
+void MainWindow::slotRefreshDifValueInSummaryTable(int difDays)
+{
+    if (difDays == options->customizedDifDays)
+        return;
+    options->customizedDifDays = difDays;
+    summaryProfileRow = -2;
+    showKeywordsDetail();
+}
+
+void MainWindow::gotoKeywordsDetails(QModelIndex) {}
+
+void MainWindow::slotSetExtraInfoInSummaryTable(QModelIndex) {}
+
+void MainWindow::slotEditExtraInfoFinished(QWidget*) {}
+
+void MainWindow::switchEnginePolt() {}
+
+void MainWindow::openResultLink(int, int) {}
+
+void MainWindow::openResultPage(int, int) {}
+
+void MainWindow::showCellHoverHand(int, int) {}
+
+void MainWindow::copyToClipboard() {}

@@ -44,3 +44,12 @@ bool MessageBoxPrompter::question(const QString& title, const QString& text, boo
         return answer == QMessageBox::Yes;
     });
 }
+
+bool MessageBoxPrompter::cancelOrIgnore(const QString& title, const QString& text)
+{
+    return onGuiThread([&] {
+        const QMessageBox::StandardButton answer = ModalSeam::information(
+            parentWindow(), title, text, QMessageBox::Ignore | QMessageBox::Cancel, QMessageBox::Cancel);
+        return answer != QMessageBox::Ignore;
+    });
+}

@@ -16,6 +16,7 @@ public:
     void critical(const QString& title, const QString& text) override;
     void information(const QString& title, const QString& text) override;
     bool question(const QString& title, const QString& text, bool defaultYes) override;
+    bool cancelOrIgnore(const QString& title, const QString& text) override;
 
 private:
     QWidget* parentWindow() const;

@@ -17,6 +17,9 @@ public:
     virtual void information(const QString& title, const QString& text) = 0;
     // A yes/no question; returns true for yes.
     virtual bool question(const QString& title, const QString& text, bool defaultYes) = 0;
+    // An information box with the buttons Ignore and Cancel, Cancel being the
+    // default; returns true for Cancel.
+    virtual bool cancelOrIgnore(const QString& title, const QString& text) { return question(title, text, true); }
 
     static UserPrompter* instance();
     // Installs the prompter (not owned); nullptr removes it.

@@ -68,10 +68,12 @@ QString deleteCommand(const QString& path)
 
 } // namespace
 
-Updates::Updates(const QString& resourcesFolder, QObject* parent)
-    : QThread(parent), m_resourcesFolder(resourcesFolder), m_downloadFolder(PlatformPaths::privateTempFolder())
+Updates::Updates(const QString& resourcesFolder, QObject* parent) : QThread(parent), m_resourcesFolder(resourcesFolder)
 {
     m_http = new Http(true, this);
+    // The update file is small: the whole fetch is bounded, however slowly
+    // a server trickles its answer.
+    setFetchTimeOut(Http::DefaultTimeOutMs);
     connect(m_http, &Http::downloadEvent, this, &Updates::downloadEvent);
     connect(m_http, &Http::downloadFinished, this, &Updates::downloadFinished);
     connect(m_http, &Http::downloadError, this, &Updates::downloadError);
@@ -371,6 +373,12 @@ void Updates::getNextUpdateToDownload()
     }
 }
 
+QString Updates::downloadFolder() const
+{
+    // Made only when a download needs it, not for every check.
+    return m_downloadFolder.isEmpty() ? PlatformPaths::privateTempFolder() : m_downloadFolder;
+}
+
 QString Updates::downloadedFile(int index) const
 {
     return m_downloadedFiles.value(index);
@@ -378,7 +386,7 @@ QString Updates::downloadedFile(int index) const
 
 QString Updates::downloadFilePath(int index) const
 {
-    return m_downloadFolder + QString::fromLatin1(UPDATER_DWN_FILE).arg(index);
+    return downloadFolder() + QString::fromLatin1(UPDATER_DWN_FILE).arg(index);
 }
 
 void Updates::runDownloads()
@@ -389,7 +397,7 @@ void Updates::runDownloads()
     getTotalSizeToDownload();
     if (m_currentDownloadIndex.load() < 0)
         return;
-    if (!PlatformPaths::makePrivateFolder(m_downloadFolder)) {
+    if (!PlatformPaths::makePrivateFolder(downloadFolder())) {
         emit failedToInstallUpdates();
         return;
     }
@@ -430,7 +438,7 @@ void Updates::downloadOne(int index)
         m_outcomeReady.tryAcquire(m_outcomeReady.available());
     }
     const QUrl url(update->getUrl());
-    const QString folder = m_downloadFolder;
+    const QString folder = downloadFolder();
     const QString name = QFileInfo(path).fileName();
     QMetaObject::invokeMethod(
         this,

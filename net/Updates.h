@@ -68,7 +68,8 @@ public:
     void setFetchTimeOut(int milliseconds);
     // Pause between parsing and filtering (650 ms by default).
     void setSettleDelay(int milliseconds) { m_settleDelayMs = milliseconds; }
-    QString downloadFolder() const { return m_downloadFolder; }
+    // The user's private download folder unless set otherwise.
+    QString downloadFolder() const;
     void setDownloadFolder(const QString& folder) { m_downloadFolder = folder; }
     Http* downloader() const { return m_http; }
 
@@ -106,7 +107,7 @@ public:
     QString downloadedFile(int index) const;
     // Where entry n is downloaded to when nothing else is known.
     QString downloadFilePath(int index) const;
-    QString installScriptPath() const { return m_downloadFolder + QLatin1String(UPDATER_FILE); }
+    QString installScriptPath() const { return downloadFolder() + QLatin1String(UPDATER_FILE); }
 
     // The install script for the outside updater, as lines without "\n".
     QStringList buildInstallScriptLines(const QString& executablePath) const;
@@ -168,7 +169,7 @@ private:
     std::atomic<bool> m_cancelled{false};
     LanguageVersionReader m_languageVersionReader;
     int m_settleDelayMs = 650;
-    QString m_downloadFolder;
+    QString m_downloadFolder; // empty: the private download folder
 
     std::atomic<int> m_currentDownloadIndex{-1};
     std::atomic<int> m_totalToDownload{0};

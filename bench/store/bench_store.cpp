@@ -271,11 +271,24 @@ void BM_LoadLikeStartUp(benchmark::State& state)
         items = 0;
         for (KeywordProject* project : projects)
             for (Keyword* keyword : project->keywords())
-                items += keyword->engines().size();
-        dropLoaded(projects);
+                items += keyword->enginesList().size();
         state.ResumeTiming();
     }
+    // The loaded objects are children of the store and go with it.
+    SqlDb::resetInstance();
     state.counters["items"] = static_cast<double>(items);
+}
+
+// The program's start: a fresh connection (its page cache empty), then the load.
+void BM_OpenAndLoadLikeStartUp(benchmark::State& state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        SqlDb::resetInstance();
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(loadLikeStartUp(openStore()));
+    }
+    SqlDb::resetInstance();
 }
 
 // The first check of a new day: every result inserts a row.
@@ -291,6 +304,13 @@ void BM_StoreNewDay(benchmark::State& state)
         item->lupTime = item->nupTime;
         item->nupTime = newDay + item->nupTime.mid(10);
     }
+    QVariant lastGeneratedRow;
+    {
+        QSqlQuery last(store->database());
+        last.exec(QStringLiteral("SELECT max(id) FROM engines"));
+        if (last.next())
+            lastGeneratedRow = last.value(0);
+    }
     bool ok = true;
     for (auto _ : state) {
         for (EngineItem* item : items)
@@ -298,8 +318,8 @@ void BM_StoreNewDay(benchmark::State& state)
         state.PauseTiming();
         // Back to the year as generated, so the cached file stays the same.
         QSqlQuery cleanup(store->database());
-        cleanup.prepare(QStringLiteral("DELETE FROM engines WHERE nup_time>=?"));
-        cleanup.addBindValue(newDay);
+        cleanup.prepare(QStringLiteral("DELETE FROM engines WHERE id>?"));
+        cleanup.addBindValue(lastGeneratedRow);
         cleanup.exec();
         state.ResumeTiming();
     }
@@ -328,6 +348,7 @@ void BM_StoreSameDay(benchmark::State& state)
 
 BENCHMARK(BM_OpenStore)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_LoadLikeStartUp)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_OpenAndLoadLikeStartUp)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_StoreNewDay)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_StoreSameDay)->Unit(benchmark::kMillisecond)->Iterations(3);
 

@@ -13,9 +13,9 @@ class BoundedWait
 {
 public:
     enum class Outcome {
-        Finished,    // the reply finished (or, without a reply, the time ran out)
-        TimedOut,    // the deadline passed while the reply was still running
-        Cancelled,   // the run was cancelled
+        Finished,  // the reply finished (or, without a reply, the time ran out)
+        TimedOut,  // the deadline passed while the reply was still running
+        Cancelled, // the run was cancelled
     };
 
     // run may be null (no cancel).

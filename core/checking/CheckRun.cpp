@@ -23,8 +23,7 @@ CheckRun::CheckRun(quint64 id, const CheckOptions& options, std::shared_ptr<cons
     , m_options(options)
     , m_data(data ? std::move(data) : std::make_shared<EmptyCheckData>())
     , m_service(service)
-{
-}
+{}
 
 void CheckRun::cancel()
 {

@@ -10,6 +10,7 @@
 namespace {
 
 std::atomic<double> timingScale{1.0};
+std::atomic<double> waitScale{1.0};
 
 QMutex randomLock;
 CheckTiming::RandomSource randomSource;
@@ -28,15 +29,20 @@ qint64 CheckTiming::scaled(qint64 ms)
     return qint64(std::llround(double(ms) * timingScale.load()));
 }
 
+qint64 CheckTiming::scaledWait(qint64 ms)
+{
+    return qint64(std::llround(double(ms) * waitScale.load()));
+}
+
 qint64 CheckTiming::itemWait()
 {
-    return scaled(itemWaitMs);
+    return scaledWait(itemWaitMs);
 }
 
 qint64 CheckTiming::randomDelay(int delaySeconds)
 {
     const int seconds = std::max(delaySeconds, minimumDelaySeconds) + drawJitter(maximumJitterSeconds + 1);
-    return scaled(qint64(seconds) * 1000);
+    return scaledWait(qint64(seconds) * 1000);
 }
 
 qint64 CheckTiming::checkTimeout()
@@ -46,12 +52,18 @@ qint64 CheckTiming::checkTimeout()
 
 qint64 CheckTiming::cyclePause(int minutes)
 {
-    return scaled(qint64(std::max(minutes, 0)) * pauseMinuteMs);
+    return scaledWait(qint64(std::max(minutes, 0)) * pauseMinuteMs);
 }
 
 void CheckTiming::setScale(double scale)
 {
     timingScale.store(std::max(scale, 0.0));
+    waitScale.store(std::max(scale, 0.0));
+}
+
+void CheckTiming::setWaitScale(double scale)
+{
+    waitScale.store(std::max(scale, 0.0));
 }
 
 double CheckTiming::scale()

@@ -34,6 +34,9 @@ public:
     // 1.0 is real time; tests use smaller factors. Values below 0 count as 0.
     static void setScale(double scale);
     static double scale();
+    // Scales only the waits (before items, the random delay, the pause) and
+    // keeps the check's time-out: a benchmark runs with no waits at all.
+    static void setWaitScale(double scale);
     // Returns 0 .. bound-1; the default draws from QRandomGenerator::global().
     using RandomSource = std::function<int(int bound)>;
     static void setRandomSource(RandomSource source);
@@ -41,4 +44,5 @@ public:
 
 private:
     static qint64 scaled(qint64 ms);
+    static qint64 scaledWait(qint64 ms);
 };

@@ -39,9 +39,9 @@ public:
     virtual qint64 waitBeforeRequests(const EngineItem&, const CheckOptions&) const { return 0; }
     // The address of the request that follows a redirect to target, which
     // is already resolved against the request's address.
-    virtual QUrl redirectAddress(const QUrl& target, const PageRequest&) const { return target; }
+    virtual QUrl redirectAddress(const QUrl& target, const PageRequest&, const CheckOptions&) const { return target; }
     // Before each request of the plan (a fresh cookie jar, for instance).
-    virtual void beforePage(QNetworkAccessManager&, int /*pageIndex*/) const {}
+    virtual void beforePage(QNetworkAccessManager&, int /*pageIndex*/, const CheckOptions&) const {}
     // After a page was appended and before it is read: the pattern flags.
     virtual void beforeRead(Regex&, const EngineItem&, const CheckOptions&) const {}
 

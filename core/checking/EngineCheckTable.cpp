@@ -1,6 +1,10 @@
 #include "core/checking/EngineCheckTable.h"
 
+#include "core/checking/AolCheck.h"
 #include "core/checking/AskCheck.h"
+#include "core/checking/BingCheck.h"
+#include "core/checking/GoogleCheck.h"
+#include "core/checking/YahooCheck.h"
 
 namespace {
 
@@ -17,7 +21,11 @@ struct EngineCheckRow
 
 // Tested in this order.
 const EngineCheckRow engineChecks[] = {
+    {"Google", &make<GoogleCheck>},
+    {"Yahoo", &make<YahooCheck>},
+    {"Bing", &make<BingCheck>},
     {"Ask", &make<AskCheck>},
+    {"AOL", &make<AolCheck>},
 };
 
 } // namespace

@@ -26,12 +26,8 @@ const QString competitorNotFound = QStringLiteral("0");
 struct ItemResult
 {
     explicit ItemResult(const EngineItem& item)
-        : rank(item.nupRank)
-        , url(item.nupUrl)
-        , time(item.nupTime)
-        , competitors(item.compe)
-    {
-    }
+        : rank(item.nupRank), url(item.nupUrl), time(item.nupTime), competitors(item.compe)
+    {}
     void restore(EngineItem& item) const
     {
         item.nupRank = rank;
@@ -71,10 +67,7 @@ QString describe(const Regex::ResultList& results)
 
 } // namespace
 
-EngineRequestFrame::EngineRequestFrame(CheckRun& run)
-    : m_run(run)
-{
-}
+EngineRequestFrame::EngineRequestFrame(CheckRun& run) : m_run(run) {}
 
 QString EngineRequestFrame::now()
 {
@@ -114,7 +107,7 @@ void EngineRequestFrame::check(const EngineCheck& engine, EngineItem& item)
                 KeywordCheckService::chooseProxy(engineKey, manager, &m_run, &m_proxy);
         }
         for (qsizetype index = 0; index < plan.size(); ++index) {
-            engine.beforePage(manager, int(index));
+            engine.beforePage(manager, int(index), options);
             QByteArray body;
             const Fetch fetched = fetch(manager, engine, plan.at(index), body);
             if (fetched == Fetch::Cancelled) {
@@ -149,7 +142,7 @@ EngineRequestFrame::Fetch EngineRequestFrame::fetch(QNetworkAccessManager& manag
     const QUrl target = reply->attribute(QNetworkRequest::RedirectionTargetAttribute).toUrl();
     if (!target.isEmpty()) {
         // One redirect per page; a relative target is taken from the address asked.
-        m_request.setUrl(engine.redirectAddress(m_request.url().resolved(target), page));
+        m_request.setUrl(engine.redirectAddress(m_request.url().resolved(target), page, m_run.options()));
         applyHeaders(page);
         reply = manager.get(m_request);
         waited = waitForReply(reply);

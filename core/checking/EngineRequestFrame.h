@@ -38,8 +38,7 @@ private:
         Cancelled, // the run was cancelled
     };
 
-    Fetch fetch(QNetworkAccessManager& manager, const EngineCheck& engine, const PageRequest& page,
-                QByteArray& body);
+    Fetch fetch(QNetworkAccessManager& manager, const EngineCheck& engine, const PageRequest& page, QByteArray& body);
     Fetch waitForReply(QNetworkReply* reply);
     void applyHeaders(const PageRequest& page);
     // Returns true when the check ends after this page.

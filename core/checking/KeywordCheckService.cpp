@@ -1,12 +1,16 @@
 #include "core/checking/KeywordCheckService.h"
 
 #include "core/UserPrompter.h"
+#include "core/checking/AolCheck.h"
+#include "core/checking/AskCheck.h"
+#include "core/checking/BingCheck.h"
+#include "core/checking/GoogleCheck.h"
+#include "core/checking/YahooCheck.h"
 #include "core/checking/BoundedWait.h"
 #include "core/checking/CheckRun.h"
 #include "core/checking/CheckTiming.h"
 #include "core/checking/EngineCheckTable.h"
 #include "core/checking/EngineRequestFrame.h"
-#include "core/checking/AskCheck.h"
 #include "core/model/EngineItem.h"
 #include "core/model/ProxyItem.h"
 #include "core/options/ProgramOptions.h"
@@ -75,8 +79,7 @@ EngineItem* checkEngineItem(CheckRun& run, EngineItem* item)
 
 } // namespace
 
-KeywordCheckService::KeywordCheckService(QObject* parent)
-    : QObject(parent)
+KeywordCheckService::KeywordCheckService(QObject* parent) : QObject(parent)
 {
     m_pauseTimer.setSingleShot(true);
     connect(&m_pauseTimer, &QTimer::timeout, this, &KeywordCheckService::endPause);
@@ -197,9 +200,14 @@ void KeywordCheckService::handleFinishedEngineItem(int index)
     // Qt delivers the results of items still running during a suspension:
     // they wait here until the pause is over.
     if (m_pausedItem) {
-        m_heldBack.append(watcher->resultAt(index));
+        m_heldBack.append(index);
         return;
     }
+    reportOrPause(index);
+}
+
+void KeywordCheckService::reportOrPause(int index)
+{
     EngineItem* item = watcher->resultAt(index);
     if (pauseDue(index)) {
         m_pausedItem = item;
@@ -230,15 +238,14 @@ void KeywordCheckService::endPause()
     keywordsCycleCounter = 1;
     EngineItem* item = m_pausedItem;
     m_pausedItem = nullptr;
-    if (watcher && watcher->isSuspending())
-        watcher->resume();
-    else if (watcher && watcher->isSuspended())
+    if (watcher && (watcher->isSuspending() || watcher->isSuspended()))
         watcher->resume();
     if (item)
         report(item);
-    // The reports held back during the pause, in the order they came.
+    // The reports held back during the pause, in the order they came; one
+    // of them may start the next pause.
     while (!m_reportsStopped && !m_heldBack.isEmpty() && !m_pausedItem)
-        report(m_heldBack.takeFirst());
+        reportOrPause(m_heldBack.takeFirst());
     if (m_finishAfterPause && !m_pausedItem && m_heldBack.isEmpty()) {
         m_finishAfterPause = false;
         emit checkServiceFinished();
@@ -267,8 +274,7 @@ void KeywordCheckService::askProxyQuestion(quint64 runId)
     if (!m_run || m_run->id() != runId || m_reportsStopped)
         return;
     proxyErrorShown = true;
-    // Yes stands for the box's Cancel (the default), No for Ignore.
-    const bool cancelUpdate = UserPrompter::instance()->question(proxyErrorTitle(), proxyErrorText(), true);
+    const bool cancelUpdate = UserPrompter::instance()->cancelOrIgnore(proxyErrorTitle(), proxyErrorText());
     if (cancelUpdate && m_run && m_run->id() == runId) {
         cancelKeywordCheck();
         emit readyToCancelUpdate();
@@ -295,8 +301,8 @@ int KeywordCheckService::chooseProxy(const QString& engineKey, QNetworkAccessMan
         if (!proxy || proxy->isFailed.load() || !proxy->engines.contains(engineKey, Qt::CaseInsensitive))
             continue;
         // Every match replaces the one before: the last qualifying entry is in force.
-        manager.setProxy(QNetworkProxy(QNetworkProxy::HttpProxy, proxy->address, quint16(proxy->port),
-                                       proxy->username, proxy->password));
+        manager.setProxy(QNetworkProxy(QNetworkProxy::HttpProxy, proxy->address, quint16(proxy->port), proxy->username,
+                                       proxy->password));
         position = index;
         proxyInForce = proxy;
     }
@@ -307,9 +313,34 @@ int KeywordCheckService::chooseProxy(const QString& engineKey, QNetworkAccessMan
     return position;
 }
 
-int KeywordCheckService::checkAskRank(EngineItem& item)
+int KeywordCheckService::checkWith(const EngineCheck& engine, EngineItem& item)
 {
     std::shared_ptr<CheckRun> run = m_run && m_running ? m_run : newRun();
-    EngineRequestFrame(*run).check(AskCheck(), item);
+    EngineRequestFrame(*run).check(engine, item);
     return 0;
+}
+
+int KeywordCheckService::checkGoogleRank(EngineItem& item)
+{
+    return checkWith(GoogleCheck(), item);
+}
+
+int KeywordCheckService::checkYahooRank(EngineItem& item)
+{
+    return checkWith(YahooCheck(), item);
+}
+
+int KeywordCheckService::checkBingRank(EngineItem& item)
+{
+    return checkWith(BingCheck(), item);
+}
+
+int KeywordCheckService::checkAolRank(EngineItem& item)
+{
+    return checkWith(AolCheck(), item);
+}
+
+int KeywordCheckService::checkAskRank(EngineItem& item)
+{
+    return checkWith(AskCheck(), item);
 }

@@ -11,6 +11,7 @@
 #include <memory>
 
 class CheckRun;
+class EngineCheck;
 class EngineItem;
 class ProxyItem;
 class QNetworkAccessManager;
@@ -57,9 +58,14 @@ public:
     int setProxy(const QString& engineKey, QNetworkAccessManager& manager);
     // The same for a worker of run; with no proxy the run's proxy-error
     // question is raised (once per run). chosen gets the proxy set, if any.
-    static int chooseProxy(const QString& engineKey, QNetworkAccessManager& manager, CheckRun* run,
-                           ProxyItem** chosen);
+    static int chooseProxy(const QString& engineKey, QNetworkAccessManager& manager, CheckRun* run, ProxyItem** chosen);
 
+    // Each checks one item of its engine on the calling thread with the
+    // current options, and returns 0; the outcome is written into the item.
+    int checkGoogleRank(EngineItem& item);
+    int checkYahooRank(EngineItem& item);
+    int checkBingRank(EngineItem& item);
+    int checkAolRank(EngineItem& item);
     // Checks one Ask item on the calling thread with the current options.
     int checkAskRank(EngineItem& item);
 
@@ -93,7 +99,9 @@ private:
     void stopCurrentRun();
     std::shared_ptr<CheckRun> newRun();
     void report(EngineItem* item);
+    void reportOrPause(int index);
     bool pauseDue(int index);
+    int checkWith(const EngineCheck& engine, EngineItem& item);
     void endPause();
 
     QFutureWatcher<EngineItem*>* watcher = nullptr;
@@ -108,6 +116,6 @@ private:
     // The cycle pause: items finishing meanwhile wait in m_heldBack.
     QTimer m_pauseTimer;
     EngineItem* m_pausedItem = nullptr;
-    QList<EngineItem*> m_heldBack;
+    QList<int> m_heldBack;
     bool m_finishAfterPause = false;
 };

@@ -11,8 +11,8 @@ namespace {
 // The engines' result patterns, in the notation of their pages' original
 // reader: case ignored, every ".*"/".+" as short as possible, "." matching
 // line breaks. Group 1 is the result address.
-const ResultPattern GoogleRegex{QStringLiteral(R"re(<h3\s+class=["]?r(?:\s+hcw)?["]?>\s*<a\s+href=\"([^>"]+)\".*/h3>)re"),
-                                QStringLiteral("/h3>")};
+const ResultPattern GoogleRegex{
+    QStringLiteral(R"re(<h3\s+class=["]?r(?:\s+hcw)?["]?>\s*<a\s+href=\"([^>"]+)\".*/h3>)re"), QStringLiteral("/h3>")};
 const ResultPattern googleVideoRegex{QStringLiteral(R"re(<div\s+class=vresult>.*<a\s+href=\"([^>\"]+)\".*)re"),
                                      QString()};
 const ResultPattern googlePlacesRegex{QStringLiteral(R"re(<h4\s+class=["]?r["]?>\s*<a\s+href=\"([^>\"]+)\".*)re"),
@@ -55,6 +55,13 @@ bool passesSiteTest(const QString& link, const QString& bare)
         return true;
     const qsizetype after = found + bare.size();
     return after >= stripped.size() || stripped.at(after) != QLatin1Char('.');
+}
+
+// "/images" is a literal part of the image-link pattern: most links are
+// ruled out without running it.
+bool isImageLink(const QString& link, const QRegularExpression& imageLink)
+{
+    return link.contains(QLatin1String("/images"), Qt::CaseInsensitive) && imageLink.match(link).hasMatch();
 }
 
 // The text a pattern can match at all: up to the end of the last occurrence
@@ -101,10 +108,7 @@ void appendSubScan(const ResultPattern& pattern, const QString& page, const QStr
 
 } // namespace
 
-Regex::Regex(QObject* parent)
-    : QObject(parent)
-{
-}
+Regex::Regex(QObject* parent) : QObject(parent) {}
 
 Regex::~Regex() = default;
 
@@ -175,7 +179,7 @@ Regex::ResultList Regex::matchesOf(const ResultPattern& pattern, const QString& 
     int position = 0;
     forEachMatch(pattern, page, [&](const QString& link) {
         ++position;
-        if (link.contains(mapsMarker) || imageLink.match(link).hasMatch()) {
+        if (link.contains(mapsMarker) || isImageLink(link, imageLink)) {
             --position;
             return;
         }

@@ -27,9 +27,9 @@ QString ResultPattern::lazyForm(const QString& minimalPattern)
                 out += minimalPattern.at(++i);
             continue;
         }
-        const bool dotQuantified = c == QLatin1Char('.') && i + 1 < minimalPattern.size() &&
-                                   (minimalPattern.at(i + 1) == QLatin1Char('*') ||
-                                    minimalPattern.at(i + 1) == QLatin1Char('+'));
+        const bool dotQuantified =
+            c == QLatin1Char('.') && i + 1 < minimalPattern.size() &&
+            (minimalPattern.at(i + 1) == QLatin1Char('*') || minimalPattern.at(i + 1) == QLatin1Char('+'));
         if (!dotQuantified)
             continue;
         out += minimalPattern.at(++i);

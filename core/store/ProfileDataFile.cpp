@@ -82,12 +82,27 @@ class Lexer
 public:
     explicit Lexer(const QString& text) : m_text(text) {}
 
-    QList<Token> tokens()
+    // The tokens of the next statement that is not blank, without its ";".
+    // False at the end of the text.
+    bool nextStatement(Statement& statement)
     {
-        QList<Token> result;
-        while (skipBlanks())
-            result.append(next());
-        return result;
+        statement = Statement();
+        while (skipBlanks()) {
+            Token token = next();
+            if (token.kind == Token::StatementEnd) {
+                if (!statement.tokens.isEmpty())
+                    return true;
+                continue;
+            }
+            if (statement.tokens.isEmpty())
+                statement.line = token.line;
+            statement.tokens.append(std::move(token));
+        }
+        // What follows the last ";" must be blank: anything else is a
+        // statement cut off, as in a truncated file.
+        if (!statement.tokens.isEmpty())
+            throw ParseError(statement.line, QStringLiteral("the last statement has no \";\""));
+        return false;
     }
 
 private:
@@ -124,8 +139,8 @@ private:
         case ';':
             return single(Token::StatementEnd);
         default:
-            throw ParseError(m_line, QStringLiteral("unexpected character U+%1")
-                                         .arg(c.unicode(), 4, 16, QLatin1Char('0')));
+            throw ParseError(m_line,
+                             QStringLiteral("unexpected character U+%1").arg(c.unicode(), 4, 16, QLatin1Char('0')));
         }
     }
 
@@ -353,43 +368,42 @@ private:
     qsizetype m_at = 0;
 };
 
-QList<Statement> splitStatements(const QList<Token>& tokens)
-{
-    QList<Statement> statements;
-    Statement current;
-    for (const Token& token : tokens) {
-        if (token.kind == Token::StatementEnd) {
-            if (!current.tokens.isEmpty())
-                statements.append(current);
-            current = Statement();
-            continue;
-        }
-        if (current.tokens.isEmpty())
-            current.line = token.line;
-        current.tokens.append(token);
-    }
-    // What follows the last ";" must be blank: anything else is a statement
-    // cut off, as in a truncated file.
-    if (!current.tokens.isEmpty())
-        throw ParseError(current.line, QStringLiteral("the last statement has no \";\""));
-    return statements;
-}
-
 } // namespace
 
 ProfileDataFile::Result ProfileDataFile::parse(const QString& text)
 {
+    // Statement by statement, so that a large file is never held as tokens.
     Result result;
     try {
-        const QList<Statement> statements = splitStatements(Lexer(text).tokens());
-        if (statements.isEmpty())
+        Lexer lexer(text);
+        Statement statement;
+        int statementCount = 0;
+        bool isCommitted = false;
+        int lastLine = 1;
+        while (lexer.nextStatement(statement)) {
+            lastLine = statement.line;
+            StatementParser parser(statement);
+            if (statementCount++ == 0) {
+                if (!parser.isWords({"begin", "transaction"}))
+                    throw ParseError(statement.line, QStringLiteral("\"BEGIN TRANSACTION;\" expected first"));
+                continue;
+            }
+            if (isCommitted)
+                throw ParseError(statement.line, QStringLiteral("a statement after \"COMMIT;\""));
+            if (parser.isWords({"commit"})) {
+                isCommitted = true;
+                continue;
+            }
+            Row row = parser.insertRow();
+            // Rows of one table name the same columns: share one list.
+            if (!result.rows.isEmpty() && result.rows.constLast().columns == row.columns)
+                row.columns = result.rows.constLast().columns;
+            result.rows.append(std::move(row));
+        }
+        if (statementCount == 0)
             throw ParseError(1, QStringLiteral("the file holds no statement"));
-        if (!StatementParser(statements.first()).isWords({"begin", "transaction"}))
-            throw ParseError(statements.first().line, QStringLiteral("\"BEGIN TRANSACTION;\" expected first"));
-        if (statements.size() < 2 || !StatementParser(statements.last()).isWords({"commit"}))
-            throw ParseError(statements.last().line, QStringLiteral("\"COMMIT;\" expected last"));
-        for (qsizetype i = 1; i + 1 < statements.size(); ++i)
-            result.rows.append(StatementParser(statements.at(i)).insertRow());
+        if (!isCommitted)
+            throw ParseError(lastLine, QStringLiteral("\"COMMIT;\" expected last"));
         result.ok = true;
     } catch (const ParseError& error) {
         result.rows.clear();
@@ -400,7 +414,8 @@ ProfileDataFile::Result ProfileDataFile::parse(const QString& text)
 
 QString ProfileDataFile::decode(const QByteArray& bytes)
 {
-    QStringDecoder utf8(QStringDecoder::Utf8);
+    // Stateless, so that a cut-off sequence at the end counts as an error.
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     const QString text = utf8.decode(bytes);
     if (!utf8.hasError())
         return text;

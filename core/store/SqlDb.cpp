@@ -101,9 +101,29 @@ SqlDb::~SqlDb()
 
 SqlDb* SqlDb::instance()
 {
-    if (!s_instance)
+    if (!s_instance) {
         s_instance = new SqlDb(nullptr);
+        // The store is never destroyed and its connection never closed, so
+        // the log is folded into the data file when the program ends.
+        static bool checkpointAtExitRegistered = false;
+        if (!checkpointAtExitRegistered && QCoreApplication::instance()) {
+            qAddPostRoutine([] {
+                if (s_instance)
+                    s_instance->checkpoint();
+            });
+            checkpointAtExitRegistered = true;
+        }
+    }
     return s_instance;
+}
+
+void SqlDb::checkpoint()
+{
+    if (!m_database.isOpen())
+        return;
+    QSqlQuery query(m_database);
+    if (!query.exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)")))
+        qCWarning(lcStore) << "cannot fold the log into the data file" << query.lastError().text();
 }
 
 void SqlDb::setExitHandler(ExitHandler handler)
@@ -166,7 +186,29 @@ void SqlDb::restrictFilesToOwner()
     }
 }
 
-void SqlDb::tuneConnection() {}
+void SqlDb::tuneConnection()
+{
+    // Every finished check is stored at once, one result per transaction, so
+    // that a crash loses nothing already checked. With a rollback journal each
+    // of those commits waits for several disk syncs and creates and deletes
+    // the journal file (a check run of 10,000 results spent half a minute on
+    // that); a write-ahead log appends instead and syncs at its checkpoints.
+    // A crash of the program still loses no committed result, and the file
+    // stays consistent after a power loss. Readers on other connections (the
+    // check threads) also no longer block the writer.
+    QSqlQuery query(m_database);
+    if (!query.exec(QStringLiteral("PRAGMA journal_mode=WAL")))
+        qCWarning(lcStore) << "cannot use a write-ahead log" << query.lastError().text();
+    query.exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
+    // Room for the upper levels of the result indexes, which every stored
+    // result and every loaded keyword walks through.
+    query.exec(QStringLiteral("PRAGMA cache_size=-65536"));
+    // Fewer, larger checkpoints: a check run rewrites the same index pages
+    // many times, and each checkpoint waits for the disk. The log is cut back
+    // to this size after a checkpoint, so it never stays larger.
+    query.exec(QStringLiteral("PRAGMA wal_autocheckpoint=8192"));
+    query.exec(QStringLiteral("PRAGMA journal_size_limit=33554432"));
+}
 
 void SqlDb::initializeDatabase()
 {

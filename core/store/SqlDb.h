@@ -3,6 +3,7 @@
 #include <QList>
 #include <QLoggingCategory>
 #include <QObject>
+#include <QPair>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
@@ -21,6 +22,7 @@ class EngineItem;
 class Keyword;
 class KeywordProject;
 class ProxyItem;
+class QDate;
 
 // The program's only way to its data file: profiles, keywords, result rows,
 // notes, categories, keyword groups and proxies, all in one SQLite file.
@@ -28,7 +30,9 @@ class ProxyItem;
 // One store exists, reached through instance(); it works on Qt's default
 // connection, which belongs to the GUI thread. Worker threads never touch
 // that connection: an operation that must answer on a worker opens a
-// connection of its own to dataFilePath() under a name of its own.
+// connection of its own to dataFilePath() under a name of its own. The file
+// is kept in write-ahead-log mode, so such readers see committed data and
+// neither block nor are blocked by the GUI thread's writes.
 //
 // Objects the store loads are new at every call and have the store as their
 // Qt parent; the store never deletes them.
@@ -57,6 +61,11 @@ public:
     // Drops the store and its connection so that the next instance() opens
     // the data file anew. The program never calls it; tests do.
     static void resetInstance();
+
+    // Copies what the write-ahead log holds into the data file itself and
+    // empties the log, so that data.db alone holds all data (for a copy or a
+    // backup). Runs by itself when the application object goes away.
+    void checkpoint();
 
     // Opens the data file on the default connection; false (after telling
     // the user) when it cannot be opened or is not an SQLite database.
@@ -121,6 +130,140 @@ public:
     // --- Keyword records and groups (SqlDbKeywords.cpp) ---
     QString groupNameOfKeyword(const QString& url, const QString& keyword);
     QStringList engineListOfGroup(const QString& url, const QString& group);
+
+    // --- Profile records, engine lists and colours (SqlDbProfileRecords.cpp) ---
+    // Writers return false when their statement failed.
+    QString extraInfoOfProfile(const QString& url);
+    bool setExtraInfoForProfile(const QString& url, const QString& extra);
+    QString createDateForProfile(const QString& url);
+    bool setProfileId(const QString& url, int sortId);
+    bool updateKeyProject(KeywordProject* project);
+    bool setEnginesForProfile(const QString& url, const QString& engines);
+    bool setEnginesForAllProfiles(const QString& engines);
+    QStringList distinctEngineListByProject(const QString& url);
+    QStringList distinctEngineListInKeyword(const QString& url, const QString& keyword);
+    QStringList enginesForKeyword(const QString& url, const QString& keyword);
+    // The whole colour text: entries "engine key:#rrggbb" joined by ",".
+    QString engineColor(const QString& url);
+    bool setEngineColor(const QString& url, const QString& color);
+    bool isAllEnginesSet();
+    // The colour of one key, the empty text when it has none.
+    QString colorForEngine(const QString& url, const QString& engineKey);
+    bool isKeyProjectExist(const QString& url);
+    // Adding an address that is already a profile writes nothing and is true.
+    bool appendKeyProject(KeywordProject* project);
+    // Removes the profile with its keywords, results, keyword-group engine
+    // lists and proxy assignments; its notes stay.
+    bool removeKeyProject(KeywordProject* project);
+    // Moves the profile to newUrl in every table that names it, as one
+    // transaction, and empties every proxy's assigned areas. Refuses (false,
+    // nothing written) an empty newUrl or one that is already a profile.
+    bool renameProfile(const QString& oldUrl, const QString& newUrl);
+    // New profiles with the given keywords and engine keys, each keyword with
+    // an empty result row per key, as one transaction; false (nothing
+    // written) when a statement failed.
+    bool duplicateProfiles(const QStringList& newUrls, const QStringList& keywords, const QStringList& engineKeys);
+
+    // --- Categories (SqlDbCategories.cpp) ---
+    bool isCategoryExist(const QString& name);
+    bool addCategory(const QString& name);
+    bool removeCategory(const QString& name);
+    QString categoryOfProfile(const QString& url);
+    // The category is stored trimmed; the empty text takes the profile out.
+    bool setCategoryForProfile(const QString& url, const QString& category);
+    QStringList profileListInCategory(const QString& category);
+    QStringList categoryList();
+    bool clearCategoryForAllProfiles(const QString& category);
+    int profileCountInCategory(const QString& category);
+
+    // --- Keyword records (SqlDbKeywordRecords.cpp) ---
+    bool setGroupForKeyword(const QString& url, const QString& keyword, const QString& group);
+    QString extraInfoOfKeyword(const QString& url, const QString& keyword);
+    bool setExtraInfoForKeyword(const QString& url, const QString& keyword, const QString& extra);
+    bool setKeywordId(const QString& url, const QString& keyword, int sortId);
+    bool updateKeyword(Keyword* keyword);
+    QStringList keywordsStringListInProfile(const QString& url);
+    QStringList profileListForSameKeyword(const QString& keyword);
+    QSqlQuery queryForProfile(const QString& url, const QString& keyword);
+    // Name lists in the order the profile-order option chooses.
+    QStringList keywordsListInProfile(const QString& url);
+    QStringList keywordsListInGroup(const QString& url, const QString& group);
+    QStringList keywordsListNotInGroup(const QString& url);
+    // Note the order: the keyword comes first.
+    bool isKeywordExist(const QString& keyword, const QString& url);
+    bool appendKeyword(Keyword* keyword);
+    bool addNewKeywords(const QStringList& keywords, const QString& url);
+    // Adds the keywords, each with an empty result row per engine key of its
+    // profile, as one transaction; false (nothing written) when a statement
+    // failed.
+    bool addKeywordsToProfiles(const QStringList& keywords, const QStringList& profileUrls);
+    // Removes the keywords with all their result rows.
+    bool removeKeywords(QList<Keyword*> keywords);
+    bool removeKeyword(Keyword* keyword);
+    bool addNewKeywordsCount(int count, const QString& url);
+
+    // --- Keyword groups (SqlDbGroups.cpp) ---
+    // The group list text: names joined by "#".
+    QString groupListFromProfile(const QString& url);
+    int groupCountInProfile(const QString& url);
+    bool isGroupExist(const QString& url, const QString& group);
+    // False for a name the group list cannot carry: an empty one, or one
+    // holding "#", would turn into other names when read back.
+    static bool isValidGroupName(const QString& group);
+    // False when the name was refused or could not be written; a group the
+    // list holds already writes nothing and is true.
+    bool appendGroupForProfile(const QString& url, const QString& group);
+    bool removeGroupFromProfile(const QString& url, const QString& group);
+    bool isGroupEngineExist(const QString& url, const QString& group);
+    bool setEngineForGroup(const QString& url, const QString& group, const QStringList& engineKeys);
+
+    // --- Rank history (SqlDbHistory.cpp) ---
+    // Time bounds are compared with nup_time as texts, both ends inclusive;
+    // a bare "yyyy-MM-dd" sorts before every time of its day.
+    QList<EngineItem*> enginesInDateRange(const QString& url, const QString& keyword, const QString& from,
+                                          const QString& to);
+    QList<EngineItem*> enginesInDateRange(const QString& url, const QString& from, const QString& to);
+    QList<EngineItem*> enginesInDateRange(const QString& from, const QString& to);
+    QList<EngineItem*> enginesInProfileBySearchEngine(const QString& url, const QString& from, const QString& to,
+                                                      const QString& engineKey);
+    QList<Keyword*> keywordsInProfile(const QString& url, const QString& from, const QString& to);
+    QList<Keyword*> keywordsInDateRange(const QString& url, const QString& from, const QString& to);
+    // Ranks 0 and -1 count as 100; 0 when the window holds no row.
+    int averageRankForProfile(const QString& url, const QString& engineKey, const QString& from, const QString& to);
+    int topCountByRange(const QString& url, const QString& engineKey, const QString& from, const QString& to,
+                        int lowRank, int highRank);
+    // True when the profile has a result row dated day (despite the name).
+    bool isNoKeywordsDataExistOnDate(const QDate& day, const QString& url);
+    int daysAgoRankValue(const QString& url, const QString& keyword, const QString& engineName,
+                         const QString& language, const QString& time, int days) const;
+    int weekAgoRankValue(const QString& url, const QString& keyword, const QString& engineName,
+                         const QString& language, const QString& time) const;
+    int monthAgoRankValue(const QString& url, const QString& keyword, const QString& engineName,
+                          const QString& language, const QString& time) const;
+    QString highestRankForEngine(const QString& url, const QString& keyword, const QString& engineKey);
+    QList<QPair<QString, QString>> highestRankForKeyword(const QString& url, const QString& keyword);
+    int oldRankForEngineItem(const QString& url, const QString& keyword, const QString& engineKey);
+    int newRankForEngineItem(const QString& url, const QString& keyword, const QString& engineKey);
+    int top10KeywordsCountInProfile(const QString& url) const;
+    QStringList headerLabelsForProfile(const QString& url);
+
+    // --- Notes (SqlDbNotes.cpp) ---
+    // Profile notes: one per profile and day ("yyyy-MM-dd"), in the note table.
+    bool isProfileNoteExist(const QString& url, const QString& date);
+    // Writes nothing (and is true) for an empty text or a day that has a note.
+    bool appendProfileNote(const QString& url, const QString& date, const QString& content);
+    bool updateProfileNote(const QString& url, const QString& date, const QString& content);
+    bool removeProfileNote(const QString& url, const QString& date);
+    QString noteForProfile(const QString& url, const QString& date);
+    QString profileNoteValue(const QString& url, const QString& date);
+    QStringList noteDateListForProfile(const QString& url);
+    // Result notes: engines.note of one result row.
+    bool updateNoteForItem(const QString& note, const QString& url, const QString& keyword, const QString& engineName,
+                           const QString& language, const QString& nupTime);
+    QString noteForKeyword(const QString& url, const QString& keyword, const QDate& day);
+    QStringList noteDateListForKeyword(const QString& url, const QString& keyword);
+    QString oldNoteContentForProfile(const QString& url, const QString& date);
+    QStringList oldNoteDateListForProfile(const QString& url);
 
     // --- Competitors (SqlDbCompetitors.cpp) ---
     // Competitor lists live in projects.compe (addresses joined by ","),
@@ -196,8 +339,21 @@ private:
     QList<Keyword*> keywordsFromRows(QSqlQuery& rows);
     QList<EngineItem*> newestRowsOfKeys(const QString& url, const QString& keyword, const QStringList& keys);
     QList<EngineItem*> newestRowsByWalkingHistory(const QString& url, const QString& keyword, const QStringList& keys);
+    bool storeResult(EngineItem* item);
+    bool appendNewDay(const EngineItem* item);
     bool insertEngineRow(const EngineItem* item);
+    bool beginSavepoint();
+    // Releases the savepoint, rolling its changes back first unless commit;
+    // true when the changes were committed.
+    bool endSavepoint(bool commit);
     void runVacuum();
+
+    // --- Helpers of the profile and keyword records ---
+    // Drops the profile's entries from every proxy's assigned areas.
+    bool removeProxyAssignmentsOf(const QString& url);
+    // Inserts each new, trimmed, non-empty keyword of the profile with an
+    // empty result row per engine key; the caller holds a transaction.
+    bool insertNewKeywords(const QString& url, const QStringList& keywords, const QStringList& engineKeys);
 
     // --- Reads from check threads (SqlDbThreadReads.cpp) ---
     // The connection for a read on the calling thread: the store's own on

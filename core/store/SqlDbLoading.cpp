@@ -288,23 +288,33 @@ QList<EngineItem*> SqlDb::enginesInKeyword(const QString& url, int projectIndex,
 
 QList<EngineItem*> SqlDb::newestRowsOfKeys(const QString& url, const QString& keyword, const QStringList& keys)
 {
-    // One index probe per key instead of reading the keyword's whole history.
+    // One index probe per key instead of reading the keyword's whole history,
+    // all probes of a keyword in one statement.
+    QStringList distinctKeys = keys;
+    distinctKeys.removeDuplicates();
+    static const int kKeysPerStatement = 16;
     QList<EngineItem*> items;
-    QSet<QString> asked;
-    StatementScope scope(preparedStatement(
-        QStringLiteral("SELECT * FROM engines WHERE pro_url=? AND keyword_id=? AND engine_name=? AND language=? "
-                       "ORDER BY nup_time DESC LIMIT 1")));
-    QSqlQuery& query = scope.query();
-    for (const QString& key : keys) {
-        if (asked.contains(key))
+    for (int first = 0; first < distinctKeys.size(); first += kKeysPerStatement) {
+        const QStringList chunk = distinctKeys.mid(first, kKeysPerStatement);
+        QStringList probes;
+        for (int i = 0; i < chunk.size(); ++i)
+            probes.append(QStringLiteral("SELECT * FROM (SELECT * FROM engines WHERE pro_url=? AND keyword_id=? AND "
+                                         "engine_name=? AND language=? ORDER BY nup_time DESC LIMIT 1)"));
+        StatementScope scope(preparedStatement(probes.join(QStringLiteral(" UNION ALL "))));
+        QSqlQuery& query = scope.query();
+        int position = 0;
+        for (const QString& key : chunk) {
+            QString engineName, language;
+            splitEngineKey(key, &engineName, &language);
+            query.bindValue(position++, url);
+            query.bindValue(position++, keyword);
+            query.bindValue(position++, engineName);
+            query.bindValue(position++, language);
+        }
+        if (!query.exec())
             continue;
-        asked.insert(key);
-        QString engineName, language;
-        splitEngineKey(key, &engineName, &language);
-        bindValues(query, {url, keyword, engineName, language});
-        if (query.exec() && query.next())
+        while (query.next())
             items.append(engineItemFromRow(query, true));
-        query.finish();
     }
     return items;
 }

@@ -65,8 +65,7 @@ QList<ProxyItem*> SqlDb::loadProxies()
 }
 
 bool SqlDb::appendProxy(const QString& address, int port, const QString& country, const QString& type,
-                        const QString& status, const QString& username, const QString& password,
-                        const QString& method)
+                        const QString& status, const QString& username, const QString& password, const QString& method)
 {
     if (isProxyExist(address, port))
         return true;

@@ -5,18 +5,42 @@
 #include "core/model/EngineItem.h"
 
 #include <QDate>
-#include <QDateTime>
 #include <QSqlError>
+#include <QTime>
 
 namespace {
 
-const QString kTimeFormat = QStringLiteral("yyyy-MM-dd hh:mm:ss");
 const QString kDayFormat = QStringLiteral("yyyy-MM-dd");
 
-// The date of a stored time; invalid when the text is not a full time.
+bool readNumber(const QString& text, int from, int length, int* number)
+{
+    int value = 0;
+    for (int i = from; i < from + length; ++i) {
+        const QChar c = text.at(i);
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return false;
+        value = value * 10 + (c.unicode() - '0');
+    }
+    *number = value;
+    return true;
+}
+
+// The date of a stored "yyyy-MM-dd hh:mm:ss" time; invalid when the text is
+// not such a time. Written out because the general date parser cost a third
+// of the time of storing a result.
 QDate dateOfTime(const QString& time)
 {
-    return QDateTime::fromString(time, kTimeFormat).date();
+    static const int kLength = 19;
+    if (time.size() != kLength || time.at(4) != QLatin1Char('-') || time.at(7) != QLatin1Char('-') ||
+        time.at(10) != QLatin1Char(' ') || time.at(13) != QLatin1Char(':') || time.at(16) != QLatin1Char(':'))
+        return {};
+    int year, month, day, hour, minute, second;
+    if (!readNumber(time, 0, 4, &year) || !readNumber(time, 5, 2, &month) || !readNumber(time, 8, 2, &day) ||
+        !readNumber(time, 11, 2, &hour) || !readNumber(time, 14, 2, &minute) || !readNumber(time, 17, 2, &second))
+        return {};
+    if (!QTime::isValid(hour, minute, second))
+        return {};
+    return QDate(year, month, day);
 }
 
 QString dayText(const QDate& date)
@@ -36,19 +60,33 @@ bool SqlDb::updateEngine(EngineItem* item)
 {
     if (!item)
         return false;
+    // The look-up and the write form one transaction: one commit per result
+    // instead of one per statement, and no other connection sees half of it.
+    if (!beginSavepoint())
+        return false;
+    return endSavepoint(storeResult(item));
+}
+
+bool SqlDb::storeResult(EngineItem* item)
+{
     qCDebug(lcStore) << "store result" << item->keywordId << item->engineName << item->language << item->nupTime
                      << item->compe;
 
     // The row of the item's day, newest row id first. Only rows whose time
-    // text lies within that day can be the day's row, so the index narrows the
-    // walk to them instead of the variant's whole history.
+    // text lies within the day's bounds can be the day's row, so the index
+    // narrows the walk to them instead of the variant's whole history. The
+    // bounds are those of isEngineExist(), so the same rows also tell whether
+    // a new row may be added.
     const QDate itemDate = dateOfTime(item->nupTime);
+    if (!itemDate.isValid())
+        return appendNewDay(item);
     QString storedTime;
     bool hasRowOfDay = false;
-    if (itemDate.isValid()) {
+    bool hasRowWithinBounds = false;
+    {
         StatementScope scope(preparedStatement(QStringLiteral(
             "SELECT nup_time FROM engines WHERE pro_url=? AND keyword_id=? AND engine_name=? AND language=? "
-            "AND nup_time>=? AND nup_time<? ORDER BY id DESC")));
+            "AND nup_time>=? AND nup_time<=? ORDER BY id DESC")));
         QSqlQuery& query = scope.query();
         bindValues(query, {item->proUrl, item->keywordId, item->engineName, item->language, dayText(itemDate),
                            dayText(itemDate.addDays(1))});
@@ -57,6 +95,7 @@ bool SqlDb::updateEngine(EngineItem* item)
             return false;
         }
         while (query.next()) {
+            hasRowWithinBounds = true;
             const QString time = query.value(0).toString();
             if (dateOfTime(time) == itemDate) {
                 storedTime = time;
@@ -65,8 +104,11 @@ bool SqlDb::updateEngine(EngineItem* item)
             }
         }
     }
-    if (!hasRowOfDay)
-        return appendEngine(item);
+    if (!hasRowOfDay) {
+        // As appendEngine(): a row within the day's bounds, even one whose
+        // time does not read as a time, means the day has its row.
+        return hasRowWithinBounds || insertEngineRow(item);
+    }
 
     // The note of the row stays as it is.
     StatementScope scope(preparedStatement(QStringLiteral(
@@ -87,9 +129,40 @@ bool SqlDb::appendEngine(EngineItem* item)
 {
     if (!item)
         return false;
+    if (!beginSavepoint())
+        return false;
+    return endSavepoint(appendNewDay(item));
+}
+
+bool SqlDb::appendNewDay(const EngineItem* item)
+{
     if (isEngineExist(item->proUrl, item->keywordId, item->engineName, item->language, item->nupTime))
         return true;
     return insertEngineRow(item);
+}
+
+bool SqlDb::beginSavepoint()
+{
+    // A savepoint rather than BEGIN, so that it also nests inside a
+    // transaction a caller may have open.
+    StatementScope scope(preparedStatement(QStringLiteral("SAVEPOINT store_result")));
+    if (scope.query().exec())
+        return true;
+    qCWarning(lcStore) << "cannot start storing a result" << scope.query().lastError().text();
+    return false;
+}
+
+bool SqlDb::endSavepoint(bool commit)
+{
+    if (!commit) {
+        StatementScope rollback(preparedStatement(QStringLiteral("ROLLBACK TO store_result")));
+        rollback.query().exec();
+    }
+    StatementScope release(preparedStatement(QStringLiteral("RELEASE store_result")));
+    if (release.query().exec())
+        return commit;
+    qCWarning(lcStore) << "cannot commit a result" << release.query().lastError().text();
+    return false;
 }
 
 bool SqlDb::insertEngineRow(const EngineItem* item)

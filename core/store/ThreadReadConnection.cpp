@@ -20,8 +20,7 @@ class ConnectionHolder
 public:
     ConnectionHolder()
         : m_name(ThreadReadConnection::namePrefix() + QString::number(s_connectionCounter.fetchAndAddRelaxed(1) + 1))
-    {
-    }
+    {}
 
     // Runs on the owning thread when it ends (thread-local storage clean-up).
     ~ConnectionHolder() { close(); }
@@ -41,8 +40,8 @@ public:
         m_isAdded = true;
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
         db.setDatabaseName(path);
-        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=%1")
-                                 .arg(ThreadReadConnection::busyTimeoutMs));
+        db.setConnectOptions(
+            QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=%1").arg(ThreadReadConnection::busyTimeoutMs));
         if (!db.open())
             qCWarning(lcStore) << "a worker thread cannot open the data file" << db.lastError().text();
         return db;

@@ -60,8 +60,8 @@ inline QString askHost(const QString& area = QStringLiteral("USA"))
 inline void serveAskPage(FixtureHttpServer& server, int page, const QString& file,
                          const QString& area = QStringLiteral("USA"))
 {
-    server.addRoute(FixtureRoute::at(askHost(area), QStringLiteral("/web")).withQueryItem(QStringLiteral("page"),
-                                                                                          QString::number(page)),
+    server.addRoute(FixtureRoute::at(askHost(area), QStringLiteral("/web"))
+                        .withQueryItem(QStringLiteral("page"), QString::number(page)),
                     FixtureResponse::file(QStringLiteral("checking/") + file));
 }
 

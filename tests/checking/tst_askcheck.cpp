@@ -147,11 +147,16 @@ void TestAskCheck::keywordEncoding_data()
 {
     QTest::addColumn<QString>("keyword");
     QTest::addColumn<QString>("encoded");
-    QTest::newRow("plus") << "c++" << "c%2B%2B";
-    QTest::newRow("ampersand, blank and hash") << "a&b #1" << "a%26b%20%231";
-    QTest::newRow("percent") << "100% cotton" << "100%25%20cotton";
-    QTest::newRow("equals") << "x=y" << "x%3Dy";
-    QTest::newRow("non-ASCII letters") << "bücher straße" << "b%C3%BCcher%20stra%C3%9Fe";
+    QTest::newRow("plus") << "c++"
+                          << "c%2B%2B";
+    QTest::newRow("ampersand, blank and hash") << "a&b #1"
+                                               << "a%26b%20%231";
+    QTest::newRow("percent") << "100% cotton"
+                             << "100%25%20cotton";
+    QTest::newRow("equals") << "x=y"
+                            << "x%3Dy";
+    QTest::newRow("non-ASCII letters") << "bücher straße"
+                                       << "b%C3%BCcher%20stra%C3%9Fe";
 }
 
 void TestAskCheck::keywordEncoding()
@@ -184,12 +189,11 @@ void TestAskCheck::positions_data()
         << 100 << threePages << "example.com" << 23 << "http://www.Example.com/blue-widgets.html" << 3;
     QTest::newRow("site stored with scheme and www")
         << 100 << threePages << "http://www.example.com" << 23 << "http://www.Example.com/blue-widgets.html" << 3;
-    QTest::newRow("first page, one request") << 100 << threePages << "widgets-shop.com" << 1
-                                             << "http://www.widgets-shop.com/" << 1;
+    QTest::newRow("first page, one request")
+        << 100 << threePages << "widgets-shop.com" << 1 << "http://www.widgets-shop.com/" << 1;
     // Four results on page 1: page 2's second result is 10 + 4 + 2.
-    QTest::newRow("short page counts on")
-        << 100 << QStringList{"ask_page0.html", "ask_short.html", "ask_page2.html"} << "widgetguide.com" << 16
-        << "http://www.widgetguide.com/" << 3;
+    QTest::newRow("short page counts on") << 100 << QStringList{"ask_page0.html", "ask_short.html", "ask_page2.html"}
+                                          << "widgetguide.com" << 16 << "http://www.widgetguide.com/" << 3;
     QTest::newRow("not listed") << 30 << QStringList{"ask_page0.html", "ask_page1.html", "ask_page1.html"}
                                 << "nowhere.com" << 0 << "" << 3;
     QTest::newRow("later empty pages are no failure")
@@ -231,6 +235,15 @@ void TestAskCheck::redirects_data()
                               << "/results";
 }
 
+namespace {
+QStringList debugLines;
+void recordDebugLine(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (type == QtDebugMsg && qstrcmp(context.category, "quorvane.checking") == 0)
+        debugLines.append(message);
+}
+} // namespace
+
 void TestAskCheck::redirects()
 {
     QFETCH(QByteArray, location);
@@ -238,14 +251,24 @@ void TestAskCheck::redirects()
     QFETCH(QString, path);
     options().setResultDepth(10);
     m_internet.addRoute(FixtureRoute::at(host, path), FixtureResponse::file(QStringLiteral("checking/ask_page2.html")));
-    m_internet.addRoute(FixtureRoute::at(askHost(), QStringLiteral("/web")),
-                        FixtureResponse::redirect(location));
+    m_internet.addRoute(FixtureRoute::at(askHost(), QStringLiteral("/web")), FixtureResponse::redirect(location));
     auto item = askItem(QStringLiteral("blue widgets"));
+    debugLines.clear();
+    QLoggingCategory::setFilterRules(QStringLiteral("quorvane.checking.debug=true"));
+    const QtMessageHandler previous = qInstallMessageHandler(recordDebugLine);
 
     check(*item);
 
+    qInstallMessageHandler(previous);
+    QLoggingCategory::setFilterRules(QStringLiteral("quorvane.checking.debug=false"));
     QCOMPARE(item->nupRank, 3);
     QCOMPARE(m_internet.requestCount(), 2);
+    // One line before the request of the plan (address, then the base with
+    // its host), none before the one that follows the redirect; then the
+    // result list of the accepted site.
+    const QString planned = m_internet.requests().at(0).url.toString();
+    QCOMPARE(debugLines.size(), 2);
+    QCOMPARE(debugLines.at(0), planned + QStringLiteral("\nhttp://") + askHost() + QStringLiteral("/web?"));
     const FixtureRequest followed = m_internet.requests().at(1);
     QCOMPARE(followed.host, host);
     QCOMPARE(followed.path, path);
@@ -399,18 +422,16 @@ void TestAskCheck::competitorMode_data()
     QTest::newRow("competitors on pages 1 and 2, site on 3")
         << 30 << "example.com" << QStringList{"http://www.rival.org", "www.other-rival.com"} << pages << 23
         << QStringList{"http://www.rival.org( # )7", "www.other-rival.com( # )17"} << 3;
-    QTest::newRow("site on page 1, competitor on page 2")
-        << 100 << "widgets-shop.com" << QStringList{"other-rival.com"} << pages << 1
-        << QStringList{"other-rival.com( # )17"} << 2;
-    QTest::newRow("profile without competitors") << 100 << "widgets-shop.com" << QStringList{} << pages << 1
-                                                 << QStringList{} << 1;
+    QTest::newRow("site on page 1, competitor on page 2") << 100 << "widgets-shop.com" << QStringList{"other-rival.com"}
+                                                          << pages << 1 << QStringList{"other-rival.com( # )17"} << 2;
+    QTest::newRow("profile without competitors")
+        << 100 << "widgets-shop.com" << QStringList{} << pages << 1 << QStringList{} << 1;
     QTest::newRow("competitors nowhere, stored text kept")
         << 30 << "nowhere.com" << QStringList{"nowhere.org", "rival.org%2"}
         << QStringList{"ask_page1.html", "ask_page1.html", "ask_page1.html"} << 0
         << QStringList{"nowhere.org( # )0", "rival.org%2( # )0"} << 3;
-    QTest::newRow("competitor only on the last page")
-        << 30 << "nowhere.com" << QStringList{"www.cheapwidgets.com"} << pages << 0
-        << QStringList{"www.cheapwidgets.com( # )21"} << 3;
+    QTest::newRow("competitor only on the last page") << 30 << "nowhere.com" << QStringList{"www.cheapwidgets.com"}
+                                                      << pages << 0 << QStringList{"www.cheapwidgets.com( # )21"} << 3;
 }
 
 void TestAskCheck::competitorMode()

@@ -83,6 +83,8 @@ private slots:
     void realScaleWaits_data();
     void realScaleWaits();
     void cyclePauseHoldsReportsBack();
+    void cancelDuringPause();
+    void destroyDuringPause();
     void noPauseWithoutAdvancedDelay();
     void cancelDuringWait();
     void cancelDuringStalledRequest();
@@ -204,7 +206,8 @@ void TestKeywordCheckService::rollOver()
 
     QCOMPARE(reports.items, QList<EngineItem*>{item.get()});
     QCOMPARE(item->lupRank, copied ? 4 : 9);
-    QCOMPARE(item->lupUrl, copied ? QStringLiteral("http://www.example.com/") : QStringLiteral("http://www.example.com/old"));
+    QCOMPARE(item->lupUrl,
+             copied ? QStringLiteral("http://www.example.com/") : QStringLiteral("http://www.example.com/old"));
     QCOMPARE(item->lupTime, copied ? nupTime : oldLupTime);
     QCOMPARE(item->compe.isEmpty(), copied);
     QCOMPARE(item->nupRank, -1);
@@ -225,13 +228,15 @@ void TestKeywordCheckService::randomDelayRange_data()
 void TestKeywordCheckService::randomDelayRange()
 {
     QFETCH(int, jitter);
+    QFETCH(int, delay);
+    QFETCH(qint64, ms);
     CheckTiming::setScale(1.0);
     int bound = 0;
     CheckTiming::setRandomSource([&](int b) {
         bound = b;
         return jitter;
     });
-    QCOMPARE(CheckTiming::randomDelay(QFETCH(int, delay)), QFETCH(qint64, ms));
+    QCOMPARE(CheckTiming::randomDelay(delay), ms);
     QCOMPARE(bound, 6);
     CheckTiming::resetRandomSource();
     for (int i = 0; i < 50; ++i) {
@@ -285,6 +290,7 @@ void TestKeywordCheckService::cyclePauseHoldsReportsBack()
     options().minutesOfPerCycle = 1;
     options().setResultDepth(10);
     QThreadPool::globalInstance()->setMaxThreadCount(8);
+    m_internet.clearRoutes();
     Items items;
     for (int i = 0; i < 5; ++i) {
         const QString keyword = QStringLiteral("kw%1").arg(i);
@@ -307,6 +313,72 @@ void TestKeywordCheckService::cyclePauseHoldsReportsBack()
     QVERIFY(t[1] < 300 + pauseMs - 50);
     QVERIFY(reports.finishedAt >= t[4]);
     QCOMPARE(reports.finished, 1);
+}
+
+namespace {
+
+// Four items finishing at 100 ms steps; with two keywords per cycle the item
+// at position 2 starts a pause of pauseMs.
+Items pausingRun(FixtureHttpServer& server, qint64 pauseMs)
+{
+    CheckTiming::setScale(pauseMs / 60000.0);
+    options().isUseAdvancedDelay = true;
+    options().numberOfKeywordsInCycle = 2;
+    options().minutesOfPerCycle = 1;
+    options().setResultDepth(10);
+    server.clearRoutes();
+    Items items;
+    for (int i = 0; i < 4; ++i) {
+        const QString keyword = QStringLiteral("kw%1").arg(i);
+        server.addRoute(FixtureRoute::at(askHost(), QStringLiteral("/web")).withQueryItem("q", keyword),
+                        FixtureResponse::file(QStringLiteral("checking/ask_page0.html")).withDelay(100 * (i + 1)));
+        items.push_back(askItem(keyword, QStringLiteral("widgets-shop.com")));
+    }
+    return items;
+}
+
+} // namespace
+
+// The pause runs to its end and its item is reported then, after the end of
+// the run; no other item is reported after the cancel.
+void TestKeywordCheckService::cancelDuringPause()
+{
+    const qint64 pauseMs = 800;
+    Items items = pausingRun(m_internet, pauseMs);
+    KeywordCheckService service;
+    Reports reports(service);
+    service.checkEngineItems(pointers(items));
+    QVERIFY(QTest::qWaitFor([&] { return reports.items.size() == 2; }, 5000));
+    QTest::qWait(150); // item 2 has started the pause
+
+    service.cancelKeywordCheck();
+    QVERIFY(reports.waitFinished(2000));
+    QCOMPARE(reports.items.size(), 2);
+    QVERIFY(QTest::qWaitFor([&] { return reports.items.size() == 3; }, 3000));
+
+    QCOMPARE(reports.items.at(2), items[2].get());
+    QVERIFY(reports.times.at(2) > reports.finishedAt);
+    QTest::qWait(200);
+    QCOMPARE(reports.items.size(), 3);
+    QCOMPARE(reports.finished, 1);
+}
+
+void TestKeywordCheckService::destroyDuringPause()
+{
+    Items items = pausingRun(m_internet, 20000);
+    auto service = std::make_unique<KeywordCheckService>();
+    Reports reports(*service);
+    service->checkEngineItems(pointers(items));
+    QVERIFY(QTest::qWaitFor([&] { return reports.items.size() == 2; }, 5000));
+    QTest::qWait(250);
+
+    QElapsedTimer destroying;
+    destroying.start();
+    service->quitService();
+    service.reset();
+    QVERIFY(destroying.elapsed() < 1000);
+    QTest::qWait(100);
+    QCOMPARE(reports.items.size(), 2);
 }
 
 void TestKeywordCheckService::noPauseWithoutAdvancedDelay()
@@ -400,8 +472,10 @@ void TestKeywordCheckService::destroyDuringRun()
 void TestKeywordCheckService::newRunReplacesRunningOne()
 {
     CheckTiming::setScale(0.1);
+    m_internet.clearRoutes();
     m_internet.addRoute(FixtureRoute::at(askHost(), QStringLiteral("/web")).withQueryItem("q", "slow"),
                         FixtureResponse::stall());
+    serveAskPage(m_internet, 0, QStringLiteral("ask_page0.html"));
     Items oldRun;
     for (int i = 0; i < 2; ++i)
         oldRun.push_back(askItem(QStringLiteral("slow")));
@@ -514,8 +588,8 @@ void TestKeywordCheckService::proxyQuestion()
     QCOMPARE(reports.readyToCancel, cancelUpdate ? 1 : 0);
     QCOMPARE(reports.finished, 1);
     QCOMPARE(m_userProxy.requestCount(), 0);
-    QVERIFY(m_internet.requestCount() >= 1);
     if (!cancelUpdate) {
+        QCOMPARE(m_internet.requestCount(), 6);
         QCOMPARE(reports.items.size(), 6);
         for (const auto& item : items)
             QCOMPARE(item->nupRank, 1);

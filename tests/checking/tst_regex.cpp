@@ -67,12 +67,18 @@ void TestRegex::lazyForm_data()
 {
     QTest::addColumn<QString>("minimal");
     QTest::addColumn<QString>("lazy");
-    QTest::newRow("dot star and plus") << "a.*b.+c" << "a.*?b.+?c";
-    QTest::newRow("escaped dot and star") << R"(a\.*\*\*x)" << R"(a\.*\*\*x)";
-    QTest::newRow("class keeps its star") << "[^>\"]+.*" << "[^>\"]+.*?";
-    QTest::newRow("dot inside class") << "[.*]x" << "[.*]x";
-    QTest::newRow("already lazy") << ".*?x" << ".*?x";
-    QTest::newRow("bracket first in class") << "[]a.*]+.*" << "[]a.*]+.*?";
+    QTest::newRow("dot star and plus") << "a.*b.+c"
+                                       << "a.*?b.+?c";
+    QTest::newRow("escaped dot and star") << R"(a\.*\*\*x)"
+                                          << R"(a\.*\*\*x)";
+    QTest::newRow("class keeps its star") << "[^>\"]+.*"
+                                          << "[^>\"]+.*?";
+    QTest::newRow("dot inside class") << "[.*]x"
+                                      << "[.*]x";
+    QTest::newRow("already lazy") << ".*?x"
+                                  << ".*?x";
+    QTest::newRow("bracket first in class") << "[]a.*]+.*"
+                                            << "[]a.*]+.*?";
 }
 
 void TestRegex::lazyForm()
@@ -87,11 +93,21 @@ void TestRegex::bareSite_data()
     QTest::addColumn<QString>("site");
     QTest::addColumn<QString>("bare");
     QTest::addColumn<QString>("siteText");
-    QTest::newRow("scheme and www") << "http://www.Example.com/" << "example.com/" << "example.com/";
-    QTest::newRow("bare host") << "example.com" << "example.com" << "example.com";
-    QTest::newRow("https") << "HTTPS://example.com/shop" << "example.com/shop" << "example.com/shop";
-    QTest::newRow("www anywhere") << "example-www1.com" << "example-.com" << "example-.com";
-    QTest::newRow("empty") << "http://www." << "" << "";
+    QTest::newRow("scheme and www") << "http://www.Example.com/"
+                                    << "example.com/"
+                                    << "example.com/";
+    QTest::newRow("bare host") << "example.com"
+                               << "example.com"
+                               << "example.com";
+    QTest::newRow("https") << "HTTPS://example.com/shop"
+                           << "example.com/shop"
+                           << "example.com/shop";
+    QTest::newRow("www anywhere") << "example-www1.com"
+                                  << "example-.com"
+                                  << "example-.com";
+    QTest::newRow("empty") << "http://www."
+                           << ""
+                           << "";
 }
 
 void TestRegex::bareSite()
@@ -114,48 +130,53 @@ void TestRegex::savedPages_data()
 
     // Places and video blocks add their entries at the search link's position;
     // maps, absolute image and news links take none; a relative image link does.
-    QTest::newRow("google page") << "Google" << int(NoFlag) << "google_page.html" << "example.com"
+    QTest::newRow("google page") << "Google" << int(NoFlag) << "google_page.html"
+                                 << "example.com"
                                  << ResultList{{2, "http://www.example.com/store-locator"},
                                                {3, "http://www.Example.com/blue-widgets"},
                                                {4, "http://video.example.com/watch?v=1"}}
                                  << 7;
     // An address holding a backslash escape is not matched at all.
-    QTest::newRow("google interface") << "Google" << int(GoogleApi) << "google_api.json" << "www.example.com"
+    QTest::newRow("google interface") << "Google" << int(GoogleApi) << "google_api.json"
+                                      << "www.example.com"
                                       << ResultList{{2, "http://www.example.com/a%3Fb%3Dc"}, {3, "http://example.com/"}}
                                       << 3;
-    QTest::newRow("bing page") << "Bing" << int(NoFlag) << "bing_page.html" << "example.com"
-                               << ResultList{{2, "http://www.example.com/widgets"}} << 3;
-    QTest::newRow("bing interface only") << "Bing" << int(BingApi) << "bing_api.xml" << "example.com"
-                                         << ResultList{{2, "http://www.example.com/widgets"}} << 2;
+    QTest::newRow("bing page") << "Bing" << int(NoFlag) << "bing_page.html"
+                               << "example.com" << ResultList{{2, "http://www.example.com/widgets"}} << 3;
+    QTest::newRow("bing interface only") << "Bing" << int(BingApi) << "bing_api.xml"
+                                         << "example.com" << ResultList{{2, "http://www.example.com/widgets"}} << 2;
     QTest::newRow("bing page pattern on interface text")
-        << "Bing" << int(NoFlag) << "bing_api.xml" << "example.com"
-        << ResultList{{1, "http://www.example.com/not-from-the-interface"}} << 1;
-    QTest::newRow("yahoo page") << "Yahoo" << int(NoFlag) << "yahoo_page.html" << "http://www.example.com"
-                                << ResultList{{2, "www.example.com/blue"}} << 3;
-    QTest::newRow("yahoo japan") << "Yahoo" << int(YahooJapan) << "yahoo_japan.html" << "example.com"
-                                 << ResultList{{2, "www.example.com/jp/"}} << 2;
-    QTest::newRow("yahoo japan without its flag") << "Yahoo" << int(NoFlag) << "yahoo_japan.html" << "example.com"
-                                                  << ResultList{} << 0;
+        << "Bing" << int(NoFlag) << "bing_api.xml"
+        << "example.com" << ResultList{{1, "http://www.example.com/not-from-the-interface"}} << 1;
+    QTest::newRow("yahoo page") << "Yahoo" << int(NoFlag) << "yahoo_page.html"
+                                << "http://www.example.com" << ResultList{{2, "www.example.com/blue"}} << 3;
+    QTest::newRow("yahoo japan") << "Yahoo" << int(YahooJapan) << "yahoo_japan.html"
+                                 << "example.com" << ResultList{{2, "www.example.com/jp/"}} << 2;
+    QTest::newRow("yahoo japan without its flag") << "Yahoo" << int(NoFlag) << "yahoo_japan.html"
+                                                  << "example.com" << ResultList{} << 0;
     QTest::newRow("yahoo interface, blanks trimmed")
-        << "Yahoo" << int(YahooApi | YahooJapan) << "yahoo_api.xml" << "example.com"
-        << ResultList{{2, "http://www.example.com/widgets"}} << 3;
-    QTest::newRow("aol page") << "AOL" << int(NoFlag) << "aol_page.html" << "example.com"
-                              << ResultList{{2, "http://www.example.com/widgets"}} << 3;
-    QTest::newRow("aol japan") << "AOL" << int(AolPattern2) << "aol_japan.html" << "example.com"
-                               << ResultList{{2, "http://www.example.com/jp"}} << 2;
-    QTest::newRow("aol japan without its flag") << "AOL" << int(NoFlag) << "aol_japan.html" << "example.com"
-                                                << ResultList{} << 0;
+        << "Yahoo" << int(YahooApi | YahooJapan) << "yahoo_api.xml"
+        << "example.com" << ResultList{{2, "http://www.example.com/widgets"}} << 3;
+    QTest::newRow("aol page") << "AOL" << int(NoFlag) << "aol_page.html"
+                              << "example.com" << ResultList{{2, "http://www.example.com/widgets"}} << 3;
+    QTest::newRow("aol japan") << "AOL" << int(AolPattern2) << "aol_japan.html"
+                               << "example.com" << ResultList{{2, "http://www.example.com/jp"}} << 2;
+    QTest::newRow("aol japan without its flag") << "AOL" << int(NoFlag) << "aol_japan.html"
+                                                << "example.com" << ResultList{} << 0;
     // A longer domain (".au") and another first letter ("blog.") do not pass;
     // the two-digit id of the paging link is no result.
-    QTest::newRow("ask page") << "Ask" << int(NoFlag) << "ask_page0.html" << "example.com" << ResultList{} << 10;
-    QTest::newRow("ask competitor") << "Ask" << int(NoFlag) << "ask_page0.html" << "http://www.rival.org"
-                                    << ResultList{{7, "http://www.RIVAL.org/blue-widgets"}} << 10;
-    QTest::newRow("ask two entries") << "Ask" << int(NoFlag) << "ask_page2.html" << "www.example.com"
+    QTest::newRow("ask page") << "Ask" << int(NoFlag) << "ask_page0.html"
+                              << "example.com" << ResultList{} << 10;
+    QTest::newRow("ask competitor") << "Ask" << int(NoFlag) << "ask_page0.html"
+                                    << "http://www.rival.org" << ResultList{{7, "http://www.RIVAL.org/blue-widgets"}}
+                                    << 10;
+    QTest::newRow("ask two entries") << "Ask" << int(NoFlag) << "ask_page2.html"
+                                     << "www.example.com"
                                      << ResultList{{3, "http://www.Example.com/blue-widgets.html"},
                                                    {4, "http://www.example.com/second-entry"}}
                                      << 10;
-    QTest::newRow("ask block page") << "Ask" << int(NoFlag) << "ask_block.html" << "example.com" << ResultList{}
-                                    << 0;
+    QTest::newRow("ask block page") << "Ask" << int(NoFlag) << "ask_block.html"
+                                    << "example.com" << ResultList{} << 0;
 }
 
 void TestRegex::savedPages()
@@ -177,16 +198,26 @@ void TestRegex::siteTest_data()
     QTest::addColumn<QString>("site");
     QTest::addColumn<QString>("link");
     QTest::addColumn<bool>("passes");
-    QTest::newRow("scheme and www in the link") << "example.com" << "http://www.example.com/about" << true;
-    QTest::newRow("capitals") << "example.com" << "HTTP://WWW.EXAMPLE.COM/X" << true;
-    QTest::newRow("longer domain") << "example.com" << "http://example.com.au/" << false;
-    QTest::newRow("other first letter") << "example.com" << "http://blog.example.com/" << false;
-    QTest::newRow("same first letter") << "example.com" << "http://en.example.com/" << true;
-    QTest::newRow("site continued by a letter") << "example.co" << "http://example.com/" << true;
-    QTest::newRow("trailing slash needed") << "example.com/" << "http://example.com" << false;
-    QTest::newRow("site in the query") << "example.com" << "http://exchange.example.org/?u=example.com" << true;
-    QTest::newRow("www inside the site") << "example-www1.com" << "http://example-www1.com/" << false;
-    QTest::newRow("empty site matches nothing") << "http://" << "http://example.com/" << false;
+    QTest::newRow("scheme and www in the link") << "example.com"
+                                                << "http://www.example.com/about" << true;
+    QTest::newRow("capitals") << "example.com"
+                              << "HTTP://WWW.EXAMPLE.COM/X" << true;
+    QTest::newRow("longer domain") << "example.com"
+                                   << "http://example.com.au/" << false;
+    QTest::newRow("other first letter") << "example.com"
+                                        << "http://blog.example.com/" << false;
+    QTest::newRow("same first letter") << "example.com"
+                                       << "http://en.example.com/" << true;
+    QTest::newRow("site continued by a letter") << "example.co"
+                                                << "http://example.com/" << true;
+    QTest::newRow("trailing slash needed") << "example.com/"
+                                           << "http://example.com" << false;
+    QTest::newRow("site in the query") << "example.com"
+                                       << "http://exchange.example.org/?u=example.com" << true;
+    QTest::newRow("www inside the site") << "example-www1.com"
+                                         << "http://example-www1.com/" << false;
+    QTest::newRow("empty site matches nothing") << "http://"
+                                                << "http://example.com/" << false;
 }
 
 void TestRegex::siteTest()
@@ -206,12 +237,16 @@ void TestRegex::frameAcceptance_data()
     QTest::addColumn<QString>("site");
     QTest::addColumn<QString>("address");
     QTest::addColumn<bool>("accepted");
-    QTest::newRow("same site") << "http://www.example.com" << "http://www.Example.com/x" << true;
-    QTest::newRow("bare site stored") << "example.com" << "https://example.com/" << true;
-    QTest::newRow("site only after the start") << "example.com" << "http://exchange.example.org/?u=example.com"
-                                               << false;
-    QTest::newRow("subdomain") << "example.com" << "http://en.example.com/" << false;
-    QTest::newRow("empty site") << "www." << "http://example.com/" << false;
+    QTest::newRow("same site") << "http://www.example.com"
+                               << "http://www.Example.com/x" << true;
+    QTest::newRow("bare site stored") << "example.com"
+                                      << "https://example.com/" << true;
+    QTest::newRow("site only after the start") << "example.com"
+                                               << "http://exchange.example.org/?u=example.com" << false;
+    QTest::newRow("subdomain") << "example.com"
+                               << "http://en.example.com/" << false;
+    QTest::newRow("empty site") << "www."
+                                << "http://example.com/" << false;
 }
 
 void TestRegex::frameAcceptance()
@@ -228,16 +263,14 @@ void TestRegex::counting_data()
     QTest::addColumn<ResultList>("expected");
     QTest::addColumn<int>("count");
     const QString site = QStringLiteral("http://www.example.com/");
-    QTest::newRow("excluded first link") << QStringList{"http://maps.google.com/x", site} << ResultList{{1, site}}
-                                         << 1;
+    QTest::newRow("excluded first link") << QStringList{"http://maps.google.com/x", site} << ResultList{{1, site}} << 1;
     QTest::newRow("https image link counts")
         << QStringList{"https://images.google.com/images?q=a", site} << ResultList{{2, site}} << 2;
     QTest::newRow("absolute image link is no position")
         << QStringList{"http://www.google.co.uk/images?hl=en&q=a", site} << ResultList{{1, site}} << 1;
     QTest::newRow("plain search link takes a position")
         << QStringList{"/search?q=a", site} << ResultList{{2, site}} << 2;
-    QTest::newRow("news link is no position") << QStringList{"/search?q=a&TBS=nws", site} << ResultList{{1, site}}
-                                              << 1;
+    QTest::newRow("news link is no position") << QStringList{"/search?q=a&TBS=nws", site} << ResultList{{1, site}} << 1;
     QTest::newRow("site twice") << QStringList{"http://a.com/", "http://a.com/", site, "http://b.com/", site}
                                 << ResultList{{3, site}, {5, site}} << 5;
 }
@@ -269,21 +302,29 @@ void TestRegex::allUrlResults_data()
     QTest::addColumn<QString>("label");
     QTest::addColumn<QString>("file");
     QTest::addColumn<QStringList>("expected");
-    QTest::newRow("google keeps every link")
-        << "google.com" << "google_page.html"
-        << QStringList{"http://www.widgets-shop.com/", "http://maps.google.com/maps?q=blue+widgets",
-                       "/search?q=blue+widgets&amp;tbs=plcs", "http://www.Example.com/blue-widgets",
-                       "http://images.google.com/images?hl=en&amp;q=blue+widgets",
-                       "/search?q=blue+widgets&amp;tbs=nws", "/search?q=blue+widgets&amp;tbs=vid",
-                       "http://www.example.com.au/", "/images?q=blue+widgets", "http://www.rival.org/widgets"};
-    QTest::newRow("yahoo japan label") << "yahoo.co.jp" << "yahoo_japan.html"
-                                       << QStringList{"www.widgets.jp/", "www.example.com/jp/"};
-    QTest::newRow("aol india label") << "aol.in" << "aol_japan.html"
+    QTest::newRow("google keeps every link") << "google.com"
+                                             << "google_page.html"
+                                             << QStringList{"http://www.widgets-shop.com/",
+                                                            "http://maps.google.com/maps?q=blue+widgets",
+                                                            "/search?q=blue+widgets&amp;tbs=plcs",
+                                                            "http://www.Example.com/blue-widgets",
+                                                            "http://images.google.com/images?hl=en&amp;q=blue+widgets",
+                                                            "/search?q=blue+widgets&amp;tbs=nws",
+                                                            "/search?q=blue+widgets&amp;tbs=vid",
+                                                            "http://www.example.com.au/",
+                                                            "/images?q=blue+widgets",
+                                                            "http://www.rival.org/widgets"};
+    QTest::newRow("yahoo japan label") << "yahoo.co.jp"
+                                       << "yahoo_japan.html" << QStringList{"www.widgets.jp/", "www.example.com/jp/"};
+    QTest::newRow("aol india label") << "aol.in"
+                                     << "aol_japan.html"
                                      << QStringList{"http://www.widgets.jp/", "http://www.example.com/jp"};
-    QTest::newRow("aol label") << "aol.com" << "aol_page.html"
+    QTest::newRow("aol label") << "aol.com"
+                               << "aol_page.html"
                                << QStringList{"http://www.widgets-shop.com/", "http://www.example.com/widgets",
                                               "http://www.rival.org/"};
-    QTest::newRow("no engine word") << "example.org" << "aol_page.html" << QStringList{};
+    QTest::newRow("no engine word") << "example.org"
+                                    << "aol_page.html" << QStringList{};
 }
 
 void TestRegex::allUrlResults()
@@ -303,11 +344,14 @@ void TestRegex::largePagesStayLinear_data()
     QTest::addColumn<QString>("unclosedBlock");
     QTest::newRow("google") << "Google" << int(NoFlag) << "google_page.html"
                             << R"(<h3 class=r><a href="http://x.com/">x</a> )";
-    QTest::newRow("aol") << "AOL" << int(NoFlag) << "aol_page.html" << R"(<h3 class="hac"><a rel="x" href="http://x.com/">)";
+    QTest::newRow("aol") << "AOL" << int(NoFlag) << "aol_page.html"
+                         << R"(<h3 class="hac"><a rel="x" href="http://x.com/">)";
     QTest::newRow("aol japan") << "AOL" << int(AolPattern2) << "aol_japan.html"
                                << R"(<p class="deleted" property="f:url">http://x.com/ )";
-    QTest::newRow("yahoo interface") << "Yahoo" << int(YahooApi) << "yahoo_api.xml" << "<result><url> x </url>";
-    QTest::newRow("ask") << "Ask" << int(NoFlag) << "ask_page2.html" << R"(<a id="r1_t" href="http://x.com/)";
+    QTest::newRow("yahoo interface") << "Yahoo" << int(YahooApi) << "yahoo_api.xml"
+                                     << "<result><url> x </url>";
+    QTest::newRow("ask") << "Ask" << int(NoFlag) << "ask_page2.html"
+                         << R"(<a id="r1_t" href="http://x.com/)";
 }
 
 // A 5 MB page of real results followed by thousands of result blocks that

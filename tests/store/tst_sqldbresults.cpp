@@ -3,6 +3,8 @@
 #include "core/store/SqlDb.h"
 #include "tests/store/StoreFixture.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -27,6 +29,7 @@ private slots:
     void yesterdayRank();
     void removalsStayNarrow();
     void dayLookupUsesTheNewestRowIndex();
+    void checkpointLeavesEverythingInTheDataFile();
 
 private:
     EngineItem* item(const QString& time, int rank = 3, const QString& language = QStringLiteral("USA_English"));
@@ -250,17 +253,29 @@ void TestSqlDbResults::dayLookupUsesTheNewestRowIndex()
 {
     // The start-up load and the store step must not walk a keyword's history.
     for (const char* sql :
-         {"EXPLAIN QUERY PLAN SELECT * FROM engines WHERE pro_url='a' AND keyword_id='k' AND engine_name='Google' "
-          "AND language='USA_English' ORDER BY nup_time DESC LIMIT 1",
+         {"EXPLAIN QUERY PLAN SELECT * FROM (SELECT * FROM engines WHERE pro_url='a' AND keyword_id='k' AND "
+          "engine_name='Google' AND language='USA_English' ORDER BY nup_time DESC LIMIT 1)",
           "EXPLAIN QUERY PLAN SELECT nup_time FROM engines WHERE pro_url='a' AND keyword_id='k' AND "
-          "engine_name='Google' AND language='USA_English' AND nup_time>='2024-05-01' AND nup_time<'2024-05-02' "
+          "engine_name='Google' AND language='USA_English' AND nup_time>='2024-05-01' AND nup_time<='2024-05-02' "
           "ORDER BY id DESC"}) {
         QString plan;
         for (const QVariantList& row : StoreFixture::rows(m_path, QLatin1String(sql)))
             plan += row.value(3).toString() + QLatin1Char('\n');
         QVERIFY2(plan.contains(QStringLiteral("engines_newest_index")), qPrintable(plan));
-        QVERIFY2(!plan.contains(QStringLiteral("SCAN")), qPrintable(plan));
+        QVERIFY2(!plan.contains(QStringLiteral("SCAN engines")), qPrintable(plan));
     }
+}
+
+void TestSqlDbResults::checkpointLeavesEverythingInTheDataFile()
+{
+    for (int day = 1; day <= 3; ++day)
+        QVERIFY(m_store->updateEngine(item(QStringLiteral("2024-05-0%1 10:00:00").arg(day))));
+    m_store->checkpoint();
+    QCOMPARE(QFileInfo(m_path + QStringLiteral("-wal")).size(), 0);
+    // A copy of data.db alone, as a backup would take it.
+    const QString copy = m_dir->filePath(QStringLiteral("copy.db"));
+    QVERIFY(QFile::copy(m_path, copy));
+    QCOMPARE(StoreFixture::rows(copy, QStringLiteral("SELECT count(*) FROM engines")).value(0).value(0), 3);
 }
 
 QTEST_GUILESS_MAIN(TestSqlDbResults)

@@ -48,6 +48,7 @@ private slots:
     void init();
     void cleanup();
     void newFileHasTheLayout();
+    void existingEmptyFileIsTightenedAndLaidOut();
     void secondStartChangesNothing();
     void earlierLayoutGainsColumnsAndKeepsRows();
     void duplicateRowsLeaveUniqueIndexMissing();
@@ -95,7 +96,26 @@ void TestSqlDbSchema::newFileHasTheLayout()
 
     // The file holds proxy passwords: only its owner may read it.
     QCOMPARE(unixMode(path), 0600);
+    // The write-ahead log and its index hold the same data.
+    QCOMPARE(StoreFixture::rows(path, QStringLiteral("PRAGMA journal_mode")).value(0).value(0), QStringLiteral("wal"));
+    for (const char* companion : {"-wal", "-shm"})
+        QCOMPARE(unixMode(path + QLatin1String(companion)), 0600);
     QCOMPARE(unixMode(QFileInfo(path).path()), 0700);
+}
+
+void TestSqlDbSchema::existingEmptyFileIsTightenedAndLaidOut()
+{
+    const QString path = m_dir->filePath(QStringLiteral("data.db"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+    QVERIFY(file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
+                                QFileDevice::ReadOther));
+    SqlDb* store = m_fixture->openStore(path);
+    QVERIFY(store->isOpen());
+    QVERIFY(m_fixture->criticals.isEmpty());
+    QCOMPARE(unixMode(path), 0600);
+    QCOMPARE(store->tableKeywordsHeaders().size(), 7);
 }
 
 void TestSqlDbSchema::secondStartChangesNothing()

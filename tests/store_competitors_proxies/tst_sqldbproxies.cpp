@@ -162,14 +162,20 @@ void TestSqlDbProxies::assignmentMatchesExactly_data()
     QTest::addColumn<QString>("key");
     QTest::addColumn<bool>("assigned");
     const QString value = QStringLiteral("site.example#Google_USA_English,,other.example#Bing_Canada_French");
-    QTest::newRow("first entry") << value << "site.example" << "Google_USA_English" << true;
-    QTest::newRow("second entry") << value << "other.example" << "Bing_Canada_French" << true;
-    QTest::newRow("url in another letter case") << value << "Site.example" << "Google_USA_English" << false;
-    QTest::newRow("key of another profile") << value << "other.example" << "Google_USA_English" << false;
-    QTest::newRow("key in another letter case") << value << "site.example" << "google_USA_English" << false;
+    QTest::newRow("first entry") << value << "site.example"
+                                 << "Google_USA_English" << true;
+    QTest::newRow("second entry") << value << "other.example"
+                                  << "Bing_Canada_French" << true;
+    QTest::newRow("url in another letter case") << value << "Site.example"
+                                                << "Google_USA_English" << false;
+    QTest::newRow("key of another profile") << value << "other.example"
+                                            << "Google_USA_English" << false;
+    QTest::newRow("key in another letter case") << value << "site.example"
+                                                << "google_USA_English" << false;
     QTest::newRow("text after a second #") << QStringLiteral("site.example#Google_USA_English#extra") << "site.example"
-                                          << "Google_USA_English" << true;
-    QTest::newRow("url prefix only") << value << "site" << "Google_USA_English" << false;
+                                           << "Google_USA_English" << true;
+    QTest::newRow("url prefix only") << value << "site"
+                                     << "Google_USA_English" << false;
 }
 
 void TestSqlDbProxies::assignmentMatchesExactly()

@@ -140,9 +140,8 @@ void TestStoreThreadReads::workerSeesCommittedStateWithoutWaitingForTheGuiThread
     QThreadPool pool;
     pool.setMaxThreadCount(1);
     auto readOnWorker = [&] {
-        return QtConcurrent::run(&pool, [store = m_store] {
-                   return store->competitorListOfProfile(kSite).join(QLatin1Char(','));
-               })
+        return QtConcurrent::run(
+                   &pool, [store = m_store] { return store->competitorListOfProfile(kSite).join(QLatin1Char(',')); })
             .result();
     };
 
@@ -160,8 +159,8 @@ void TestStoreThreadReads::workerSeesCommittedStateWithoutWaitingForTheGuiThread
     QCOMPARE(readOnWorker(), QStringLiteral("rivalA,rivalB,rivalC"));
 
     QVERIFY(m_store->updateProxyAreaAssigned(QString(), QStringLiteral("Germany")));
-    QVERIFY(!QtConcurrent::run(&pool, [store = m_store] { return store->isProxyAssigned(kSite, kAssignedKey); })
-                 .result());
+    QVERIFY(
+        !QtConcurrent::run(&pool, [store = m_store] { return store->isProxyAssigned(kSite, kAssignedKey); }).result());
 }
 
 void TestStoreThreadReads::workerFollowsTheStoreToANewFile()

@@ -104,6 +104,19 @@ private slots:
         QVERIFY(ModalSeam::errors().isEmpty());
     }
 
+    void cancelOrIgnoreShowsIgnoreAndCancel()
+    {
+        MessageBoxPrompter prompter;
+        ModalSeam::queueAnswer(QMessageBox::Ignore);
+        ModalSeam::queueAnswer(QMessageBox::Cancel);
+        QVERIFY(!prompter.cancelOrIgnore("Proxy Mode Error", "text"));
+        QVERIFY(prompter.cancelOrIgnore("Proxy Mode Error", "text"));
+        const ModalSeam::Call call = ModalSeam::lastCall();
+        QCOMPARE(call.kind, ModalSeam::Kind::Information);
+        QCOMPARE(call.buttons, QMessageBox::Ignore | QMessageBox::Cancel);
+        QCOMPARE(call.defaultButton, QMessageBox::Cancel);
+    }
+
     // A worker asking must get its box on the GUI thread and wait for the answer.
     void messageBoxPrompterServesWorkerThreads()
     {

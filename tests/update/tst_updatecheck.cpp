@@ -1,6 +1,7 @@
 // The update check as the user meets it: the start-up check and the check by
 // hand against a loopback update server, its boxes, its sheet and cancel.
 
+#include "core/ProgramVersion.h"
 #include "core/options/ProgramOptions.h"
 #include "dialogs/CheckUpdatesImpl.h"
 #include "dialogs/CheckUpdatesWorker.h"
@@ -55,6 +56,7 @@ private slots:
     void noServerConfiguredSendsNothing();
     void addressSetting();
     void everyCheckStoresTheDay();
+    void progressDisablesCancel_data();
     void progressDisablesCancel();
     void sheetClosesWhenTheCheckEnds();
     void sheetCancelWhileConnecting_data();
@@ -108,6 +110,7 @@ void TestUpdateCheck::outcomes_data()
     QTest::addColumn<QString>("boxTitle"); // empty: no box at all
     QTest::addColumn<QString>("boxText");
     QTest::addColumn<QUrl>("opened");
+    QTest::addColumn<bool>("pressYes");
 
     const QString updates = QStringLiteral("Updates");
     const QString center = QStringLiteral("Quorvane Update Center");
@@ -124,37 +127,53 @@ void TestUpdateCheck::outcomes_data()
     QVERIFY(malformedFile.open(QIODevice::ReadOnly));
     const QByteArray malformed = malformedFile.readAll();
 
-    QTest::newRow("newest, by hand") << Serve::File << same << true << updates << newest << QUrl();
-    QTest::newRow("newest, start-up") << Serve::File << same << false << QString() << QString() << QUrl();
+    QTest::newRow("newest, by hand") << Serve::File << same << true << updates << newest << QUrl() << true;
+    QTest::newRow("newest, start-up") << Serve::File << same << false << QString() << QString() << QUrl() << true;
     QTest::newRow("newer, by hand") << Serve::File << newer << true << center
-                                    << CheckUpdatesWorker::updateCenterText("3.6.0") << page;
+                                    << CheckUpdatesWorker::updateCenterText("3.6.0") << page << true;
     QTest::newRow("newer, start-up") << Serve::File << newer << false << center
-                                     << CheckUpdatesWorker::updateCenterText("3.6.0") << page;
+                                     << CheckUpdatesWorker::updateCenterText("3.6.0") << page << true;
     QTest::newRow("minimum version sends to its page")
         << Serve::File
         << commonBlock(programEntry("3.6.0", "minVersion=\"3.6.0\" minVersionUrl=\"https://example.invalid/min\""))
         << false << center << CheckUpdatesWorker::updateCenterText("3.6.0")
-        << QUrl(QStringLiteral("https://example.invalid/min"));
+        << QUrl(QStringLiteral("https://example.invalid/min")) << true;
     QTest::newRow("version is escaped in the box")
         << Serve::File << commonBlock(programEntry("3.6.0<img>")) << true << center
         << QStringLiteral("There is new version <b>(3.6.0&lt;img&gt;)</b> available, Download now?<br><br><b>Note: "
                           "After the downloading process finished, please quit Quorvane first, then run the setup "
                           "file manually.</b>")
-        << page;
+        << page << true;
     QTest::newRow("download page that is no web page")
         << Serve::File
         << commonBlock(" #FILE:0 installTo=\"this\" version=\"3.6.0\" url=\"file:///bin/sh\" "
                        "minVersion=\"3.6.0\" minVersionUrl=\"javascript:alert(1)\" #END:0\n")
-        << true << QString() << QString() << QUrl();
-    QTest::newRow("malformed file, by hand") << Serve::File << malformed << true << updates << newest << QUrl();
-    QTest::newRow("malformed file, start-up") << Serve::File << malformed << false << QString() << QString() << QUrl();
-    QTest::newRow("404, by hand") << Serve::NotFound << QByteArray() << true << updates << failed << QUrl();
-    QTest::newRow("404, start-up") << Serve::NotFound << QByteArray() << false << QString() << QString() << QUrl();
-    QTest::newRow("empty answer, by hand") << Serve::File << QByteArray() << true << updates << failed << QUrl();
-    QTest::newRow("server down, by hand") << Serve::Down << QByteArray() << true << updates << failed << QUrl();
-    QTest::newRow("server down, start-up") << Serve::Down << QByteArray() << false << QString() << QString() << QUrl();
-    QTest::newRow("server slow, by hand") << Serve::Stall << QByteArray() << true << updates << failed << QUrl();
-    QTest::newRow("server slow, start-up") << Serve::Stall << QByteArray() << false << QString() << QString() << QUrl();
+        << true << QString() << QString() << QUrl() << true;
+    QTest::newRow("malformed file, by hand") << Serve::File << malformed << true << updates << newest << QUrl() << true;
+    QTest::newRow("malformed file, start-up")
+        << Serve::File << malformed << false << QString() << QString() << QUrl() << true;
+    QTest::newRow("404, by hand") << Serve::NotFound << QByteArray() << true << updates << failed << QUrl() << true;
+    QTest::newRow("404, start-up") << Serve::NotFound << QByteArray() << false << QString() << QString() << QUrl()
+                                   << true;
+    QTest::newRow("empty answer, by hand")
+        << Serve::File << QByteArray() << true << updates << failed << QUrl() << true;
+    QTest::newRow("server down, by hand") << Serve::Down << QByteArray() << true << updates << failed << QUrl() << true;
+    QTest::newRow("server down, start-up")
+        << Serve::Down << QByteArray() << false << QString() << QString() << QUrl() << true;
+    QTest::newRow("server slow, by hand")
+        << Serve::Stall << QByteArray() << true << updates << failed << QUrl() << true;
+    QTest::newRow("server slow, start-up")
+        << Serve::Stall << QByteArray() << false << QString() << QString() << QUrl() << true;
+    QTest::newRow("newer, Cancel pressed")
+        << Serve::File << newer << true << center << CheckUpdatesWorker::updateCenterText("3.6.0") << QUrl() << false;
+    const QByteArray platformBlock = "#" + QByteArray(CURRENT_OS) + "_" + QByteArray(COMPILATION_MODE) + "{\n";
+    QTest::newRow("first entry with a minimum version wins")
+        << Serve::File
+        << commonBlock(programEntry("3.6.0", "minVersion=\"3.6\" minVersionUrl=\"http://example.invalid/common\"")) +
+               platformBlock +
+               programEntry("3.7.0", "minVersion=\"3.7\" minVersionUrl=\"http://example.invalid/platform\"") + "}\n"
+        << false << center << CheckUpdatesWorker::updateCenterText("3.7.0")
+        << QUrl(QStringLiteral("http://example.invalid/platform")) << true;
 }
 
 void TestUpdateCheck::outcomes()
@@ -165,6 +184,7 @@ void TestUpdateCheck::outcomes()
     QFETCH(QString, boxTitle);
     QFETCH(QString, boxText);
     QFETCH(QUrl, opened);
+    QFETCH(bool, pressYes);
 
     switch (serve) {
     case Serve::File:
@@ -183,7 +203,7 @@ void TestUpdateCheck::outcomes()
         break;
     }
     if (boxTitle == QLatin1String("Quorvane Update Center"))
-        ModalSeam::queueAnswer(QMessageBox::Yes);
+        ModalSeam::queueAnswer(pressYes ? QMessageBox::Yes : QMessageBox::Cancel);
     else if (!boxTitle.isEmpty())
         ModalSeam::queueAnswer(QMessageBox::Ok);
 
@@ -298,11 +318,25 @@ void TestUpdateCheck::everyCheckStoresTheDay()
     QCOMPARE(reread.getLastUpdate(), QDate::currentDate());
 }
 
+void TestUpdateCheck::progressDisablesCancel_data()
+{
+    QTest::addColumn<bool>("chunked");
+    QTest::addColumn<bool>("cancelEnabled");
+    QTest::newRow("length announced") << false << false;
+    // Without a length the progress stays at 0: the check stays cancellable.
+    QTest::newRow("no length") << true << true;
+}
+
 void TestUpdateCheck::progressDisablesCancel()
 {
+    QFETCH(bool, chunked);
+    QFETCH(bool, cancelEnabled);
     QFile file(QStringLiteral(QUORVANE_TEST_DATA_DIR "/update/newest.update"));
     QVERIFY(file.open(QIODevice::ReadOnly));
-    m_server->addRoute(FixtureRoute::any(), FixtureResponse::bytes(file.readAll(), "text/plain"));
+    FixtureResponse response = FixtureResponse::bytes(file.readAll(), "text/plain");
+    if (chunked)
+        response = response.withChunked();
+    m_server->addRoute(FixtureRoute::any(), response);
     QLabel status(QStringLiteral("Connecting..."));
     QPushButton cancel;
     CheckUpdatesWorker worker(nullptr, nullptr, &status, &cancel, false);
@@ -311,7 +345,7 @@ void TestUpdateCheck::progressDisablesCancel()
     worker.checkUpdates();
     QVERIFY(waitForFinished(finished));
     QCOMPARE(status.text(), QStringLiteral("Checking for updates..."));
-    QVERIFY(!cancel.isEnabled()); // the whole file arrived: too late to cancel
+    QCOMPARE(cancel.isEnabled(), cancelEnabled);
 }
 
 void TestUpdateCheck::sheetClosesWhenTheCheckEnds()

@@ -1,0 +1,34 @@
+#include "charts/ChartView.h"
+
+#include "charts/ChartScene.h"
+
+#include <QResizeEvent>
+
+ChartView::ChartView(QWidget* parent) : QGraphicsView(parent)
+{
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setInteractive(true);
+    setRenderHints(QPainter::SmoothPixmapTransform);
+    setDragMode(QGraphicsView::NoDrag);
+    // The viewport paints no background of its own: the scene draws it.
+    QPalette clear = palette();
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        clear.setBrush(group, QPalette::Base, Qt::NoBrush);
+    setPalette(clear);
+}
+
+void ChartView::setChartScene(ChartScene* scene)
+{
+    chartScene = scene;
+    setScene(scene);
+    if (chartScene)
+        chartScene->setSceneRect(QRectF(QPointF(0, 0), QSizeF(viewport()->size())));
+}
+
+void ChartView::resizeEvent(QResizeEvent* event)
+{
+    QGraphicsView::resizeEvent(event);
+    if (chartScene)
+        chartScene->setSceneRect(QRectF(QPointF(0, 0), QSizeF(viewport()->size())));
+}

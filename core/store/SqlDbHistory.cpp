@@ -1,0 +1,383 @@
+// Rank history: read-only questions about the result rows of a time window.
+//
+// Windows are pairs of texts compared with engines.nup_time as texts, both
+// ends included. A bare day "yyyy-MM-dd" sorts before every time of that day,
+// so (day, next day) holds exactly that day's rows, and the placeholder rows
+// of unchecked keywords (nup_time '') fall into no window that starts with a
+// date.
+#include "core/store/SqlDb.h"
+
+#include "core/model/EngineItem.h"
+#include "core/model/Keyword.h"
+#include "core/options/ProgramOptions.h"
+#include "core/store/EngineKeyParts.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QHash>
+#include <QSet>
+
+namespace {
+
+const QString kTimeFormat = QStringLiteral("yyyy-MM-dd hh:mm:ss");
+const QString kDayFormat = QStringLiteral("yyyy-MM-dd");
+const QString kMidnightFormat = QStringLiteral("yyyy-MM-dd 00:00:00");
+
+// None values of the earlier-rank questions: -2 tells "no row" apart from a
+// failed check (-1) for the day count; the week and month callers take -1
+// as "no value" either way.
+constexpr int kNoDaysAgoRank = -2;
+constexpr int kNoWeekOrMonthRank = -1;
+
+enum ProfileOrder { CustomisedOrder = 2 };
+
+// The time texts of the earlier-rank windows; false for a time that is not
+// "yyyy-MM-dd hh:mm:ss".
+bool readTime(const QString& time, QDate* date, QTime* clock)
+{
+    const QDateTime parsed = QDateTime::fromString(time, kTimeFormat);
+    if (!parsed.isValid())
+        return false;
+    // Date and clock apart: moving back by days keeps the wall-clock time,
+    // also across a daylight-saving change.
+    *date = parsed.date();
+    *clock = parsed.time();
+    return true;
+}
+
+QString timeText(const QDate& date, const QTime& clock)
+{
+    return date.toString(kDayFormat) + QLatin1Char(' ') + clock.toString(QStringLiteral("hh:mm:ss"));
+}
+
+// Hands the items to each keyword of the list, in the keyword order: the
+// items of one profile address and keyword text, in the order given. Items
+// that belong to no listed keyword are dropped.
+QList<EngineItem*> groupByKeyword(const QList<EngineItem*>& items, const QList<Keyword*>& keywords)
+{
+    QHash<QPair<QString, QString>, QList<EngineItem*>> itemsOfKeyword;
+    for (EngineItem* item : items)
+        itemsOfKeyword[{item->proUrl, item->keywordId}].append(item);
+
+    QList<EngineItem*> grouped;
+    grouped.reserve(items.size());
+    for (const Keyword* keyword : keywords) {
+        // take(): a keyword listed twice must not hand out its items twice.
+        grouped += itemsOfKeyword.take({keyword->projectUrl(), keyword->name()});
+    }
+    for (const QList<EngineItem*>& unclaimed : std::as_const(itemsOfKeyword))
+        qDeleteAll(unclaimed);
+    return grouped;
+}
+
+} // namespace
+
+QList<EngineItem*> SqlDb::enginesInDateRange(const QString& url, const QString& keyword, const QString& from,
+                                             const QString& to)
+{
+    QList<EngineItem*> items;
+    QSqlQuery query = newQuery();
+    query.prepare(QStringLiteral("SELECT * FROM engines WHERE pro_url=? AND keyword_id=? AND nup_time>=? AND "
+                                 "nup_time<=? ORDER BY nup_time ASC"));
+    bindValues(query, {url, keyword, from, to});
+    if (!query.exec())
+        return items;
+    while (query.next())
+        items.append(engineItemFromRow(query, true));
+    return items;
+}
+
+QList<EngineItem*> SqlDb::enginesInDateRange(const QString& url, const QString& from, const QString& to)
+{
+    QList<EngineItem*> items;
+    {
+        QSqlQuery query = newQuery();
+        query.prepare(QStringLiteral(
+            "SELECT * FROM engines WHERE pro_url=? AND nup_time>=? AND nup_time<=? ORDER BY keyword_id ASC"));
+        bindValues(query, {url, from, to});
+        if (query.exec()) {
+            while (query.next())
+                items.append(engineItemFromRow(query, true));
+        }
+    }
+    const QList<Keyword*> keywords = keywordsInDbForProfile(url);
+    const QList<EngineItem*> grouped = groupByKeyword(items, keywords);
+    qDeleteAll(keywords);
+    return grouped;
+}
+
+QList<EngineItem*> SqlDb::enginesInDateRange(const QString& from, const QString& to)
+{
+    const QString sql = ProgramOptions::instance()->getSortProfileListBy() == 1
+                            ? QStringLiteral("SELECT * FROM engines WHERE nup_time>=? AND nup_time<=? ORDER BY pro_url")
+                            : QStringLiteral("SELECT * FROM engines WHERE nup_time>=? AND nup_time<=?");
+    QList<EngineItem*> items;
+    {
+        QSqlQuery query = newQuery();
+        query.prepare(sql);
+        bindValues(query, {from, to});
+        if (query.exec()) {
+            while (query.next())
+                items.append(engineItemFromRow(query, false));
+        }
+    }
+    const QList<Keyword*> keywords = keywordsInDb();
+    const QList<EngineItem*> grouped = groupByKeyword(items, keywords);
+    qDeleteAll(keywords);
+    return grouped;
+}
+
+QList<EngineItem*> SqlDb::enginesInProfileBySearchEngine(const QString& url, const QString& from, const QString& to,
+                                                         const QString& engineKey)
+{
+    const auto [engineName, language] = EngineKeyParts::of(engineKey);
+    QList<EngineItem*> items;
+    QSqlQuery query = newQuery();
+    query.prepare(QStringLiteral("SELECT * FROM engines WHERE pro_url=? AND nup_time>=? AND nup_time<=? AND "
+                                 "engine_name=? AND language=? ORDER BY keyword_id ASC"));
+    bindValues(query, {url, from, to, engineName, language});
+    if (!query.exec())
+        return items;
+    while (query.next())
+        items.append(engineItemFromRow(query, false));
+    return items;
+}
+
+QList<Keyword*> SqlDb::keywordsInProfile(const QString& url, const QString& from, const QString& to)
+{
+    QString sql = QStringLiteral("SELECT * FROM keywords WHERE pro_id=? ORDER BY keyword_name ASC");
+    const ProgramOptions* options = ProgramOptions::instance();
+    if (options->getSortProfileListBy() == CustomisedOrder)
+        sql = QStringLiteral("SELECT * FROM keywords WHERE pro_id=? ORDER BY sort_id");
+    if (options->sortKeywordsBy == 0)
+        sql = QStringLiteral("SELECT * FROM keywords WHERE pro_id=? ORDER BY create_time");
+
+    QList<Keyword*> keywords;
+    {
+        QSqlQuery query = newQuery();
+        query.prepare(sql);
+        bindValues(query, {url});
+        if (!query.exec())
+            return keywords;
+        keywords = keywordsFromRows(query);
+    }
+    for (Keyword* keyword : keywords) {
+        // This list carries no groups; keywordsInDateRange() does.
+        keyword->setGroup(QStringLiteral(""));
+        keyword->setEngines(enginesInDateRange(url, keyword->name(), from, to));
+    }
+    return keywords;
+}
+
+QList<Keyword*> SqlDb::keywordsInDateRange(const QString& url, const QString& from, const QString& to)
+{
+    QString sql = QStringLiteral("SELECT * FROM keywords WHERE pro_id=? ORDER BY keyword_name");
+    const ProgramOptions* options = ProgramOptions::instance();
+    if (options->getSortProfileListBy() == CustomisedOrder)
+        sql = QStringLiteral("SELECT * FROM keywords WHERE pro_id=? ORDER BY sort_id");
+    if (options->sortKeywordsBy == 0)
+        sql = QStringLiteral("SELECT * FROM keywords WHERE pro_id=? ORDER BY create_time");
+
+    QList<Keyword*> keywords;
+    {
+        QSqlQuery query = newQuery();
+        query.prepare(sql);
+        bindValues(query, {url});
+        if (!query.exec())
+            return keywords;
+        keywords = keywordsFromRows(query);
+    }
+    for (Keyword* keyword : keywords)
+        keyword->setEngines(enginesInDateRange(url, keyword->name(), from, to));
+    return keywords;
+}
+
+int SqlDb::averageRankForProfile(const QString& url, const QString& engineKey, const QString& from,
+                                 const QString& to)
+{
+    // The mean of the window's ranks, where "not found" (0), "failed" (-1)
+    // and a value that is no number count as 100, whatever the depth. Summed
+    // by SQLite: a year of a large profile is some 180,000 rows, and handing
+    // each one over would cost several times the query. The column has
+    // INTEGER affinity, so a text left in it is no number (it would have been
+    // stored as one otherwise); a real is rounded as the row reader would.
+    const auto [engineName, language] = EngineKeyParts::of(engineKey);
+    QSqlQuery query = newQuery();
+    query.prepare(QStringLiteral(
+        "SELECT SUM(CASE "
+        "WHEN typeof(nup_rank)='integer' AND nup_rank<>0 AND nup_rank<>-1 THEN nup_rank "
+        "WHEN typeof(nup_rank)='real' AND round(nup_rank)<>0 AND round(nup_rank)<>-1 THEN CAST(round(nup_rank) AS "
+        "INTEGER) "
+        "ELSE 100 END), COUNT(*) "
+        "FROM engines WHERE pro_url=? AND engine_name=? AND language=? AND nup_time>=? AND nup_time<=?"));
+    bindValues(query, {url, engineName, language, from, to});
+    if (!query.exec() || !query.next())
+        return 0;
+    const qint64 rows = query.value(1).toLongLong();
+    if (rows == 0)
+        return 0;
+    return static_cast<int>(query.value(0).toLongLong() / rows);
+}
+
+int SqlDb::topCountByRange(const QString& url, const QString& engineKey, const QString& from, const QString& to,
+                           int lowRank, int highRank)
+{
+    // Counts rows, not distinct keywords; both rank bounds are included.
+    const auto [engineName, language] = EngineKeyParts::of(engineKey);
+    QSqlQuery query = newQuery();
+    query.prepare(QStringLiteral("SELECT COUNT(*) FROM engines WHERE pro_url=? AND engine_name=? AND language=? AND "
+                                 "nup_time>=? AND nup_time<=? AND nup_rank>=? AND nup_rank<=?"));
+    bindValues(query, {url, engineName, language, from, to, lowRank, highRank});
+    if (!query.exec() || !query.next())
+        return 0;
+    return query.value(0).toInt();
+}
+
+bool SqlDb::isNoKeywordsDataExistOnDate(const QDate& day, const QString& url)
+{
+    // True when the profile has a row that day, whatever the name says.
+    if (!day.isValid())
+        return false;
+    QSqlQuery query = newQuery();
+    query.prepare(QStringLiteral("SELECT nup_time FROM engines WHERE pro_url=? AND nup_time>=? AND nup_time<=?"));
+    bindValues(query, {url, day.toString(kDayFormat), day.addDays(1).toString(kDayFormat)});
+    return query.exec() && query.next();
+}
+
+namespace {
+
+// The rank of the first row in the window, or noneValue.
+int rankInWindow(QSqlQuery query, const QVariantList& values, int noneValue)
+{
+    query.prepare(QStringLiteral("SELECT nup_rank FROM engines WHERE pro_url=? AND keyword_id=? AND engine_name=? "
+                                 "AND language=? AND nup_time>=? AND nup_time<=?"));
+    for (int i = 0; i < values.size(); ++i)
+        query.bindValue(i, values.at(i));
+    if (!query.exec() || !query.next())
+        return noneValue;
+    return query.value(0).toInt();
+}
+
+} // namespace
+
+int SqlDb::daysAgoRankValue(const QString& url, const QString& keyword, const QString& engineName,
+                            const QString& language, const QString& time, int days) const
+{
+    // The whole calendar day days before, up to and including the next
+    // midnight.
+    QDate date;
+    QTime clock;
+    if (!readTime(time, &date, &clock))
+        return kNoDaysAgoRank;
+    const QDate earlier = date.addDays(-days);
+    return rankInWindow(newQuery(),
+                        {url, keyword, engineName, language, earlier.toString(kMidnightFormat),
+                         earlier.addDays(1).toString(kMidnightFormat)},
+                        kNoDaysAgoRank);
+}
+
+int SqlDb::weekAgoRankValue(const QString& url, const QString& keyword, const QString& engineName,
+                            const QString& language, const QString& time) const
+{
+    // The 24 hours that begin exactly a week earlier.
+    QDate date;
+    QTime clock;
+    if (!readTime(time, &date, &clock))
+        return kNoWeekOrMonthRank;
+    return rankInWindow(newQuery(),
+                        {url, keyword, engineName, language, timeText(date.addDays(-7), clock),
+                         timeText(date.addDays(-6), clock)},
+                        kNoWeekOrMonthRank);
+}
+
+int SqlDb::monthAgoRankValue(const QString& url, const QString& keyword, const QString& engineName,
+                             const QString& language, const QString& time) const
+{
+    // The 24 hours that begin a calendar month earlier; from the 31st of
+    // March that is the last day of February.
+    QDate date;
+    QTime clock;
+    if (!readTime(time, &date, &clock))
+        return kNoWeekOrMonthRank;
+    const QDate monthBefore = date.addMonths(-1);
+    return rankInWindow(newQuery(),
+                        {url, keyword, engineName, language, timeText(monthBefore, clock),
+                         timeText(monthBefore.addDays(1), clock)},
+                        kNoWeekOrMonthRank);
+}
+
+QString SqlDb::highestRankForEngine(const QString& url, const QString& keyword, const QString& engineKey)
+{
+    const auto [engineName, language] = EngineKeyParts::of(engineKey);
+    QSqlQuery query = newQuery();
+    query.prepare(QStringLiteral("SELECT MIN(nup_rank) FROM engines WHERE nup_rank<>0 AND nup_rank<>-1 AND "
+                                 "pro_url=? AND keyword_id=? AND engine_name=? AND language=?"));
+    bindValues(query, {url, keyword, engineName, language});
+    QString best = QStringLiteral("");
+    if (query.exec() && query.next() && !query.value(0).isNull())
+        best = query.value(0).toString();
+    return best;
+}
+
+QList<QPair<QString, QString>> SqlDb::highestRankForKeyword(const QString& url, const QString& keyword)
+{
+    QList<QPair<QString, QString>> bestRanks;
+    for (const QString& key : fullEngineListByProject(url))
+        bestRanks.append({key, highestRankForEngine(url, keyword, key)});
+    return bestRanks;
+}
+
+int SqlDb::oldRankForEngineItem(const QString& url, const QString& keyword, const QString& engineKey)
+{
+    const auto [engineName, language] = EngineKeyParts::of(engineKey);
+    QSqlQuery query = newQuery();
+    query.prepare(QStringLiteral("SELECT lup_rank FROM engines WHERE pro_url=? AND keyword_id=? AND engine_name=? "
+                                 "AND language=? ORDER BY nup_time DESC LIMIT 1"));
+    bindValues(query, {url, keyword, engineName, language});
+    if (!query.exec() || !query.next())
+        return 0;
+    return query.value(0).toInt();
+}
+
+int SqlDb::newRankForEngineItem(const QString& url, const QString& keyword, const QString& engineKey)
+{
+    const auto [engineName, language] = EngineKeyParts::of(engineKey);
+    QSqlQuery query = newQuery();
+    query.prepare(QStringLiteral("SELECT nup_rank FROM engines WHERE pro_url=? AND keyword_id=? AND engine_name=? "
+                                 "AND language=? ORDER BY nup_time DESC LIMIT 1"));
+    bindValues(query, {url, keyword, engineName, language});
+    if (!query.exec() || !query.next())
+        return 0;
+    return query.value(0).toInt();
+}
+
+int SqlDb::top10KeywordsCountInProfile(const QString& url) const
+{
+    QSqlQuery query = newQuery();
+    query.prepare(QStringLiteral("SELECT COUNT(nup_rank) FROM engines WHERE pro_url=?"));
+    query.bindValue(0, url);
+    if (!query.exec() || !query.next())
+        return 0;
+    return query.value(0).toInt();
+}
+
+QStringList SqlDb::headerLabelsForProfile(const QString& url)
+{
+    // Every engine key of the profile's rows, whatever the keyword: a
+    // keyword condition here would have no value to bind.
+    QStringList labels{QStringLiteral("")};
+    QSqlQuery query = newQuery();
+    query.prepare(QStringLiteral("SELECT engine_name, language FROM engines WHERE pro_url=?"));
+    bindValues(query, {url});
+    if (!query.exec())
+        return labels;
+    QSet<QString> seen;
+    while (query.next()) {
+        const QString key = EngineKeyParts::keyOf(query.value(0).toString(), query.value(1).toString());
+        if (!seen.contains(key)) {
+            seen.insert(key);
+            labels.append(key);
+        }
+    }
+    return labels;
+}

@@ -1,0 +1,281 @@
+// Keyword records: a keyword's row in the keywords table (group, extra text,
+// sort position), the ordered name lists, and adding and removing keywords.
+#include "core/store/SqlDb.h"
+
+#include "core/model/Keyword.h"
+#include "core/options/ProgramOptions.h"
+#include "core/store/StoreTransaction.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QSqlError>
+
+namespace {
+
+enum ProfileOrder { CustomisedOrder = 2 };
+
+QString firstText(QSqlQuery& query)
+{
+    if (query.exec() && query.next() && !query.value(0).isNull())
+        return query.value(0).toString();
+    return QStringLiteral("");
+}
+
+bool execOrWarn(QSqlQuery& query, const char* what)
+{
+    if (query.exec())
+        return true;
+    qCWarning(lcStore) << what << "failed" << query.lastError().text();
+    return false;
+}
+
+// The first column of every row, repeats removed (the first stays).
+QStringList distinctNames(QSqlQuery& query)
+{
+    QStringList names;
+    if (!query.exec())
+        return names;
+    while (query.next())
+        names.append(query.value(0).toString());
+    names.removeDuplicates();
+    return names;
+}
+
+bool isCustomisedOrder()
+{
+    return ProgramOptions::instance()->getSortProfileListBy() == CustomisedOrder;
+}
+
+} // namespace
+
+bool SqlDb::setGroupForKeyword(const QString& url, const QString& keyword, const QString& group)
+{
+    QSqlQuery query = newQuery();
+    query.prepare(QStringLiteral("UPDATE keywords SET groupname=? WHERE pro_id=? AND keyword_name=?"));
+    bindValues(query, {group, url, keyword});
+    return execOrWarn(query, "moving a keyword to a group");
+}
+
+QString SqlDb::extraInfoOfKeyword(const QString& url, const QString& keyword)
+{
+    QSqlQuery query = newQuery();
+    query.prepare(QStringLiteral("SELECT extra FROM keywords WHERE pro_id=? AND keyword_name=?"));
+    bindValues(query, {url, keyword});
+    return firstText(query);
+}
+
+bool SqlDb::setExtraInfoForKeyword(const QString& url, const QString& keyword, const QString& extra)
+{
+    QSqlQuery query = newQuery();
+    query.prepare(QStringLiteral("UPDATE keywords SET extra=? WHERE pro_id=? AND keyword_name=?"));
+    bindValues(query, {extra, url, keyword});
+    return execOrWarn(query, "storing a keyword's extra information");
+}
+
+bool SqlDb::setKeywordId(const QString& url, const QString& keyword, int sortId)
+{
+    QSqlQuery query = newQuery();
+    query.prepare(QStringLiteral("UPDATE keywords SET sort_id=? WHERE pro_id=? AND keyword_name=?"));
+    bindValues(query, {sortId, url, keyword});
+    return execOrWarn(query, "storing a keyword's position");
+}
+
+bool SqlDb::updateKeyword(Keyword* keyword)
+{
+    if (!keyword)
+        return false;
+    QSqlQuery query = newQuery();
+    query.prepare(QStringLiteral(
+        "UPDATE keywords SET pro_id=?, create_time=?, keyword_name=? WHERE pro_id=? AND keyword_name=?"));
+    bindValues(query, {keyword->projectUrl(), keyword->createTime(), keyword->name(), keyword->projectUrl(),
+                       keyword->name()});
+    return execOrWarn(query, "updating a keyword");
+}
+
+QStringList SqlDb::keywordsStringListInProfile(const QString& url)
+{
+    // Repeats kept, in the order the rows come.
+    QStringList names;
+    QSqlQuery query = newQuery();
+    query.prepare(QStringLiteral("SELECT keyword_name FROM keywords WHERE pro_id=?"));
+    bindValues(query, {url});
+    if (!query.exec())
+        return names;
+    while (query.next())
+        names.append(query.value(0).toString());
+    return names;
+}
+
+QStringList SqlDb::profileListForSameKeyword(const QString& keyword)
+{
+    QSqlQuery query = newQuery();
+    query.prepare(QStringLiteral("SELECT pro_id FROM keywords WHERE keyword_name=?"));
+    bindValues(query, {keyword});
+    return distinctNames(query);
+}
+
+QSqlQuery SqlDb::queryForProfile(const QString& url, const QString& keyword)
+{
+    QSqlQuery query = newQuery();
+    query.prepare(QStringLiteral("SELECT nup_time, pro_url, keyword_id, engine_name, language, nup_rank, nup_url FROM "
+                                 "engines WHERE pro_url=? AND keyword_id=? ORDER BY nup_time DESC"));
+    bindValues(query, {url, keyword});
+    query.exec();
+    return query;
+}
+
+QStringList SqlDb::keywordsListInProfile(const QString& url)
+{
+    QSqlQuery query = newQuery();
+    query.prepare(isCustomisedOrder()
+                      ? QStringLiteral("SELECT keyword_name FROM keywords WHERE pro_id=? ORDER BY sort_id")
+                      : QStringLiteral("SELECT keyword_name FROM keywords WHERE pro_id=? ORDER BY keyword_name"));
+    bindValues(query, {url});
+    return distinctNames(query);
+}
+
+QStringList SqlDb::keywordsListInGroup(const QString& url, const QString& group)
+{
+    QSqlQuery query = newQuery();
+    query.prepare(
+        isCustomisedOrder()
+            ? QStringLiteral("SELECT keyword_name FROM keywords WHERE pro_id=? AND groupname=? ORDER BY sort_id")
+            : QStringLiteral("SELECT keyword_name FROM keywords WHERE pro_id=? AND groupname=?"));
+    bindValues(query, {url, group});
+    return distinctNames(query);
+}
+
+QStringList SqlDb::keywordsListNotInGroup(const QString& url)
+{
+    QSqlQuery query = newQuery();
+    query.prepare(isCustomisedOrder() ? QStringLiteral("SELECT keyword_name FROM keywords WHERE pro_id=? AND "
+                                                       "(groupname IS NULL OR groupname=?) ORDER BY sort_id")
+                                      : QStringLiteral("SELECT keyword_name FROM keywords WHERE pro_id=? AND "
+                                                       "(groupname IS NULL OR groupname=?) ORDER BY keyword_name"));
+    bindValues(query, {url, QStringLiteral("")});
+    return distinctNames(query);
+}
+
+bool SqlDb::isKeywordExist(const QString& keyword, const QString& url)
+{
+    // "=" on text is exact and case-sensitive, like comparing every row.
+    QSqlQuery query = newQuery();
+    query.prepare(QStringLiteral("SELECT 1 FROM keywords WHERE pro_id=? AND keyword_name=? LIMIT 1"));
+    bindValues(query, {url, keyword});
+    return query.exec() && query.next();
+}
+
+namespace {
+
+bool insertKeywordRow(QSqlQuery query, const QString& url, const QString& createTime, const QString& name)
+{
+    query.prepare(QStringLiteral("INSERT INTO keywords(pro_id, create_time, keyword_name) VALUES(:pro_id, "
+                                 ":create_time, :keyword_name)"));
+    query.bindValue(QStringLiteral(":pro_id"), url);
+    query.bindValue(QStringLiteral(":create_time"), createTime);
+    query.bindValue(QStringLiteral(":keyword_name"), name);
+    return execOrWarn(query, "adding a keyword");
+}
+
+} // namespace
+
+bool SqlDb::appendKeyword(Keyword* keyword)
+{
+    if (!keyword)
+        return false;
+    if (isKeywordExist(keyword->name(), keyword->projectUrl()))
+        return true;
+    return insertKeywordRow(newQuery(), keyword->projectUrl(), keyword->createTime(), keyword->name());
+}
+
+bool SqlDb::addNewKeywords(const QStringList& keywords, const QString& url)
+{
+    // Texts are stored as given, not trimmed; a text listed twice is added
+    // once, since the second test finds the first insertion.
+    bool ok = true;
+    for (const QString& keyword : keywords) {
+        if (isKeywordExist(keyword, url))
+            continue;
+        const QString now = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+        ok = insertKeywordRow(newQuery(), url, now, keyword) && ok;
+    }
+    return ok;
+}
+
+bool SqlDb::addKeywordsToProfiles(const QStringList& keywords, const QStringList& profileUrls)
+{
+    StoreTransaction transaction(database());
+    if (!transaction.isActive())
+        return false;
+    bool ok = true;
+    for (const QString& url : profileUrls) {
+        ok = insertNewKeywords(url, keywords, fullEngineListByProject(url));
+        if (!ok)
+            break;
+    }
+    return transaction.finish(ok);
+}
+
+bool SqlDb::removeKeywords(QList<Keyword*> keywords)
+{
+    QVariantList urls;
+    QVariantList names;
+    for (const Keyword* keyword : std::as_const(keywords)) {
+        // Keeps the window painted through a long list; user input waits, so
+        // no other command starts halfway.
+        if (QCoreApplication::instance())
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        if (!keyword)
+            continue;
+        urls.append(keyword->projectUrl());
+        names.append(keyword->name());
+    }
+    if (urls.isEmpty())
+        return true;
+
+    bool ok = false;
+    {
+        StoreTransaction transaction(database());
+        if (!transaction.isActive())
+            return false;
+        QSqlQuery query = newQuery();
+        ok = true;
+        for (const char* statement : {"DELETE FROM keywords WHERE pro_id=? AND keyword_name=?",
+                                      "DELETE FROM engines WHERE pro_url=? AND keyword_id=?"}) {
+            query.prepare(QLatin1String(statement));
+            query.addBindValue(urls);
+            query.addBindValue(names);
+            if (!query.execBatch()) {
+                qCWarning(lcStore) << statement << "failed" << query.lastError().text();
+                ok = false;
+                break;
+            }
+        }
+        query.finish();
+        ok = transaction.finish(ok);
+    }
+    if (ok)
+        runVacuum();
+    return ok;
+}
+
+bool SqlDb::removeKeyword(Keyword* keyword)
+{
+    if (!keyword)
+        return false;
+    return removeKeywords({keyword});
+}
+
+bool SqlDb::addNewKeywordsCount(int count, const QString& url)
+{
+    QSqlQuery query = newQuery();
+    query.prepare(QStringLiteral("SELECT keyword_count FROM projects WHERE pro_url=?"));
+    bindValues(query, {url});
+    int stored = 0;
+    if (query.exec() && query.next())
+        stored = query.value(0).toInt();
+    query.finish();
+    query.prepare(QStringLiteral("UPDATE projects SET keyword_count=? WHERE pro_url=?"));
+    bindValues(query, {stored + count, url});
+    return execOrWarn(query, "storing a keyword count");
+}

@@ -1,0 +1,171 @@
+// Notes: profile notes (the note table, one per profile and day) and result
+// notes (engines.note, one per result row). Days are "yyyy-MM-dd" texts; a
+// day's result rows lie between its text and the next day's text.
+#include "core/store/SqlDb.h"
+
+#include <QDate>
+#include <QSqlError>
+
+namespace {
+
+const QString kDayFormat = QStringLiteral("yyyy-MM-dd");
+
+bool execOrWarn(QSqlQuery& query, const char* what)
+{
+    if (query.exec())
+        return true;
+    qCWarning(lcStore) << what << "failed" << query.lastError().text();
+    return false;
+}
+
+// The text of a stored time before its first blank: its day.
+QString dayOfTime(const QString& time)
+{
+    const qsizetype blank = time.indexOf(QLatin1Char(' '));
+    return blank < 0 ? time : time.left(blank);
+}
+
+} // namespace
+
+bool SqlDb::isProfileNoteExist(const QString& url, const QString& date)
+{
+    QSqlQuery query = newQuery();
+    query.prepare(QStringLiteral("SELECT * FROM note WHERE pro_url=? AND create_date=?"));
+    bindValues(query, {url, date});
+    return query.exec() && query.next();
+}
+
+bool SqlDb::appendProfileNote(const QString& url, const QString& date, const QString& content)
+{
+    // Never a second note for a day, never an empty one; the existing text
+    // stays.
+    if (content.isEmpty() || isProfileNoteExist(url, date))
+        return true;
+    QSqlQuery query = newQuery();
+    query.prepare(QStringLiteral("INSERT INTO note(pro_url, create_date, content) VALUES(?, ?, ?)"));
+    bindValues(query, {url, date, content});
+    return execOrWarn(query, "adding a note");
+}
+
+bool SqlDb::updateProfileNote(const QString& url, const QString& date, const QString& content)
+{
+    QSqlQuery query = newQuery();
+    query.prepare(QStringLiteral("UPDATE note SET content=? WHERE pro_url=? AND create_date=?"));
+    bindValues(query, {content, url, date});
+    return execOrWarn(query, "updating a note");
+}
+
+bool SqlDb::removeProfileNote(const QString& url, const QString& date)
+{
+    QSqlQuery query = newQuery();
+    query.prepare(QStringLiteral("DELETE FROM note WHERE pro_url=? AND create_date=?"));
+    bindValues(query, {url, date});
+    return execOrWarn(query, "removing a note");
+}
+
+QString SqlDb::noteForProfile(const QString& url, const QString& date)
+{
+    QSqlQuery query = newQuery();
+    query.prepare(QStringLiteral("SELECT content FROM note WHERE pro_url=? AND create_date=?"));
+    bindValues(query, {url, date});
+    if (query.exec() && query.next() && !query.value(0).isNull())
+        return query.value(0).toString();
+    return QStringLiteral("");
+}
+
+QString SqlDb::profileNoteValue(const QString& url, const QString& date)
+{
+    return noteForProfile(url, date);
+}
+
+QStringList SqlDb::noteDateListForProfile(const QString& url)
+{
+    // Row order, repeats kept.
+    QStringList dates;
+    QSqlQuery query = newQuery();
+    query.prepare(QStringLiteral("SELECT create_date FROM note WHERE pro_url=?"));
+    bindValues(query, {url});
+    if (!query.exec())
+        return dates;
+    while (query.next())
+        dates.append(query.value(0).toString());
+    return dates;
+}
+
+bool SqlDb::updateNoteForItem(const QString& note, const QString& url, const QString& keyword,
+                              const QString& engineName, const QString& language, const QString& nupTime)
+{
+    QSqlQuery query = newQuery();
+    query.prepare(QStringLiteral("UPDATE engines SET note=? WHERE pro_url=? AND keyword_id=? AND engine_name=? AND "
+                                 "language=? AND nup_time=?"));
+    bindValues(query, {note, url, keyword, engineName, language, nupTime});
+    return execOrWarn(query, "storing a result note");
+}
+
+QString SqlDb::noteForKeyword(const QString& url, const QString& keyword, const QDate& day)
+{
+    // Every noted row of the day, empty notes included, one per line.
+    if (!day.isValid())
+        return QStringLiteral("");
+    QStringList notes;
+    QSqlQuery query = newQuery();
+    query.prepare(QStringLiteral("SELECT note FROM engines WHERE pro_url=? AND keyword_id=? AND nup_time>=? AND "
+                                 "nup_time<=? AND note IS NOT NULL"));
+    bindValues(query, {url, keyword, day.toString(kDayFormat), day.addDays(1).toString(kDayFormat)});
+    if (query.exec()) {
+        while (query.next())
+            notes.append(query.value(0).toString());
+    }
+    return notes.isEmpty() ? QStringLiteral("") : notes.join(QLatin1Char('\n'));
+}
+
+QStringList SqlDb::noteDateListForKeyword(const QString& url, const QString& keyword)
+{
+    // A day once per noted row; an empty note counts.
+    QStringList dates;
+    QSqlQuery query = newQuery();
+    query.prepare(
+        QStringLiteral("SELECT nup_time FROM engines WHERE pro_url=? AND keyword_id=? AND note IS NOT NULL"));
+    bindValues(query, {url, keyword});
+    if (!query.exec())
+        return dates;
+    while (query.next())
+        dates.append(dayOfTime(query.value(0).toString()));
+    return dates;
+}
+
+QString SqlDb::oldNoteContentForProfile(const QString& url, const QString& date)
+{
+    // One "keyword: note" line per row of the day with a non-empty note.
+    const QDate day = QDate::fromString(date, kDayFormat);
+    if (!day.isValid())
+        return QStringLiteral("");
+    QStringList lines;
+    QSqlQuery query = newQuery();
+    query.prepare(QStringLiteral("SELECT keyword_id, note FROM engines WHERE pro_url=? AND nup_time>=? AND "
+                                 "nup_time<=? AND note IS NOT NULL"));
+    bindValues(query, {url, date, day.addDays(1).toString(kDayFormat)});
+    if (query.exec()) {
+        while (query.next()) {
+            const QString note = query.value(1).toString();
+            if (!note.isEmpty())
+                lines.append(tr("%1: %2").arg(query.value(0).toString(), note));
+        }
+    }
+    return lines.isEmpty() ? QStringLiteral("") : lines.join(QLatin1Char('\n'));
+}
+
+QStringList SqlDb::oldNoteDateListForProfile(const QString& url)
+{
+    QStringList dates;
+    QSqlQuery query = newQuery();
+    query.prepare(QStringLiteral("SELECT nup_time, note FROM engines WHERE pro_url=? AND note IS NOT NULL"));
+    bindValues(query, {url});
+    if (!query.exec())
+        return dates;
+    while (query.next()) {
+        if (!query.value(1).toString().isEmpty())
+            dates.append(dayOfTime(query.value(0).toString()));
+    }
+    return dates;
+}

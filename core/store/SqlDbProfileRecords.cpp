@@ -1,0 +1,371 @@
+// Profile records: a profile's own projects row (extra text, creation time,
+// sort position, engine keys, colours) and creating, removing, readdressing
+// and copying profiles.
+#include "core/store/SqlDb.h"
+
+#include "core/model/KeywordProject.h"
+#include "core/store/EngineKeyParts.h"
+#include "core/store/StoreTransaction.h"
+
+#include <QDateTime>
+#include <QSqlError>
+
+namespace {
+
+const QLatin1Char kListSeparator(',');
+
+// The first column of the first row, the empty text when there is no row or
+// the value is NULL.
+QString firstText(QSqlQuery& query)
+{
+    if (query.exec() && query.next() && !query.value(0).isNull())
+        return query.value(0).toString();
+    return QStringLiteral("");
+}
+
+bool execOrWarn(QSqlQuery& query, const char* what)
+{
+    if (query.exec())
+        return true;
+    qCWarning(lcStore) << what << "failed" << query.lastError().text();
+    return false;
+}
+
+// An empty list joined is a null text, which would be stored as NULL; these
+// columns take the empty text for "none".
+QString joinedOrEmpty(const QStringList& parts, QLatin1Char separator)
+{
+    const QString joined = parts.join(separator);
+    return joined.isNull() ? QStringLiteral("") : joined;
+}
+
+} // namespace
+
+QString SqlDb::extraInfoOfProfile(const QString& url)
+{
+    QSqlQuery query = newQuery();
+    query.prepare(QStringLiteral("SELECT extra FROM projects WHERE pro_url=?"));
+    bindValues(query, {url});
+    return firstText(query);
+}
+
+bool SqlDb::setExtraInfoForProfile(const QString& url, const QString& extra)
+{
+    QSqlQuery query = newQuery();
+    query.prepare(QStringLiteral("UPDATE projects SET extra=? WHERE pro_url=?"));
+    bindValues(query, {extra, url});
+    return execOrWarn(query, "storing a profile's extra information");
+}
+
+QString SqlDb::createDateForProfile(const QString& url)
+{
+    QSqlQuery query = newQuery();
+    query.prepare(QStringLiteral("SELECT create_time FROM projects WHERE pro_url=?"));
+    bindValues(query, {url});
+    return firstText(query);
+}
+
+bool SqlDb::setProfileId(const QString& url, int sortId)
+{
+    QSqlQuery query = newQuery();
+    query.prepare(QStringLiteral("UPDATE projects SET sort_id=? WHERE pro_url=?"));
+    bindValues(query, {sortId, url});
+    const bool ok = query.exec();
+    qCDebug(lcStore) << ok;
+    return ok;
+}
+
+bool SqlDb::updateKeyProject(KeywordProject* project)
+{
+    if (!project)
+        return false;
+    QSqlQuery query = newQuery();
+    query.prepare(QStringLiteral("UPDATE projects SET pro_url=?, create_time=?, keyword_count=? WHERE pro_url=?"));
+    bindValues(query, {project->url(), project->createTime(), project->keywordCount(), project->url()});
+    return execOrWarn(query, "updating a profile");
+}
+
+bool SqlDb::setEnginesForProfile(const QString& url, const QString& engines)
+{
+    QSqlQuery query = newQuery();
+    query.prepare(QStringLiteral("UPDATE projects SET engines=? WHERE pro_url=?"));
+    bindValues(query, {engines, url});
+    return execOrWarn(query, "storing a profile's engines");
+}
+
+bool SqlDb::setEnginesForAllProfiles(const QString& engines)
+{
+    QSqlQuery query = newQuery();
+    query.prepare(QStringLiteral("UPDATE projects SET engines=?"));
+    bindValues(query, {engines});
+    return execOrWarn(query, "storing every profile's engines");
+}
+
+namespace {
+
+QStringList distinctFirstColumn(QSqlQuery& query)
+{
+    QStringList values;
+    if (!query.exec())
+        return values;
+    while (query.next())
+        values.append(query.value(0).toString());
+    return values;
+}
+
+} // namespace
+
+QStringList SqlDb::distinctEngineListByProject(const QString& url)
+{
+    QSqlQuery query = newQuery();
+    query.prepare(QStringLiteral("SELECT DISTINCT engine_name FROM engines WHERE pro_url=?"));
+    bindValues(query, {url});
+    return distinctFirstColumn(query);
+}
+
+QStringList SqlDb::distinctEngineListInKeyword(const QString& url, const QString& keyword)
+{
+    QSqlQuery query = newQuery();
+    query.prepare(QStringLiteral("SELECT DISTINCT engine_name FROM engines WHERE pro_url=? AND keyword_id=?"));
+    bindValues(query, {url, keyword});
+    return distinctFirstColumn(query);
+}
+
+QStringList SqlDb::enginesForKeyword(const QString& url, const QString& keyword)
+{
+    // One name per result row, repeats kept.
+    QSqlQuery query = newQuery();
+    query.prepare(QStringLiteral("SELECT engine_name FROM engines WHERE pro_url=? AND keyword_id=?"));
+    bindValues(query, {url, keyword});
+    return distinctFirstColumn(query);
+}
+
+QString SqlDb::engineColor(const QString& url)
+{
+    QSqlQuery query = newQuery();
+    query.prepare(QStringLiteral("SELECT color FROM projects WHERE pro_url=?"));
+    bindValues(query, {url});
+    return firstText(query);
+}
+
+bool SqlDb::setEngineColor(const QString& url, const QString& color)
+{
+    QSqlQuery query = newQuery();
+    query.prepare(QStringLiteral("UPDATE projects SET color=? WHERE pro_url=?"));
+    bindValues(query, {color, url});
+    return execOrWarn(query, "storing a profile's colours");
+}
+
+bool SqlDb::isAllEnginesSet()
+{
+    QSqlQuery query = newQuery();
+    const bool ok = query.exec(QStringLiteral("SELECT engines FROM projects"));
+    qCDebug(lcStore) << ok;
+    if (!ok)
+        return false;
+    while (query.next()) {
+        if (query.value(0).toString().isEmpty())
+            return false;
+    }
+    return true;
+}
+
+QString SqlDb::colorForEngine(const QString& url, const QString& engineKey)
+{
+    // Entries "key:colour"; the colour is everything after the first ":".
+    // The walk does not stop at a match: the last entry of the key wins.
+    QString colour = QStringLiteral("");
+    for (const QString& entry : engineColor(url).split(kListSeparator, Qt::SkipEmptyParts)) {
+        const qsizetype colon = entry.indexOf(QLatin1Char(':'));
+        const QString key = colon < 0 ? entry : entry.left(colon);
+        if (key == engineKey)
+            colour = colon < 0 ? QStringLiteral("") : entry.mid(colon + 1);
+    }
+    return colour;
+}
+
+bool SqlDb::isKeyProjectExist(const QString& url)
+{
+    // "=" on text is exact and case-sensitive, like comparing every row.
+    QSqlQuery query = newQuery();
+    query.prepare(QStringLiteral("SELECT 1 FROM projects WHERE pro_url=? LIMIT 1"));
+    bindValues(query, {url});
+    return query.exec() && query.next();
+}
+
+bool SqlDb::appendKeyProject(KeywordProject* project)
+{
+    if (!project)
+        return false;
+    if (isKeyProjectExist(project->url()))
+        return true;
+    QSqlQuery query = newQuery();
+    query.prepare(QStringLiteral("INSERT INTO projects(pro_url, create_time, keyword_count) VALUES(:pro_url, "
+                                 ":create_time, :keyword_count)"));
+    query.bindValue(QStringLiteral(":pro_url"), project->url());
+    query.bindValue(QStringLiteral(":create_time"), project->createTime());
+    query.bindValue(QStringLiteral(":keyword_count"), project->keywordCount());
+    return execOrWarn(query, "adding a profile");
+}
+
+bool SqlDb::removeKeyProject(KeywordProject* project)
+{
+    if (!project)
+        return false;
+    const QString url = project->url();
+    bool ok = false;
+    {
+        StoreTransaction transaction(database());
+        if (!transaction.isActive())
+            return false;
+        QSqlQuery query = newQuery();
+        ok = true;
+        // The profile's keyword-group engine lists and its proxy assignments
+        // go with it: a new profile at the same address must not inherit
+        // them. Its notes stay.
+        for (const char* statement :
+             {"DELETE FROM projects WHERE pro_url =?", "DELETE FROM keywords WHERE pro_id =?",
+              "DELETE FROM engines WHERE pro_url =?", "DELETE FROM groups WHERE pro_url =?"}) {
+            query.prepare(QLatin1String(statement));
+            bindValues(query, {url});
+            ok = ok && execOrWarn(query, statement);
+        }
+        query.finish();
+        ok = ok && removeProxyAssignmentsOf(url);
+        ok = transaction.finish(ok);
+    }
+    if (ok)
+        runVacuum();
+    return ok;
+}
+
+bool SqlDb::removeProxyAssignmentsOf(const QString& url)
+{
+    // Entries "profile address#engine key" joined by ",".
+    QList<QPair<QVariant, QString>> changed;
+    {
+        QSqlQuery query = newQuery();
+        if (!query.exec(QStringLiteral("SELECT id, engines FROM proxy")))
+            return false;
+        while (query.next()) {
+            const QStringList entries = query.value(1).toString().split(kListSeparator, Qt::SkipEmptyParts);
+            QStringList kept;
+            for (const QString& entry : entries) {
+                if (entry.section(QLatin1Char('#'), 0, 0) != url)
+                    kept.append(entry);
+            }
+            if (kept.size() != entries.size())
+                changed.append({query.value(0), joinedOrEmpty(kept, kListSeparator)});
+        }
+    }
+    QSqlQuery update = newQuery();
+    update.prepare(QStringLiteral("UPDATE proxy SET engines=? WHERE id=?"));
+    for (const auto& [id, engines] : changed) {
+        bindValues(update, {engines, id});
+        if (!execOrWarn(update, "removing a profile's proxy assignments"))
+            return false;
+    }
+    return true;
+}
+
+bool SqlDb::renameProfile(const QString& oldUrl, const QString& newUrl)
+{
+    // Renaming onto an existing profile would merge two profiles' keywords,
+    // history and notes; an empty address would lose the profile.
+    if (newUrl.trimmed().isEmpty() || isKeyProjectExist(newUrl)) {
+        qCWarning(lcStore) << "rename refused: the new address is empty or already a profile";
+        return false;
+    }
+    StoreTransaction transaction(database());
+    if (!transaction.isActive())
+        return false;
+    QSqlQuery query = newQuery();
+    bool ok = true;
+    int step = 0;
+    for (const char* statement :
+         {"UPDATE projects SET pro_url=? WHERE pro_url=?", "UPDATE keywords SET pro_id=? WHERE pro_id=?",
+          "UPDATE engines SET pro_url=? WHERE pro_url=?", "UPDATE note SET pro_url=? WHERE pro_url=?",
+          "UPDATE groups SET pro_url=? WHERE pro_url=?"}) {
+        query.prepare(QLatin1String(statement));
+        bindValues(query, {newUrl, oldUrl});
+        const bool done = execOrWarn(query, statement);
+        if (++step <= 2)
+            qCDebug(lcStore).noquote() << QStringLiteral("%1:: ").arg(step) << done;
+        ok = ok && done;
+        if (!ok)
+            break;
+    }
+    // The assignment entries carry profile addresses: every proxy's assigned
+    // areas are emptied, other profiles' too (the command warns about it).
+    if (ok) {
+        query.prepare(QStringLiteral("UPDATE proxy SET engines=''"));
+        ok = execOrWarn(query, "clearing the proxy assignments");
+    }
+    query.finish();
+    return transaction.finish(ok);
+}
+
+bool SqlDb::duplicateProfiles(const QStringList& newUrls, const QStringList& keywords, const QStringList& engineKeys)
+{
+    StoreTransaction transaction(database());
+    if (!transaction.isActive())
+        return false;
+    bool ok = true;
+    for (const QString& newUrl : newUrls) {
+        const QString url = newUrl.trimmed();
+        if (url.isEmpty() || isKeyProjectExist(url))
+            continue;
+        QSqlQuery profile = newQuery();
+        profile.prepare(QStringLiteral("INSERT INTO projects(pro_url, create_time, engines) VALUES(?, ?, ?)"));
+        bindValues(profile, {url, QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd(hh:mm:ss)")),
+                             joinedOrEmpty(engineKeys, kListSeparator)});
+        ok = profile.exec();
+        qCDebug(lcStore) << profile.lastQuery() << url << ok;
+        if (!ok)
+            break;
+        ok = insertNewKeywords(url, keywords, engineKeys);
+        if (!ok)
+            break;
+    }
+    return transaction.finish(ok);
+}
+
+bool SqlDb::insertNewKeywords(const QString& url, const QStringList& keywords, const QStringList& engineKeys)
+{
+    // The caller holds a transaction, so a keyword listed twice is written
+    // once: the second test sees the first insertion.
+    QSqlQuery keywordRow = newQuery();
+    keywordRow.prepare(QStringLiteral("INSERT INTO keywords(pro_id, create_time, keyword_name) VALUES(?, ?, ?)"));
+    // An empty result row per engine key stands for the variant until its
+    // first check. A key listed twice, or a row that is already there, hits
+    // the unique index and is left out, as a plain insert of it would be;
+    // any other failure undoes the whole operation.
+    QSqlQuery resultRow = newQuery();
+    resultRow.prepare(QStringLiteral(
+        "INSERT OR IGNORE INTO engines(keyword_id, engine_name, language, lup_rank, lup_url, lup_time, nup_rank, "
+        "nup_url, nup_time, pro_url) VALUES(?, ?, ?, '', '', '', '', '', '', ?)"));
+    for (const QString& text : keywords) {
+        const QString keyword = text.trimmed();
+        if (keyword.isEmpty() || isKeywordExist(keyword, url))
+            continue;
+        bindValues(keywordRow,
+                   {url, QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")), keyword});
+        const bool keywordStored = keywordRow.exec();
+        qCDebug(lcStore).noquote() << "k insert: " << keywordStored;
+        if (!keywordStored) {
+            qCWarning(lcStore) << "adding a keyword failed" << keywordRow.lastError().text();
+            return false;
+        }
+        for (const QString& key : engineKeys) {
+            const EngineKeyParts parts = EngineKeyParts::of(key);
+            bindValues(resultRow, {keyword, parts.engineName, parts.language, url});
+            const bool rowStored = resultRow.exec();
+            qCDebug(lcStore).noquote() << "e insert: " << rowStored;
+            if (!rowStored) {
+                qCWarning(lcStore) << "adding a result row failed" << resultRow.lastError().text();
+                return false;
+            }
+        }
+    }
+    return true;
+}

@@ -1,0 +1,33 @@
+#include "core/store/StoreTransaction.h"
+
+#include "core/store/SqlDb.h"
+
+#include <QSqlError>
+
+StoreTransaction::StoreTransaction(QSqlDatabase database) : m_database(std::move(database))
+{
+    m_active = m_database.transaction();
+    qCDebug(lcStore) << "transaction" << m_active;
+    if (!m_active)
+        qCWarning(lcStore) << "cannot open a transaction" << m_database.lastError().text();
+}
+
+StoreTransaction::~StoreTransaction()
+{
+    finish(false);
+}
+
+bool StoreTransaction::finish(bool ok)
+{
+    if (!m_active)
+        return false;
+    m_active = false;
+    if (ok && m_database.commit()) {
+        qCDebug(lcStore) << "commit" << true;
+        return true;
+    }
+    if (ok)
+        qCWarning(lcStore) << "commit failed" << m_database.lastError().text();
+    m_database.rollback();
+    return false;
+}

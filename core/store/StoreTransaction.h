@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QSqlDatabase>
+
+// A transaction on the store's connection that rolls back unless it was
+// committed: an operation that writes several rows either writes them all
+// or leaves the data file as it was.
+class StoreTransaction
+{
+public:
+    explicit StoreTransaction(QSqlDatabase database);
+    ~StoreTransaction();
+    StoreTransaction(const StoreTransaction&) = delete;
+    StoreTransaction& operator=(const StoreTransaction&) = delete;
+
+    // False when the transaction could not be opened; write nothing then.
+    bool isActive() const { return m_active; }
+    // Commits when ok, rolls back otherwise; true only when committed.
+    bool finish(bool ok);
+
+private:
+    QSqlDatabase m_database;
+    bool m_active = false;
+};
