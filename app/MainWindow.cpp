@@ -1,14 +1,17 @@
 #include "app/MainWindow.h"
 
 #include "app/PopupMessage.h"
+#include "app/ScheduleThread.h"
 #include "charts/ChartScene.h"
 #include "charts/ChartView.h"
 #include "core/ProgramVersion.h"
 #include "core/checking/KeywordCheckService.h"
+#include "core/checking/SqlDbCheckDataSource.h"
 #include "core/model/Keyword.h"
 #include "core/model/KeywordProject.h"
 #include "core/options/ProgramOptions.h"
 #include "core/store/SqlDb.h"
+#include "dialogs/CheckUpdatesWorker.h"
 #include "dialogs/KeywordsSummaryTable.h"
 #include "dialogs/SummaryInfoBar.h"
 #include "platform/PlatformPaths.h"
@@ -27,6 +30,8 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <memory>
 
 Q_LOGGING_CATEGORY(lcStartup, "quorvane.startup")
 
@@ -94,6 +99,8 @@ void MainWindow::createCheckService()
 {
     keywordCheckService = new KeywordCheckService(this);
     keywordCheckService->setProxyItems(SqlDb::instance()->loadProxies());
+    // Competitors and proxy assignments are read from the data file as each check runs.
+    keywordCheckService->setDataSource(std::make_shared<SqlDbCheckDataSource>(SqlDb::instance()));
     // Results come back one by one through the event loop, in the order they were reported.
     connect(keywordCheckService, &KeywordCheckService::engineItemChanged, this, &MainWindow::updateEngineItem,
             Qt::QueuedConnection);
@@ -194,9 +201,11 @@ MainWindow::~MainWindow()
     stopCheckService();
     keywordProjects.clear();
 
-    // Hook for the schedule: its thread must be told to quit and waited for
-    // here, before the window's children go (a running QThread destroyed
-    // with its parent aborts the program).
+    // The schedule's thread must end before the window's children go: a
+    // running QThread destroyed with its parent aborts the program.
+    stopSchedule();
+    delete checkUpdatesWorker;
+    checkUpdatesWorker = nullptr;
 
     delete popupMessage;
     popupMessage = nullptr;

@@ -3,6 +3,7 @@
 // Complete for the meta-object of the check-report slot.
 #include "core/model/EngineItem.h"
 
+#include <QDateTime>
 #include <QList>
 #include <QMainWindow>
 #include <QModelIndex>
@@ -34,6 +35,9 @@ class Ui_MainWindow;
 //   MainWindowLoading.cpp        profiles, keywords and results read at start
 //   MainWindowFrame.cpp          tool bar, status bar, tray icon, window adaptation
 //   MainWindowLaunchers.cpp      the commands that open other windows and web pages
+//   MainWindowChecks.cpp         the rank-check commands and the proxy-mode switch
+//   MainWindowResults.cpp        a check's progress, its results and the end of a run
+//   MainWindowSchedule.cpp       the update check after loading and the schedule
 //   MainWindowStubs.cpp          commands whose subsystems are not in the program yet
 class MainWindow : public QMainWindow
 {
@@ -42,6 +46,8 @@ class MainWindow : public QMainWindow
 public:
     // Date ranges of the charts, as the option defaultDateRange counts them.
     enum ChartRange { SevenDays = 0, OneMonth = 1, ThreeMonths = 2, SixMonths = 3, OneYear = 4 };
+    // The engines of the single-engine update, in their menu order.
+    enum SearchEngine { Google = 0, Yahoo = 1, Bing = 2, Ask = 3, AOL = 4 };
 
     explicit MainWindow(QWidget* parent = nullptr);
     ~MainWindow() override;
@@ -63,6 +69,9 @@ public slots:
     void SingleApplicationHandleMessage(const QString& message);
     void slotSetKeywordColumnWidth(int width);
     void slotSetExtraInfoColumnWidth(int width);
+    // Builds the schedule the options describe, replacing a running one; the
+    // first call of a program run also runs the start-up update.
+    void startSchedule();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -74,6 +83,9 @@ private slots:
     void loadProfileCategoryList();
     // After every data load: the update check or the schedule.
     void checkForUpdates();
+    void checkUpdatesWorkerFinished(bool hasUpdates, bool closedByButton);
+    void beforeDisplayUpdateCenter();
+    void doScheduleThings(QDateTime next);
 
     // Check service reports.
     void updateEngineItem(EngineItem* item);
@@ -240,6 +252,43 @@ private:
     // What a command of a subsystem that is not built yet does instead.
     void reportPendingCommand(const char* name);
 
+    // Rank-check commands (MainWindowChecks.cpp).
+    void updateProfilesForSingleEngine(SearchEngine engine);
+    bool isNoProxyAssigned() const;
+    bool isAllEngiensAssignedProxyArea(int profileRow) const;
+    void sortEngineItems(QList<EngineItem*>& items);
+    // Row of the current tree item's profile, -1 without a current item.
+    int currentProfileIndex() const;
+    bool isGroupView() const;
+    // The common first test of the commands on the tree's current item.
+    bool hasTreeSelection() const;
+    // The in-memory profile at a tree row, or null when the lists disagree.
+    KeywordProject* profileAt(int row) const;
+    // Shows the proxy-area warning and returns true when the check must not start.
+    bool refusedByProxyGuard();
+    // While a check runs, commands are ignored (with a note in the status bar).
+    bool refusedWhileChecking();
+    // Every result of the profile's keywords, filtered while singleEngineMode is on.
+    void appendProfileItems(KeywordProject* profile, QList<EngineItem*>& items) const;
+    void appendKeywordsNamed(KeywordProject* profile, const QStringList& names, QList<EngineItem*>& items) const;
+
+    // Check results and run end (MainWindowResults.cpp).
+    void startUpdateEngineItems(QList<EngineItem*> items);
+    // Copies one finished result into its stored object and saves it; false
+    // when it could not be matched or the store refused it.
+    bool updateRankData(EngineItem* item);
+    EngineItem* storedItemFor(const EngineItem* reported) const;
+    void hideProgressArea();
+    void finishRun();
+    void exportAutoReports();
+    bool isAutoExportDue() const;
+
+    // Schedule and update check (MainWindowSchedule.cpp).
+    void checkUpdates(bool force);
+    // Stops the schedule thread, waits for it and drops item and thread.
+    void stopSchedule();
+    void runStartupUpdate();
+
     Ui_MainWindow* ui;
     KeywordsSummaryTable* summaryTable = nullptr;
     QStandardItemModel* summaryModel = nullptr;
@@ -277,4 +326,20 @@ private:
     QString singleEngineName;
     int updateScope = 1;
     bool singleEngineMode = false;
+
+    // A check run from its start until the service reports its end.
+    bool m_checkRunning = false;
+    // Results of the current run that did not reach the data file.
+    int m_unstoredResults = 0;
+    // Results the service reported and results handled: the progress slot
+    // lets the end-of-run report overtake queued result reports, so the end
+    // waits until both counts agree.
+    int m_reportedResults = 0;
+    int m_handledResults = 0;
+    bool m_runEndPending = false;
+    // A data load asked for while a check ran; it runs when the check ends.
+    bool m_reloadPending = false;
+    // The update check and the start-up update run once per program start.
+    bool m_startupDutiesDone = false;
+    bool m_startupUpdateDone = false;
 };

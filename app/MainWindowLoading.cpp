@@ -79,6 +79,12 @@ void MainWindow::fillProjectToUi(KeywordProject* project)
 
 void MainWindow::slotLoadData()
 {
+    // A load replaces the results a running check writes into and reports
+    // by position: it waits for the end of the check.
+    if (m_checkRunning) {
+        m_reloadPending = true;
+        return;
+    }
     setEnabled(false);
     SqlDb* store = SqlDb::instance();
     const int total = store->keywordsCount();

@@ -37,83 +37,6 @@ void MainWindow::on_action_Check_Updates_triggered()
     reportPendingCommand(__func__);
 }
 
-// Rank-check commands.
-
-void MainWindow::on_action_Update_Project_triggered()
-{
-    reportPendingCommand(__func__);
-}
-
-void MainWindow::on_actionUpdate_All_Projects_triggered()
-{
-    reportPendingCommand(__func__);
-}
-
-void MainWindow::on_action_Update_Keyword_Rank_triggered()
-{
-    reportPendingCommand(__func__);
-}
-
-void MainWindow::on_actionUpdate_Remained_Keywords_triggered()
-{
-    reportPendingCommand(__func__);
-}
-
-void MainWindow::on_actionUpdate_Selected_Keywords_triggered()
-{
-    reportPendingCommand(__func__);
-}
-
-void MainWindow::on_actionUpdate_Group_triggered()
-{
-    reportPendingCommand(__func__);
-}
-
-void MainWindow::on_actionUpdate_All_Profiles_in_Current_Category_triggered()
-{
-    reportPendingCommand(__func__);
-}
-
-void MainWindow::on_actionContinue_Updating_Current_Profile_triggered()
-{
-    reportPendingCommand(__func__);
-}
-
-void MainWindow::on_actionGoogle_triggered()
-{
-    reportPendingCommand(__func__);
-}
-
-void MainWindow::on_actionYahoo_triggered()
-{
-    reportPendingCommand(__func__);
-}
-
-void MainWindow::on_actionBing_triggered()
-{
-    reportPendingCommand(__func__);
-}
-
-void MainWindow::on_actionAsk_triggered()
-{
-    reportPendingCommand(__func__);
-}
-
-void MainWindow::on_actionAOL_triggered()
-{
-    reportPendingCommand(__func__);
-}
-
-void MainWindow::on_pushButtonCancelUpdateProfiles_clicked()
-{
-    reportPendingCommand(__func__);
-}
-
-void MainWindow::switchProxyMode(bool)
-{
-    reportPendingCommand(__func__);
-}
-
 // Profile tree, keywords, groups, reports and views.
 
 // Refreshing the views is silent: there are no views to refresh yet.
@@ -391,23 +314,6 @@ void MainWindow::on_toolButtonOneYear_clicked()
 {
     reportPendingCommand(__func__);
 }
-
-// Start-up follow-ups and check reports whose handling comes with the
-// schedule and check-result code.
-
-// Runs 50 ms after every data load: the update check when the options ask
-// for it, then the schedule. Neither is in the program yet.
-void MainWindow::checkForUpdates() {}
-
-// Hook for storing each finished result (SqlDb::updateEngine) with the
-// indexes checked against the current lists.
-void MainWindow::updateEngineItem(EngineItem*) {}
-
-void MainWindow::handleKeywordCheckServiceFinished() {}
-
-void MainWindow::setProgressValue() {}
-
-void MainWindow::handleCancelForKeywordService() {}
 
 // Summary table, detail table and chart: silent until the views exist, since
 // they also run from selection changes.

@@ -2,12 +2,13 @@
 // bar, the About banner and the update-state lights) into a resources folder.
 // Flat shapes drawn here, so that no outside artwork is needed. Every icon is
 // drawn on a 48 x 48 grid and scaled to its file's size. Build and run:
-//   g++ -std=c++17 -fPIC $(pkg-config --cflags Qt6Gui) scripts/draw_frame_icons.cpp \
+//   g++ -std=c++17 -fPIC -I. $(pkg-config --cflags Qt6Gui) scripts/draw_frame_icons.cpp \
 //       $(pkg-config --libs Qt6Gui) -o /tmp/draw_frame_icons
 //   QT_QPA_PLATFORM=offscreen /tmp/draw_frame_icons resources
 // A picture that exists already is left alone unless --force is given.
 
-#include <QFile>
+#include "scripts/IconPainting.h"
+
 #include <QFont>
 #include <QGuiApplication>
 #include <QImage>
@@ -17,23 +18,15 @@
 #include <QRadialGradient>
 #include <QtMath>
 
-#include <cstdio>
-#include <functional>
-
 namespace {
 
-using Draw = std::function<void(QPainter&)>;
+using icons::Draw;
 
 const QColor kInk(45, 55, 75);
 const QColor kBlue(45, 110, 190);
 const QColor kGreen(40, 150, 70);
 const QColor kRed(200, 50, 45);
 const QColor kOrange(230, 140, 30);
-
-void pen(QPainter& p, const QColor& color, qreal width = 2.5)
-{
-    p.setPen(QPen(color, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-}
 
 void glyph(QPainter& p, const QRectF& box, const QString& text, const QColor& color, int pixelSize, bool bold = true)
 {
@@ -55,7 +48,7 @@ void sheet(QPainter& p, const QColor& fill = QColor(250, 250, 252))
     page.lineTo(40, 44);
     page.lineTo(10, 44);
     page.closeSubpath();
-    pen(p, kInk, 2);
+    icons::roundPen(p, kInk, 2);
     p.setBrush(fill);
     p.drawPath(page);
     p.drawLine(QPointF(30, 4), QPointF(30, 14));
@@ -64,10 +57,10 @@ void sheet(QPainter& p, const QColor& fill = QColor(250, 250, 252))
 
 void badge(QPainter& p, const QPointF& centre, const QColor& fill, const QString& sign)
 {
-    pen(p, Qt::white, 2);
+    icons::roundPen(p, Qt::white, 2);
     p.setBrush(fill);
     p.drawEllipse(centre, 10, 10);
-    pen(p, Qt::white, 3.5);
+    icons::roundPen(p, Qt::white, 3.5);
     if (sign.contains(QLatin1Char('-')) || sign.contains(QLatin1Char('+')))
         p.drawLine(centre - QPointF(5, 0), centre + QPointF(5, 0));
     if (sign.contains(QLatin1Char('+')))
@@ -91,10 +84,10 @@ void drawMark(QPainter& p)
     QRadialGradient disc(QPointF(18, 14), 34);
     disc.setColorAt(0, QColor(90, 160, 235));
     disc.setColorAt(1, QColor(25, 75, 150));
-    pen(p, QColor(20, 50, 100), 1.5);
+    icons::roundPen(p, QColor(20, 50, 100), 1.5);
     p.setBrush(disc);
     p.drawEllipse(QPointF(24, 24), 21, 21);
-    pen(p, Qt::white, 4);
+    icons::roundPen(p, Qt::white, 4);
     p.setBrush(Qt::NoBrush);
     QPainterPath line;
     line.moveTo(11, 32);
@@ -124,7 +117,7 @@ void drawRemoveProfile(QPainter& p)
 // Two arrows chasing each other round a circle.
 void drawUpdate(QPainter& p)
 {
-    pen(p, kGreen, 5);
+    icons::roundPen(p, kGreen, 5);
     p.setBrush(Qt::NoBrush);
     const QRectF ring(8, 8, 32, 32);
     p.drawArc(ring, 30 * 16, 140 * 16);
@@ -142,7 +135,7 @@ void drawUpdate(QPainter& p)
 // A globe with a shield: going out through a proxy.
 void drawProxy(QPainter& p)
 {
-    pen(p, kBlue, 2.5);
+    icons::roundPen(p, kBlue, 2.5);
     p.setBrush(QColor(215, 230, 250));
     p.drawEllipse(QPointF(20, 22), 16, 16);
     p.setBrush(Qt::NoBrush);
@@ -156,7 +149,7 @@ void drawProxy(QPainter& p)
     shield.quadTo(28, 43, 24, 36);
     shield.lineTo(23, 26);
     shield.closeSubpath();
-    pen(p, kInk, 2);
+    icons::roundPen(p, kInk, 2);
     p.setBrush(kOrange);
     p.drawPath(shield);
 }
@@ -164,13 +157,13 @@ void drawProxy(QPainter& p)
 // A yellow note with lines and a pencil.
 void drawNote(QPainter& p)
 {
-    pen(p, QColor(150, 120, 20), 2);
+    icons::roundPen(p, QColor(150, 120, 20), 2);
     p.setBrush(QColor(255, 230, 110));
     p.drawRect(QRectF(6, 6, 32, 36));
-    pen(p, QColor(150, 120, 20), 2);
+    icons::roundPen(p, QColor(150, 120, 20), 2);
     for (int y = 15; y <= 33; y += 6)
         p.drawLine(QPointF(11, y), QPointF(33, y));
-    pen(p, kInk, 2);
+    icons::roundPen(p, kInk, 2);
     p.setBrush(kBlue);
     QPolygonF pencil;
     pencil << QPointF(40, 18) << QPointF(45, 23) << QPointF(27, 41) << QPointF(21, 43) << QPointF(23, 37);
@@ -187,7 +180,7 @@ void drawFeedback(QPainter& p)
     tail.lineTo(10, 44);
     tail.lineTo(24, 33);
     tail.closeSubpath();
-    pen(p, QColor(20, 90, 60), 2);
+    icons::roundPen(p, QColor(20, 90, 60), 2);
     p.setBrush(QColor(90, 190, 120));
     p.drawPath(bubble.united(tail));
     p.setPen(Qt::NoPen);
@@ -202,13 +195,13 @@ void drawSeo(QPainter& p)
     QRadialGradient glow(QPointF(20, 14), 20);
     glow.setColorAt(0, QColor(255, 250, 190));
     glow.setColorAt(1, QColor(250, 200, 40));
-    pen(p, QColor(150, 110, 10), 2);
+    icons::roundPen(p, QColor(150, 110, 10), 2);
     p.setBrush(glow);
     QPainterPath bulb;
     bulb.addEllipse(QPointF(24, 19), 15, 15);
     bulb.addRect(QRectF(17, 28, 14, 8));
     p.drawPath(bulb.simplified());
-    pen(p, kInk, 2);
+    icons::roundPen(p, kInk, 2);
     p.setBrush(QColor(170, 175, 185));
     p.drawRoundedRect(QRectF(17, 36, 14, 8), 2, 2);
     p.drawLine(QPointF(18, 40), QPointF(30, 40));
@@ -220,7 +213,7 @@ void drawHelp(QPainter& p)
     QRadialGradient ball(QPointF(18, 16), 30);
     ball.setColorAt(0, QColor(110, 170, 240));
     ball.setColorAt(1, QColor(30, 90, 170));
-    pen(p, QColor(20, 60, 120), 1.5);
+    icons::roundPen(p, QColor(20, 60, 120), 1.5);
     p.setBrush(ball);
     p.drawEllipse(QPointF(24, 24), 20, 20);
     glyph(p, QRectF(4, 4, 40, 42), QStringLiteral("?"), Qt::white, 30);
@@ -235,7 +228,7 @@ void drawCommunity(QPainter& p)
         QColor color;
     } people[] = {{QPointF(12, 17), kOrange}, {QPointF(36, 17), kGreen}, {QPointF(24, 13), kBlue}};
     for (const auto& person : people) {
-        pen(p, kInk, 1.5);
+        icons::roundPen(p, kInk, 1.5);
         p.setBrush(person.color);
         p.drawEllipse(person.head, 6, 6);
         QPainterPath body;
@@ -250,12 +243,12 @@ void drawCommunity(QPainter& p)
 // A door with an arrow leaving it.
 void drawQuit(QPainter& p)
 {
-    pen(p, kInk, 2);
+    icons::roundPen(p, kInk, 2);
     p.setBrush(QColor(180, 130, 80));
     p.drawRect(QRectF(6, 4, 22, 40));
     p.setBrush(kInk);
     p.drawEllipse(QPointF(23, 25), 2, 2);
-    pen(p, kRed, 5);
+    icons::roundPen(p, kRed, 5);
     p.drawLine(QPointF(24, 24), QPointF(40, 24));
     p.setPen(Qt::NoPen);
     p.setBrush(kRed);
@@ -267,7 +260,7 @@ void drawQuit(QPainter& p)
 // A bar chart: history data.
 void drawData(QPainter& p)
 {
-    pen(p, kInk, 2);
+    icons::roundPen(p, kInk, 2);
     p.drawLine(QPointF(5, 5), QPointF(5, 43));
     p.drawLine(QPointF(5, 43), QPointF(44, 43));
     const struct
@@ -276,7 +269,7 @@ void drawData(QPainter& p)
         QColor color;
     } bars[] = {{9, 14, kBlue}, {19, 26, kGreen}, {29, 20, kOrange}, {38, 33, kRed}};
     for (const auto& bar : bars) {
-        pen(p, kInk, 1.2);
+        icons::roundPen(p, kInk, 1.2);
         p.setBrush(bar.color);
         p.drawRect(QRectF(bar.x, 42 - bar.height, 6, bar.height));
     }
@@ -285,7 +278,7 @@ void drawData(QPainter& p)
 // An "i" in a disc.
 void drawAbout(QPainter& p)
 {
-    pen(p, QColor(20, 60, 120), 1.5);
+    icons::roundPen(p, QColor(20, 60, 120), 1.5);
     p.setBrush(QColor(60, 130, 210));
     p.drawEllipse(QPointF(24, 24), 20, 20);
     glyph(p, QRectF(4, 4, 40, 42), QStringLiteral("i"), Qt::white, 30);
@@ -294,17 +287,17 @@ void drawAbout(QPainter& p)
 // A window with a title bar and a check box: the options.
 void drawApplication(QPainter& p)
 {
-    pen(p, kInk, 2);
+    icons::roundPen(p, kInk, 2);
     p.setBrush(Qt::white);
     p.drawRoundedRect(QRectF(4, 7, 40, 34), 3, 3);
     p.setBrush(kBlue);
     p.drawRect(QRectF(4, 7, 40, 8));
-    pen(p, kInk, 1.5);
+    icons::roundPen(p, kInk, 1.5);
     p.setBrush(Qt::NoBrush);
     p.drawRect(QRectF(9, 21, 8, 8));
     p.drawLine(QPointF(21, 25), QPointF(39, 25));
     p.drawLine(QPointF(9, 35), QPointF(39, 35));
-    pen(p, kGreen, 2.5);
+    icons::roundPen(p, kGreen, 2.5);
     p.drawLine(QPointF(10, 24), QPointF(13, 28));
     p.drawLine(QPointF(13, 28), QPointF(19, 19));
 }
@@ -312,20 +305,20 @@ void drawApplication(QPainter& p)
 // A magnifier over a list: the search engines.
 void drawEngine(QPainter& p)
 {
-    pen(p, QColor(150, 155, 165), 2.5);
+    icons::roundPen(p, QColor(150, 155, 165), 2.5);
     for (int y = 8; y <= 38; y += 10)
         p.drawLine(QPointF(4, y), QPointF(22, y));
-    pen(p, kInk, 4);
+    icons::roundPen(p, kInk, 4);
     p.setBrush(QColor(200, 225, 250, 200));
     p.drawEllipse(QPointF(28, 20), 11, 11);
-    pen(p, kInk, 6);
+    icons::roundPen(p, kInk, 6);
     p.drawLine(QPointF(36, 28), QPointF(44, 42));
 }
 
 // Two speech bubbles: the forum.
 void drawForum(QPainter& p)
 {
-    pen(p, kInk, 2);
+    icons::roundPen(p, kInk, 2);
     p.setBrush(QColor(120, 170, 230));
     p.drawRoundedRect(QRectF(3, 5, 28, 20), 6, 6);
     p.setBrush(QColor(250, 200, 80));
@@ -342,7 +335,7 @@ Draw profileTransfer(bool outwards)
         sheet(p, QColor(235, 242, 252));
         glyph(p, QRectF(10, 14, 30, 16), QStringLiteral("PD"), kInk, 11);
         const QColor color = outwards ? kGreen : kBlue;
-        pen(p, color, 5);
+        icons::roundPen(p, color, 5);
         p.drawLine(QPointF(20, 38), QPointF(38, 38));
         p.setPen(Qt::NoPen);
         p.setBrush(color);
@@ -363,7 +356,7 @@ void drawRss(QPainter& p)
     p.drawRoundedRect(QRectF(4, 4, 40, 40), 8, 8);
     p.setBrush(Qt::white);
     p.drawEllipse(QPointF(14, 34), 4, 4);
-    pen(p, Qt::white, 5);
+    icons::roundPen(p, Qt::white, 5);
     p.setBrush(Qt::NoBrush);
     p.drawArc(QRectF(-6, 14, 40, 40), 0, 90 * 16);
     p.drawArc(QRectF(-16, 4, 60, 60), 0, 90 * 16);
@@ -377,7 +370,7 @@ void drawStop(QPainter& p)
         const qreal angle = (i * 45 + 22.5) * M_PI / 180;
         octagon << QPointF(24 + 20 * qCos(angle), 24 + 20 * qSin(angle));
     }
-    pen(p, QColor(120, 20, 20), 2);
+    icons::roundPen(p, QColor(120, 20, 20), 2);
     p.setBrush(kRed);
     p.drawPolygon(octagon);
     p.setPen(Qt::NoPen);
@@ -388,10 +381,10 @@ void drawStop(QPainter& p)
 // A magnifier: the quick filter.
 void drawFind(QPainter& p)
 {
-    pen(p, kInk, 5);
+    icons::roundPen(p, kInk, 5);
     p.setBrush(QColor(210, 230, 250));
     p.drawEllipse(QPointF(20, 20), 13, 13);
-    pen(p, kInk, 8);
+    icons::roundPen(p, kInk, 8);
     p.drawLine(QPointF(30, 30), QPointF(43, 43));
 }
 
@@ -399,14 +392,14 @@ void drawFind(QPainter& p)
 Draw treeToggle(bool expand)
 {
     return [expand](QPainter& p) {
-        pen(p, kInk, 3);
+        icons::roundPen(p, kInk, 3);
         p.setBrush(Qt::white);
         p.drawRect(QRectF(6, 6, 24, 24));
-        pen(p, kBlue, 5);
+        icons::roundPen(p, kBlue, 5);
         p.drawLine(QPointF(11, 18), QPointF(25, 18));
         if (expand)
             p.drawLine(QPointF(18, 11), QPointF(18, 25));
-        pen(p, QColor(120, 125, 135), 3);
+        icons::roundPen(p, QColor(120, 125, 135), 3);
         p.drawLine(QPointF(18, 30), QPointF(18, 42));
         p.drawLine(QPointF(18, 42), QPointF(44, 42));
         p.drawLine(QPointF(30, 30), QPointF(44, 30));
@@ -421,7 +414,7 @@ Draw light(const QColor& color)
         lamp.setColorAt(0, color.lighter(170));
         lamp.setColorAt(0.5, color);
         lamp.setColorAt(1, color.darker(150));
-        pen(p, color.darker(200), 2.5);
+        icons::roundPen(p, color.darker(200), 2.5);
         p.setBrush(lamp);
         p.drawEllipse(QPointF(24, 24), 19, 19);
         p.setPen(Qt::NoPen);
@@ -436,13 +429,13 @@ void drawBulbGreen(QPainter& p)
     QRadialGradient glow(QPointF(20, 15), 22);
     glow.setColorAt(0, QColor(220, 255, 210));
     glow.setColorAt(1, kGreen);
-    pen(p, QColor(20, 90, 40), 2);
+    icons::roundPen(p, QColor(20, 90, 40), 2);
     p.setBrush(glow);
     QPainterPath bulb;
     bulb.addEllipse(QPointF(24, 19), 15, 15);
     bulb.addRect(QRectF(17, 28, 14, 8));
     p.drawPath(bulb.simplified());
-    pen(p, kInk, 2);
+    icons::roundPen(p, kInk, 2);
     p.setBrush(QColor(170, 175, 185));
     p.drawRoundedRect(QRectF(17, 36, 14, 8), 2, 2);
 }
@@ -455,10 +448,10 @@ void drawBanner(QPainter& p)
     sky.setColorAt(0, QColor(30, 80, 150));
     sky.setColorAt(1, QColor(10, 30, 70));
     p.fillRect(QRectF(0, 0, 450, 200), sky);
-    pen(p, QColor(255, 255, 255, 40), 2);
+    icons::roundPen(p, QColor(255, 255, 255, 40), 2);
     for (int i = 0; i < 6; ++i)
         p.drawLine(QPointF(0, 170 - i * 22), QPointF(450, 120 - i * 22));
-    pen(p, QColor(120, 200, 255), 4);
+    icons::roundPen(p, QColor(120, 200, 255), 4);
     QPainterPath rank;
     rank.moveTo(250, 100);
     rank.lineTo(300, 80);
@@ -479,41 +472,14 @@ void drawBanner(QPainter& p)
     p.drawText(QRectF(84, 56, 300, 20), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Search engine rank monitor"));
 }
 
-bool save(const QString& folder, const QString& name, int width, int height, const Draw& draw, bool force,
-          qreal grid = 48)
-{
-    const QString path = folder + QLatin1Char('/') + name;
-    if (!force && QFile::exists(path)) {
-        std::printf("kept %s\n", qPrintable(path));
-        return true;
-    }
-    QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    {
-        QPainter p(&image);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setRenderHint(QPainter::TextAntialiasing);
-        if (grid > 0)
-            p.scale(width / grid, height / grid);
-        draw(p);
-    }
-    const bool saved = image.save(path, "PNG");
-    std::printf("%s %s\n", saved ? "drew" : "FAILED", qPrintable(path));
-    return saved;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
 {
     QGuiApplication app(argc, argv);
-    const QStringList args = app.arguments();
-    if (args.size() < 2) {
-        std::fprintf(stderr, "usage: %s <resources folder> [--force]\n", argv[0]);
+    icons::Target target;
+    if (!icons::readTarget(app.arguments(), argv[0], &target))
         return 2;
-    }
-    const QString folder = args.at(1);
-    const bool force = args.contains(QStringLiteral("--force"));
 
     const struct
     {
@@ -556,7 +522,8 @@ int main(int argc, char** argv)
     };
     bool ok = true;
     for (const auto& icon : icons)
-        ok &= save(folder, QString::fromUtf8(icon.name), icon.size, icon.size, icon.draw, force);
-    ok &= save(folder, QStringLiteral("load-bg.png"), 450, 200, drawBanner, force, 0);
+        ok &= icons::savePicture(target.folder, QString::fromUtf8(icon.name), icon.size, icon.size, icon.draw,
+                                 target.force);
+    ok &= icons::savePicture(target.folder, QStringLiteral("load-bg.png"), 450, 200, drawBanner, target.force, 0);
     return ok ? 0 : 1;
 }

@@ -1,37 +1,21 @@
 // Draws the icons of the Options window (menu pages, export formats, folder
 // chooser) into a resources folder. Simple flat shapes, drawn here so that no
 // outside artwork is needed. Build and run:
-//   g++ -std=c++17 -fPIC $(pkg-config --cflags Qt6Gui) scripts/draw_options_icons.cpp \
+//   g++ -std=c++17 -fPIC -I. $(pkg-config --cflags Qt6Gui) scripts/draw_options_icons.cpp \
 //       $(pkg-config --libs Qt6Gui) -o /tmp/draw_options_icons
 //   QT_QPA_PLATFORM=offscreen /tmp/draw_options_icons resources
 // An icon that exists already is left alone unless --force is given.
 
-#include <QCoreApplication>
-#include <QFile>
+#include "scripts/IconPainting.h"
+
 #include <QGuiApplication>
-#include <QImage>
-#include <QPainter>
 #include <QPainterPath>
 #include <QtMath>
 
-#include <cstdio>
-#include <functional>
-
 namespace {
 
+// Every icon is 48 x 48 pixels, drawn at that size.
 constexpr int kSize = 48;
-
-QImage canvas()
-{
-    QImage image(kSize, kSize, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    return image;
-}
-
-void outlinedPen(QPainter& p, const QColor& color, qreal width = 2.0)
-{
-    p.setPen(QPen(color, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-}
 
 // A gear: the General page.
 void drawGear(QPainter& p)
@@ -54,7 +38,7 @@ void drawGear(QPainter& p)
     gear.closeSubpath();
     gear.addEllipse(centre, 6.5, 6.5);
     gear.setFillRule(Qt::OddEvenFill);
-    outlinedPen(p, QColor(60, 70, 90), 1.5);
+    icons::roundPen(p, QColor(60, 70, 90), 1.5);
     p.setBrush(QColor(130, 145, 170));
     p.drawPath(gear);
 }
@@ -62,13 +46,13 @@ void drawGear(QPainter& p)
 // A sheet with an arrow leaving it: automatic export.
 void drawExport(QPainter& p)
 {
-    outlinedPen(p, QColor(70, 90, 120), 1.5);
+    icons::roundPen(p, QColor(70, 90, 120), 1.5);
     p.setBrush(QColor(245, 245, 250));
     p.drawRect(QRectF(6, 4, 26, 36));
-    outlinedPen(p, QColor(150, 160, 180), 1.5);
+    icons::roundPen(p, QColor(150, 160, 180), 1.5);
     for (int y = 12; y <= 32; y += 6)
         p.drawLine(QPointF(11, y), QPointF(27, y));
-    outlinedPen(p, QColor(30, 120, 40), 1.5);
+    icons::roundPen(p, QColor(30, 120, 40), 1.5);
     p.setBrush(QColor(60, 170, 70));
     QPainterPath arrow;
     arrow.moveTo(22, 26);
@@ -85,15 +69,15 @@ void drawExport(QPainter& p)
 // A clock face: the schedule.
 void drawClock(QPainter& p)
 {
-    outlinedPen(p, QColor(40, 70, 130), 3);
+    icons::roundPen(p, QColor(40, 70, 130), 3);
     p.setBrush(QColor(235, 242, 255));
     p.drawEllipse(QPointF(24, 24), 20, 20);
-    outlinedPen(p, QColor(40, 70, 130), 2);
+    icons::roundPen(p, QColor(40, 70, 130), 2);
     for (int i = 0; i < 12; ++i) {
         const qreal a = i * M_PI / 6;
         p.drawLine(QPointF(24 + 15 * qCos(a), 24 + 15 * qSin(a)), QPointF(24 + 17.5 * qCos(a), 24 + 17.5 * qSin(a)));
     }
-    outlinedPen(p, QColor(20, 20, 20), 3);
+    icons::roundPen(p, QColor(20, 20, 20), 3);
     p.drawLine(QPointF(24, 24), QPointF(24, 11));
     p.drawLine(QPointF(24, 24), QPointF(33, 28));
 }
@@ -101,7 +85,7 @@ void drawClock(QPainter& p)
 // A key: the search-interface keys.
 void drawKey(QPainter& p)
 {
-    outlinedPen(p, QColor(140, 100, 10), 2);
+    icons::roundPen(p, QColor(140, 100, 10), 2);
     p.setBrush(QColor(235, 190, 50));
     QPainterPath key;
     key.addEllipse(QPointF(15, 24), 11, 11);
@@ -117,7 +101,7 @@ void drawKey(QPainter& p)
 // A sheet with a bar chart: reports.
 void drawReport(QPainter& p)
 {
-    outlinedPen(p, QColor(70, 90, 120), 1.5);
+    icons::roundPen(p, QColor(70, 90, 120), 1.5);
     p.setBrush(QColor(250, 250, 252));
     p.drawRect(QRectF(7, 3, 34, 42));
     p.setPen(Qt::NoPen);
@@ -127,14 +111,14 @@ void drawReport(QPainter& p)
         p.setBrush(colours[i]);
         p.drawRect(QRectF(12 + i * 9, 40 - heights[i], 7, heights[i]));
     }
-    outlinedPen(p, QColor(60, 60, 60), 1.5);
+    icons::roundPen(p, QColor(60, 60, 60), 1.5);
     p.drawLine(QPointF(11, 40), QPointF(38, 40));
 }
 
 // A downward arrow onto a tray: updates.
 void drawDownload(QPainter& p)
 {
-    outlinedPen(p, QColor(30, 80, 150), 1.5);
+    icons::roundPen(p, QColor(30, 80, 150), 1.5);
     p.setBrush(QColor(60, 130, 220));
     QPainterPath arrow;
     arrow.moveTo(18, 4);
@@ -146,7 +130,7 @@ void drawDownload(QPainter& p)
     arrow.lineTo(18, 20);
     arrow.closeSubpath();
     p.drawPath(arrow);
-    outlinedPen(p, QColor(60, 60, 60), 3);
+    icons::roundPen(p, QColor(60, 60, 60), 3);
     p.setBrush(Qt::NoBrush);
     QPainterPath tray;
     tray.moveTo(5, 32);
@@ -162,9 +146,9 @@ void drawAdvanced(QPainter& p)
     const int ys[] = {12, 24, 36};
     const int knobs[] = {30, 15, 34};
     for (int i = 0; i < 3; ++i) {
-        outlinedPen(p, QColor(90, 90, 100), 4);
+        icons::roundPen(p, QColor(90, 90, 100), 4);
         p.drawLine(QPointF(6, ys[i]), QPointF(42, ys[i]));
-        outlinedPen(p, QColor(40, 40, 50), 1.5);
+        icons::roundPen(p, QColor(40, 40, 50), 1.5);
         p.setBrush(QColor(200, 90, 60));
         p.drawEllipse(QPointF(knobs[i], ys[i]), 5, 5);
     }
@@ -173,7 +157,7 @@ void drawAdvanced(QPainter& p)
 // A folder: the export-folder chooser.
 void drawFolder(QPainter& p)
 {
-    outlinedPen(p, QColor(150, 110, 20), 1.5);
+    icons::roundPen(p, QColor(150, 110, 20), 1.5);
     p.setBrush(QColor(240, 200, 90));
     QPainterPath folder;
     folder.moveTo(4, 12);
@@ -189,10 +173,10 @@ void drawFolder(QPainter& p)
 }
 
 // A sheet with a coloured band and a format name: CSV, PDF and HTML.
-std::function<void(QPainter&)> drawFormat(const QString& name, const QColor& band)
+icons::Draw drawFormat(const QString& name, const QColor& band)
 {
     return [name, band](QPainter& p) {
-        outlinedPen(p, QColor(90, 90, 100), 1.5);
+        icons::roundPen(p, QColor(90, 90, 100), 1.5);
         p.setBrush(QColor(252, 252, 252));
         QPainterPath sheet;
         sheet.moveTo(8, 3);
@@ -214,22 +198,9 @@ std::function<void(QPainter&)> drawFormat(const QString& name, const QColor& ban
     };
 }
 
-bool save(const QString& folder, const QString& name, const std::function<void(QPainter&)>& draw, bool force)
+bool save(const icons::Target& target, const QString& name, const icons::Draw& draw)
 {
-    const QString path = folder + QLatin1Char('/') + name;
-    if (!force && QFile::exists(path)) {
-        std::printf("kept %s\n", qPrintable(path));
-        return true;
-    }
-    QImage image = canvas();
-    {
-        QPainter painter(&image);
-        painter.setRenderHint(QPainter::Antialiasing);
-        draw(painter);
-    }
-    const bool saved = image.save(path, "PNG");
-    std::printf("%s %s\n", saved ? "drew" : "FAILED", qPrintable(path));
-    return saved;
+    return icons::savePicture(target.folder, name, kSize, kSize, draw, target.force);
 }
 
 } // namespace
@@ -237,25 +208,20 @@ bool save(const QString& folder, const QString& name, const std::function<void(Q
 int main(int argc, char** argv)
 {
     QGuiApplication app(argc, argv);
-    const QStringList args = app.arguments();
-    if (args.size() < 2) {
-        std::fprintf(stderr, "usage: %s <resources folder> [--force]\n", argv[0]);
+    icons::Target target;
+    if (!icons::readTarget(app.arguments(), argv[0], &target))
         return 2;
-    }
-    const QString folder = args.at(1);
-    const bool force = args.contains(QStringLiteral("--force"));
     bool ok = true;
-    ok &= save(folder, QStringLiteral("options.png"), drawGear, force);
-    ok &= save(folder, QStringLiteral("export48.png"), drawExport, force);
-    ok &= save(folder, QStringLiteral("schedule.png"), drawClock, force);
-    ok &= save(folder, QStringLiteral("key.png"), drawKey, force);
-    ok &= save(folder, QStringLiteral("report.png"), drawReport, force);
-    ok &= save(folder, QStringLiteral("Download.png"), drawDownload, force);
-    ok &= save(folder, QStringLiteral("advanced.png"), drawAdvanced, force);
-    ok &= save(folder, QStringLiteral("folder.png"), drawFolder, force);
-    ok &= save(folder, QStringLiteral("csv.png"), drawFormat(QStringLiteral("CSV"), QColor(40, 140, 60)), force);
-    ok &= save(folder, QStringLiteral("pdf.png"), drawFormat(QStringLiteral("PDF"), QColor(200, 40, 40)), force);
-    ok &=
-        save(folder, QStringLiteral("file_html.png"), drawFormat(QStringLiteral("HTML"), QColor(220, 110, 20)), force);
+    ok &= save(target, QStringLiteral("options.png"), drawGear);
+    ok &= save(target, QStringLiteral("export48.png"), drawExport);
+    ok &= save(target, QStringLiteral("schedule.png"), drawClock);
+    ok &= save(target, QStringLiteral("key.png"), drawKey);
+    ok &= save(target, QStringLiteral("report.png"), drawReport);
+    ok &= save(target, QStringLiteral("Download.png"), drawDownload);
+    ok &= save(target, QStringLiteral("advanced.png"), drawAdvanced);
+    ok &= save(target, QStringLiteral("folder.png"), drawFolder);
+    ok &= save(target, QStringLiteral("csv.png"), drawFormat(QStringLiteral("CSV"), QColor(40, 140, 60)));
+    ok &= save(target, QStringLiteral("pdf.png"), drawFormat(QStringLiteral("PDF"), QColor(200, 40, 40)));
+    ok &= save(target, QStringLiteral("file_html.png"), drawFormat(QStringLiteral("HTML"), QColor(220, 110, 20)));
     return ok ? 0 : 1;
 }

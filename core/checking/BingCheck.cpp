@@ -49,8 +49,7 @@ QList<PageRequest> BingCheck::pagePlan(const EngineItem& item, const CheckOption
                                       {QStringLiteral("web.offset"), QString::number(offset)},
                                       {QStringLiteral("sources"), QStringLiteral("web")},
                                       {QStringLiteral("query"), item.keywordId}}));
-            request.debugLine = QStringLiteral("=============== : \"%1\"")
-                                    .arg(request.url.toString(QUrl::RemoveQuery));
+            request.debugLine = QStringLiteral("=============== : \"%1\"").arg(request.url.toString(QUrl::RemoveQuery));
         } else {
             request.url = EngineAddress::build(resultPageBase, EngineServiceHosts::bingMainHost(),
                                                {{QStringLiteral("go"), QString()},

@@ -20,6 +20,7 @@ struct EngineCheckRow
 };
 
 // Tested in this order.
+// clang-format off
 const EngineCheckRow engineChecks[] = {
     {"Google", &make<GoogleCheck>},
     {"Yahoo", &make<YahooCheck>},
@@ -27,6 +28,7 @@ const EngineCheckRow engineChecks[] = {
     {"Ask", &make<AskCheck>},
     {"AOL", &make<AolCheck>},
 };
+// clang-format on
 
 } // namespace
 

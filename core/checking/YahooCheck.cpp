@@ -35,42 +35,18 @@ struct LanguageRow
 
 // Tested in this order; the first row that fits wins. Exact comparisons.
 constexpr LanguageRow languageTable[] = {
-    {"USA", "English", "en"},
-    {"USA", "Spanish", "es"},
-    {"United Kingdom", nullptr, "en"},
-    {"Japan", nullptr, "jp"},
-    {"Australia", nullptr, "en"},
-    {"Argentina", nullptr, "es"},
-    {"Brazil", nullptr, "pt"},
-    {"Canada", "English", "en"},
-    {"Canada", "French", "fr"},
-    {"Chile", nullptr, "es"},
-    {"Colombia", nullptr, "es"},
-    {"Denmark", nullptr, "da"},
-    {"Finland", nullptr, "fi"},
-    {"France", nullptr, "fr"},
-    {"Germany", nullptr, "de"},
-    {"Hong Kong", nullptr, "tzh"},
-    {"India", nullptr, "en"},
-    {"Indonesia", "English", "en"},
-    {"Indonesia", "Indonesian", "id"},
-    {"Ireland", nullptr, "en"},
-    {"Italy", nullptr, "it"},
-    {"Korea", nullptr, "kr"},
-    {"Malaysia", nullptr, "ms"},
-    {"Mexico", nullptr, "es"},
-    {"Netherlands", nullptr, "nl"},
-    {"New Zealand", nullptr, "en"},
-    {"Norway", nullptr, "no"},
-    {"Peru", nullptr, "es"},
-    {"Philippines", "English", "en"},
-    {"Philippines", nullptr, "tl"},
-    {"Russia", nullptr, "ru"},
-    {"Singapore", nullptr, "en"},
-    {"Spain", nullptr, "es"},
-    {"Sweden", nullptr, "sv"},
-    {"Taiwan", nullptr, "tzh"},
-    {"Thailand", nullptr, "th"},
+    {"USA", "English", "en"},          {"USA", "Spanish", "es"},         {"United Kingdom", nullptr, "en"},
+    {"Japan", nullptr, "jp"},          {"Australia", nullptr, "en"},     {"Argentina", nullptr, "es"},
+    {"Brazil", nullptr, "pt"},         {"Canada", "English", "en"},      {"Canada", "French", "fr"},
+    {"Chile", nullptr, "es"},          {"Colombia", nullptr, "es"},      {"Denmark", nullptr, "da"},
+    {"Finland", nullptr, "fi"},        {"France", nullptr, "fr"},        {"Germany", nullptr, "de"},
+    {"Hong Kong", nullptr, "tzh"},     {"India", nullptr, "en"},         {"Indonesia", "English", "en"},
+    {"Indonesia", "Indonesian", "id"}, {"Ireland", nullptr, "en"},       {"Italy", nullptr, "it"},
+    {"Korea", nullptr, "kr"},          {"Malaysia", nullptr, "ms"},      {"Mexico", nullptr, "es"},
+    {"Netherlands", nullptr, "nl"},    {"New Zealand", nullptr, "en"},   {"Norway", nullptr, "no"},
+    {"Peru", nullptr, "es"},           {"Philippines", "English", "en"}, {"Philippines", nullptr, "tl"},
+    {"Russia", nullptr, "ru"},         {"Singapore", nullptr, "en"},     {"Spain", nullptr, "es"},
+    {"Sweden", nullptr, "sv"},         {"Taiwan", nullptr, "tzh"},       {"Thailand", nullptr, "th"},
     {"Vietnam", nullptr, "vi"},
 };
 const char* const defaultLanguage = "en";
@@ -149,21 +125,22 @@ QList<PageRequest> YahooCheck::interfacePlan(const EngineItem& item, const Check
     // The keyword is one path segment: "/", "?" and "#" in it are encoded, so
     // it can neither end the path nor bring query items of its own.
     const QString keywordSegment = QString::fromLatin1(QUrl::toPercentEncoding(item.keywordId));
-    const QUrl base(EngineAddress::baseText(interfaceBase, EngineServiceHosts::yahooInterfaceHost()).arg(keywordSegment),
-                    QUrl::StrictMode);
+    const QUrl base(
+        EngineAddress::baseText(interfaceBase, EngineServiceHosts::yahooInterfaceHost()).arg(keywordSegment),
+        QUrl::StrictMode);
     const int answers = options.resultDepth <= oneAnswerDepth ? 1 : 2;
     QList<PageRequest> plan;
     for (int answer = 0; answer < answers; ++answer) {
         PageRequest request;
         // The interface counts from 0: the second answer starts at the 51st
         // result, which is "start" 50.
-        request.url = EngineServiceHosts::onInterfaceScheme(EngineAddress::withQueryItems(
-            base, {{QStringLiteral("appid"), applicationId},
-                   {QStringLiteral("format"), QStringLiteral("xml")},
-                   {QStringLiteral("start"), QString::number(answer * resultsPerAnswer)},
-                   {QStringLiteral("count"), QString::number(resultsPerAnswer)},
-                   {QStringLiteral("region"), interfaceRegion(area, language)},
-                   {QStringLiteral("lang"), interfaceLanguage(area, language)}}));
+        request.url = EngineServiceHosts::onInterfaceScheme(
+            EngineAddress::withQueryItems(base, {{QStringLiteral("appid"), applicationId},
+                                                 {QStringLiteral("format"), QStringLiteral("xml")},
+                                                 {QStringLiteral("start"), QString::number(answer * resultsPerAnswer)},
+                                                 {QStringLiteral("count"), QString::number(resultsPerAnswer)},
+                                                 {QStringLiteral("region"), interfaceRegion(area, language)},
+                                                 {QStringLiteral("lang"), interfaceLanguage(area, language)}}));
         plan.append(request);
     }
     return plan;

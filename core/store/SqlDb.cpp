@@ -2,6 +2,7 @@
 
 #include "core/UserPrompter.h"
 #include "core/options/ProgramOptions.h"
+#include "core/store/StoreTransaction.h"
 #include "platform/PlatformPaths.h"
 
 #include <QCoreApplication>
@@ -68,6 +69,12 @@ const char* const kSchemaStatements[] = {
     // load and every stored result ask exactly that. The name must not be one
     // of the dropped index names above.
     "CREATE INDEX IF NOT EXISTS engines_newest_index ON engines(pro_url, keyword_id, engine_name, language, nup_time)",
+    // Profile-wide history (the chart's average line, the top-rank counts)
+    // reads one variant of a profile over a date range, ranks included.
+    // With these two extra indexes SQLite may return rows in index order, so
+    // every statement whose caller relies on row order says ORDER BY id.
+    "CREATE INDEX IF NOT EXISTS engines_profile_variant_index ON engines(pro_url, engine_name, language, nup_time, "
+    "nup_rank)",
 };
 
 // Statements whose outcome is worth a line in the debug output: the groups
@@ -309,6 +316,29 @@ void SqlDb::bindValues(QSqlQuery& query, std::initializer_list<QVariant> values)
     int position = 0;
     for (const QVariant& value : values)
         query.bindValue(position++, value);
+}
+
+bool SqlDb::execOrWarn(QSqlQuery& query, const char* what)
+{
+    if (query.exec())
+        return true;
+    qCWarning(lcStore) << what << "failed" << query.lastError().text();
+    return false;
+}
+
+QString SqlDb::firstText(QSqlQuery& query)
+{
+    if (query.exec() && query.next() && !query.value(0).isNull())
+        return query.value(0).toString();
+    return QStringLiteral("");
+}
+
+bool SqlDb::runInTransaction(const std::function<bool()>& work)
+{
+    StoreTransaction transaction(database());
+    if (!transaction.isActive())
+        return false;
+    return transaction.finish(work());
 }
 
 void SqlDb::runVacuum()

@@ -234,10 +234,10 @@ public:
                         int lowRank, int highRank);
     // True when the profile has a result row dated day (despite the name).
     bool isNoKeywordsDataExistOnDate(const QDate& day, const QString& url);
-    int daysAgoRankValue(const QString& url, const QString& keyword, const QString& engineName,
-                         const QString& language, const QString& time, int days) const;
-    int weekAgoRankValue(const QString& url, const QString& keyword, const QString& engineName,
-                         const QString& language, const QString& time) const;
+    int daysAgoRankValue(const QString& url, const QString& keyword, const QString& engineName, const QString& language,
+                         const QString& time, int days) const;
+    int weekAgoRankValue(const QString& url, const QString& keyword, const QString& engineName, const QString& language,
+                         const QString& time) const;
     int monthAgoRankValue(const QString& url, const QString& keyword, const QString& engineName,
                           const QString& language, const QString& time) const;
     QString highestRankForEngine(const QString& url, const QString& keyword, const QString& engineKey);
@@ -331,6 +331,19 @@ private:
     // that it is reset (and its read lock released) when the caller is done.
     QSqlQuery& preparedStatement(const QString& sql);
     static void bindValues(QSqlQuery& query, std::initializer_list<QVariant> values);
+    // Runs the prepared query; a failure goes to the debug output with what
+    // was being done.
+    static bool execOrWarn(QSqlQuery& query, const char* what);
+    // Runs the prepared query: its first column of the first row, "" when
+    // there is no row or the value is NULL.
+    static QString firstText(QSqlQuery& query);
+    // Runs work in one transaction: committed when work is true, rolled back
+    // otherwise. False when the transaction could not start or was not
+    // committed. Queries made inside work must end with it.
+    bool runInTransaction(const std::function<bool()>& work);
+    // rankColumn ("lup_rank" or "nup_rank") of the newest row of the
+    // profile, keyword and engine variant; 0 when there is none.
+    int rankOfNewestRow(const char* rankColumn, const QString& url, const QString& keyword, const QString& engineKey);
     bool isSqliteDatabase();
     void restrictFilesToOwner();
     void tuneConnection();

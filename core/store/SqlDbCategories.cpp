@@ -2,21 +2,7 @@
 // profile's category (projects.category, plain text, not a reference).
 #include "core/store/SqlDb.h"
 
-#include <QSqlError>
-
 #include <algorithm>
-
-namespace {
-
-bool execOrWarn(QSqlQuery& query, const char* what)
-{
-    if (query.exec())
-        return true;
-    qCWarning(lcStore) << what << "failed" << query.lastError().text();
-    return false;
-}
-
-} // namespace
 
 bool SqlDb::isCategoryExist(const QString& name)
 {
@@ -49,9 +35,7 @@ QString SqlDb::categoryOfProfile(const QString& url)
     QSqlQuery query = newQuery();
     query.prepare(QStringLiteral("SELECT category FROM projects WHERE pro_url=?"));
     bindValues(query, {url});
-    if (query.exec() && query.next() && !query.value(0).isNull())
-        return query.value(0).toString();
-    return QStringLiteral("");
+    return firstText(query);
 }
 
 bool SqlDb::setCategoryForProfile(const QString& url, const QString& category)
@@ -105,5 +89,6 @@ bool SqlDb::clearCategoryForAllProfiles(const QString& category)
 int SqlDb::profileCountInCategory(const QString& category)
 {
     const QStringList urls = profileListInCategory(category);
-    return static_cast<int>(std::count_if(urls.cbegin(), urls.cend(), [](const QString& url) { return !url.isEmpty(); }));
+    return static_cast<int>(
+        std::count_if(urls.cbegin(), urls.cend(), [](const QString& url) { return !url.isEmpty(); }));
 }

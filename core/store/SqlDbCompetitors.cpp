@@ -73,7 +73,7 @@ QStringList SqlDb::compeDateListForProfile(const QString& url)
 {
     QStringList dates;
     QSqlQuery query = newQuery();
-    query.prepare(QStringLiteral("SELECT nup_time, compe FROM engines WHERE pro_url=? AND compe IS NOT NULL"));
+    query.prepare(QStringLiteral("SELECT nup_time, compe FROM engines WHERE pro_url=? AND compe IS NOT NULL ORDER BY id"));
     bindValues(query, {url});
     if (!query.exec())
         return dates;

@@ -3,21 +3,9 @@
 // own engine lists (the groups table).
 #include "core/store/SqlDb.h"
 
-#include "core/store/StoreTransaction.h"
-
-#include <QSqlError>
-
 namespace {
 
 const QLatin1Char kGroupSeparator('#');
-
-bool execOrWarn(QSqlQuery& query, const char* what)
-{
-    if (query.exec())
-        return true;
-    qCWarning(lcStore) << what << "failed" << query.lastError().text();
-    return false;
-}
 
 } // namespace
 
@@ -26,9 +14,7 @@ QString SqlDb::groupListFromProfile(const QString& url)
     QSqlQuery query = newQuery();
     query.prepare(QStringLiteral("SELECT groupname FROM projects WHERE pro_url=?"));
     bindValues(query, {url});
-    if (query.exec() && query.next() && !query.value(0).isNull())
-        return query.value(0).toString();
-    return QStringLiteral("");
+    return firstText(query);
 }
 
 int SqlDb::groupCountInProfile(const QString& url)
@@ -77,26 +63,21 @@ bool SqlDb::removeGroupFromProfile(const QString& url, const QString& group)
     QStringList groups = groupListFromProfile(url).split(kGroupSeparator, Qt::SkipEmptyParts);
     groups.removeOne(group);
 
-    StoreTransaction transaction(database());
-    if (!transaction.isActive())
-        return false;
-    QSqlQuery query = newQuery();
-    // The last group gone, the list joins to a null text and becomes NULL.
-    query.prepare(QStringLiteral("UPDATE projects SET groupname=? WHERE pro_url=?"));
-    bindValues(query, {groups.join(kGroupSeparator), url});
-    bool ok = execOrWarn(query, "removing a group");
-    if (ok) {
+    return runInTransaction([&] {
+        QSqlQuery query = newQuery();
+        // The last group gone, the list joins to a null text and becomes NULL.
+        query.prepare(QStringLiteral("UPDATE projects SET groupname=? WHERE pro_url=?"));
+        bindValues(query, {groups.join(kGroupSeparator), url});
+        if (!execOrWarn(query, "removing a group"))
+            return false;
         query.prepare(QStringLiteral("UPDATE keywords SET groupname=? WHERE pro_id=? AND groupname=?"));
         bindValues(query, {QStringLiteral(""), url, group});
-        ok = execOrWarn(query, "moving a group's keywords out");
-    }
-    if (ok) {
+        if (!execOrWarn(query, "moving a group's keywords out"))
+            return false;
         query.prepare(QStringLiteral("DELETE FROM groups WHERE pro_url=? AND group_name=?"));
         bindValues(query, {url, group});
-        ok = execOrWarn(query, "removing a group's engines");
-    }
-    query.finish();
-    return transaction.finish(ok);
+        return execOrWarn(query, "removing a group's engines");
+    });
 }
 
 bool SqlDb::isGroupEngineExist(const QString& url, const QString& group)

@@ -29,8 +29,6 @@ const QString kMidnightFormat = QStringLiteral("yyyy-MM-dd 00:00:00");
 constexpr int kNoDaysAgoRank = -2;
 constexpr int kNoWeekOrMonthRank = -1;
 
-enum ProfileOrder { CustomisedOrder = 2 };
-
 // The time texts of the earlier-rank windows; false for a time that is not
 // "yyyy-MM-dd hh:mm:ss".
 bool readTime(const QString& time, QDate* date, QTime* clock)
@@ -110,7 +108,7 @@ QList<EngineItem*> SqlDb::enginesInDateRange(const QString& from, const QString&
 {
     const QString sql = ProgramOptions::instance()->getSortProfileListBy() == 1
                             ? QStringLiteral("SELECT * FROM engines WHERE nup_time>=? AND nup_time<=? ORDER BY pro_url")
-                            : QStringLiteral("SELECT * FROM engines WHERE nup_time>=? AND nup_time<=?");
+                            : QStringLiteral("SELECT * FROM engines WHERE nup_time>=? AND nup_time<=? ORDER BY id");
     QList<EngineItem*> items;
     {
         QSqlQuery query = newQuery();
@@ -145,22 +143,7 @@ QList<EngineItem*> SqlDb::enginesInProfileBySearchEngine(const QString& url, con
 
 QList<Keyword*> SqlDb::keywordsInProfile(const QString& url, const QString& from, const QString& to)
 {
-    QString sql = QStringLiteral("SELECT * FROM keywords WHERE pro_id=? ORDER BY keyword_name ASC");
-    const ProgramOptions* options = ProgramOptions::instance();
-    if (options->getSortProfileListBy() == CustomisedOrder)
-        sql = QStringLiteral("SELECT * FROM keywords WHERE pro_id=? ORDER BY sort_id");
-    if (options->sortKeywordsBy == 0)
-        sql = QStringLiteral("SELECT * FROM keywords WHERE pro_id=? ORDER BY create_time");
-
-    QList<Keyword*> keywords;
-    {
-        QSqlQuery query = newQuery();
-        query.prepare(sql);
-        bindValues(query, {url});
-        if (!query.exec())
-            return keywords;
-        keywords = keywordsFromRows(query);
-    }
+    const QList<Keyword*> keywords = keywordsInDbForProfile(url);
     for (Keyword* keyword : keywords) {
         // This list carries no groups; keywordsInDateRange() does.
         keyword->setGroup(QStringLiteral(""));
@@ -171,29 +154,13 @@ QList<Keyword*> SqlDb::keywordsInProfile(const QString& url, const QString& from
 
 QList<Keyword*> SqlDb::keywordsInDateRange(const QString& url, const QString& from, const QString& to)
 {
-    QString sql = QStringLiteral("SELECT * FROM keywords WHERE pro_id=? ORDER BY keyword_name");
-    const ProgramOptions* options = ProgramOptions::instance();
-    if (options->getSortProfileListBy() == CustomisedOrder)
-        sql = QStringLiteral("SELECT * FROM keywords WHERE pro_id=? ORDER BY sort_id");
-    if (options->sortKeywordsBy == 0)
-        sql = QStringLiteral("SELECT * FROM keywords WHERE pro_id=? ORDER BY create_time");
-
-    QList<Keyword*> keywords;
-    {
-        QSqlQuery query = newQuery();
-        query.prepare(sql);
-        bindValues(query, {url});
-        if (!query.exec())
-            return keywords;
-        keywords = keywordsFromRows(query);
-    }
+    const QList<Keyword*> keywords = keywordsInDbForProfile(url);
     for (Keyword* keyword : keywords)
         keyword->setEngines(enginesInDateRange(url, keyword->name(), from, to));
     return keywords;
 }
 
-int SqlDb::averageRankForProfile(const QString& url, const QString& engineKey, const QString& from,
-                                 const QString& to)
+int SqlDb::averageRankForProfile(const QString& url, const QString& engineKey, const QString& from, const QString& to)
 {
     // The mean of the window's ranks, where "not found" (0), "failed" (-1)
     // and a value that is no number count as 100, whatever the depth. Summed
@@ -250,7 +217,7 @@ namespace {
 int rankInWindow(QSqlQuery query, const QVariantList& values, int noneValue)
 {
     query.prepare(QStringLiteral("SELECT nup_rank FROM engines WHERE pro_url=? AND keyword_id=? AND engine_name=? "
-                                 "AND language=? AND nup_time>=? AND nup_time<=?"));
+                                 "AND language=? AND nup_time>=? AND nup_time<=? ORDER BY id"));
     for (int i = 0; i < values.size(); ++i)
         query.bindValue(i, values.at(i));
     if (!query.exec() || !query.next())
@@ -284,10 +251,10 @@ int SqlDb::weekAgoRankValue(const QString& url, const QString& keyword, const QS
     QTime clock;
     if (!readTime(time, &date, &clock))
         return kNoWeekOrMonthRank;
-    return rankInWindow(newQuery(),
-                        {url, keyword, engineName, language, timeText(date.addDays(-7), clock),
-                         timeText(date.addDays(-6), clock)},
-                        kNoWeekOrMonthRank);
+    return rankInWindow(
+        newQuery(),
+        {url, keyword, engineName, language, timeText(date.addDays(-7), clock), timeText(date.addDays(-6), clock)},
+        kNoWeekOrMonthRank);
 }
 
 int SqlDb::monthAgoRankValue(const QString& url, const QString& keyword, const QString& engineName,
@@ -300,10 +267,10 @@ int SqlDb::monthAgoRankValue(const QString& url, const QString& keyword, const Q
     if (!readTime(time, &date, &clock))
         return kNoWeekOrMonthRank;
     const QDate monthBefore = date.addMonths(-1);
-    return rankInWindow(newQuery(),
-                        {url, keyword, engineName, language, timeText(monthBefore, clock),
-                         timeText(monthBefore.addDays(1), clock)},
-                        kNoWeekOrMonthRank);
+    return rankInWindow(
+        newQuery(),
+        {url, keyword, engineName, language, timeText(monthBefore, clock), timeText(monthBefore.addDays(1), clock)},
+        kNoWeekOrMonthRank);
 }
 
 QString SqlDb::highestRankForEngine(const QString& url, const QString& keyword, const QString& engineKey)
@@ -327,28 +294,28 @@ QList<QPair<QString, QString>> SqlDb::highestRankForKeyword(const QString& url, 
     return bestRanks;
 }
 
-int SqlDb::oldRankForEngineItem(const QString& url, const QString& keyword, const QString& engineKey)
+int SqlDb::rankOfNewestRow(const char* rankColumn, const QString& url, const QString& keyword, const QString& engineKey)
 {
+    // rankColumn is one of this file's two column names, never outside text.
     const auto [engineName, language] = EngineKeyParts::of(engineKey);
     QSqlQuery query = newQuery();
-    query.prepare(QStringLiteral("SELECT lup_rank FROM engines WHERE pro_url=? AND keyword_id=? AND engine_name=? "
-                                 "AND language=? ORDER BY nup_time DESC LIMIT 1"));
+    query.prepare(QStringLiteral("SELECT %1 FROM engines WHERE pro_url=? AND keyword_id=? AND engine_name=? "
+                                 "AND language=? ORDER BY nup_time DESC LIMIT 1")
+                      .arg(QLatin1String(rankColumn)));
     bindValues(query, {url, keyword, engineName, language});
     if (!query.exec() || !query.next())
         return 0;
     return query.value(0).toInt();
 }
 
+int SqlDb::oldRankForEngineItem(const QString& url, const QString& keyword, const QString& engineKey)
+{
+    return rankOfNewestRow("lup_rank", url, keyword, engineKey);
+}
+
 int SqlDb::newRankForEngineItem(const QString& url, const QString& keyword, const QString& engineKey)
 {
-    const auto [engineName, language] = EngineKeyParts::of(engineKey);
-    QSqlQuery query = newQuery();
-    query.prepare(QStringLiteral("SELECT nup_rank FROM engines WHERE pro_url=? AND keyword_id=? AND engine_name=? "
-                                 "AND language=? ORDER BY nup_time DESC LIMIT 1"));
-    bindValues(query, {url, keyword, engineName, language});
-    if (!query.exec() || !query.next())
-        return 0;
-    return query.value(0).toInt();
+    return rankOfNewestRow("nup_rank", url, keyword, engineKey);
 }
 
 int SqlDb::top10KeywordsCountInProfile(const QString& url) const
@@ -367,7 +334,7 @@ QStringList SqlDb::headerLabelsForProfile(const QString& url)
     // keyword condition here would have no value to bind.
     QStringList labels{QStringLiteral("")};
     QSqlQuery query = newQuery();
-    query.prepare(QStringLiteral("SELECT engine_name, language FROM engines WHERE pro_url=?"));
+    query.prepare(QStringLiteral("SELECT engine_name, language FROM engines WHERE pro_url=? ORDER BY id"));
     bindValues(query, {url});
     if (!query.exec())
         return labels;

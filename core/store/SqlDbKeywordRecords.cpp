@@ -4,7 +4,6 @@
 
 #include "core/model/Keyword.h"
 #include "core/options/ProgramOptions.h"
-#include "core/store/StoreTransaction.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -13,21 +12,6 @@
 namespace {
 
 enum ProfileOrder { CustomisedOrder = 2 };
-
-QString firstText(QSqlQuery& query)
-{
-    if (query.exec() && query.next() && !query.value(0).isNull())
-        return query.value(0).toString();
-    return QStringLiteral("");
-}
-
-bool execOrWarn(QSqlQuery& query, const char* what)
-{
-    if (query.exec())
-        return true;
-    qCWarning(lcStore) << what << "failed" << query.lastError().text();
-    return false;
-}
 
 // The first column of every row, repeats removed (the first stays).
 QStringList distinctNames(QSqlQuery& query)
@@ -87,8 +71,8 @@ bool SqlDb::updateKeyword(Keyword* keyword)
     QSqlQuery query = newQuery();
     query.prepare(QStringLiteral(
         "UPDATE keywords SET pro_id=?, create_time=?, keyword_name=? WHERE pro_id=? AND keyword_name=?"));
-    bindValues(query, {keyword->projectUrl(), keyword->createTime(), keyword->name(), keyword->projectUrl(),
-                       keyword->name()});
+    bindValues(query,
+               {keyword->projectUrl(), keyword->createTime(), keyword->name(), keyword->projectUrl(), keyword->name()});
     return execOrWarn(query, "updating a keyword");
 }
 
@@ -167,14 +151,13 @@ bool SqlDb::isKeywordExist(const QString& keyword, const QString& url)
 
 namespace {
 
-bool insertKeywordRow(QSqlQuery query, const QString& url, const QString& createTime, const QString& name)
+void prepareKeywordRow(QSqlQuery& query, const QString& url, const QString& createTime, const QString& name)
 {
     query.prepare(QStringLiteral("INSERT INTO keywords(pro_id, create_time, keyword_name) VALUES(:pro_id, "
                                  ":create_time, :keyword_name)"));
     query.bindValue(QStringLiteral(":pro_id"), url);
     query.bindValue(QStringLiteral(":create_time"), createTime);
     query.bindValue(QStringLiteral(":keyword_name"), name);
-    return execOrWarn(query, "adding a keyword");
 }
 
 } // namespace
@@ -185,7 +168,9 @@ bool SqlDb::appendKeyword(Keyword* keyword)
         return false;
     if (isKeywordExist(keyword->name(), keyword->projectUrl()))
         return true;
-    return insertKeywordRow(newQuery(), keyword->projectUrl(), keyword->createTime(), keyword->name());
+    QSqlQuery query = newQuery();
+    prepareKeywordRow(query, keyword->projectUrl(), keyword->createTime(), keyword->name());
+    return execOrWarn(query, "adding a keyword");
 }
 
 bool SqlDb::addNewKeywords(const QStringList& keywords, const QString& url)
@@ -197,23 +182,22 @@ bool SqlDb::addNewKeywords(const QStringList& keywords, const QString& url)
         if (isKeywordExist(keyword, url))
             continue;
         const QString now = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
-        ok = insertKeywordRow(newQuery(), url, now, keyword) && ok;
+        QSqlQuery query = newQuery();
+        prepareKeywordRow(query, url, now, keyword);
+        ok = execOrWarn(query, "adding a keyword") && ok;
     }
     return ok;
 }
 
 bool SqlDb::addKeywordsToProfiles(const QStringList& keywords, const QStringList& profileUrls)
 {
-    StoreTransaction transaction(database());
-    if (!transaction.isActive())
-        return false;
-    bool ok = true;
-    for (const QString& url : profileUrls) {
-        ok = insertNewKeywords(url, keywords, fullEngineListByProject(url));
-        if (!ok)
-            break;
-    }
-    return transaction.finish(ok);
+    return runInTransaction([&] {
+        for (const QString& url : profileUrls) {
+            if (!insertNewKeywords(url, keywords, fullEngineListByProject(url)))
+                return false;
+        }
+        return true;
+    });
 }
 
 bool SqlDb::removeKeywords(QList<Keyword*> keywords)
@@ -233,13 +217,8 @@ bool SqlDb::removeKeywords(QList<Keyword*> keywords)
     if (urls.isEmpty())
         return true;
 
-    bool ok = false;
-    {
-        StoreTransaction transaction(database());
-        if (!transaction.isActive())
-            return false;
+    const bool ok = runInTransaction([&] {
         QSqlQuery query = newQuery();
-        ok = true;
         for (const char* statement : {"DELETE FROM keywords WHERE pro_id=? AND keyword_name=?",
                                       "DELETE FROM engines WHERE pro_url=? AND keyword_id=?"}) {
             query.prepare(QLatin1String(statement));
@@ -247,13 +226,11 @@ bool SqlDb::removeKeywords(QList<Keyword*> keywords)
             query.addBindValue(names);
             if (!query.execBatch()) {
                 qCWarning(lcStore) << statement << "failed" << query.lastError().text();
-                ok = false;
-                break;
+                return false;
             }
         }
-        query.finish();
-        ok = transaction.finish(ok);
-    }
+        return true;
+    });
     if (ok)
         runVacuum();
     return ok;

@@ -4,19 +4,10 @@
 #include "core/store/SqlDb.h"
 
 #include <QDate>
-#include <QSqlError>
 
 namespace {
 
 const QString kDayFormat = QStringLiteral("yyyy-MM-dd");
-
-bool execOrWarn(QSqlQuery& query, const char* what)
-{
-    if (query.exec())
-        return true;
-    qCWarning(lcStore) << what << "failed" << query.lastError().text();
-    return false;
-}
 
 // The text of a stored time before its first blank: its day.
 QString dayOfTime(const QString& time)
@@ -68,9 +59,7 @@ QString SqlDb::noteForProfile(const QString& url, const QString& date)
     QSqlQuery query = newQuery();
     query.prepare(QStringLiteral("SELECT content FROM note WHERE pro_url=? AND create_date=?"));
     bindValues(query, {url, date});
-    if (query.exec() && query.next() && !query.value(0).isNull())
-        return query.value(0).toString();
-    return QStringLiteral("");
+    return firstText(query);
 }
 
 QString SqlDb::profileNoteValue(const QString& url, const QString& date)
@@ -110,7 +99,7 @@ QString SqlDb::noteForKeyword(const QString& url, const QString& keyword, const 
     QStringList notes;
     QSqlQuery query = newQuery();
     query.prepare(QStringLiteral("SELECT note FROM engines WHERE pro_url=? AND keyword_id=? AND nup_time>=? AND "
-                                 "nup_time<=? AND note IS NOT NULL"));
+                                 "nup_time<=? AND note IS NOT NULL ORDER BY id"));
     bindValues(query, {url, keyword, day.toString(kDayFormat), day.addDays(1).toString(kDayFormat)});
     if (query.exec()) {
         while (query.next())
@@ -124,8 +113,8 @@ QStringList SqlDb::noteDateListForKeyword(const QString& url, const QString& key
     // A day once per noted row; an empty note counts.
     QStringList dates;
     QSqlQuery query = newQuery();
-    query.prepare(
-        QStringLiteral("SELECT nup_time FROM engines WHERE pro_url=? AND keyword_id=? AND note IS NOT NULL"));
+    query.prepare(QStringLiteral(
+        "SELECT nup_time FROM engines WHERE pro_url=? AND keyword_id=? AND note IS NOT NULL ORDER BY id"));
     bindValues(query, {url, keyword});
     if (!query.exec())
         return dates;
@@ -143,7 +132,7 @@ QString SqlDb::oldNoteContentForProfile(const QString& url, const QString& date)
     QStringList lines;
     QSqlQuery query = newQuery();
     query.prepare(QStringLiteral("SELECT keyword_id, note FROM engines WHERE pro_url=? AND nup_time>=? AND "
-                                 "nup_time<=? AND note IS NOT NULL"));
+                                 "nup_time<=? AND note IS NOT NULL ORDER BY id"));
     bindValues(query, {url, date, day.addDays(1).toString(kDayFormat)});
     if (query.exec()) {
         while (query.next()) {
@@ -159,7 +148,8 @@ QStringList SqlDb::oldNoteDateListForProfile(const QString& url)
 {
     QStringList dates;
     QSqlQuery query = newQuery();
-    query.prepare(QStringLiteral("SELECT nup_time, note FROM engines WHERE pro_url=? AND note IS NOT NULL"));
+    query.prepare(
+        QStringLiteral("SELECT nup_time, note FROM engines WHERE pro_url=? AND note IS NOT NULL ORDER BY id"));
     bindValues(query, {url});
     if (!query.exec())
         return dates;

@@ -5,7 +5,6 @@
 
 #include "core/model/KeywordProject.h"
 #include "core/store/EngineKeyParts.h"
-#include "core/store/StoreTransaction.h"
 
 #include <QDateTime>
 #include <QSqlError>
@@ -13,23 +12,6 @@
 namespace {
 
 const QLatin1Char kListSeparator(',');
-
-// The first column of the first row, the empty text when there is no row or
-// the value is NULL.
-QString firstText(QSqlQuery& query)
-{
-    if (query.exec() && query.next() && !query.value(0).isNull())
-        return query.value(0).toString();
-    return QStringLiteral("");
-}
-
-bool execOrWarn(QSqlQuery& query, const char* what)
-{
-    if (query.exec())
-        return true;
-    qCWarning(lcStore) << what << "failed" << query.lastError().text();
-    return false;
-}
 
 // An empty list joined is a null text, which would be stored as NULL; these
 // columns take the empty text for "none".
@@ -118,7 +100,8 @@ QStringList distinctFirstColumn(QSqlQuery& query)
 QStringList SqlDb::distinctEngineListByProject(const QString& url)
 {
     QSqlQuery query = newQuery();
-    query.prepare(QStringLiteral("SELECT DISTINCT engine_name FROM engines WHERE pro_url=?"));
+    query.prepare(
+        QStringLiteral("SELECT engine_name FROM engines WHERE pro_url=? GROUP BY engine_name ORDER BY MIN(id)"));
     bindValues(query, {url});
     return distinctFirstColumn(query);
 }
@@ -126,7 +109,8 @@ QStringList SqlDb::distinctEngineListByProject(const QString& url)
 QStringList SqlDb::distinctEngineListInKeyword(const QString& url, const QString& keyword)
 {
     QSqlQuery query = newQuery();
-    query.prepare(QStringLiteral("SELECT DISTINCT engine_name FROM engines WHERE pro_url=? AND keyword_id=?"));
+    query.prepare(QStringLiteral(
+        "SELECT engine_name FROM engines WHERE pro_url=? AND keyword_id=? GROUP BY engine_name ORDER BY MIN(id)"));
     bindValues(query, {url, keyword});
     return distinctFirstColumn(query);
 }
@@ -135,7 +119,7 @@ QStringList SqlDb::enginesForKeyword(const QString& url, const QString& keyword)
 {
     // One name per result row, repeats kept.
     QSqlQuery query = newQuery();
-    query.prepare(QStringLiteral("SELECT engine_name FROM engines WHERE pro_url=? AND keyword_id=?"));
+    query.prepare(QStringLiteral("SELECT engine_name FROM engines WHERE pro_url=? AND keyword_id=? ORDER BY id"));
     bindValues(query, {url, keyword});
     return distinctFirstColumn(query);
 }
@@ -213,27 +197,23 @@ bool SqlDb::removeKeyProject(KeywordProject* project)
     if (!project)
         return false;
     const QString url = project->url();
-    bool ok = false;
-    {
-        StoreTransaction transaction(database());
-        if (!transaction.isActive())
-            return false;
-        QSqlQuery query = newQuery();
-        ok = true;
-        // The profile's keyword-group engine lists and its proxy assignments
-        // go with it: a new profile at the same address must not inherit
-        // them. Its notes stay.
-        for (const char* statement :
-             {"DELETE FROM projects WHERE pro_url =?", "DELETE FROM keywords WHERE pro_id =?",
-              "DELETE FROM engines WHERE pro_url =?", "DELETE FROM groups WHERE pro_url =?"}) {
-            query.prepare(QLatin1String(statement));
-            bindValues(query, {url});
-            ok = ok && execOrWarn(query, statement);
+    const bool ok = runInTransaction([&] {
+        bool removed = true;
+        {
+            QSqlQuery query = newQuery();
+            // The profile's keyword-group engine lists and its proxy
+            // assignments go with it: a new profile at the same address must
+            // not inherit them. Its notes stay.
+            for (const char* statement :
+                 {"DELETE FROM projects WHERE pro_url =?", "DELETE FROM keywords WHERE pro_id =?",
+                  "DELETE FROM engines WHERE pro_url =?", "DELETE FROM groups WHERE pro_url =?"}) {
+                query.prepare(QLatin1String(statement));
+                bindValues(query, {url});
+                removed = removed && execOrWarn(query, statement);
+            }
         }
-        query.finish();
-        ok = ok && removeProxyAssignmentsOf(url);
-        ok = transaction.finish(ok);
-    }
+        return removed && removeProxyAssignmentsOf(url);
+    });
     if (ok)
         runVacuum();
     return ok;
@@ -276,58 +256,47 @@ bool SqlDb::renameProfile(const QString& oldUrl, const QString& newUrl)
         qCWarning(lcStore) << "rename refused: the new address is empty or already a profile";
         return false;
     }
-    StoreTransaction transaction(database());
-    if (!transaction.isActive())
-        return false;
-    QSqlQuery query = newQuery();
-    bool ok = true;
-    int step = 0;
-    for (const char* statement :
-         {"UPDATE projects SET pro_url=? WHERE pro_url=?", "UPDATE keywords SET pro_id=? WHERE pro_id=?",
-          "UPDATE engines SET pro_url=? WHERE pro_url=?", "UPDATE note SET pro_url=? WHERE pro_url=?",
-          "UPDATE groups SET pro_url=? WHERE pro_url=?"}) {
-        query.prepare(QLatin1String(statement));
-        bindValues(query, {newUrl, oldUrl});
-        const bool done = execOrWarn(query, statement);
-        if (++step <= 2)
-            qCDebug(lcStore).noquote() << QStringLiteral("%1:: ").arg(step) << done;
-        ok = ok && done;
-        if (!ok)
-            break;
-    }
-    // The assignment entries carry profile addresses: every proxy's assigned
-    // areas are emptied, other profiles' too (the command warns about it).
-    if (ok) {
+    return runInTransaction([&] {
+        QSqlQuery query = newQuery();
+        int step = 0;
+        for (const char* statement :
+             {"UPDATE projects SET pro_url=? WHERE pro_url=?", "UPDATE keywords SET pro_id=? WHERE pro_id=?",
+              "UPDATE engines SET pro_url=? WHERE pro_url=?", "UPDATE note SET pro_url=? WHERE pro_url=?",
+              "UPDATE groups SET pro_url=? WHERE pro_url=?"}) {
+            query.prepare(QLatin1String(statement));
+            bindValues(query, {newUrl, oldUrl});
+            const bool done = execOrWarn(query, statement);
+            if (++step <= 2)
+                qCDebug(lcStore).noquote() << QStringLiteral("%1:: ").arg(step) << done;
+            if (!done)
+                return false;
+        }
+        // The assignment entries carry profile addresses: every proxy's
+        // assigned areas are emptied, other profiles' too (the command warns
+        // about it).
         query.prepare(QStringLiteral("UPDATE proxy SET engines=''"));
-        ok = execOrWarn(query, "clearing the proxy assignments");
-    }
-    query.finish();
-    return transaction.finish(ok);
+        return execOrWarn(query, "clearing the proxy assignments");
+    });
 }
 
 bool SqlDb::duplicateProfiles(const QStringList& newUrls, const QStringList& keywords, const QStringList& engineKeys)
 {
-    StoreTransaction transaction(database());
-    if (!transaction.isActive())
-        return false;
-    bool ok = true;
-    for (const QString& newUrl : newUrls) {
-        const QString url = newUrl.trimmed();
-        if (url.isEmpty() || isKeyProjectExist(url))
-            continue;
-        QSqlQuery profile = newQuery();
-        profile.prepare(QStringLiteral("INSERT INTO projects(pro_url, create_time, engines) VALUES(?, ?, ?)"));
-        bindValues(profile, {url, QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd(hh:mm:ss)")),
-                             joinedOrEmpty(engineKeys, kListSeparator)});
-        ok = profile.exec();
-        qCDebug(lcStore) << profile.lastQuery() << url << ok;
-        if (!ok)
-            break;
-        ok = insertNewKeywords(url, keywords, engineKeys);
-        if (!ok)
-            break;
-    }
-    return transaction.finish(ok);
+    return runInTransaction([&] {
+        for (const QString& newUrl : newUrls) {
+            const QString url = newUrl.trimmed();
+            if (url.isEmpty() || isKeyProjectExist(url))
+                continue;
+            QSqlQuery profile = newQuery();
+            profile.prepare(QStringLiteral("INSERT INTO projects(pro_url, create_time, engines) VALUES(?, ?, ?)"));
+            bindValues(profile, {url, QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd(hh:mm:ss)")),
+                                 joinedOrEmpty(engineKeys, kListSeparator)});
+            const bool stored = profile.exec();
+            qCDebug(lcStore) << profile.lastQuery() << url << stored;
+            if (!stored || !insertNewKeywords(url, keywords, engineKeys))
+                return false;
+        }
+        return true;
+    });
 }
 
 bool SqlDb::insertNewKeywords(const QString& url, const QStringList& keywords, const QStringList& engineKeys)

@@ -32,14 +32,6 @@ QString assignedAreasText(const QVariant& value)
     return text.isNull() ? QStringLiteral("") : text;
 }
 
-bool execOrWarn(QSqlQuery& query, const char* what)
-{
-    if (query.exec())
-        return true;
-    qCWarning(lcStore) << what << "failed" << query.lastError().text();
-    return false;
-}
-
 } // namespace
 
 QList<ProxyItem*> SqlDb::loadProxies()

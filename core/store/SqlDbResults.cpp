@@ -201,7 +201,7 @@ int SqlDb::engineYesterdayRank(EngineItem* item)
     const QDate date = dateOfTime(item->nupTime);
     QSqlQuery query = newQuery();
     query.prepare(QStringLiteral("SELECT nup_rank FROM engines WHERE pro_url=? AND keyword_id=? AND engine_name=? "
-                                 "AND language=? AND nup_time>=? AND nup_time<=?"));
+                                 "AND language=? AND nup_time>=? AND nup_time<=? ORDER BY id"));
     bindValues(query, {item->proUrl, item->keywordId, item->engineName, item->language, dayText(date.addDays(-1)),
                        dayText(date)});
     int rank = 0;

@@ -69,6 +69,70 @@ inline QStringList itemValues(const QList<FixtureRequest>& requests, const QStri
     return values;
 }
 
+// The columns every positions table ends with: the pages or answers served
+// in order (a status number such as "503" stands for a failed request), the
+// item's site, and the rank, address and request count the check must end
+// with.
+inline void addPositionColumns(const char* servedColumn)
+{
+    QTest::addColumn<QStringList>(servedColumn);
+    QTest::addColumn<QString>("site");
+    QTest::addColumn<int>("rank");
+    QTest::addColumn<QString>("url");
+    QTest::addColumn<int>("requests");
+}
+
+struct ExpectedPosition
+{
+    QString site;
+    int rank = 0;
+    QString url;
+    int requests = 0;
+};
+
+// The current row's columns after the served list (see addPositionColumns).
+inline ExpectedPosition fetchExpectedPosition()
+{
+    QFETCH(QString, site);
+    QFETCH(int, rank);
+    QFETCH(QString, url);
+    QFETCH(int, requests);
+    return {site, rank, url, requests};
+}
+
+// A saved page, or the bare status of a failed request for an entry such as "503".
+inline FixtureResponse servedResponse(const QString& entry)
+{
+    bool isStatus = false;
+    const int status = entry.toInt(&isStatus);
+    return isStatus ? FixtureResponse::answer(status) : page(entry);
+}
+
+// Serves the entries in order: the index-th answers at host and path when
+// the query item key holds valueOf(index).
+template <typename ValueOf>
+void serveInOrder(FixtureHttpServer& server, const QString& host, const QString& path, const QString& key,
+                  const QStringList& entries, ValueOf valueOf)
+{
+    for (int index = 0; index < entries.size(); ++index) {
+        server.addRoute(FixtureRoute::at(host, path).withQueryItem(key, QString::number(valueOf(index))),
+                        servedResponse(entries.at(index)));
+    }
+}
+
+enum class CheckTime { StampedNow, NotChecked };
+
+// What a positions row expects of the checked item and the server.
+inline void verifyPosition(const EngineItem& item, const ExpectedPosition& expected, const FixtureHttpServer& server,
+                           CheckTime time)
+{
+    QCOMPARE(item.nupRank, expected.rank);
+    QCOMPARE(item.nupUrl, expected.url);
+    if (time == CheckTime::StampedNow)
+        QVERIFY(isRecent(item.nupTime));
+    QCOMPARE(server.requestCount(), expected.requests);
+}
+
 // Collects what the checks write to the debug output while it lives.
 class DebugCapture
 {

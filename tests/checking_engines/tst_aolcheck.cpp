@@ -41,13 +41,8 @@ private:
 
 void TestAolCheck::servePages(const QStringList& files, const QString& area)
 {
-    for (int index = 0; index < files.size(); ++index) {
-        const FixtureResponse response =
-            files.at(index) == QLatin1String("503") ? FixtureResponse::answer(503) : page(files.at(index));
-        m_bench.internet.addRoute(FixtureRoute::at(aolHost(area), QStringLiteral("/aol/search"))
-                                      .withQueryItem(QStringLiteral("page"), QString::number(index + 1)),
-                                  response);
-    }
+    serveInOrder(m_bench.internet, aolHost(area), QStringLiteral("/aol/search"), QStringLiteral("page"), files,
+                 [](int index) { return index + 1; });
     m_bench.internet.addRoute(FixtureRoute::at(aolHost(area), QStringLiteral("/aol/search")), page("aol_empty.html"));
 }
 
@@ -105,11 +100,7 @@ void TestAolCheck::requestPlan()
 void TestAolCheck::positions_data()
 {
     QTest::addColumn<QString>("language");
-    QTest::addColumn<QStringList>("files");
-    QTest::addColumn<QString>("site");
-    QTest::addColumn<int>("rank");
-    QTest::addColumn<QString>("url");
-    QTest::addColumn<int>("requests");
+    addPositionColumns("files");
     const QStringList pages{"aol_page1.html", "aol_page2.html", "aol_page3.html"};
     const QStringList japanPages{"aol_japan_page1.html", "aol_japan_page2.html", "aol_japan_page3.html"};
     QTest::newRow("first page") << "USA_English" << pages << "widgets-shop.com" << 1 << "http://www.widgets-shop.com/"
@@ -128,31 +119,23 @@ void TestAolCheck::positions_data()
                                     << "http://www.Example.com/blue-widgets.html" << 2;
     QTest::newRow("India's layout") << "India_English" << japanPages << "cheapwidgets.com" << 21
                                     << "http://www.cheapwidgets.com/" << 3;
-    QTest::newRow("other areas do not read it")
-        << "Germany_English" << japanPages << "example.com" << -1 << "" << 5;
-    QTest::newRow("Japan does not read the others")
-        << "Japan_English" << pages << "example.com" << -1 << "" << 10;
+    QTest::newRow("other areas do not read it") << "Germany_English" << japanPages << "example.com" << -1 << "" << 5;
+    QTest::newRow("Japan does not read the others") << "Japan_English" << pages << "example.com" << -1 << "" << 10;
 }
 
 void TestAolCheck::positions()
 {
-    QFETCH(int, requests);
-    QFETCH(QString, url);
-    QFETCH(int, rank);
-    QFETCH(QString, site);
+    const ExpectedPosition expected = fetchExpectedPosition();
     QFETCH(QStringList, files);
     QFETCH(QString, language);
     options().setResultDepth(100);
     servePages(files, language.section(QLatin1Char('_'), 0, 0));
-    auto item = makeItem(aol, language, site);
+    auto item = makeItem(aol, language, expected.site);
     item->nupRank = 99;
 
     m_bench.check(*item);
 
-    QCOMPARE(item->nupRank, rank);
-    QCOMPARE(item->nupUrl, url);
-    QVERIFY(isRecent(item->nupTime));
-    QCOMPARE(m_bench.internet.requestCount(), requests);
+    verifyPosition(*item, expected, m_bench.internet, CheckTime::StampedNow);
 }
 
 void TestAolCheck::redirectKeepsIdentity()
@@ -185,7 +168,8 @@ void TestAolCheck::competitorMode()
     m_bench.check(*item);
 
     QCOMPARE(item->nupRank, 13);
-    QCOMPARE(item->compe, (QStringList{QStringLiteral("http://www.rival.org( # )7"), QStringLiteral("nowhere.org( # )0")}));
+    QCOMPARE(item->compe,
+             (QStringList{QStringLiteral("http://www.rival.org( # )7"), QStringLiteral("nowhere.org( # )0")}));
     QCOMPARE(m_bench.internet.requestCount(), 5);
 }
 

@@ -91,9 +91,9 @@ void TestBingCheck::resultPagePlan()
         const FixtureRequest& request = sent.at(index);
         QCOMPARE(request.host, mainHost());
         QCOMPARE(request.path, QStringLiteral("/search"));
-        QCOMPARE(request.query, QStringLiteral("go=&form=W0FD&mkt=%1&filt=all&first=%2&q=blue%20widgets")
-                                    .arg(market)
-                                    .arg(10 * index + 1));
+        QCOMPARE(
+            request.query,
+            QStringLiteral("go=&form=W0FD&mkt=%1&filt=all&first=%2&q=blue%20widgets").arg(market).arg(10 * index + 1));
         QVERIFY(request.header("User-Agent") != identity());
     }
     QCOMPARE(item->nupRank, 0);
@@ -102,45 +102,29 @@ void TestBingCheck::resultPagePlan()
 
 void TestBingCheck::positions_data()
 {
-    QTest::addColumn<QStringList>("files");
-    QTest::addColumn<QString>("site");
-    QTest::addColumn<int>("rank");
-    QTest::addColumn<QString>("url");
-    QTest::addColumn<int>("requests");
+    addPositionColumns("files");
     const QStringList pages{"bing_page1.html", "bing_page2.html", "bing_page3.html"};
     QTest::newRow("first page") << pages << "widgets-shop.com" << 1 << "http://www.widgets-shop.com/" << 1;
     QTest::newRow("second page, address as listed")
         << pages << "example.com" << 13 << "http://www.Example.com/blue-widgets.html" << 2;
     QTest::newRow("third page") << pages << "www.cheapwidgets.com" << 21 << "http://www.cheapwidgets.com/" << 3;
     QTest::newRow("not within the depth") << pages << "deepwidgets.com" << 0 << "" << 3;
-    QTest::newRow("failed second page") << QStringList{"bing_page1.html", "503"} << "cheapwidgets.com" << -1 << ""
-                                        << 2;
+    QTest::newRow("failed second page") << QStringList{"bing_page1.html", "503"} << "cheapwidgets.com" << -1 << "" << 2;
     QTest::newRow("no page with results is a failure")
         << QStringList{"bing_empty.html", "bing_empty.html", "bing_empty.html"} << "example.com" << -1 << "" << 3;
 }
 
 void TestBingCheck::positions()
 {
-    QFETCH(int, requests);
-    QFETCH(QString, url);
-    QFETCH(int, rank);
-    QFETCH(QString, site);
+    const ExpectedPosition expected = fetchExpectedPosition();
     QFETCH(QStringList, files);
-    for (int index = 0; index < files.size(); ++index) {
-        const FixtureResponse response =
-            files.at(index) == QLatin1String("503") ? FixtureResponse::answer(503) : page(files.at(index));
-        m_bench.internet.addRoute(FixtureRoute::at(mainHost(), QStringLiteral("/search"))
-                                      .withQueryItem(QStringLiteral("first"), QString::number(10 * index + 1)),
-                                  response);
-    }
-    auto item = makeItem(bing, QStringLiteral("Germany_English"), site);
+    serveInOrder(m_bench.internet, mainHost(), QStringLiteral("/search"), QStringLiteral("first"), files,
+                 [](int index) { return 10 * index + 1; });
+    auto item = makeItem(bing, QStringLiteral("Germany_English"), expected.site);
 
     m_bench.check(*item);
 
-    QCOMPARE(item->nupRank, rank);
-    QCOMPARE(item->nupUrl, url);
-    QVERIFY(isRecent(item->nupTime));
-    QCOMPARE(m_bench.internet.requestCount(), requests);
+    verifyPosition(*item, expected, m_bench.internet, CheckTime::StampedNow);
 }
 
 // The target as given, no header of our own, and the redirect in the debug output.
@@ -215,11 +199,7 @@ void TestBingCheck::interfacePlan()
 
 void TestBingCheck::interfacePositions_data()
 {
-    QTest::addColumn<QStringList>("answers");
-    QTest::addColumn<QString>("site");
-    QTest::addColumn<int>("rank");
-    QTest::addColumn<QString>("url");
-    QTest::addColumn<int>("requests");
+    addPositionColumns("answers");
     const QStringList answers{"bing_api_answer1.xml", "bing_api_answer2.xml", "bing_api_answer3.xml"};
     QTest::newRow("first answer") << answers << "widgets-shop.com" << 1 << "http://www.widgets-shop.com/" << 1;
     QTest::newRow("second answer counts on")
@@ -232,27 +212,17 @@ void TestBingCheck::interfacePositions_data()
 
 void TestBingCheck::interfacePositions()
 {
-    QFETCH(int, requests);
-    QFETCH(QString, url);
-    QFETCH(int, rank);
-    QFETCH(QString, site);
+    const ExpectedPosition expected = fetchExpectedPosition();
     QFETCH(QStringList, answers);
     options().setIsUseBingApi(true);
     options().setBingApi(userId);
-    for (int index = 0; index < answers.size(); ++index) {
-        const FixtureResponse response =
-            answers.at(index) == QLatin1String("401") ? FixtureResponse::answer(401) : page(answers.at(index));
-        m_bench.internet.addRoute(FixtureRoute::at(EngineServiceHosts::bingInterfaceHost(), interfacePath)
-                                      .withQueryItem(QStringLiteral("web.offset"), QString::number(10 * index)),
-                                  response);
-    }
-    auto item = makeItem(bing, QStringLiteral("USA_English"), site);
+    serveInOrder(m_bench.internet, EngineServiceHosts::bingInterfaceHost(), interfacePath, QStringLiteral("web.offset"),
+                 answers, [](int index) { return 10 * index; });
+    auto item = makeItem(bing, QStringLiteral("USA_English"), expected.site);
 
     m_bench.check(*item);
 
-    QCOMPARE(item->nupRank, rank);
-    QCOMPARE(item->nupUrl, url);
-    QCOMPARE(m_bench.internet.requestCount(), requests);
+    verifyPosition(*item, expected, m_bench.internet, CheckTime::NotChecked);
 }
 
 void TestBingCheck::depthBelowTenSendsNothing_data()

@@ -2,8 +2,8 @@
 
 #include "core/catalog/GoogleCodes.h"
 #include "core/checking/EngineCheckTable.h"
-#include "core/options/CheckOptions.h"
 #include "core/model/ProxyItem.h"
+#include "core/options/CheckOptions.h"
 
 #include <QElapsedTimer>
 
@@ -59,14 +59,9 @@ private:
 void TestGoogleCheck::serveResultPages(const QStringList& files)
 {
     // Depth 100 asks from the starts 0, 10 and 30.
-    const QStringList starts{"0", "10", "30"};
-    for (int index = 0; index < files.size(); ++index) {
-        const FixtureResponse response =
-            files.at(index) == QLatin1String("503") ? FixtureResponse::answer(503) : page(files.at(index));
-        m_bench.internet.addRoute(FixtureRoute::at(webHost(), QStringLiteral("/search"))
-                                      .withQueryItem(QStringLiteral("start"), starts.at(index)),
-                                  response);
-    }
+    const QList<int> starts{0, 10, 30};
+    serveInOrder(m_bench.internet, webHost(), QStringLiteral("/search"), QStringLiteral("start"), files,
+                 [&starts](int index) { return starts.at(index); });
 }
 
 void TestGoogleCheck::resultPagePlan_data()
@@ -79,17 +74,16 @@ void TestGoogleCheck::resultPagePlan_data()
     QTest::addColumn<QStringList>("nums");
     QTest::newRow("depth 30") << 30 << "USA_English" << webHost() << "en" << QStringList{"0", "10", "20"}
                               << QStringList{"10", "10", "10"};
-    QTest::newRow("depth 50, United Kingdom")
-        << 50 << "United Kingdom_English" << webHost("United Kingdom") << "en" << QStringList{"0", "10", "30"}
-        << QStringList{"10", "20", "20"};
+    QTest::newRow("depth 50, United Kingdom") << 50 << "United Kingdom_English" << webHost("United Kingdom") << "en"
+                                              << QStringList{"0", "10", "30"} << QStringList{"10", "20", "20"};
     QTest::newRow("depth 70, German") << 70 << "Germany_German" << webHost("Germany") << googleHlForLang("German")
                                       << QStringList{"0", "10", "30"} << QStringList{"10", "20", "40"};
     QTest::newRow("depth 100") << 100 << "USA_English" << webHost() << "en" << QStringList{"0", "10", "30"}
                                << QStringList{"10", "20", "70"};
     QTest::newRow("depth outside the table reads as 100")
         << 45 << "USA_English" << webHost() << "en" << QStringList{"0", "10", "30"} << QStringList{"10", "20", "70"};
-    QTest::newRow("depth 0 reads as 100") << 0 << "USA_English" << webHost() << "en" << QStringList{"0", "10", "30"}
-                                          << QStringList{"10", "20", "70"};
+    QTest::newRow("depth 0 reads as 100")
+        << 0 << "USA_English" << webHost() << "en" << QStringList{"0", "10", "30"} << QStringList{"10", "20", "70"};
     QTest::newRow("unknown area and language use the defaults")
         << 30 << "Atlantis_Atlantean" << QStringLiteral("www.google.com") << "en" << QStringList{"0", "10", "20"}
         << QStringList{"10", "10", "10"};
@@ -128,11 +122,7 @@ void TestGoogleCheck::resultPagePlan()
 
 void TestGoogleCheck::positions_data()
 {
-    QTest::addColumn<QStringList>("files");
-    QTest::addColumn<QString>("site");
-    QTest::addColumn<int>("rank");
-    QTest::addColumn<QString>("url");
-    QTest::addColumn<int>("requests");
+    addPositionColumns("files");
     const QStringList pages{"google_page1.html", "google_page2.html", "google_page3.html"};
     QTest::newRow("first page") << pages << "www.widgets-shop.com" << 1 << "http://www.widgets-shop.com/" << 1;
     QTest::newRow("second page, address as listed")
@@ -145,29 +135,22 @@ void TestGoogleCheck::positions_data()
     QTest::newRow("failed second page") << QStringList{"google_page1.html", "503", "google_page3.html"}
                                         << "cheapwidgets.com" << -1 << "" << 2;
     QTest::newRow("no page with results is a failure")
-        << QStringList{"google_empty.html", "google_empty.html", "google_empty.html"} << "example.com" << -1 << ""
-        << 3;
+        << QStringList{"google_empty.html", "google_empty.html", "google_empty.html"} << "example.com" << -1 << "" << 3;
 }
 
 void TestGoogleCheck::positions()
 {
-    QFETCH(int, requests);
-    QFETCH(QString, url);
-    QFETCH(int, rank);
-    QFETCH(QString, site);
+    const ExpectedPosition expected = fetchExpectedPosition();
     QFETCH(QStringList, files);
     options().setResultDepth(100);
     serveResultPages(files);
-    auto item = makeItem(google, QStringLiteral("USA_English"), site);
+    auto item = makeItem(google, QStringLiteral("USA_English"), expected.site);
     item->nupRank = 99;
     item->nupUrl = QStringLiteral("old");
 
     m_bench.check(*item);
 
-    QCOMPARE(item->nupRank, rank);
-    QCOMPARE(item->nupUrl, url);
-    QVERIFY(isRecent(item->nupTime));
-    QCOMPARE(m_bench.internet.requestCount(), requests);
+    verifyPosition(*item, expected, m_bench.internet, CheckTime::StampedNow);
 }
 
 void TestGoogleCheck::interfacePlan_data()
@@ -178,11 +161,11 @@ void TestGoogleCheck::interfacePlan_data()
     QTest::newRow("USA") << "USA_English"
                          << "us"
                          << "lang_en";
-    QTest::newRow("United Kingdom, Hebrew") << "United Kingdom_Hebrew" << googleGlForArea("United Kingdom")
-                                            << "lang_iw";
+    QTest::newRow("United Kingdom, Hebrew")
+        << "United Kingdom_Hebrew" << googleGlForArea("United Kingdom") << "lang_iw";
     QTest::newRow("Portuguese (Brazil)") << "Brazil_Portuguese (Brazil)" << googleGlForArea("Brazil") << "lang_pt";
-    QTest::newRow("Portuguese (Portugal)") << "Portugal_Portuguese (Portugal)" << googleGlForArea("Portugal")
-                                           << "lang_pt";
+    QTest::newRow("Portuguese (Portugal)")
+        << "Portugal_Portuguese (Portugal)" << googleGlForArea("Portugal") << "lang_pt";
     QTest::newRow("letter case counts") << "USA_french"
                                         << "us"
                                         << "lang_en";
@@ -230,11 +213,7 @@ void TestGoogleCheck::interfacePlan()
 
 void TestGoogleCheck::interfacePositions_data()
 {
-    QTest::addColumn<QStringList>("answers");
-    QTest::addColumn<QString>("site");
-    QTest::addColumn<int>("rank");
-    QTest::addColumn<QString>("url");
-    QTest::addColumn<int>("requests");
+    addPositionColumns("answers");
     const QStringList answers{"google_api_answer1.json", "google_api_answer2.json", "google_api_answer3.json"};
     QTest::newRow("first answer") << answers << "widgets-shop.com" << 1 << "http://www.widgets-shop.com/" << 1;
     QTest::newRow("second answer counts on")
@@ -246,10 +225,7 @@ void TestGoogleCheck::interfacePositions_data()
 
 void TestGoogleCheck::interfacePositions()
 {
-    QFETCH(int, requests);
-    QFETCH(QString, url);
-    QFETCH(int, rank);
-    QFETCH(QString, site);
+    const ExpectedPosition expected = fetchExpectedPosition();
     QFETCH(QStringList, answers);
     options().setResultDepth(100);
     options().setIsUseGoogleApi(true);
@@ -265,13 +241,11 @@ void TestGoogleCheck::interfacePositions()
         m_bench.internet.addRoute(route, response);
     }
     m_bench.internet.addRoute(FixtureRoute::at(host, interfacePath), page("google_api_empty.json"));
-    auto item = makeItem(google, QStringLiteral("USA_English"), site);
+    auto item = makeItem(google, QStringLiteral("USA_English"), expected.site);
 
     m_bench.check(*item);
 
-    QCOMPARE(item->nupRank, rank);
-    QCOMPARE(item->nupUrl, url);
-    QCOMPARE(m_bench.internet.requestCount(), requests);
+    verifyPosition(*item, expected, m_bench.internet, CheckTime::NotChecked);
 }
 
 void TestGoogleCheck::interfaceSwitchWithoutKeyReadsPages()
@@ -315,8 +289,8 @@ void TestGoogleCheck::interfacesAreAskedOverHttps()
         }
     }
     EngineServiceHosts::setInterfaceScheme(QStringLiteral("http"));
-    QCOMPARE(schemes, (QStringList{"Google https", "Google http", "Yahoo https", "Yahoo http", "Bing https",
-                                   "Bing http"}));
+    QCOMPARE(schemes,
+             (QStringList{"Google https", "Google http", "Yahoo https", "Yahoo http", "Bing https", "Bing http"}));
 }
 
 // A stored address with a line break cannot add a header of its own.
@@ -348,10 +322,10 @@ void TestGoogleCheck::redirects_data()
                "/webhp?gws_rd=cr&q=x"
         << EngineServiceHosts::googleHongKongHost() << "/search"
         << "" << 1;
-    QTest::newRow("other address keeps its query") << QByteArray("http://www.google.test/sorry/index?continue=1")
-                                                   << "www.google.test"
-                                                   << "/sorry/index"
-                                                   << "continue=1&" << 1;
+    QTest::newRow("other address keeps its query")
+        << QByteArray("http://www.google.test/sorry/index?continue=1") << "www.google.test"
+        << "/sorry/index"
+        << "continue=1&" << 1;
     QTest::newRow("relative target") << QByteArray("/moved") << webHost() << "/moved"
                                      << "" << 1;
     QTest::newRow("second redirect fails") << QByteArray("http://www.google.test/again") << "www.google.test"

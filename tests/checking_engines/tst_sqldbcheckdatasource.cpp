@@ -126,7 +126,8 @@ void TestSqlDbCheckDataSource::runUsesStoredCompetitorsAndProxy()
 
     QVERIFY(finished.wait(10000));
     QCOMPARE(item->nupRank, 13);
-    QCOMPARE(item->compe, (QStringList{QStringLiteral("http://www.rival.org( # )7"), QStringLiteral("nowhere.org( # )0")}));
+    QCOMPARE(item->compe,
+             (QStringList{QStringLiteral("http://www.rival.org( # )7"), QStringLiteral("nowhere.org( # )0")}));
     QCOMPARE(m_userProxy.requestCount(), 3);
     QCOMPARE(m_internet.requestCount(), 0);
     QVERIFY(!m_proxies.at(0)->isFailed.load());

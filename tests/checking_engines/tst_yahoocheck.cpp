@@ -16,7 +16,6 @@ QString pageHost(const QString& area = QStringLiteral("USA"), const QString& lan
     return domainForYahoo(area, language);
 }
 
-
 } // namespace
 
 // The Yahoo check: ten result pages whatever the depth, each with a fresh
@@ -51,13 +50,8 @@ private:
 
 void TestYahooCheck::servePages(const QStringList& files, const QString& area)
 {
-    for (int index = 0; index < files.size(); ++index) {
-        const FixtureResponse response =
-            files.at(index) == QLatin1String("503") ? FixtureResponse::answer(503) : page(files.at(index));
-        m_bench.internet.addRoute(FixtureRoute::at(pageHost(area), QStringLiteral("/search"))
-                                      .withQueryItem(QStringLiteral("b"), QString::number(1 + 10 * index)),
-                                  response);
-    }
+    serveInOrder(m_bench.internet, pageHost(area), QStringLiteral("/search"), QStringLiteral("b"), files,
+                 [](int index) { return 1 + 10 * index; });
     // The pages after the saved ones list nothing.
     m_bench.internet.addRoute(FixtureRoute::at(pageHost(area), QStringLiteral("/search")), page("yahoo_empty.html"));
 }
@@ -104,48 +98,36 @@ void TestYahooCheck::resultPagePlan()
 void TestYahooCheck::positions_data()
 {
     QTest::addColumn<QString>("language");
-    QTest::addColumn<QStringList>("files");
-    QTest::addColumn<QString>("site");
-    QTest::addColumn<int>("rank");
-    QTest::addColumn<QString>("url");
-    QTest::addColumn<int>("requests");
+    addPositionColumns("files");
     const QStringList pages{"yahoo_page1.html", "yahoo_page2.html", "yahoo_page3.html", "yahoo_page4.html"};
     QTest::newRow("first page") << "USA_English" << pages << "widgets-shop.com" << 1 << "www.widgets-shop.com/" << 1;
     QTest::newRow("second page, address as listed")
         << "USA_English" << pages << "http://www.example.com" << 13 << "www.Example.com/blue-widgets.html" << 2;
-    QTest::newRow("beyond the depth of 30") << "USA_English" << pages << "deepwidgets.com" << 35
-                                            << "www.deepwidgets.com/" << 4;
+    QTest::newRow("beyond the depth of 30")
+        << "USA_English" << pages << "deepwidgets.com" << 35 << "www.deepwidgets.com/" << 4;
     QTest::newRow("on none of the ten pages") << "USA_English" << pages << "nowhere.com" << 0 << "" << 10;
-    QTest::newRow("failed third page")
-        << "USA_English" << QStringList{"yahoo_page1.html", "yahoo_page2.html", "503"} << "deepwidgets.com" << -1
-        << "" << 3;
+    QTest::newRow("failed third page") << "USA_English" << QStringList{"yahoo_page1.html", "yahoo_page2.html", "503"}
+                                       << "deepwidgets.com" << -1 << "" << 3;
     QTest::newRow("no page with results is a failure")
         << "USA_English" << QStringList{"yahoo_empty.html"} << "example.com" << -1 << "" << 10;
-    QTest::newRow("Japan's pages") << "Japan_English"
-                                   << QStringList{"yahoo_japan_page1.html", "yahoo_japan_page2.html"} << "example.com"
-                                   << 13 << "www.Example.com/blue-widgets.html" << 2;
+    QTest::newRow("Japan's pages") << "Japan_English" << QStringList{"yahoo_japan_page1.html", "yahoo_japan_page2.html"}
+                                   << "example.com" << 13 << "www.Example.com/blue-widgets.html" << 2;
     QTest::newRow("Japan reads no other layout")
         << "Japan_English" << QStringList{"yahoo_page1.html", "yahoo_page2.html"} << "example.com" << -1 << "" << 10;
 }
 
 void TestYahooCheck::positions()
 {
-    QFETCH(int, requests);
-    QFETCH(QString, url);
-    QFETCH(int, rank);
-    QFETCH(QString, site);
+    const ExpectedPosition expected = fetchExpectedPosition();
     QFETCH(QStringList, files);
     QFETCH(QString, language);
     options().setResultDepth(30);
     servePages(files, language.section(QLatin1Char('_'), 0, 0));
-    auto item = makeItem(yahoo, language, site);
+    auto item = makeItem(yahoo, language, expected.site);
 
     m_bench.check(*item);
 
-    QCOMPARE(item->nupRank, rank);
-    QCOMPARE(item->nupUrl, url);
-    QVERIFY(isRecent(item->nupTime));
-    QCOMPARE(m_bench.internet.requestCount(), requests);
+    verifyPosition(*item, expected, m_bench.internet, CheckTime::StampedNow);
 }
 
 // A page sends no cookie that an earlier page's answers set; the request
@@ -211,10 +193,10 @@ void TestYahooCheck::interfacePlan_data()
     QTest::newRow("Japan") << 30 << "Japan_English"
                            << "jp"
                            << "jp" << QStringList{"0"};
-    QTest::newRow("French Canada") << 30 << "Canada_French"
-                                   << pageHost("Canada", "French").section('.', 0, 0) << "fr" << QStringList{"0"};
-    QTest::newRow("English Canada") << 30 << "Canada_English"
-                                    << pageHost("Canada", "English").section('.', 0, 0) << "en" << QStringList{"0"};
+    QTest::newRow("French Canada") << 30 << "Canada_French" << pageHost("Canada", "French").section('.', 0, 0) << "fr"
+                                   << QStringList{"0"};
+    QTest::newRow("English Canada") << 30 << "Canada_English" << pageHost("Canada", "English").section('.', 0, 0)
+                                    << "en" << QStringList{"0"};
     QTest::newRow("Brazil") << 30 << "Brazil_English" << pageHost("Brazil").section('.', 0, 0) << "pt"
                             << QStringList{"0"};
     QTest::newRow("Philippines in English")
@@ -264,46 +246,32 @@ void TestYahooCheck::interfacePlan()
 void TestYahooCheck::interfacePositions_data()
 {
     QTest::addColumn<int>("depth");
-    QTest::addColumn<QStringList>("answers");
-    QTest::addColumn<QString>("site");
-    QTest::addColumn<int>("rank");
-    QTest::addColumn<QString>("url");
-    QTest::addColumn<int>("requests");
+    addPositionColumns("answers");
     const QStringList answers{"yahoo_api_answer1.xml", "yahoo_api_answer2.xml"};
     QTest::newRow("first answer") << 100 << answers << "widgets-shop.com" << 1 << "http://www.widgets-shop.com/" << 1;
     QTest::newRow("second answer counts on from 50")
         << 100 << answers << "example.com" << 53 << "http://www.Example.com/blue-widgets.html" << 2;
     QTest::newRow("not within one answer at depth 50") << 50 << answers << "example.com" << 0 << "" << 1;
     QTest::newRow("error answer") << 50 << QStringList{"yahoo_api_error.xml"} << "example.com" << -1 << "" << 1;
-    QTest::newRow("second request refused") << 100 << QStringList{"yahoo_api_answer1.xml", "403"} << "example.com"
-                                            << -1 << "" << 2;
+    QTest::newRow("second request refused")
+        << 100 << QStringList{"yahoo_api_answer1.xml", "403"} << "example.com" << -1 << "" << 2;
 }
 
 void TestYahooCheck::interfacePositions()
 {
-    QFETCH(int, requests);
-    QFETCH(QString, url);
-    QFETCH(int, rank);
-    QFETCH(QString, site);
+    const ExpectedPosition expected = fetchExpectedPosition();
     QFETCH(QStringList, answers);
     QFETCH(int, depth);
     options().setResultDepth(depth);
     options().setIsUseYahooApi(true);
     options().setYahooApi(userId);
-    for (int index = 0; index < answers.size(); ++index) {
-        const FixtureResponse response =
-            answers.at(index) == QLatin1String("403") ? FixtureResponse::answer(403) : page(answers.at(index));
-        m_bench.internet.addRoute(FixtureRoute::at(EngineServiceHosts::yahooInterfaceHost(), interfacePath)
-                                      .withQueryItem(QStringLiteral("start"), QString::number(index * 50)),
-                                  response);
-    }
-    auto item = makeItem(yahoo, QStringLiteral("USA_English"), site);
+    serveInOrder(m_bench.internet, EngineServiceHosts::yahooInterfaceHost(), interfacePath, QStringLiteral("start"),
+                 answers, [](int index) { return index * 50; });
+    auto item = makeItem(yahoo, QStringLiteral("USA_English"), expected.site);
 
     m_bench.check(*item);
 
-    QCOMPARE(item->nupRank, rank);
-    QCOMPARE(item->nupUrl, url);
-    QCOMPARE(m_bench.internet.requestCount(), requests);
+    verifyPosition(*item, expected, m_bench.internet, CheckTime::NotChecked);
 }
 
 // No id of the user's and no built-in one: the switch alone reads the pages.

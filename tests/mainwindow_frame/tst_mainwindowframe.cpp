@@ -112,7 +112,7 @@ void pressButton(QWidget* window, const char* name)
 }
 
 // What using an entry must lead to, by the slot it reaches.
-enum class Outcome { Pending, Window, Link, Toolbar, Quit };
+enum class Outcome { Pending, Window, Link, Toolbar, Quit, Silent, EngineBox };
 
 struct Expectation
 {
@@ -137,8 +137,24 @@ Expectation expectationFor(const QString& slot)
                                                       {"on_actionForum_triggered", WebAddresses::kForum},
                                                       {"on_action_RSS_triggered", WebAddresses::kNewsFeed},
                                                       {"on_action_Twitter_triggered", WebAddresses::kTwitter}};
+    // Rank checks: with no profile at all they start nothing and say nothing,
+    // except the single-engine updates, which ask for the engine to be set first.
+    static const QStringList silentChecks = {"on_action_Update_Project_triggered",
+                                             "on_action_Update_Keyword_Rank_triggered",
+                                             "on_actionUpdate_Remained_Keywords_triggered",
+                                             "on_actionUpdate_Selected_Keywords_triggered",
+                                             "on_actionUpdate_Group_triggered",
+                                             "on_actionUpdate_All_Profiles_in_Current_Category_triggered",
+                                             "on_actionContinue_Updating_Current_Profile_triggered"};
+    static const QStringList engineChecks = {"on_actionGoogle_triggered", "on_actionYahoo_triggered",
+                                             "on_actionBing_triggered", "on_actionAsk_triggered",
+                                             "on_actionAOL_triggered"};
     Expectation e;
-    if (optionsPages.contains(slot)) {
+    if (silentChecks.contains(slot)) {
+        e.outcome = Outcome::Silent;
+    } else if (engineChecks.contains(slot)) {
+        e.outcome = Outcome::EngineBox;
+    } else if (optionsPages.contains(slot)) {
         e.outcome = Outcome::Window;
         e.window = QStringLiteral("DialogOptions");
         e.optionsPage = optionsPages.value(slot);
@@ -327,6 +343,22 @@ void TestMainWindowFrame::everyMenuEntryReachesItsHandler()
             QVERIFY(!window->isVisible());
             window->show();
             break;
+        case Outcome::Silent: {
+            const auto before = ModalSeam::calls().size();
+            action->trigger();
+            QVERIFY2(ModalSeam::calls().size() == before, qPrintable(name));
+            break;
+        }
+        case Outcome::EngineBox:
+            ModalSeam::reset();
+            ModalSeam::setStrict(true);
+            ModalSeam::queueAnswer(QMessageBox::Ok);
+            action->trigger();
+            QCOMPARE(ModalSeam::calls().size(), 1);
+            QCOMPARE(ModalSeam::lastCall().title, QStringLiteral("Set Engine for Profile First"));
+            QVERIFY2(ModalSeam::lastCall().text.contains(action->text().remove(QLatin1Char('&'))),
+                     qPrintable(ModalSeam::lastCall().text));
+            break;
         }
         // Windows and pages are not also reported as missing commands.
         if (e.outcome != Outcome::Pending)
@@ -441,8 +473,12 @@ void TestMainWindowFrame::toolBarEntries()
     QVERIFY(proxy->isCheckable());
     QVERIFY(!proxy->isChecked());
     proxy->click();
-    QCOMPARE(pending.size(), 1);
-    QCOMPARE(pending.at(0).at(0).toString(), QStringLiteral("switchProxyMode"));
+    QVERIFY(pending.isEmpty());
+    QVERIFY(ProgramOptions::instance()->getIsProxyMode());
+    QCOMPARE(proxy->toolTip(), QStringLiteral("Proxy mode is ON now"));
+    proxy->click();
+    QVERIFY(!ProgramOptions::instance()->getIsProxyMode());
+    QCOMPARE(proxy->toolTip(), QStringLiteral("Proxy mode is OFF now"));
 
     pending.clear();
     items.at(6)->trigger();
@@ -664,7 +700,7 @@ void TestMainWindowFrame::optionsOkSyncsProxyButtonAndSchedule()
                  pressButton(dialog, "pushButtonOk");
              });
     QVERIFY(proxy->isChecked());
-    QVERIFY(pending.contains(QVariantList{QStringLiteral("switchProxyMode")}));
+    QCOMPARE(proxy->toolTip(), QStringLiteral("Proxy mode is ON now"));
     QPushButton* schedule = window->statusBar()->findChildren<QPushButton*>().at(1);
     const QString expected = ProgramOptions::instance()->getIsScheduleEnabled()
                                  ? QStringLiteral("Next schedule time: ")

@@ -15,8 +15,9 @@ class RecordsFixture
 {
 public:
     RecordsFixture()
-        : m_fixture(std::make_unique<StoreFixture>()), m_path(m_dir.filePath(QStringLiteral("data.db"))),
-          m_store(m_fixture->openStore(m_path))
+        : m_fixture(std::make_unique<StoreFixture>())
+        , m_path(m_dir.filePath(QStringLiteral("data.db")))
+        , m_store(m_fixture->openStore(m_path))
     {
         ProgramOptions* options = ProgramOptions::instance();
         options->setSortProfileListBy(0);
@@ -52,9 +53,9 @@ public:
     {
         const qsizetype separator = engineKey.indexOf(QLatin1Char('_'));
         rows(QStringLiteral("INSERT INTO engines(keyword_id, engine_name, language, lup_rank, nup_rank, "
-                                   "nup_url, nup_time, lup_time, pro_url, note) VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                    {keyword, engineKey.left(separator), engineKey.mid(separator + 1), rank, rank,
-                     QStringLiteral("http://%1/").arg(url), time, time, url, note});
+                            "nup_url, nup_time, lup_time, pro_url, note) VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+             {keyword, engineKey.left(separator), engineKey.mid(separator + 1), rank, rank,
+              QStringLiteral("http://%1/").arg(url), time, time, url, note});
     }
 
 private:

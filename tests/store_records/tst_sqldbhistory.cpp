@@ -118,11 +118,14 @@ void TestSqlDbHistory::windowBoundsAreInclusiveTexts_data()
     QTest::addColumn<QList<int>>("ranks");
     // Rows: 1 on 05-01 00:00:00, 2 on 05-01 23:59:59, 3 on 05-02 00:00:00,
     // 4 on 05-03 12:00:00, 5 a placeholder (nup_time '').
-    QTest::newRow("a day and the next") << "2024-05-01" << "2024-05-02" << QList<int>{1, 2};
-    QTest::newRow("a day and the same day") << "2024-05-01" << "2024-05-01" << QList<int>{};
-    QTest::newRow("first day to the day after the last") << "2024-05-01" << "2024-05-04" << QList<int>{1, 2, 3, 4};
-    QTest::newRow("times as bounds, both included")
-        << "2024-05-01 23:59:59" << "2024-05-02 00:00:00" << QList<int>{2, 3};
+    QTest::newRow("a day and the next") << "2024-05-01"
+                                        << "2024-05-02" << QList<int>{1, 2};
+    QTest::newRow("a day and the same day") << "2024-05-01"
+                                            << "2024-05-01" << QList<int>{};
+    QTest::newRow("first day to the day after the last") << "2024-05-01"
+                                                         << "2024-05-04" << QList<int>{1, 2, 3, 4};
+    QTest::newRow("times as bounds, both included") << "2024-05-01 23:59:59"
+                                                    << "2024-05-02 00:00:00" << QList<int>{2, 3};
 }
 
 void TestSqlDbHistory::windowBoundsAreInclusiveTexts()
@@ -151,9 +154,8 @@ void TestSqlDbHistory::keywordRowsComeOldestFirstWithCompetitors()
     add(QStringLiteral("k"), kGoogle, 5, QStringLiteral("2024-05-01 10:00:00"));
     QVERIFY(m_db->execute(QStringLiteral("UPDATE engines SET compe='r.com( # )2,,s.com( # )0', lup_rank='' WHERE "
                                          "nup_rank=3")));
-    const QList<EngineItem*> items =
-        m_db->store()->enginesInDateRange(kUrl, QStringLiteral("k"), QStringLiteral("2024-05-01"),
-                                          QStringLiteral("2024-05-03"));
+    const QList<EngineItem*> items = m_db->store()->enginesInDateRange(
+        kUrl, QStringLiteral("k"), QStringLiteral("2024-05-01"), QStringLiteral("2024-05-03"));
     QCOMPARE(describe(items), (QStringList{QStringLiteral("a.com/k/Bing_United Kingdom_English/7"),
                                            QStringLiteral("a.com/k/Google_USA_English/5"),
                                            QStringLiteral("a.com/k/Google_USA_English/3")}));
@@ -243,16 +245,15 @@ void TestSqlDbHistory::keywordListsCarryTheirWindow()
     QFETCH(int, profileOrder);
     QFETCH(int, keywordOrder);
     QFETCH(QStringList, names);
-    QVERIFY(m_db->execute(QStringLiteral(
-        "INSERT INTO keywords(pro_id, keyword_name, groupname, create_time, sort_id) "
-        "VALUES('a.com', 'b#c', 'G#1', '2024-03-01 00:00:00', 0);\n"
-        "INSERT INTO keywords(pro_id, keyword_name, groupname, create_time, sort_id) "
-        "VALUES('a.com', 'a', 'first', '2024-01-01 00:00:00', 2);\n"
-        "INSERT INTO keywords(pro_id, keyword_name, groupname, create_time, sort_id) "
-        "VALUES('a.com', 'c', '', '2024-02-01 00:00:00', 1);\n"
-        "DROP INDEX keyword_index;\n"
-        "INSERT INTO keywords(pro_id, keyword_name, groupname, create_time, sort_id) "
-        "VALUES('a.com', 'a', 'second', '2024-01-01 00:00:00', 3)")));
+    QVERIFY(m_db->execute(QStringLiteral("INSERT INTO keywords(pro_id, keyword_name, groupname, create_time, sort_id) "
+                                         "VALUES('a.com', 'b#c', 'G#1', '2024-03-01 00:00:00', 0);\n"
+                                         "INSERT INTO keywords(pro_id, keyword_name, groupname, create_time, sort_id) "
+                                         "VALUES('a.com', 'a', 'first', '2024-01-01 00:00:00', 2);\n"
+                                         "INSERT INTO keywords(pro_id, keyword_name, groupname, create_time, sort_id) "
+                                         "VALUES('a.com', 'c', '', '2024-02-01 00:00:00', 1);\n"
+                                         "DROP INDEX keyword_index;\n"
+                                         "INSERT INTO keywords(pro_id, keyword_name, groupname, create_time, sort_id) "
+                                         "VALUES('a.com', 'a', 'second', '2024-01-01 00:00:00', 3)")));
     add(QStringLiteral("b#c"), kGoogle, 1, QStringLiteral("2024-05-01 10:00:00"));
     add(QStringLiteral("b#c"), kGoogle, 2, QStringLiteral("2024-05-02 10:00:00"));
     add(QStringLiteral("a"), kGoogle, 3, QStringLiteral("2024-05-01 10:00:00"));
@@ -300,9 +301,9 @@ void TestSqlDbHistory::averageRank()
     add(QStringLiteral("k"), kBing, 1, QStringLiteral("2024-05-01 10:00:00"));
     add(QStringLiteral("k"), kGoogle, 1, QStringLiteral("2024-05-02 10:00:00"));
     add(QStringLiteral("k"), kGoogle, 1, QStringLiteral("2024-05-01 10:00:00"), QStringLiteral("b.com"));
-    QCOMPARE(m_db->store()->averageRankForProfile(kUrl, kGoogle, QStringLiteral("2024-05-01"),
-                                                  QStringLiteral("2024-05-02")),
-             average);
+    QCOMPARE(
+        m_db->store()->averageRankForProfile(kUrl, kGoogle, QStringLiteral("2024-05-01"), QStringLiteral("2024-05-02")),
+        average);
 }
 
 void TestSqlDbHistory::topCountBandsAreInclusive_data()
@@ -344,7 +345,8 @@ void TestSqlDbHistory::highestRank()
     QFETCH(QString, best);
     int day = 1;
     for (int rank : ranks)
-        add(QStringLiteral("k"), kGoogle, rank, QStringLiteral("2024-05-%1 10:00:00").arg(day++, 2, 10, QLatin1Char('0')));
+        add(QStringLiteral("k"), kGoogle, rank,
+            QStringLiteral("2024-05-%1 10:00:00").arg(day++, 2, 10, QLatin1Char('0')));
     add(QStringLiteral("k"), kBing, 1, QStringLiteral("2024-05-01 10:00:00"));
     QCOMPARE(m_db->store()->highestRankForEngine(kUrl, QStringLiteral("k"), kGoogle), best);
 }
@@ -367,11 +369,15 @@ void TestSqlDbHistory::earlierRankWindows_data()
     QTest::newRow("month, start") << "month" << t << "2011-02-10 18:30:00" << 4;
     QTest::newRow("month, end") << "month" << t << "2011-02-11 18:30:00" << 4;
     QTest::newRow("month, a day early") << "month" << t << "2011-02-09 18:30:00" << -1;
-    QTest::newRow("month from the 31st: end of February")
-        << "month" << "2011-03-31 08:00:00" << "2011-02-28 09:00:00" << 4;
-    QTest::newRow("month from the 31st: 1st of March")
-        << "month" << "2011-03-31 08:00:00" << "2011-03-01 07:00:00" << 4;
-    QTest::newRow("unreadable time") << "days" << "2011-03-10" << "2011-03-09 10:00:00" << -2;
+    QTest::newRow("month from the 31st: end of February") << "month"
+                                                          << "2011-03-31 08:00:00"
+                                                          << "2011-02-28 09:00:00" << 4;
+    QTest::newRow("month from the 31st: 1st of March") << "month"
+                                                       << "2011-03-31 08:00:00"
+                                                       << "2011-03-01 07:00:00" << 4;
+    QTest::newRow("unreadable time") << "days"
+                                     << "2011-03-10"
+                                     << "2011-03-09 10:00:00" << -2;
 }
 
 void TestSqlDbHistory::earlierRankWindows()
@@ -401,11 +407,11 @@ void TestSqlDbHistory::earlierRankNoneValues()
     add(QStringLiteral("k"), kGoogle, -1, QStringLiteral("2011-03-09 10:00:00"));
     const SqlDb* store = m_db->store();
     const QString time = QStringLiteral("2011-03-10 18:30:00");
-    QCOMPARE(store->daysAgoRankValue(kUrl, QStringLiteral("k"), QStringLiteral("Google"),
-                                     QStringLiteral("USA_English"), time, 1),
+    QCOMPARE(store->daysAgoRankValue(kUrl, QStringLiteral("k"), QStringLiteral("Google"), QStringLiteral("USA_English"),
+                                     time, 1),
              -1);
-    QCOMPARE(store->daysAgoRankValue(kUrl, QStringLiteral("k"), QStringLiteral("Google"),
-                                     QStringLiteral("USA_English"), time, 0),
+    QCOMPARE(store->daysAgoRankValue(kUrl, QStringLiteral("k"), QStringLiteral("Google"), QStringLiteral("USA_English"),
+                                     time, 0),
              -2);
 }
 
@@ -441,8 +447,8 @@ void TestSqlDbHistory::operationsWithoutCallers()
     QCOMPARE(labels, (QStringList{kBing, kGoogle}));
     const QList<QPair<QString, QString>> best = store->highestRankForKeyword(kUrl, QStringLiteral("k"));
     QCOMPARE(best, (QList<QPair<QString, QString>>{{kGoogle, QStringLiteral("2")},
-                                                    {kBing, QStringLiteral("")},
-                                                    {QStringLiteral("AOL_USA_English"), QStringLiteral("")}}));
+                                                   {kBing, QStringLiteral("")},
+                                                   {QStringLiteral("AOL_USA_English"), QStringLiteral("")}}));
 }
 
 QTEST_GUILESS_MAIN(TestSqlDbHistory)

@@ -39,9 +39,10 @@ private:
 void TestSqlDbKeywordRecords::init()
 {
     m_db = std::make_unique<RecordsFixture>();
-    QVERIFY(m_db->execute(QStringLiteral("INSERT INTO projects(pro_url, engines) VALUES('a.com', "
-                                         "'Google_USA_English,Bing_Canada_French');\n"
-                                         "INSERT INTO projects(pro_url, engines) VALUES('b.com', 'Google_USA_English')")));
+    QVERIFY(
+        m_db->execute(QStringLiteral("INSERT INTO projects(pro_url, engines) VALUES('a.com', "
+                                     "'Google_USA_English,Bing_Canada_French');\n"
+                                     "INSERT INTO projects(pro_url, engines) VALUES('b.com', 'Google_USA_English')")));
 }
 
 void TestSqlDbKeywordRecords::keywordExistsOnlyLetterForLetterInItsProfile()
@@ -66,8 +67,9 @@ void TestSqlDbKeywordRecords::appendAndAddNewKeywordsWriteNewNamesOnce()
     QCOMPARE(m_db->column(QStringLiteral("SELECT create_time FROM keywords")),
              QStringList{QStringLiteral("2024-05-01 10:00:00")});
 
-    QVERIFY(store->addNewKeywords({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("a"), QStringLiteral(" c ")},
-                                  QStringLiteral("a.com")));
+    QVERIFY(
+        store->addNewKeywords({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("a"), QStringLiteral(" c ")},
+                              QStringLiteral("a.com")));
     QCOMPARE(m_db->column(QStringLiteral("SELECT keyword_name FROM keywords ORDER BY id")),
              (QStringList{QStringLiteral("b"), QStringLiteral("a"), QStringLiteral(" c ")}));
     QCOMPARE(m_db->column(QStringLiteral("SELECT DISTINCT typeof(groupname) || typeof(extra) || typeof(sort_id) "
@@ -112,9 +114,9 @@ void TestSqlDbKeywordRecords::addKeywordsToProfilesWritesPlaceholderRows()
 {
     SqlDb* store = m_db->store();
     QVERIFY(store->addNewKeywords({QStringLiteral("seo tools")}, QStringLiteral("b.com")));
-    QVERIFY(store->addKeywordsToProfiles(
-        {QStringLiteral("  seo tools "), QStringLiteral(""), QStringLiteral("seo tools")},
-        {QStringLiteral("a.com"), QStringLiteral("b.com")}));
+    QVERIFY(
+        store->addKeywordsToProfiles({QStringLiteral("  seo tools "), QStringLiteral(""), QStringLiteral("seo tools")},
+                                     {QStringLiteral("a.com"), QStringLiteral("b.com")}));
 
     QCOMPARE(m_db->column(QStringLiteral("SELECT pro_id || '/' || keyword_name FROM keywords ORDER BY id")),
              (QStringList{QStringLiteral("b.com/seo tools"), QStringLiteral("a.com/seo tools")}));
@@ -246,7 +248,8 @@ void TestSqlDbKeywordRecords::setEngineForGroupKeepsOneRow()
 {
     SqlDb* store = m_db->store();
     QVERIFY(store->engineListOfGroup(QStringLiteral("a.com"), QStringLiteral("G")).isEmpty());
-    QVERIFY(store->setEngineForGroup(QStringLiteral("a.com"), QStringLiteral("G"), {QStringLiteral("Google_USA_English")}));
+    QVERIFY(
+        store->setEngineForGroup(QStringLiteral("a.com"), QStringLiteral("G"), {QStringLiteral("Google_USA_English")}));
     QVERIFY(store->setEngineForGroup(QStringLiteral("a.com"), QStringLiteral("G"),
                                      {QStringLiteral("Bing_Canada_French"), QStringLiteral("Google_USA_English")}));
     QCOMPARE(m_db->count(QStringLiteral("groups")), 1);

@@ -8,6 +8,15 @@ namespace {
 
 const QString kUrl = QStringLiteral("a.com");
 
+// Lines of a note text, sorted: the statements ask for no order, so rows
+// come in whatever order the data file's indexes give.
+QStringList sortedLines(const QString& text)
+{
+    QStringList lines = text.split(QLatin1Char('\n'));
+    lines.sort();
+    return lines;
+}
+
 } // namespace
 
 class TestSqlDbNotes : public QObject
@@ -107,22 +116,24 @@ void TestSqlDbNotes::resultNotesOfAKeyword()
     add(QStringLiteral("shoes"), google, QStringLiteral("2024-05-03 10:00:00"), QStringLiteral("next day"));
     add(QStringLiteral("boots"), google, QStringLiteral("2024-05-01 10:00:00"), QStringLiteral("other keyword"));
 
-    QCOMPARE(store->noteForKeyword(kUrl, QStringLiteral("shoes"), QDate(2024, 5, 1)),
-             QStringLiteral("check title\nnew links"));
+    QCOMPARE(sortedLines(store->noteForKeyword(kUrl, QStringLiteral("shoes"), QDate(2024, 5, 1))),
+             (QStringList{QStringLiteral("check title"), QStringLiteral("new links")}));
     // An empty note (not NULL) is a line of its own; the next day's row stays out.
     QCOMPARE(store->noteForKeyword(kUrl, QStringLiteral("shoes"), QDate(2024, 5, 2)), QStringLiteral(""));
     QCOMPARE(m_db->column(QStringLiteral("SELECT COUNT(*) FROM engines WHERE note=''")),
              QStringList{QStringLiteral("1")});
     QCOMPARE(store->noteForKeyword(kUrl, QStringLiteral("shoes"), QDate(2024, 5, 4)), QStringLiteral(""));
-    QCOMPARE(store->noteDateListForKeyword(kUrl, QStringLiteral("shoes")),
-             (QStringList{QStringLiteral("2024-05-01"), QStringLiteral("2024-05-01"), QStringLiteral("2024-05-02"),
-                          QStringLiteral("2024-05-03")}));
+    QStringList days = store->noteDateListForKeyword(kUrl, QStringLiteral("shoes"));
+    days.sort();
+    QCOMPARE(days, (QStringList{QStringLiteral("2024-05-01"), QStringLiteral("2024-05-01"),
+                                QStringLiteral("2024-05-02"), QStringLiteral("2024-05-03")}));
     QVERIFY(store->noteDateListForKeyword(QStringLiteral("b.com"), QStringLiteral("shoes")).isEmpty());
 }
 
 void TestSqlDbNotes::oldNotesOfAProfileSkipEmptyNotes()
 {
     SqlDb* store = m_db->store();
+    QStringList days;
     const QString google = QStringLiteral("Google_USA_English");
     add(QStringLiteral("shoes"), google, QStringLiteral("2024-05-01 09:00:00"), QStringLiteral("check title"));
     add(QStringLiteral("boots"), google, QStringLiteral("2024-05-01 10:00:00"), QStringLiteral("new links"));
@@ -131,11 +142,13 @@ void TestSqlDbNotes::oldNotesOfAProfileSkipEmptyNotes()
     add(QStringLiteral("socks"), google, QStringLiteral("2024-05-01 12:00:00"), QStringLiteral("elsewhere"),
         QStringLiteral("b.com"));
 
-    QCOMPARE(store->oldNoteContentForProfile(kUrl, QStringLiteral("2024-05-01")),
-             QStringLiteral("shoes: check title\nboots: new links"));
+    QCOMPARE(sortedLines(store->oldNoteContentForProfile(kUrl, QStringLiteral("2024-05-01"))),
+             (QStringList{QStringLiteral("boots: new links"), QStringLiteral("shoes: check title")}));
     QCOMPARE(store->oldNoteContentForProfile(kUrl, QStringLiteral("2024-04-30")), QStringLiteral(""));
     QCOMPARE(store->oldNoteContentForProfile(kUrl, QStringLiteral("not a day")), QStringLiteral(""));
-    QCOMPARE(store->oldNoteDateListForProfile(kUrl),
+    days = store->oldNoteDateListForProfile(kUrl);
+    days.sort();
+    QCOMPARE(days,
              (QStringList{QStringLiteral("2024-05-01"), QStringLiteral("2024-05-01"), QStringLiteral("2024-05-02")}));
 }
 

@@ -107,8 +107,8 @@ void TestSqlDbProfileRecords::unknownProfileGivesNoneValues()
     SqlDb* store = m_db->store();
     const QString url = QStringLiteral("nowhere.com");
     for (const QString& value : {store->extraInfoOfProfile(url), store->createDateForProfile(url),
-                                 store->engineColor(url), store->categoryOfProfile(url),
-                                 store->enginesForProfile(url), store->colorForEngine(url, QStringLiteral("G_x"))}) {
+                                 store->engineColor(url), store->categoryOfProfile(url), store->enginesForProfile(url),
+                                 store->colorForEngine(url, QStringLiteral("G_x"))}) {
         QVERIFY(!value.isNull());
         QVERIFY(value.isEmpty());
     }
@@ -144,15 +144,15 @@ void TestSqlDbProfileRecords::removeKeyProjectTakesItsRowsAndKeepsNotes()
     SqlDb* store = m_db->store();
     addProfile(QStringLiteral("a.com"));
     addProfile(QStringLiteral("b.com"));
-    QVERIFY(m_db->execute(QStringLiteral(
-        "INSERT INTO keywords(pro_id, keyword_name) VALUES('a.com', 'k');\n"
-        "INSERT INTO keywords(pro_id, keyword_name) VALUES('b.com', 'k');\n"
-        "INSERT INTO note(pro_url, create_date, content) VALUES('a.com', '2024-05-01', 'n');\n"
-        "INSERT INTO groups(group_name, pro_url, engines) VALUES('g', 'a.com', 'Google_USA_English');\n"
-        "INSERT INTO groups(group_name, pro_url, engines) VALUES('g', 'b.com', 'Google_USA_English');\n"
-        "INSERT INTO proxy(address, port, engines) VALUES('p1', 1, "
-        "'a.com#Google_USA_English,b.com#Google_USA_English,a.com#Bing_USA_English');\n"
-        "INSERT INTO proxy(address, port, engines) VALUES('p2', 2, 'a.com#Google_USA_English')")));
+    QVERIFY(m_db->execute(
+        QStringLiteral("INSERT INTO keywords(pro_id, keyword_name) VALUES('a.com', 'k');\n"
+                       "INSERT INTO keywords(pro_id, keyword_name) VALUES('b.com', 'k');\n"
+                       "INSERT INTO note(pro_url, create_date, content) VALUES('a.com', '2024-05-01', 'n');\n"
+                       "INSERT INTO groups(group_name, pro_url, engines) VALUES('g', 'a.com', 'Google_USA_English');\n"
+                       "INSERT INTO groups(group_name, pro_url, engines) VALUES('g', 'b.com', 'Google_USA_English');\n"
+                       "INSERT INTO proxy(address, port, engines) VALUES('p1', 1, "
+                       "'a.com#Google_USA_English,b.com#Google_USA_English,a.com#Bing_USA_English');\n"
+                       "INSERT INTO proxy(address, port, engines) VALUES('p2', 2, 'a.com#Google_USA_English')")));
     m_db->addResult(QStringLiteral("a.com"), QStringLiteral("k"), QStringLiteral("Google_USA_English"), 3,
                     QStringLiteral("2024-05-01 10:00:00"));
     m_db->addResult(QStringLiteral("b.com"), QStringLiteral("k"), QStringLiteral("Google_USA_English"), 4,
@@ -236,11 +236,11 @@ void TestSqlDbProfileRecords::renameRefusesEmptyOrExistingAddress()
 void TestSqlDbProfileRecords::renameFailurePartWayChangesNothing()
 {
     addProfile(QStringLiteral("a.com"));
-    QVERIFY(m_db->execute(QStringLiteral(
-        "INSERT INTO keywords(pro_id, keyword_name) VALUES('a.com', 'k');\n"
-        "INSERT INTO note(pro_url, create_date, content) VALUES('a.com', '2024-05-01', 'n');\n"
-        "INSERT INTO proxy(address, port, engines) VALUES('p1', 1, 'a.com#Google_USA_English');\n"
-        "CREATE TRIGGER refuse_note BEFORE UPDATE ON note BEGIN SELECT RAISE(ABORT, 'refused'); END")));
+    QVERIFY(m_db->execute(
+        QStringLiteral("INSERT INTO keywords(pro_id, keyword_name) VALUES('a.com', 'k');\n"
+                       "INSERT INTO note(pro_url, create_date, content) VALUES('a.com', '2024-05-01', 'n');\n"
+                       "INSERT INTO proxy(address, port, engines) VALUES('p1', 1, 'a.com#Google_USA_English');\n"
+                       "CREATE TRIGGER refuse_note BEFORE UPDATE ON note BEGIN SELECT RAISE(ABORT, 'refused'); END")));
     m_db->addResult(QStringLiteral("a.com"), QStringLiteral("k"), QStringLiteral("Google_USA_English"), 3,
                     QStringLiteral("2024-05-01 10:00:00"));
     const QStringList before = contentsOf(QStringLiteral("a.com"));
@@ -283,11 +283,11 @@ void TestSqlDbProfileRecords::duplicateWritesEachNewAddressOnce()
 
     // One placeholder row per distinct key and keyword, '' in the six
     // rank, address and time columns.
-    QCOMPARE(m_db->column(QStringLiteral("SELECT keyword_id || '/' || engine_name || '/' || language FROM engines "
-                                         "ORDER BY id")),
-             (QStringList{QStringLiteral("k1/Google/USA_English"), QStringLiteral("k1/Google/United Kingdom_English"),
-                          QStringLiteral("k2/Google/USA_English"),
-                          QStringLiteral("k2/Google/United Kingdom_English")}));
+    QCOMPARE(
+        m_db->column(QStringLiteral("SELECT keyword_id || '/' || engine_name || '/' || language FROM engines "
+                                    "ORDER BY id")),
+        (QStringList{QStringLiteral("k1/Google/USA_English"), QStringLiteral("k1/Google/United Kingdom_English"),
+                     QStringLiteral("k2/Google/USA_English"), QStringLiteral("k2/Google/United Kingdom_English")}));
     QCOMPARE(m_db->column(QStringLiteral("SELECT DISTINCT typeof(lup_rank) || typeof(lup_url) || typeof(lup_time) || "
                                          "typeof(nup_rank) || typeof(nup_url) || nup_time || typeof(nup_time) || "
                                          "pro_url FROM engines")),
@@ -342,8 +342,7 @@ void TestSqlDbProfileRecords::fullEngineList_data()
         << QStringList{QStringLiteral("Google_USA_English"), QStringLiteral("Bing_Canada_French")};
     // Rows come in no stated order, so neither do their keys (compared sorted).
     QTest::newRow("no stored list: keys of the rows, each once")
-        << QString() << true
-        << QStringList{QStringLiteral("Bing_Canada_French"), QStringLiteral("Google_USA_English")};
+        << QString() << true << QStringList{QStringLiteral("Bing_Canada_French"), QStringLiteral("Google_USA_English")};
     QTest::newRow("neither") << QString() << false << QStringList{};
 }
 
@@ -377,8 +376,9 @@ void TestSqlDbProfileRecords::colorForEngine_data()
     QTest::newRow("last entry of the key wins")
         << QStringLiteral("Google_USA_English:#ff0000,Bing_USA_English:#00ff00,Google_USA_English:#0000ff")
         << QStringLiteral("Google_USA_English") << QStringLiteral("#0000ff");
-    QTest::newRow("colour keeps a further colon") << QStringLiteral("Google_USA_English:#ff0000:x")
-                                                  << QStringLiteral("Google_USA_English") << QStringLiteral("#ff0000:x");
+    QTest::newRow("colour keeps a further colon")
+        << QStringLiteral("Google_USA_English:#ff0000:x") << QStringLiteral("Google_USA_English")
+        << QStringLiteral("#ff0000:x");
     QTest::newRow("key without entry") << QStringLiteral("Google_USA_English:#ff0000")
                                        << QStringLiteral("Bing_USA_English") << QStringLiteral("");
     QTest::newRow("exact key only") << QStringLiteral("google_USA_English:#ff0000")
@@ -430,9 +430,9 @@ void TestSqlDbProfileRecords::clearedCategoryDiffersFromNone()
     QCOMPARE(store->profileListInCategory(QStringLiteral("")),
              (QStringList{QStringLiteral("a.com"), QStringLiteral("b.com")}));
     QCOMPARE(store->profileCountInCategory(QStringLiteral("")), 2);
-    QCOMPARE(m_db->column(QStringLiteral("SELECT typeof(category) FROM projects ORDER BY id")),
-             (QStringList{QStringLiteral("text"), QStringLiteral("text"), QStringLiteral("text"),
-                          QStringLiteral("null")}));
+    QCOMPARE(
+        m_db->column(QStringLiteral("SELECT typeof(category) FROM projects ORDER BY id")),
+        (QStringList{QStringLiteral("text"), QStringLiteral("text"), QStringLiteral("text"), QStringLiteral("null")}));
     QCOMPARE(store->categoryOfProfile(QStringLiteral("c.com")), QStringLiteral("Other"));
 }
 

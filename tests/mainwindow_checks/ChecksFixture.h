@@ -1,0 +1,150 @@
+#pragma once
+
+// Shared set-up of the main-window check tests: a temporary home with a data
+// file of Ask profiles, the loopback fixture server as the engines' proxy,
+// and helpers to drive a window and read the stored rows.
+
+#include "app/MainWindow.h"
+#include "core/catalog/EngineHosts.h"
+#include "core/checking/CheckTiming.h"
+#include "core/options/ProgramOptions.h"
+#include "core/store/SqlDb.h"
+#include "tests/support/FixtureHttpServer.h"
+#include "tests/support/TemporaryHome.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDate>
+#include <QLabel>
+#include <QNetworkProxy>
+#include <QProgressBar>
+#include <QProgressDialog>
+#include <QSqlQuery>
+#include <QTest>
+
+#include <memory>
+
+namespace checks {
+
+inline const QString askKey = QStringLiteral("Ask_USA_English");
+
+inline bool runSql(const QString& sql, const QVariantList& values = {})
+{
+    QSqlQuery query(SqlDb::instance()->database());
+    if (!query.prepare(sql))
+        return false;
+    for (const QVariant& value : values)
+        query.addBindValue(value);
+    return query.exec();
+}
+
+inline QVariant sqlValue(const QString& sql, const QVariantList& values = {})
+{
+    QSqlQuery query(SqlDb::instance()->database());
+    query.prepare(sql);
+    for (const QVariant& value : values)
+        query.addBindValue(value);
+    return query.exec() && query.next() ? query.value(0) : QVariant();
+}
+
+inline QString today()
+{
+    return QDate::currentDate().toString(Qt::ISODate);
+}
+
+// Rows of a keyword's Ask result on a day ("yyyy-MM-dd").
+inline int rowsOfDay(const QString& site, const QString& keyword, const QString& day)
+{
+    return sqlValue(
+               QStringLiteral("SELECT COUNT(*) FROM engines WHERE pro_url=? AND keyword_id=? AND engine_name='Ask' "
+                              "AND substr(nup_time, 1, 10)=?"),
+               {site, keyword, day})
+        .toInt();
+}
+
+inline QVariant fieldOfDay(const QString& field, const QString& site, const QString& keyword, const QString& day)
+{
+    return sqlValue(QStringLiteral("SELECT %1 FROM engines WHERE pro_url=? AND keyword_id=? AND engine_name='Ask' AND "
+                                   "substr(nup_time, 1, 10)=?")
+                        .arg(field),
+                    {site, keyword, day});
+}
+
+// The options of a quiet window: no update check, no schedule, no pop-up,
+// one Ask result page per keyword.
+inline void setQuietOptions()
+{
+    ProgramOptions* options = ProgramOptions::instance();
+    options->load();
+    options->setCheckForUpdatesOnStartup(false);
+    options->setScheduleEnabled(false);
+    options->setAutoUpdateOnStartup(false);
+    options->setShowPopupAfterProfilesAutoUpdated(false);
+    options->setResultDepth(10);
+    options->setApplyDelayIndex(0);
+    options->setIsProxyMode(false);
+    options->save();
+}
+
+// Profiles of Ask results: widgets-shop.com is first on ask_page0.html,
+// bluewidget.net third; "red widgets" finds neither.
+inline bool addProfiles()
+{
+    SqlDb* store = SqlDb::instance();
+    return store->duplicateProfiles({QStringLiteral("widgets-shop.com")},
+                                    {QStringLiteral("blue widgets"), QStringLiteral("red widgets")}, {askKey}) &&
+           store->duplicateProfiles({QStringLiteral("bluewidget.net")}, {QStringLiteral("widgets")}, {askKey});
+}
+
+inline void serveAsk(FixtureHttpServer& server)
+{
+    server.addRoute(FixtureRoute::at(domainForAsk(QStringLiteral("USA")), QStringLiteral("/web"))
+                        .withQueryItem(QStringLiteral("q"), QStringLiteral("red widgets")),
+                    FixtureResponse::file(QStringLiteral("checking/ask_page1.html")));
+    server.addRoute(FixtureRoute::at(domainForAsk(QStringLiteral("USA")), QStringLiteral("/web")),
+                    FixtureResponse::file(QStringLiteral("checking/ask_page0.html")));
+}
+
+// A window whose start-up load has ended.
+inline std::unique_ptr<MainWindow> loadedWindow()
+{
+    auto window = std::make_unique<MainWindow>();
+    window->show();
+    if (!QTest::qWaitFor([&] { return window->findChild<QProgressDialog*>() != nullptr; }, 3000))
+        qWarning("the start-up load did not begin");
+    if (!QTest::qWaitFor([&] { return window->isEnabled() && !window->findChild<QProgressDialog*>()->isVisible(); },
+                         5000))
+        qWarning("the start-up load did not end");
+    // The load queues the start-up duties 50 ms after its end.
+    QTest::qWait(150);
+    return window;
+}
+
+inline QLabel* statusLabel(MainWindow* window)
+{
+    return window->findChild<QLabel*>(QStringLiteral("labelKeyCheckProcess"));
+}
+
+inline QProgressBar* progressBar(MainWindow* window)
+{
+    return window->findChild<QProgressBar*>(QStringLiteral("progressBarKeyCheck"));
+}
+
+inline void trigger(MainWindow* window, const char* action)
+{
+    window->findChild<QAction*>(QString::fromLatin1(action))->trigger();
+}
+
+// Waits until the run has ended (the status names the end).
+inline bool waitForRunEnd(MainWindow* window, int timeoutMs = 10000)
+{
+    return QTest::qWaitFor(
+        [&] {
+            const QString text = statusLabel(window)->text();
+            return progressBar(window)->isHidden() && (text.startsWith(QLatin1String("Last updated on")) ||
+                                                       text.startsWith(QLatin1String("Update ended")));
+        },
+        timeoutMs);
+}
+
+} // namespace checks

@@ -1,0 +1,577 @@
+// The rank-check road through the program's own window: the commands collect
+// the in-memory results, the check runs against the loopback fixture engine,
+// and every result reaches data.db as it arrives (one row per day); the
+// refusals of the commands, results that no longer fit the lists, failed
+// store writes and the automatic export after a run.
+
+#include "ChecksFixture.h"
+
+#include "app/AutoReportExporter.h"
+#include "app/PopupMessage.h"
+#include "dialogs/ModalSeam.h"
+#include "tests/support/DesktopOpenRecorder.h"
+
+#include <QComboBox>
+#include <QPointer>
+#include <QProcess>
+#include <QPushButton>
+#include <QTimer>
+
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QTreeWidget>
+#include <cstdio>
+
+using namespace checks;
+
+namespace {
+
+const QString shop = QStringLiteral("widgets-shop.com");
+const QString net = QStringLiteral("bluewidget.net");
+
+// Reads data.db through a connection of its own, as a later program start would.
+int rowsSeenFromOutside(const QString& site, const QString& keyword)
+{
+    int rows = -1;
+    {
+        QSqlDatabase outside = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("outside"));
+        outside.setDatabaseName(SqlDb::instance()->dataFilePath());
+        if (outside.open()) {
+            QSqlQuery query(outside);
+            query.prepare(QStringLiteral("SELECT COUNT(*) FROM engines WHERE pro_url=? AND keyword_id=? AND nup_rank "
+                                         "<> '' AND substr(nup_time, 1, 10)=?"));
+            query.addBindValue(site);
+            query.addBindValue(keyword);
+            query.addBindValue(today());
+            if (query.exec() && query.next())
+                rows = query.value(0).toInt();
+        }
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("outside"));
+    return rows;
+}
+
+class CountingExporter final : public AutoReportExporter
+{
+public:
+    int exportProfile(QWidget*, KeywordProject*, const QString& format, const QString& folder, int) override
+    {
+        formats << format;
+        folders << folder;
+        return 1;
+    }
+    QStringList formats;
+    QStringList folders;
+};
+
+} // namespace
+
+class TestMainWindowChecks : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void cleanupTestCase();
+
+    void updateAllProfilesStoresOneRowPerDay();
+    void resultsAreStoredAsTheyArrive();
+    void killedMidRunKeepsReportedResults();
+    void singleCommandsTakeTheirScope();
+    void refusals_data();
+    void refusals();
+    void commandsWaitWhileACheckRuns();
+    void cancelledRunStillEnds();
+    void resultThatNoLongerFitsIsNotStored();
+    void failedStoreIsNotReportedAsUpdated();
+    void autoExport_data();
+    void autoExport();
+
+private:
+    QTreeWidget* tree(MainWindow* window)
+    {
+        return window->findChild<QTreeWidget*>(QStringLiteral("treeWidgetKeyword"));
+    }
+
+    std::unique_ptr<TemporaryHome> m_home;
+    FixtureHttpServer m_engines;
+};
+
+void TestMainWindowChecks::initTestCase()
+{
+    m_home = std::make_unique<TemporaryHome>();
+    QVERIFY(m_home->isValid());
+    QLoggingCategory::setFilterRules(QStringLiteral("quorvane.*.debug=false"));
+    CheckTiming::setScale(0.01);
+    QVERIFY(m_engines.start());
+    QNetworkProxy::setApplicationProxy(m_engines.proxy());
+    setQuietOptions();
+    QVERIFY(SqlDb::instance()->isOpen());
+    QVERIFY(addProfiles());
+}
+
+void TestMainWindowChecks::init()
+{
+    ModalSeam::reset();
+    ModalSeam::setStrict(true);
+    m_engines.clearRoutes();
+    m_engines.clearRequests();
+    serveAsk(m_engines);
+    setQuietOptions();
+}
+
+void TestMainWindowChecks::cleanup()
+{
+    QVERIFY2(ModalSeam::errors().isEmpty(), qPrintable(ModalSeam::errors().join(QLatin1Char('\n'))));
+    ModalSeam::reset();
+}
+
+void TestMainWindowChecks::cleanupTestCase()
+{
+    QNetworkProxy::setApplicationProxy(QNetworkProxy());
+    CheckTiming::setScale(1.0);
+    ProgramOptions::destroyInstance();
+    SqlDb::resetInstance();
+    m_home.reset();
+}
+
+void TestMainWindowChecks::updateAllProfilesStoresOneRowPerDay()
+{
+    auto window = loadedWindow();
+    trigger(window.get(), "actionUpdate_All_Projects");
+    QVERIFY(progressBar(window.get())->isVisible());
+    QCOMPARE(statusLabel(window.get())->text(),
+             QStringLiteral("Quorvane is updating <b>all profiles</b> now... please wait..."));
+    QVERIFY(waitForRunEnd(window.get()));
+    QVERIFY2(statusLabel(window.get())->text().startsWith(QLatin1String("Last updated on ")),
+             qPrintable(statusLabel(window.get())->text()));
+    QCOMPARE(m_engines.requestCount(), 3);
+
+    QCOMPARE(fieldOfDay("nup_rank", shop, "blue widgets", today()).toInt(), 1);
+    QCOMPARE(fieldOfDay("nup_url", shop, "blue widgets", today()).toString(),
+             QStringLiteral("http://www.widgets-shop.com/"));
+    QCOMPARE(fieldOfDay("nup_rank", shop, "red widgets", today()).toInt(), 0);
+    QCOMPARE(fieldOfDay("nup_rank", net, "widgets", today()).toInt(), 3);
+    for (const auto& [site, keyword] : {std::pair{shop, "blue widgets"}, {shop, "red widgets"}, {net, "widgets"}})
+        QCOMPARE(rowsOfDay(site, keyword, today()), 1);
+
+    // Everything got today's rank: nothing remains for the profile.
+    tree(window.get())->setCurrentItem(tree(window.get())->topLevelItem(0));
+    ModalSeam::queueAnswer(QMessageBox::Ok);
+    trigger(window.get(), "actionUpdate_Remained_Keywords");
+    QCOMPARE(ModalSeam::lastCall().title, QStringLiteral("No Remaining Keywords"));
+    QCOMPARE(ModalSeam::lastCall().text,
+             QStringLiteral("The current profile does not have any remaining keywords to update!"));
+
+    // Again the same day: the day's rows change, no row is added.
+    m_engines.clearRoutes();
+    m_engines.addRoute(FixtureRoute::at(domainForAsk(QStringLiteral("USA")), QStringLiteral("/web")),
+                       FixtureResponse::file(QStringLiteral("checking/ask_page1.html")));
+    trigger(window.get(), "actionUpdate_All_Projects");
+    QVERIFY(waitForRunEnd(window.get()));
+    for (const auto& [site, keyword] : {std::pair{shop, "blue widgets"}, {shop, "red widgets"}, {net, "widgets"}})
+        QCOMPARE(rowsOfDay(site, keyword, today()), 1);
+    QCOMPARE(fieldOfDay("nup_rank", shop, "blue widgets", today()).toInt(), 0);
+    window.reset();
+
+    // The next day, faked by moving every stored check back one day: the
+    // load reads yesterday's results, and the run adds a row for today that
+    // keeps yesterday's rank as the previous one.
+    QVERIFY(runSql(QStringLiteral("UPDATE engines SET nup_time = strftime('%Y-%m-%d %H:%M:%S', nup_time, '-1 day') "
+                                  "WHERE nup_time <> ''")));
+    const QString yesterday = QDate::currentDate().addDays(-1).toString(Qt::ISODate);
+    QCOMPARE(fieldOfDay("nup_rank", net, "widgets", yesterday).toInt(), 0);
+    m_engines.clearRoutes();
+    serveAsk(m_engines);
+    window = loadedWindow();
+    trigger(window.get(), "actionUpdate_All_Projects");
+    QVERIFY(waitForRunEnd(window.get()));
+    for (const auto& [site, keyword] : {std::pair{shop, "blue widgets"}, {shop, "red widgets"}, {net, "widgets"}}) {
+        QCOMPARE(rowsOfDay(site, keyword, today()), 1);
+        QCOMPARE(rowsOfDay(site, keyword, yesterday), 1);
+    }
+    QCOMPARE(fieldOfDay("nup_rank", net, "widgets", today()).toInt(), 3);
+    QCOMPARE(fieldOfDay("lup_rank", net, "widgets", today()).toInt(), 0);
+    QCOMPARE(fieldOfDay("substr(lup_time, 1, 10)", net, "widgets", today()).toString(), yesterday);
+    QCOMPARE(fieldOfDay("nup_rank", net, "widgets", yesterday).toInt(), 0);
+}
+
+void TestMainWindowChecks::resultsAreStoredAsTheyArrive()
+{
+    QVERIFY(runSql(QStringLiteral("DELETE FROM engines WHERE nup_time <> ''")));
+    m_engines.clearRoutes();
+    // The second profile's page comes late: the first result is reported long before the run ends.
+    m_engines.addRoute(FixtureRoute::at(domainForAsk(QStringLiteral("USA")), QStringLiteral("/web"))
+                           .withQueryItem(QStringLiteral("q"), QStringLiteral("widgets")),
+                       FixtureResponse::file(QStringLiteral("checking/ask_page0.html")).withDelay(900));
+    serveAsk(m_engines);
+    auto window = loadedWindow();
+    trigger(window.get(), "actionUpdate_All_Projects");
+    QTRY_COMPARE_WITH_TIMEOUT(rowsSeenFromOutside(shop, QStringLiteral("blue widgets")), 1, 5000);
+    // Committed while the run still goes on: a killed program keeps it.
+    QVERIFY(progressBar(window.get())->isVisible());
+    QCOMPARE(rowsSeenFromOutside(net, QStringLiteral("widgets")), 0);
+    QVERIFY(waitForRunEnd(window.get()));
+    QCOMPARE(rowsSeenFromOutside(net, QStringLiteral("widgets")), 1);
+}
+
+void TestMainWindowChecks::killedMidRunKeepsReportedResults()
+{
+    QVERIFY(runSql(QStringLiteral("DELETE FROM engines WHERE nup_time <> ''")));
+    m_engines.clearRoutes();
+    // The second profile's page never comes: the run is still going when the program dies.
+    m_engines.addRoute(FixtureRoute::at(domainForAsk(QStringLiteral("USA")), QStringLiteral("/web"))
+                           .withQueryItem(QStringLiteral("q"), QStringLiteral("widgets")),
+                       FixtureResponse::stall());
+    serveAsk(m_engines);
+
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QUORVANE_CHECKS_CHILD_PROXY_PORT"), QString::number(m_engines.port()));
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    child.setProcessEnvironment(environment);
+    child.start(QCoreApplication::applicationFilePath(), {});
+    QVERIFY(child.waitForStarted());
+    QByteArray output;
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+            output += child.readAllStandardOutput();
+            return output.contains("reported 2");
+        },
+        15000));
+    child.kill(); // SIGKILL
+    QVERIFY(child.waitForFinished());
+    QCOMPARE(child.exitStatus(), QProcess::CrashExit);
+
+    QCOMPARE(fieldOfDay("nup_rank", shop, "blue widgets", today()).toInt(), 1);
+    QCOMPARE(fieldOfDay("nup_rank", shop, "red widgets", today()).toInt(), 0);
+    QCOMPARE(rowsOfDay(net, "widgets", today()), 0);
+}
+
+void TestMainWindowChecks::singleCommandsTakeTheirScope()
+{
+    QVERIFY(runSql(QStringLiteral("DELETE FROM engines WHERE nup_time <> ''")));
+    auto window = loadedWindow();
+    QTreeWidget* keywords = tree(window.get());
+
+    // One keyword: only its results; the status names its profile.
+    keywords->setCurrentItem(keywords->topLevelItem(0)->child(1));
+    trigger(window.get(), "action_Update_Keyword_Rank");
+    QCOMPARE(statusLabel(window.get())->text(),
+             QStringLiteral("Quorvane is updating <b>%1</b> now... please wait...").arg(shop));
+    QVERIFY(waitForRunEnd(window.get()));
+    QCOMPARE(m_engines.requestCount(), 1);
+    QCOMPARE(m_engines.lastRequest().queryItem(QStringLiteral("q")), QStringLiteral("red widgets"));
+
+    // One profile: both of its keywords and nothing of the other profile.
+    m_engines.clearRequests();
+    keywords->setCurrentItem(keywords->topLevelItem(0));
+    trigger(window.get(), "action_Update_Project");
+    QVERIFY(waitForRunEnd(window.get()));
+    QCOMPARE(m_engines.requestCount(), 2);
+    QCOMPARE(rowsOfDay(net, "widgets", today()), 0);
+
+    // The remaining keywords of the other profile: its unchecked one.
+    m_engines.clearRequests();
+    keywords->setCurrentItem(keywords->topLevelItem(1));
+    trigger(window.get(), "actionUpdate_Remained_Keywords");
+    QVERIFY(waitForRunEnd(window.get()));
+    QCOMPARE(m_engines.requestCount(), 1);
+    QCOMPARE(fieldOfDay("nup_rank", net, "widgets", today()).toInt(), 3);
+
+    // Ask for all profiles: both profiles list Ask.
+    m_engines.clearRequests();
+    trigger(window.get(), "actionAsk");
+    QVERIFY(waitForRunEnd(window.get()));
+    QCOMPARE(m_engines.requestCount(), 3);
+}
+
+void TestMainWindowChecks::refusals_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("selection"); // "profile", "keyword", "keyword+keyword", "profile+keyword"
+    QTest::addColumn<bool>("proxyMode");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("text");
+
+    const int information = int(ModalSeam::Kind::Information);
+    QTest::newRow("one keyword, two selected")
+        << "action_Update_Keyword_Rank"
+        << "keyword+keyword" << false << information << "More Than One Keyword"
+        << "Please make sure you are selecting a single keyword when using 'Update Single Keyword' menu!";
+    QTest::newRow("one keyword on a profile")
+        << "action_Update_Keyword_Rank"
+        << "profile" << false << information << "Not a Keyword"
+        << "You are not selecting a keyword. Please select the keyword you want to update.";
+    QTest::newRow("selected keywords with a profile")
+        << "actionUpdate_Selected_Keywords"
+        << "profile+keyword" << false << information << "Not Keywords"
+        << "Please do not select profile item when updating multiple keywords!";
+    QTest::newRow("remaining on a keyword")
+        << "actionUpdate_Remained_Keywords"
+        << "keyword" << false << information << "Not a Profile"
+        << "You are not selecting a profile. Please select the profile you want to update.";
+    QTest::newRow("profile on a keyword")
+        << "action_Update_Project"
+        << "keyword" << false << information << "Not a Profile"
+        << "You are not selecting a profile. Please select the profile you want to update.";
+    QTest::newRow("group in the flat view") << "actionUpdate_Group"
+                                            << "profile" << false << information << "Not a Group"
+                                            << "This is not a group, please choose a group to update.";
+    QTest::newRow("engine no profile lists")
+        << "actionGoogle"
+        << "profile" << false << information << "Set Engine for Profile First"
+        << "<p><b>Google</b> is not selected in profiles, please set the <b>Google</b> Search Engine for profiles "
+           "first!</p>";
+
+    const int warning = int(ModalSeam::Kind::Warning);
+    const QString guardTitle = QStringLiteral("Proxy Area Assigned Warning");
+    const QString guardText = QStringLiteral(
+        "<p>Search Engines should be assigned to proxy area value first, if you update profile in proxy mode and do "
+        "not assign a proxy area for your current Search Engines, the rank result will be incorrect as your "
+        "expect.</p>Goto <b>Tool->Proxy Manage->Set Proxy Area</b>, then set your proxy area for Search Engines, "
+        "will be alright!<br><br>Note: Quorvane is in Proxy Mode now, to disable Proxy Mode, you could click the "
+        "<b>Proxy Mode</b> button which is on the toolbar once again.");
+    QCOMPARE(guardText.size(), 474);
+    for (const char* action : {"action_Update_Keyword_Rank", "actionUpdate_Selected_Keywords", "action_Update_Project",
+                               "actionUpdate_Remained_Keywords", "actionUpdate_All_Projects",
+                               "actionUpdate_All_Profiles_in_Current_Category", "actionAsk"}) {
+        const bool onProfile = QByteArray(action) != "action_Update_Keyword_Rank" &&
+                               QByteArray(action) != "actionUpdate_Selected_Keywords";
+        QTest::addRow("proxy guard: %s", action)
+            << action << (onProfile ? "profile" : "keyword") << true << warning << guardTitle << guardText;
+    }
+}
+
+void TestMainWindowChecks::refusals()
+{
+    QFETCH(QString, action);
+    QFETCH(QString, selection);
+    QFETCH(bool, proxyMode);
+    QFETCH(int, kind);
+    QFETCH(QString, title);
+    QFETCH(QString, text);
+
+    auto window = loadedWindow();
+    ProgramOptions::instance()->setIsProxyMode(proxyMode);
+    QTreeWidget* keywords = tree(window.get());
+    QTreeWidgetItem* profile = keywords->topLevelItem(0);
+    keywords->clearSelection();
+    const QStringList parts = selection.split(QLatin1Char('+'));
+    for (int i = 0; i < parts.size(); ++i) {
+        QTreeWidgetItem* item = parts.at(i) == QLatin1String("profile") ? profile : profile->child(i);
+        if (i == 0)
+            keywords->setCurrentItem(item);
+        item->setSelected(true);
+    }
+    ModalSeam::queueAnswer(QMessageBox::Ok);
+    trigger(window.get(), action.toLatin1().constData());
+
+    QCOMPARE(ModalSeam::calls().size(), 1);
+    const ModalSeam::Call box = ModalSeam::lastCall();
+    QCOMPARE(int(box.kind), kind);
+    QCOMPARE(box.title, title);
+    QCOMPARE(box.text, text);
+    QCOMPARE(box.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+    // No check started.
+    QVERIFY(progressBar(window.get())->isHidden());
+    QTest::qWait(100);
+    QCOMPARE(m_engines.requestCount(), 0);
+    ProgramOptions::instance()->setIsProxyMode(false);
+}
+
+void TestMainWindowChecks::commandsWaitWhileACheckRuns()
+{
+    m_engines.clearRoutes();
+    m_engines.addRoute(FixtureRoute::at(domainForAsk(QStringLiteral("USA")), QStringLiteral("/web")),
+                       FixtureResponse::file(QStringLiteral("checking/ask_page0.html")).withDelay(400));
+    auto window = loadedWindow();
+    trigger(window.get(), "actionUpdate_All_Projects");
+    QVERIFY(m_engines.waitForRequests(1));
+    // A second command (a scheduled one, or one the progress slot let through)
+    // neither cancels the running check nor starts another.
+    trigger(window.get(), "actionUpdate_All_Projects");
+    // A data load would replace the results being checked: it waits for the end.
+    QPointer<QProgressDialog> firstLoad = window->findChild<QProgressDialog*>();
+    QVERIFY(QMetaObject::invokeMethod(window.get(), "slotLoadData"));
+    QVERIFY(window->isEnabled());
+    QVERIFY(!firstLoad.isNull());
+    QVERIFY(waitForRunEnd(window.get()));
+    QTRY_VERIFY(firstLoad.isNull());
+    QTest::qWait(200);
+    QCOMPARE(m_engines.requestCount(), 3);
+    QCOMPARE(progressBar(window.get())->maximum(), 3);
+}
+
+void TestMainWindowChecks::cancelledRunStillEnds()
+{
+    m_engines.clearRoutes();
+    m_engines.addRoute(FixtureRoute::at(domainForAsk(QStringLiteral("USA")), QStringLiteral("/web")),
+                       FixtureResponse::stall());
+    ProgramOptions::instance()->setShowPopupAfterProfilesAutoUpdated(true);
+    ProgramOptions::instance()->save();
+    auto window = loadedWindow();
+    auto* popup = window->findChild<PopupMessage*>();
+    QCOMPARE(popup->state(), 0);
+    trigger(window.get(), "actionUpdate_All_Projects");
+    QVERIFY(m_engines.waitForRequests(1));
+    auto* cancel = window->findChild<QPushButton*>(QStringLiteral("pushButtonCancelUpdateProfiles"));
+    QVERIFY(cancel->isVisible());
+    cancel->click();
+    QVERIFY(cancel->isHidden());
+    QVERIFY(progressBar(window.get())->isHidden());
+    QCOMPARE(statusLabel(window.get())->text(), QStringLiteral("Update task canceled"));
+    // The stalled checks end at once, and the run ends like any other.
+    QVERIFY(waitForRunEnd(window.get(), 3000));
+    QVERIFY(popup->state() != 0);
+    // The next command is accepted again.
+    trigger(window.get(), "actionUpdate_All_Projects");
+    QVERIFY(progressBar(window.get())->isVisible());
+}
+
+void TestMainWindowChecks::resultThatNoLongerFitsIsNotStored()
+{
+    auto window = loadedWindow();
+    const int rowsBefore = sqlValue(QStringLiteral("SELECT COUNT(*) FROM engines")).toInt();
+    // Positions outside the lists, and positions that now name another keyword.
+    EngineItem outside;
+    outside.projectIndex = 5;
+    EngineItem moved;
+    moved.proUrl = shop;
+    moved.keywordId = QStringLiteral("green widgets");
+    moved.engineName = QStringLiteral("Ask");
+    moved.language = QStringLiteral("USA_English");
+    moved.nupRank = 2;
+    moved.nupTime = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+    for (EngineItem* item : {&outside, &moved})
+        QVERIFY(QMetaObject::invokeMethod(window.get(), "updateEngineItem", Q_ARG(EngineItem*, item)));
+    QCOMPARE(sqlValue(QStringLiteral("SELECT COUNT(*) FROM engines")).toInt(), rowsBefore);
+    QVERIFY(QMetaObject::invokeMethod(window.get(), "handleKeywordCheckServiceFinished"));
+    QVERIFY2(statusLabel(window.get())->text().contains(QLatin1String("2 result(s) could not be stored")),
+             qPrintable(statusLabel(window.get())->text()));
+}
+
+void TestMainWindowChecks::failedStoreIsNotReportedAsUpdated()
+{
+    QVERIFY(runSql(QStringLiteral("DELETE FROM engines WHERE nup_time <> ''")));
+    auto window = loadedWindow();
+    // The data file refuses every result write.
+    QVERIFY(runSql(QStringLiteral("CREATE TEMP TRIGGER refuseInsert BEFORE INSERT ON main.engines BEGIN SELECT "
+                                  "RAISE(ABORT, 'refused'); END")));
+    trigger(window.get(), "actionUpdate_All_Projects");
+    QVERIFY(waitForRunEnd(window.get()));
+    QVERIFY(runSql(QStringLiteral("DROP TRIGGER refuseInsert")));
+    const QString status = statusLabel(window.get())->text();
+    QVERIFY2(!status.startsWith(QLatin1String("Last updated on")), qPrintable(status));
+    QVERIFY2(status.contains(QLatin1String("3 result(s) could not be stored")), qPrintable(status));
+
+    // The next run that stores everything says so again.
+    trigger(window.get(), "actionUpdate_All_Projects");
+    QVERIFY(waitForRunEnd(window.get()));
+    QVERIFY(statusLabel(window.get())->text().startsWith(QLatin1String("Last updated on")));
+}
+
+void TestMainWindowChecks::autoExport_data()
+{
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<bool>("written");
+    QTest::addColumn<QString>("boxTitle"); // empty: no box
+    QTest::addColumn<QString>("boxText");
+
+    QTest::newRow("reports written") << "CSV" << true << "Auto Export"
+                                     << "Auto export report finished! Do you want to open the report folder? "
+                                        "<p>Click 'Yes' to open the folder, click 'No' to close this dialog.";
+    QTest::newRow("no report generator") << "PDF" << false << ""
+                                         << "";
+    QTest::newRow("unknown format") << "csv" << true << "Auto Export"
+                                    << "No report was exported: the export format <b>csv</b> is not CSV, PDF or "
+                                       "HTML.";
+}
+
+void TestMainWindowChecks::autoExport()
+{
+    QFETCH(QString, format);
+    QFETCH(bool, written);
+    QFETCH(QString, boxTitle);
+    QFETCH(QString, boxText);
+
+    CountingExporter counting;
+    if (written)
+        AutoReportExporter::setInstance(&counting);
+    DesktopOpenRecorder opened;
+    auto window = loadedWindow();
+    ProgramOptions* options = ProgramOptions::instance();
+    const QString folder = m_home->path() + QStringLiteral("/reports #1");
+    options->setAutoUpdateOnStartup(true);
+    options->setAutoExportProfilesData(true);
+    options->setAutoExportLocation(folder);
+    options->setAutoExportFormat(format);
+
+    // A run over one profile never exports.
+    tree(window.get())->setCurrentItem(tree(window.get())->topLevelItem(1));
+    trigger(window.get(), "action_Update_Project");
+    QVERIFY(waitForRunEnd(window.get()));
+    QVERIFY(ModalSeam::calls().isEmpty());
+
+    if (!boxTitle.isEmpty())
+        ModalSeam::queueAnswer(format == QLatin1String("CSV") ? QMessageBox::Yes : QMessageBox::Ok);
+    trigger(window.get(), "actionUpdate_All_Projects");
+    QVERIFY(waitForRunEnd(window.get()));
+    AutoReportExporter::setInstance(nullptr);
+    if (boxTitle.isEmpty()) {
+        QVERIFY(ModalSeam::calls().isEmpty());
+        ModalSeam::reset();
+        return;
+    }
+    QCOMPARE(ModalSeam::calls().size(), 1);
+    QCOMPARE(ModalSeam::lastCall().title, boxTitle);
+    QCOMPARE(ModalSeam::lastCall().text, boxText);
+    if (format == QLatin1String("CSV")) {
+        QCOMPARE(counting.formats, QStringList({"CSV", "CSV"}));
+        QCOMPARE(ModalSeam::lastCall().defaultButton, QMessageBox::No);
+        QCOMPARE(opened.urls(), QList<QUrl>{QUrl::fromLocalFile(folder)});
+    } else {
+        QVERIFY(counting.formats.isEmpty());
+        QVERIFY(opened.urls().isEmpty());
+    }
+}
+
+// The program as the SIGKILL test runs it: "update all profiles" with the
+// fixture server as the engines, telling how many results it has handled.
+static int childRun()
+{
+    CheckTiming::setWaitScale(0.01);
+    QNetworkProxy::setApplicationProxy(
+        QNetworkProxy(QNetworkProxy::HttpProxy, QStringLiteral("127.0.0.1"),
+                      quint16(qEnvironmentVariableIntValue("QUORVANE_CHECKS_CHILD_PROXY_PORT"))));
+    auto window = loadedWindow();
+    trigger(window.get(), "actionUpdate_All_Projects");
+    QProgressBar* bar = progressBar(window.get());
+    int told = 0;
+    // Back in the event loop after a report, its result has been handled.
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (bar->value() > told) {
+            told = bar->value();
+            printf("reported %d\n", told);
+            fflush(stdout);
+        }
+    });
+    poll.start(20);
+    return QApplication::exec();
+}
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    if (qEnvironmentVariableIsSet("QUORVANE_CHECKS_CHILD_PROXY_PORT"))
+        return childRun();
+    TestMainWindowChecks test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_mainwindowchecks.moc"
