@@ -264,6 +264,9 @@ private:
     bool hasTreeSelection() const;
     // The in-memory profile at a tree row, or null when the lists disagree.
     KeywordProject* profileAt(int row) const;
+    // The profile selected in the tree, with its row; tells the user and
+    // gives none when the selection is not a profile.
+    KeywordProject* selectedProfileForUpdate(int* row);
     // Shows the proxy-area warning and returns true when the check must not start.
     bool refusedByProxyGuard();
     // While a check runs, commands are ignored (with a note in the status bar).

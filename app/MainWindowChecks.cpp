@@ -192,19 +192,25 @@ void MainWindow::on_actionUpdate_Selected_Keywords_triggered()
     startUpdateEngineItems(items);
 }
 
-void MainWindow::on_actionUpdate_Remained_Keywords_triggered()
+KeywordProject* MainWindow::selectedProfileForUpdate(int* row)
 {
-    if (refusedWhileChecking() || !hasTreeSelection())
-        return;
     QTreeWidgetItem* current = ui->treeWidgetKeyword->currentItem();
     if (!current || current->childCount() == 0) {
         ModalSeam::information(this, tr("Not a Profile"),
                                tr("You are not selecting a profile. Please select the profile you want to update."),
                                QMessageBox::Ok);
-        return;
+        return nullptr;
     }
-    const int profile = currentProfileIndex();
-    KeywordProject* project = profileAt(profile);
+    *row = currentProfileIndex();
+    return profileAt(*row);
+}
+
+void MainWindow::on_actionUpdate_Remained_Keywords_triggered()
+{
+    if (refusedWhileChecking() || !hasTreeSelection())
+        return;
+    int profile = -1;
+    KeywordProject* project = selectedProfileForUpdate(&profile);
     if (!project)
         return;
     updateTarget = profile;
@@ -266,15 +272,8 @@ void MainWindow::on_action_Update_Project_triggered()
 {
     if (refusedWhileChecking() || !hasTreeSelection())
         return;
-    QTreeWidgetItem* current = ui->treeWidgetKeyword->currentItem();
-    if (!current || current->childCount() == 0) {
-        ModalSeam::information(this, tr("Not a Profile"),
-                               tr("You are not selecting a profile. Please select the profile you want to update."),
-                               QMessageBox::Ok);
-        return;
-    }
-    const int profile = currentProfileIndex();
-    KeywordProject* project = profileAt(profile);
+    int profile = -1;
+    KeywordProject* project = selectedProfileForUpdate(&profile);
     if (!project || refusedByProxyGuard())
         return;
     updateTarget = profile;

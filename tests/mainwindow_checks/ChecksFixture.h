@@ -5,6 +5,7 @@
 // and helpers to drive a window and read the stored rows.
 
 #include "app/MainWindow.h"
+#include "dialogs/ModalSeam.h"
 #include "core/catalog/EngineHosts.h"
 #include "core/checking/CheckTiming.h"
 #include "core/options/ProgramOptions.h"
@@ -16,6 +17,7 @@
 #include <QApplication>
 #include <QDate>
 #include <QLabel>
+#include <QLoggingCategory>
 #include <QNetworkProxy>
 #include <QProgressBar>
 #include <QProgressDialog>
@@ -104,6 +106,55 @@ inline void serveAsk(FixtureHttpServer& server)
     server.addRoute(FixtureRoute::at(domainForAsk(QStringLiteral("USA")), QStringLiteral("/web")),
                     FixtureResponse::file(QStringLiteral("checking/ask_page0.html")));
 }
+
+// What both window test programs share: a private home, the Ask engine served
+// through the loopback proxy, fast checks and a store with the test profiles.
+struct WindowBench
+{
+    std::unique_ptr<TemporaryHome> home;
+    FixtureHttpServer engines;
+
+    bool start()
+    {
+        home = std::make_unique<TemporaryHome>();
+        if (!home->isValid())
+            return false;
+        QLoggingCategory::setFilterRules(QStringLiteral("quorvane.*.debug=false"));
+        CheckTiming::setScale(0.01);
+        if (!engines.start())
+            return false;
+        QNetworkProxy::setApplicationProxy(engines.proxy());
+        setQuietOptions();
+        return SqlDb::instance()->isOpen() && addProfiles();
+    }
+
+    void startCase()
+    {
+        ModalSeam::reset();
+        ModalSeam::setStrict(true);
+        engines.clearRoutes();
+        engines.clearRequests();
+        serveAsk(engines);
+        setQuietOptions();
+    }
+
+    // The boxes that came unexpectedly during the case, one a line.
+    QString finishCase()
+    {
+        const QString errors = ModalSeam::errors().join(QLatin1Char('\n'));
+        ModalSeam::reset();
+        return errors;
+    }
+
+    void stop()
+    {
+        QNetworkProxy::setApplicationProxy(QNetworkProxy());
+        CheckTiming::setScale(1.0);
+        ProgramOptions::destroyInstance();
+        SqlDb::resetInstance();
+        home.reset();
+    }
+};
 
 // A window whose start-up load has ended.
 inline std::unique_ptr<MainWindow> loadedWindow()

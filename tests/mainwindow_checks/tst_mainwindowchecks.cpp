@@ -95,46 +95,29 @@ private:
         return window->findChild<QTreeWidget*>(QStringLiteral("treeWidgetKeyword"));
     }
 
-    std::unique_ptr<TemporaryHome> m_home;
-    FixtureHttpServer m_engines;
+    checks::WindowBench m_bench;
+    FixtureHttpServer& m_engines = m_bench.engines;
 };
 
 void TestMainWindowChecks::initTestCase()
 {
-    m_home = std::make_unique<TemporaryHome>();
-    QVERIFY(m_home->isValid());
-    QLoggingCategory::setFilterRules(QStringLiteral("quorvane.*.debug=false"));
-    CheckTiming::setScale(0.01);
-    QVERIFY(m_engines.start());
-    QNetworkProxy::setApplicationProxy(m_engines.proxy());
-    setQuietOptions();
-    QVERIFY(SqlDb::instance()->isOpen());
-    QVERIFY(addProfiles());
+    QVERIFY(m_bench.start());
 }
 
 void TestMainWindowChecks::init()
 {
-    ModalSeam::reset();
-    ModalSeam::setStrict(true);
-    m_engines.clearRoutes();
-    m_engines.clearRequests();
-    serveAsk(m_engines);
-    setQuietOptions();
+    m_bench.startCase();
 }
 
 void TestMainWindowChecks::cleanup()
 {
-    QVERIFY2(ModalSeam::errors().isEmpty(), qPrintable(ModalSeam::errors().join(QLatin1Char('\n'))));
-    ModalSeam::reset();
+    const QString unexpectedBoxes = m_bench.finishCase();
+    QVERIFY2(unexpectedBoxes.isEmpty(), qPrintable(unexpectedBoxes));
 }
 
 void TestMainWindowChecks::cleanupTestCase()
 {
-    QNetworkProxy::setApplicationProxy(QNetworkProxy());
-    CheckTiming::setScale(1.0);
-    ProgramOptions::destroyInstance();
-    SqlDb::resetInstance();
-    m_home.reset();
+    m_bench.stop();
 }
 
 void TestMainWindowChecks::updateAllProfilesStoresOneRowPerDay()
@@ -504,7 +487,7 @@ void TestMainWindowChecks::autoExport()
     DesktopOpenRecorder opened;
     auto window = loadedWindow();
     ProgramOptions* options = ProgramOptions::instance();
-    const QString folder = m_home->path() + QStringLiteral("/reports #1");
+    const QString folder = m_bench.home->path() + QStringLiteral("/reports #1");
     options->setAutoUpdateOnStartup(true);
     options->setAutoExportProfilesData(true);
     options->setAutoExportLocation(folder);

@@ -63,47 +63,30 @@ private:
     void setSchedule(bool enabled, const QString& due, int period, bool startupUpdate);
     int askRequests() const { return m_engines.requestsTo(domainForAsk(QStringLiteral("USA"))).size(); }
 
-    std::unique_ptr<TemporaryHome> m_home;
-    FixtureHttpServer m_engines;
+    checks::WindowBench m_bench;
+    FixtureHttpServer& m_engines = m_bench.engines;
 };
 
 void TestSchedule::initTestCase()
 {
-    m_home = std::make_unique<TemporaryHome>();
-    QVERIFY(m_home->isValid());
-    QLoggingCategory::setFilterRules(QStringLiteral("quorvane.*.debug=false"));
-    CheckTiming::setScale(0.01);
-    QVERIFY(m_engines.start());
-    QNetworkProxy::setApplicationProxy(m_engines.proxy());
-    setQuietOptions();
-    QVERIFY(SqlDb::instance()->isOpen());
-    QVERIFY(addProfiles());
+    QVERIFY(m_bench.start());
 }
 
 void TestSchedule::init()
 {
-    ModalSeam::reset();
-    ModalSeam::setStrict(true);
-    m_engines.clearRoutes();
-    m_engines.clearRequests();
-    serveAsk(m_engines);
-    setQuietOptions();
+    m_bench.startCase();
 }
 
 void TestSchedule::cleanup()
 {
-    QVERIFY2(ModalSeam::errors().isEmpty(), qPrintable(ModalSeam::errors().join(QLatin1Char('\n'))));
-    ModalSeam::reset();
+    const QString unexpectedBoxes = m_bench.finishCase();
+    QVERIFY2(unexpectedBoxes.isEmpty(), qPrintable(unexpectedBoxes));
 }
 
 void TestSchedule::cleanupTestCase()
 {
     UpdateAddress::setOverride(QString());
-    QNetworkProxy::setApplicationProxy(QNetworkProxy());
-    CheckTiming::setScale(1.0);
-    ProgramOptions::destroyInstance();
-    SqlDb::resetInstance();
-    m_home.reset();
+    m_bench.stop();
 }
 
 void TestSchedule::setSchedule(bool enabled, const QString& due, int period, bool startupUpdate)

@@ -57,15 +57,15 @@ bool hasResponseHeader(const FixtureResponse& response, const QByteArray& name)
 // "bytes=a-b", "bytes=a-" or "bytes=-n" against a body of total bytes.
 bool parseRange(const QByteArray& value, qint64 total, qint64& first, qint64& last)
 {
-    QByteArray spec = value.trimmed();
-    if (!spec.toLower().startsWith("bytes=") || spec.contains(','))
+    QByteArray rangeText = value.trimmed();
+    if (!rangeText.toLower().startsWith("bytes=") || rangeText.contains(','))
         return false;
-    spec = spec.mid(6).trimmed();
-    const int dash = spec.indexOf('-');
+    rangeText = rangeText.mid(6).trimmed();
+    const int dash = rangeText.indexOf('-');
     if (dash < 0)
         return false;
-    const QByteArray from = spec.left(dash).trimmed();
-    const QByteArray to = spec.mid(dash + 1).trimmed();
+    const QByteArray from = rangeText.left(dash).trimmed();
+    const QByteArray to = rangeText.mid(dash + 1).trimmed();
     bool okFrom = true;
     bool okTo = true;
     if (from.isEmpty()) {
