@@ -207,9 +207,11 @@ void SqlDb::tuneConnection()
     if (!query.exec(QStringLiteral("PRAGMA journal_mode=WAL")))
         qCWarning(lcStore) << "cannot use a write-ahead log" << query.lastError().text();
     query.exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
-    // Room for the upper levels of the result indexes, which every stored
-    // result and every loaded keyword walks through.
-    query.exec(QStringLiteral("PRAGMA cache_size=-65536"));
+    // Room for the index pages a check run touches: with years of history the
+    // four result indexes are far larger than the default cache, and every
+    // stored result walks each of them. The cache only grows this large for
+    // data files that big.
+    query.exec(QStringLiteral("PRAGMA cache_size=-262144"));
     // Fewer, larger checkpoints: a check run rewrites the same index pages
     // many times, and each checkpoint waits for the disk. The log is cut back
     // to this size after a checkpoint, so it never stays larger.
