@@ -19,6 +19,9 @@ struct EngineKeyParts
         return {key.left(separator), key.mid(separator + 1)};
     }
 
+    // Both parts present: a key a stored row can have.
+    bool isComplete() const { return !engineName.isEmpty() && !language.isEmpty(); }
+
     static QString keyOf(const QString& engineName, const QString& language)
     {
         return engineName + QLatin1Char('_') + language;

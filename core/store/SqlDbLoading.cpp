@@ -5,6 +5,7 @@
 #include "core/model/Keyword.h"
 #include "core/model/KeywordProject.h"
 #include "core/options/ProgramOptions.h"
+#include "core/store/EngineKeyParts.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -35,26 +36,9 @@ enum EngineColumn {
 
 enum ProfileOrder { CreationOrder = 0, ByAddress = 1, CustomisedOrder = 2 };
 
-QString engineKeyOf(const QString& engineName, const QString& language)
-{
-    return engineName + QLatin1Char('_') + language;
-}
-
 QStringList splitList(const QString& text)
 {
     return text.split(QLatin1Char(','), Qt::SkipEmptyParts);
-}
-
-// The engine name and the rest of a key, split at its first "_" as the
-// result rows store them; false when the key has no such split.
-bool splitEngineKey(const QString& key, QString* engineName, QString* language)
-{
-    const int separator = key.indexOf(QLatin1Char('_'));
-    if (separator <= 0 || separator == key.size() - 1)
-        return false;
-    *engineName = key.left(separator);
-    *language = key.mid(separator + 1);
-    return true;
 }
 
 } // namespace
@@ -249,15 +233,13 @@ QList<EngineItem*> SqlDb::enginesInKeyword(const QString& url, int projectIndex,
 
     // Each key gets its newest row; the walk over the whole history is kept
     // for keys that do not split the way rows store them.
-    const bool everyKeySplits = std::all_of(keys.cbegin(), keys.cend(), [](const QString& key) {
-        QString engineName, language;
-        return splitEngineKey(key, &engineName, &language);
-    });
+    const bool everyKeySplits = std::all_of(keys.cbegin(), keys.cend(),
+                                            [](const QString& key) { return EngineKeyParts::of(key).isComplete(); });
     const QList<EngineItem*> newest =
         everyKeySplits ? newestRowsOfKeys(url, keyword, keys) : newestRowsByWalkingHistory(url, keyword, keys);
     QHash<QString, EngineItem*> itemOfKey;
     for (EngineItem* item : newest)
-        itemOfKey.insert(engineKeyOf(item->engineName, item->language), item);
+        itemOfKey.insert(EngineKeyParts::keyOf(item->engineName, item->language), item);
 
     const QString now = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
     QList<EngineItem*> items;
@@ -269,8 +251,9 @@ QList<EngineItem*> SqlDb::enginesInKeyword(const QString& url, int projectIndex,
             // Not checked yet: an item for the first check to store.
             item = new EngineItem(this);
             item->keywordId = keyword;
-            item->engineName = key.section(QLatin1Char('_'), 0, 0);
-            item->language = key.section(QLatin1Char('_'), 1);
+            const EngineKeyParts parts = EngineKeyParts::of(key);
+            item->engineName = parts.engineName;
+            item->language = parts.language;
             item->lupUrl = QStringLiteral("");
             item->nupUrl = QStringLiteral("");
             item->lupTime = QStringLiteral("");
@@ -304,12 +287,11 @@ QList<EngineItem*> SqlDb::newestRowsOfKeys(const QString& url, const QString& ke
         QSqlQuery& query = scope.query();
         int position = 0;
         for (const QString& key : chunk) {
-            QString engineName, language;
-            splitEngineKey(key, &engineName, &language);
+            const EngineKeyParts parts = EngineKeyParts::of(key);
             query.bindValue(position++, url);
             query.bindValue(position++, keyword);
-            query.bindValue(position++, engineName);
-            query.bindValue(position++, language);
+            query.bindValue(position++, parts.engineName);
+            query.bindValue(position++, parts.language);
         }
         if (!query.exec())
             continue;
@@ -331,7 +313,7 @@ QList<EngineItem*> SqlDb::newestRowsByWalkingHistory(const QString& url, const Q
     if (!query.exec())
         return items;
     while (query.next()) {
-        const QString key = engineKeyOf(query.value(EngineName).toString(), query.value(EngineLanguage).toString());
+        const QString key = EngineKeyParts::keyOf(query.value(EngineName).toString(), query.value(EngineLanguage).toString());
         if (made.contains(key) || !wanted.contains(key))
             continue;
         made.insert(key);
@@ -376,7 +358,7 @@ QList<EngineItem*> SqlDb::enginesInProfile(const QString& url)
     if (!query.exec())
         return items;
     for (qsizetype read = 0; read < rowLimit && query.next(); ++read) {
-        if (wanted.contains(engineKeyOf(query.value(EngineName).toString(), query.value(EngineLanguage).toString())))
+        if (wanted.contains(EngineKeyParts::keyOf(query.value(EngineName).toString(), query.value(EngineLanguage).toString())))
             items.append(engineItemFromRow(query, false));
     }
     return items;
@@ -411,7 +393,7 @@ int SqlDb::engineCountFromKeyword(Keyword* keyword)
         while (query.next()) {
             const QString engineName = query.value(0).toString();
             if (engineName != QLatin1String("Caffeine"))
-                keys.insert(engineKeyOf(engineName, query.value(1).toString()));
+                keys.insert(EngineKeyParts::keyOf(engineName, query.value(1).toString()));
         }
     }
     return static_cast<int>(keys.size());
