@@ -1,6 +1,6 @@
 #include "app/LoadingSplash.h"
 
-#include "core/ProgramVersion.h"
+#include "config/ProgramVersion.h"
 
 #include <QGuiApplication>
 #include <QScreen>

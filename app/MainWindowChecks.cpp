@@ -8,7 +8,7 @@
 #include "core/model/KeywordProject.h"
 #include "core/options/ProgramOptions.h"
 #include "core/store/SqlDb.h"
-#include "dialogs/ModalSeam.h"
+#include "gui/ModalSeam.h"
 
 #include "ui_MainWindow.h"
 

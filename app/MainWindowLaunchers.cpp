@@ -2,11 +2,11 @@
 
 #include "app/WebAddresses.h"
 #include "core/options/ProgramOptions.h"
-#include "dialogs/DialogAbout.h"
-#include "dialogs/DialogFeatureStatus.h"
-#include "dialogs/DialogHelpCenter.h"
-#include "dialogs/DialogOptions.h"
-#include "dialogs/ModalSeam.h"
+#include "dialogs/about/DialogAbout.h"
+#include "dialogs/featurestatus/DialogFeatureStatus.h"
+#include "dialogs/about/DialogHelpCenter.h"
+#include "dialogs/options/DialogOptions.h"
+#include "gui/ModalSeam.h"
 #include "platform/DesktopOpener.h"
 
 #include "ui_MainWindow.h"

@@ -11,7 +11,7 @@
 #include "core/model/KeywordProject.h"
 #include "core/options/ProgramOptions.h"
 #include "core/store/SqlDb.h"
-#include "dialogs/ModalSeam.h"
+#include "gui/ModalSeam.h"
 #include "platform/DesktopOpener.h"
 
 #include "ui_MainWindow.h"

@@ -5,7 +5,7 @@
 #include "app/ScheduleItem.h"
 #include "app/ScheduleThread.h"
 #include "core/options/ProgramOptions.h"
-#include "dialogs/CheckUpdatesWorker.h"
+#include "dialogs/updates/CheckUpdatesWorker.h"
 
 #include "ui_MainWindow.h"
 

@@ -1,6 +1,6 @@
 #include "app/MessageBoxPrompter.h"
 
-#include "dialogs/ModalSeam.h"
+#include "gui/ModalSeam.h"
 
 #include <QApplication>
 #include <QMetaObject>

@@ -2,7 +2,7 @@
 #include "app/MainWindow.h"
 #include "app/MessageBoxPrompter.h"
 #include "app/SingleInstanceApp.h"
-#include "core/ProgramVersion.h"
+#include "config/ProgramVersion.h"
 #include "core/UserPrompter.h"
 #include "core/options/LanguageManager.h"
 #include "core/options/ProgramOptions.h"

@@ -3,34 +3,84 @@
 
 set(QUORVANE_WARNINGS -Wall -Wextra -Wno-unused-parameter)
 
-# quorvane_library(<name> DIRS <dir>... [LIBS <lib>...] [EXCLUDE <file>...])
+# Layers from the bottom up. A library of a layer sees (can include) only the
+# folders of its own layer and of the layers below it: its include root is a
+# folder of the build tree holding links to exactly those source folders, so an
+# include of a higher layer is a build error ("No such file or directory").
+set(QUORVANE_LAYERS config platform net core gui charts reports dialogs app)
+set(QUORVANE_LAYER_FOLDERS_config config)
+set(QUORVANE_LAYER_FOLDERS_platform platform)
+set(QUORVANE_LAYER_FOLDERS_net net)
+set(QUORVANE_LAYER_FOLDERS_core core)
+set(QUORVANE_LAYER_FOLDERS_gui gui style)
+set(QUORVANE_LAYER_FOLDERS_charts charts)
+set(QUORVANE_LAYER_FOLDERS_reports reports)
+set(QUORVANE_LAYER_FOLDERS_dialogs dialogs)
+set(QUORVANE_LAYER_FOLDERS_app app)
+
+# quorvane_include_root(<out-var> <root-name> <folder>...)
+# Makes build/include-roots/<root-name> with a link to each source folder.
+function(quorvane_include_root out root_name)
+    set(root "${PROJECT_BINARY_DIR}/include-roots/${root_name}")
+    file(REMOVE_RECURSE "${root}")
+    file(MAKE_DIRECTORY "${root}")
+    foreach(folder IN LISTS ARGN)
+        file(CREATE_LINK "${PROJECT_SOURCE_DIR}/${folder}" "${root}/${folder}" SYMBOLIC)
+    endforeach()
+    set(${out} "${root}" PARENT_SCOPE)
+endfunction()
+
+# The folders a library of <layer> may include.
+function(quorvane_visible_folders out layer)
+    set(folders "")
+    foreach(candidate IN LISTS QUORVANE_LAYERS)
+        list(APPEND folders ${QUORVANE_LAYER_FOLDERS_${candidate}})
+        if(candidate STREQUAL layer)
+            set(${out} ${folders} PARENT_SCOPE)
+            return()
+        endif()
+    endforeach()
+    message(FATAL_ERROR "unknown layer ${layer}")
+endfunction()
+
+# quorvane_library(<name> LAYER <layer> DIRS <dir>... [RECURSE] [LIBS <lib>...]
+#                  [EXCLUDE <file>...] [ALSO_SEES <folder>...])
+# ALSO_SEES names folders outside the layers (tests, bench) the library may include.
 function(quorvane_library name)
-    cmake_parse_arguments(ARG "" "" "DIRS;LIBS;EXCLUDE" ${ARGN})
+    cmake_parse_arguments(ARG "RECURSE" "LAYER" "DIRS;LIBS;EXCLUDE;ALSO_SEES" ${ARGN})
+    if(NOT ARG_LAYER)
+        message(FATAL_ERROR "quorvane_library(${name}): LAYER missing")
+    endif()
     set(sources "")
     foreach(dir IN LISTS ARG_DIRS)
-        file(GLOB found CONFIGURE_DEPENDS
-            "${PROJECT_SOURCE_DIR}/${dir}/*.cpp"
-            "${PROJECT_SOURCE_DIR}/${dir}/*.h"
-            "${PROJECT_SOURCE_DIR}/${dir}/*.ui")
+        set(patterns "${PROJECT_SOURCE_DIR}/${dir}/*.cpp" "${PROJECT_SOURCE_DIR}/${dir}/*.h" "${PROJECT_SOURCE_DIR}/${dir}/*.ui")
+        if(ARG_RECURSE)
+            file(GLOB_RECURSE found CONFIGURE_DEPENDS ${patterns})
+        else()
+            file(GLOB found CONFIGURE_DEPENDS ${patterns})
+        endif()
         list(APPEND sources ${found})
     endforeach()
     foreach(ex IN LISTS ARG_EXCLUDE)
         list(REMOVE_ITEM sources "${PROJECT_SOURCE_DIR}/${ex}")
     endforeach()
     list(FILTER sources INCLUDE REGEX "\\.(cpp|h|ui)$")
+    quorvane_visible_folders(folders ${ARG_LAYER})
+    quorvane_include_root(root ${name} ${folders} ${ARG_ALSO_SEES})
     set(compiled ${sources})
     list(FILTER compiled INCLUDE REGEX "\\.cpp$")
     if(compiled)
         add_library(${name} STATIC ${sources})
-        target_include_directories(${name} PUBLIC "${PROJECT_SOURCE_DIR}" "${PROJECT_BINARY_DIR}/generated")
+        target_include_directories(${name} PUBLIC "${root}" "${PROJECT_BINARY_DIR}/generated")
         target_compile_options(${name} PRIVATE ${QUORVANE_WARNINGS})
         target_link_libraries(${name} PUBLIC ${ARG_LIBS})
     else()
         # Nothing to compile yet: headers only.
         add_library(${name} INTERFACE)
-        target_include_directories(${name} INTERFACE "${PROJECT_SOURCE_DIR}" "${PROJECT_BINARY_DIR}/generated")
+        target_include_directories(${name} INTERFACE "${root}" "${PROJECT_BINARY_DIR}/generated")
         target_link_libraries(${name} INTERFACE ${ARG_LIBS})
     endif()
+    set_property(TARGET ${name} PROPERTY QUORVANE_LAYER ${ARG_LAYER})
 endfunction()
 
 # quorvane_test(<name> SOURCES <file>... LIBS <lib>... [TIMEOUT <s>])

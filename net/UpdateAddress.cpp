@@ -1,7 +1,7 @@
 #include "net/UpdateAddress.h"
 
-#include "core/BuildConfig.h"
-#include "core/ProgramVersion.h"
+#include "config/BuildConfig.h"
+#include "config/ProgramVersion.h"
 
 #include <QMutex>
 

@@ -1,6 +1,6 @@
 #include "net/Updates.h"
 
-#include "core/ProgramVersion.h"
+#include "config/ProgramVersion.h"
 #include "net/Http.h"
 #include "net/TextHelpers.h"
 #include "net/Update.h"

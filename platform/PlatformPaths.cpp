@@ -1,6 +1,6 @@
 #include "platform/PlatformPaths.h"
 
-#include "core/BuildConfig.h"
+#include "config/BuildConfig.h"
 
 #include <QCoreApplication>
 #include <QDir>

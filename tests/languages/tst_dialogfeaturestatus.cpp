@@ -1,6 +1,6 @@
 #include "core/options/LanguageManager.h"
 #include "core/options/ProgramOptions.h"
-#include "dialogs/DialogFeatureStatus.h"
+#include "dialogs/featurestatus/DialogFeatureStatus.h"
 #include "platform/PlatformPaths.h"
 #include "tests/support/TemporaryHome.h"
 

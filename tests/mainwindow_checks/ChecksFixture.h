@@ -5,7 +5,7 @@
 // and helpers to drive a window and read the stored rows.
 
 #include "app/MainWindow.h"
-#include "dialogs/ModalSeam.h"
+#include "gui/ModalSeam.h"
 #include "core/catalog/EngineHosts.h"
 #include "core/checking/CheckTiming.h"
 #include "core/options/ProgramOptions.h"

@@ -8,7 +8,7 @@
 
 #include "app/AutoReportExporter.h"
 #include "app/PopupMessage.h"
-#include "dialogs/ModalSeam.h"
+#include "gui/ModalSeam.h"
 #include "tests/support/DesktopOpenRecorder.h"
 
 #include <QComboBox>

@@ -7,7 +7,7 @@
 
 #include "app/ScheduleItem.h"
 #include "app/ScheduleThread.h"
-#include "dialogs/ModalSeam.h"
+#include "gui/ModalSeam.h"
 #include "net/UpdateAddress.h"
 
 #include <QPointer>

@@ -1,8 +1,8 @@
 // The About window (folding licence panel, version, web-site link, Close) and
 // the help centre (pages, links, light legend, closing).
 
-#include "dialogs/DialogAbout.h"
-#include "dialogs/DialogHelpCenter.h"
+#include "dialogs/about/DialogAbout.h"
+#include "dialogs/about/DialogHelpCenter.h"
 #include "tests/support/DesktopOpenRecorder.h"
 
 #include <QApplication>

@@ -6,7 +6,7 @@
 #include "app/MainWindow.h"
 #include "app/WebAddresses.h"
 #include "core/options/ProgramOptions.h"
-#include "dialogs/ModalSeam.h"
+#include "gui/ModalSeam.h"
 #include "tests/mainwindow_frame/FormTable.h"
 #include "tests/support/DesktopOpenRecorder.h"
 #include "tests/support/TemporaryHome.h"

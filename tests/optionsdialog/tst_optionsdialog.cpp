@@ -3,8 +3,8 @@
 // buttons that act on their own.
 
 #include "core/options/ProgramOptions.h"
-#include "dialogs/DialogOptions.h"
-#include "dialogs/ModalSeam.h"
+#include "dialogs/options/DialogOptions.h"
+#include "gui/ModalSeam.h"
 #include "platform/PlatformPaths.h"
 #include "tests/support/DesktopOpenRecorder.h"
 #include "tests/support/TemporaryHome.h"

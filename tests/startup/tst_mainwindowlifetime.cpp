@@ -8,7 +8,7 @@
 #include "core/model/EngineItem.h"
 #include "core/options/ProgramOptions.h"
 #include "core/store/SqlDb.h"
-#include "dialogs/ModalSeam.h"
+#include "gui/ModalSeam.h"
 #include "tests/support/TemporaryHome.h"
 
 #include <QComboBox>

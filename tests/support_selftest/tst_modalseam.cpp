@@ -1,5 +1,5 @@
 #include "app/MessageBoxPrompter.h"
-#include "dialogs/ModalSeam.h"
+#include "gui/ModalSeam.h"
 
 #include <QThread>
 #include <QtTest>

@@ -1,11 +1,11 @@
 // The update check as the user meets it: the start-up check and the check by
 // hand against a loopback update server, its boxes, its sheet and cancel.
 
-#include "core/ProgramVersion.h"
+#include "config/ProgramVersion.h"
 #include "core/options/ProgramOptions.h"
-#include "dialogs/CheckUpdatesImpl.h"
-#include "dialogs/CheckUpdatesWorker.h"
-#include "dialogs/ModalSeam.h"
+#include "dialogs/updates/CheckUpdatesImpl.h"
+#include "dialogs/updates/CheckUpdatesWorker.h"
+#include "gui/ModalSeam.h"
 #include "net/UpdateAddress.h"
 #include "net/Updates.h"
 #include "tests/support/DesktopOpenRecorder.h"

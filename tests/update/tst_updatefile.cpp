@@ -1,7 +1,7 @@
 // The update file reader and the filter that keeps what is newer than the
 // installed program and language files.
 
-#include "core/ProgramVersion.h"
+#include "config/ProgramVersion.h"
 #include "core/options/Language.h"
 #include "core/options/LanguageManager.h"
 #include "net/Update.h"

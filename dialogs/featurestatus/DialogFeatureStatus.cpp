@@ -1,4 +1,4 @@
-#include "dialogs/DialogFeatureStatus.h"
+#include "dialogs/featurestatus/DialogFeatureStatus.h"
 
 #include "core/options/ProgramOptions.h"
 #include "ui_DialogFeatureStatus.h"

@@ -1,4 +1,4 @@
-#include "dialogs/KeywordsSummaryTable.h"
+#include "dialogs/summary/KeywordsSummaryTable.h"
 
 #include "core/options/ProgramOptions.h"
 

@@ -1,6 +1,6 @@
-#include "dialogs/DialogAbout.h"
+#include "dialogs/about/DialogAbout.h"
 
-#include "core/ProgramVersion.h"
+#include "config/ProgramVersion.h"
 #include "net/TextHelpers.h"
 
 #include "ui_DialogAbout.h"

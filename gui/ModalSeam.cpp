@@ -1,4 +1,4 @@
-#include "dialogs/ModalSeam.h"
+#include "gui/ModalSeam.h"
 
 #include <QInputDialog>
 #include <QMutex>

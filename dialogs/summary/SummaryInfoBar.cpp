@@ -1,4 +1,4 @@
-#include "dialogs/SummaryInfoBar.h"
+#include "dialogs/summary/SummaryInfoBar.h"
 
 #include <QHBoxLayout>
 #include <QIcon>

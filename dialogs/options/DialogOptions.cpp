@@ -1,9 +1,9 @@
-#include "dialogs/DialogOptions.h"
+#include "dialogs/options/DialogOptions.h"
 
 #include "ui_DialogOptions.h"
 
 #include "core/options/ProgramOptions.h"
-#include "dialogs/ModalSeam.h"
+#include "gui/ModalSeam.h"
 #include "platform/DesktopOpener.h"
 
 #include <QDate>

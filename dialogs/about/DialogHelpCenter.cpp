@@ -1,4 +1,4 @@
-#include "dialogs/DialogHelpCenter.h"
+#include "dialogs/about/DialogHelpCenter.h"
 
 #include "ui_DialogHelpCenter.h"
 

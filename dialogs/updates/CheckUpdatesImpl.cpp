@@ -1,6 +1,6 @@
-#include "dialogs/CheckUpdatesImpl.h"
+#include "dialogs/updates/CheckUpdatesImpl.h"
 
-#include "dialogs/CheckUpdatesWorker.h"
+#include "dialogs/updates/CheckUpdatesWorker.h"
 #include "ui_CheckUpdates.h"
 
 #include <QCloseEvent>

@@ -1,9 +1,9 @@
-#include "dialogs/CheckUpdatesWorker.h"
+#include "dialogs/updates/CheckUpdatesWorker.h"
 
 #include "core/options/Language.h"
 #include "core/options/LanguageManager.h"
 #include "core/options/ProgramOptions.h"
-#include "dialogs/ModalSeam.h"
+#include "gui/ModalSeam.h"
 #include "net/Update.h"
 #include "net/UpdateAddress.h"
 #include "net/Updates.h"
