@@ -1,0 +1,109 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+class EngineItem;
+class Keyword;
+class KeywordProject;
+class SqlDb;
+
+// The one owner of what the program has loaded: the profiles in list order,
+// their keywords and each keyword's newest results. Windows are views of it:
+// they read its lists, never free what it holds, and refresh from its signals.
+// Everything it holds is freed when it is loaded again, removed, or when the
+// session goes. GUI thread only; worker threads get copies (CheckRecorder).
+class ProfileSession : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit ProfileSession(SqlDb* store, QObject* parent = nullptr);
+    ~ProfileSession() override;
+
+    SqlDb* store() const { return m_store; }
+
+    // --- What is loaded ---
+    // The profiles in the order the profile-order option chooses.
+    const QList<KeywordProject*>& profiles() const { return m_profiles; }
+    int profileCount() const { return int(m_profiles.size()); }
+    // Null for a row out of range.
+    KeywordProject* profileAt(int row) const;
+    KeywordProject* profileByUrl(const QString& url) const;
+    // -1 when no profile has the address.
+    int rowOfProfile(const QString& url) const;
+    Keyword* keyword(const QString& url, const QString& name) const;
+    // The loaded item of the keyword and engine variant ("Google",
+    // "USA_English"), or null.
+    EngineItem* engineItem(const QString& url, const QString& keyword, const QString& engineName,
+                           const QString& language) const;
+    // The loaded item with the identity of another (profile, keyword, engine
+    // name, language), such as a worker's copy; null when none matches.
+    EngineItem* storedItemLike(const EngineItem& other) const;
+
+    // --- Loading ---
+    // Reads the profiles and keywords (no results) in one go, replacing and
+    // freeing whatever was loaded. Emits profilesReset.
+    void loadProfiles();
+    // Reads every keyword's newest results, a slice at a time: each call
+    // loads results for keywords until about budgetMs have passed and returns
+    // how many keywords have their results now; resultsLoaded() says when
+    // all have. Emits resultsReady after the last slice.
+    int loadResultsSlice(int budgetMs);
+    bool resultsLoaded() const;
+    int keywordTotal() const { return m_keywordTotal; }
+    // Reloads one profile's keywords and results from the store (after a
+    // change made behind the session's back). Emits profileReloaded.
+    void reloadProfile(const QString& url);
+
+    // --- Changes, each written to the store first; false (nothing changed
+    //     in memory) when the store refused ---
+    // Adds a stored profile (already in the store) to the lists, at the end.
+    KeywordProject* adoptStoredProfile(const QString& url);
+    bool removeProfile(const QString& url);
+    bool renameProfile(const QString& oldUrl, const QString& newUrl);
+    // New order of the loaded profiles, as addresses; unknown ones ignored.
+    void reorderProfiles(const QStringList& urls);
+
+    // --- Check results ---
+    // Applies a finished check result (a worker's copy) to the loaded item of
+    // the same identity: on the first result of a later day the newest result
+    // becomes the previous one (once), then the row is stored. False when no
+    // loaded item matches or the store refused; the user is told by the caller.
+    bool recordResult(const EngineItem& reported);
+
+signals:
+    // Everything was loaded anew: views rebuild.
+    void profilesReset();
+    // The newest results of every keyword are loaded.
+    void resultsReady();
+    void profileAdded(KeywordProject* profile, int row);
+    // Emitted before the profile's objects are freed: drop every pointer into it.
+    void profileAboutToBeRemoved(KeywordProject* profile, int row);
+    void profileRemoved(const QString& url);
+    void profileRenamed(const QString& oldUrl, const QString& newUrl);
+    void profilesReordered();
+    // Keywords were added, removed or moved between groups; the profile's
+    // keyword objects may be new ones (emitted after the old were freed).
+    void profileReloaded(KeywordProject* profile);
+    // A check result was stored into this loaded item.
+    void resultStored(EngineItem* item);
+
+private:
+    void freeAll();
+    void freeProfile(KeywordProject* profile);
+    // Makes the session the owner of the profile and everything under it.
+    void adopt(KeywordProject* profile);
+    void loadResultsOf(KeywordProject* profile, int profileRow);
+
+    SqlDb* m_store = nullptr;
+    QList<KeywordProject*> m_profiles;
+    int m_keywordTotal = 0;
+    // Loading position: the next profile and keyword whose results are read.
+    int m_nextProfile = 0;
+    int m_nextKeyword = 0;
+    int m_keywordsWithResults = 0;
+    bool m_resultsLoaded = false;
+};
