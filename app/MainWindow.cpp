@@ -10,6 +10,8 @@
 #include "core/model/Keyword.h"
 #include "core/model/KeywordProject.h"
 #include "core/options/ProgramOptions.h"
+#include "core/session/CheckRecorder.h"
+#include "core/session/ProfileSession.h"
 #include "core/store/SqlDb.h"
 #include "dialogs/updates/CheckUpdatesWorker.h"
 #include "dialogs/summary/KeywordsSummaryTable.h"
@@ -95,20 +97,27 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), ui(new Ui_MainWin
     summaryProfileRow = -2;
 }
 
+const QList<KeywordProject*>& MainWindow::keywordProjects() const
+{
+    return m_session->profiles();
+}
+
 void MainWindow::createCheckService()
 {
-    keywordCheckService = new KeywordCheckService(this);
-    keywordCheckService->setProxyItems(SqlDb::instance()->loadProxies());
+    SqlDb* store = SqlDb::instance();
+    m_session = new ProfileSession(store, this);
+    connect(m_session, &ProfileSession::profilesReset, this, &MainWindow::refillProfileTree);
+
+    auto* service = new KeywordCheckService;
+    service->setProxyItems(store->loadProxies());
     // Competitors and proxy assignments are read from the data file as each check runs.
-    keywordCheckService->setDataSource(std::make_shared<SqlDbCheckDataSource>(SqlDb::instance()));
-    // Results come back one by one through the event loop, in the order they were reported.
-    connect(keywordCheckService, &KeywordCheckService::engineItemChanged, this, &MainWindow::updateEngineItem,
-            Qt::QueuedConnection);
-    connect(keywordCheckService, &KeywordCheckService::checkServiceFinished, this,
-            &MainWindow::handleKeywordCheckServiceFinished);
-    connect(keywordCheckService, &KeywordCheckService::progressValueChanged, this, &MainWindow::setProgressValue);
-    connect(keywordCheckService, &KeywordCheckService::readyToCancelUpdate, this,
-            &MainWindow::handleCancelForKeywordService);
+    service->setDataSource(std::make_shared<SqlDbCheckDataSource>(store));
+    m_recorder = new CheckRecorder(m_session, service, this);
+    keywordCheckService = m_recorder->service();
+    connect(m_recorder, &CheckRecorder::runStarted, this, &MainWindow::showRunStarted);
+    connect(m_recorder, &CheckRecorder::resultRecorded, this, &MainWindow::setProgressValue);
+    connect(m_recorder, &CheckRecorder::runFinished, this, &MainWindow::finishRun);
+    connect(m_recorder, &CheckRecorder::runCancelled, this, &MainWindow::handleCancelForKeywordService);
 }
 
 void MainWindow::createChart()
@@ -199,7 +208,6 @@ MainWindow::~MainWindow()
     ui = nullptr;
 
     stopCheckService();
-    keywordProjects.clear();
 
     // The schedule's thread must end before the window's children go: a
     // running QThread destroyed with its parent aborts the program.
@@ -232,16 +240,15 @@ MainWindow::~MainWindow()
 
 void MainWindow::stopCheckService()
 {
-    if (!keywordCheckService)
+    if (!m_recorder)
         return;
-    keywordCheckService->quitService();
-    keywordCheckService->cancelKeywordCheck();
     // Cancelled workers end their waits at once; the bound only guards
     // against one that does not, so that closing never hangs.
-    if (!QThreadPool::globalInstance()->waitForDone(workerShutdownTimeoutMs))
+    if (!m_recorder->stop(workerShutdownTimeoutMs))
         qWarning("check workers still running after %d ms at exit", workerShutdownTimeoutMs);
-    delete keywordCheckService;
     keywordCheckService = nullptr;
+    delete m_recorder;
+    m_recorder = nullptr;
 }
 
 void MainWindow::closeEvent(QCloseEvent* event)
@@ -277,7 +284,7 @@ void MainWindow::closeEvent(QCloseEvent* event)
 void MainWindow::storeMissingEngineLists()
 {
     SqlDb* store = SqlDb::instance();
-    const QList<KeywordProject*> profiles = keywordProjects;
+    const QList<KeywordProject*> profiles = keywordProjects();
     for (KeywordProject* profile : profiles) {
         if (!store->enginesForProfile(profile->url()).isEmpty())
             continue;

@@ -4,6 +4,7 @@
 #include "core/model/EngineItem.h"
 
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QList>
 #include <QMainWindow>
 #include <QModelIndex>
@@ -12,11 +13,13 @@
 
 class ChartScene;
 class ChartView;
+class CheckRecorder;
 class CheckUpdatesWorker;
 class KeywordCheckService;
 class KeywordProject;
 class KeywordsSummaryTable;
 class PopupMessage;
+class ProfileSession;
 class ProgramOptions;
 class QFrame;
 class QMenu;
@@ -50,6 +53,11 @@ public:
     enum SearchEngine { Google = 0, Yahoo = 1, Bing = 2, Ask = 3, AOL = 4 };
 
     explicit MainWindow(QWidget* parent = nullptr);
+
+    // The owner of the loaded profiles; the window is a view of it.
+    ProfileSession* session() const { return m_session; }
+    // The loaded profiles in list order (the session's list).
+    const QList<KeywordProject*>& keywordProjects() const;
     ~MainWindow() override;
 
     // How long the teardown waits for check workers still running.
@@ -87,11 +95,15 @@ private slots:
     void beforeDisplayUpdateCenter();
     void doScheduleThings(QDateTime next);
 
-    // Check service reports.
-    void updateEngineItem(EngineItem* item);
-    void handleKeywordCheckServiceFinished();
+    // Check run reports.
+    void showRunStarted(int total);
     void setProgressValue();
+    void finishRun(int unstoredResults);
     void handleCancelForKeywordService();
+    // Start-up loading, a slice at a time.
+    void loadNextResults();
+    // The session loaded its profiles anew.
+    void refillProfileTree();
 
     // Summary table, detail table and chart.
     void slotRefreshSummaryTableData();
@@ -237,6 +249,8 @@ private:
     // Profiles and keywords (MainWindowLoading.cpp).
     void loadProjectsFromDb();
     void fillProjectToUi(KeywordProject* project);
+    void showLoadProgress(int loaded);
+    void finishLoading();
 
     void changeUiForMac();
     void createToolBarMenus();
@@ -277,12 +291,10 @@ private:
 
     // Check results and run end (MainWindowResults.cpp).
     void startUpdateEngineItems(QList<EngineItem*> items);
-    // Copies one finished result into its stored object and saves it; false
-    // when it could not be matched or the store refused it.
-    bool updateRankData(EngineItem* item);
-    EngineItem* storedItemFor(const EngineItem* reported) const;
+    bool isCheckRunning() const;
     void hideProgressArea();
-    void finishRun();
+    // A data load asked for during the check runs now.
+    void runPendingReload();
     void exportAutoReports();
     bool isAutoExportDue() const;
 
@@ -318,8 +330,12 @@ private:
     QSystemTrayIcon* trayIcon = nullptr;
     QPushButton* scheduleButton = nullptr;
     QPushButton* shareButton = nullptr;
-    QList<KeywordProject*> keywordProjects;
+    ProfileSession* m_session = nullptr;
+    CheckRecorder* m_recorder = nullptr;
+    // The recorder's service.
     KeywordCheckService* keywordCheckService = nullptr;
+    QElapsedTimer m_loadTimer;
+    QElapsedTimer m_lastLoadText;
     QProgressDialog* loadProgressDialog = nullptr;
     bool summaryUpdatedToday = false;
     int keywordColumnWidth = 0;
@@ -330,16 +346,6 @@ private:
     int updateScope = 1;
     bool singleEngineMode = false;
 
-    // A check run from its start until the service reports its end.
-    bool m_checkRunning = false;
-    // Results of the current run that did not reach the data file.
-    int m_unstoredResults = 0;
-    // Results the service reported and results handled: the progress slot
-    // lets the end-of-run report overtake queued result reports, so the end
-    // waits until both counts agree.
-    int m_reportedResults = 0;
-    int m_handledResults = 0;
-    bool m_runEndPending = false;
     // A data load asked for while a check ran; it runs when the check ends.
     bool m_reloadPending = false;
     // The update check and the start-up update run once per program start.

@@ -2,6 +2,7 @@
 // and the proxy-mode switch of the tool bar.
 #include "app/MainWindow.h"
 
+#include "core/ProgramClock.h"
 #include "core/catalog/EngineLabels.h"
 #include "core/model/EngineItem.h"
 #include "core/model/Keyword.h"
@@ -61,11 +62,11 @@ bool MainWindow::hasTreeSelection() const
 
 KeywordProject* MainWindow::profileAt(int row) const
 {
-    // The tree rows follow keywordProjects; a tree that got ahead of the
+    // The tree rows follow keywordProjects(); a tree that got ahead of the
     // list (or behind it) starts nothing rather than the wrong profile.
-    if (row < 0 || row >= keywordProjects.size())
+    if (row < 0 || row >= keywordProjects().size())
         return nullptr;
-    return keywordProjects.at(row);
+    return keywordProjects().at(row);
 }
 
 bool MainWindow::isNoProxyAssigned() const
@@ -85,7 +86,7 @@ bool MainWindow::refusedWhileChecking()
 {
     // The progress slot lets events through for every result, so a command
     // can arrive while a check runs; it would cancel the running check halfway.
-    if (!m_checkRunning)
+    if (!isCheckRunning())
         return false;
     statusBar()->showMessage(tr("Quorvane is updating rankings now: wait until it ends or cancel it first."), 5000);
     return true;
@@ -217,7 +218,7 @@ void MainWindow::on_actionUpdate_Remained_Keywords_triggered()
     if (refusedByProxyGuard())
         return;
 
-    const QDate today = QDate::currentDate();
+    const QDate today = ProgramClock::today();
     QList<EngineItem*> items;
     const QList<Keyword*> keywords = project->keywords();
     for (const Keyword* keyword : keywords) {
@@ -290,7 +291,7 @@ void MainWindow::on_actionUpdate_All_Projects_triggered()
         return;
     updateTarget = -1;
     QList<EngineItem*> items;
-    for (KeywordProject* project : std::as_const(keywordProjects))
+    for (KeywordProject* project : keywordProjects())
         appendProfileItems(project, items);
     startUpdateEngineItems(items);
 }
@@ -309,7 +310,7 @@ void MainWindow::on_actionUpdate_All_Profiles_in_Current_Category_triggered()
     updateTarget = -2;
     categoryProfiles = SqlDb::instance()->profileListInCategory(category);
     QList<EngineItem*> items;
-    for (KeywordProject* project : std::as_const(keywordProjects)) {
+    for (KeywordProject* project : keywordProjects()) {
         if (categoryProfiles.contains(project->url()))
             appendProfileItems(project, items);
     }

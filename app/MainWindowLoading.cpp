@@ -1,11 +1,12 @@
-// Reading the stored profiles, keywords and results into memory and into
-// the profile tree at start.
+// Reading the stored profiles, keywords and results at start: the session
+// loads them, the window shows the tree and the loading progress.
 #include "app/MainWindow.h"
 
 #include "core/model/EngineItem.h"
 #include "core/model/Keyword.h"
 #include "core/model/KeywordProject.h"
 #include "core/options/ProgramOptions.h"
+#include "core/session/ProfileSession.h"
 #include "core/store/SqlDb.h"
 
 #include "ui_MainWindow.h"
@@ -15,11 +16,19 @@
 #include <QTimer>
 #include <QTreeWidgetItem>
 
+#include <cstdio>
+
 namespace {
 
 // Kind tags of the tree items, in column 0 under Qt::UserRole.
 const char* const profileTag = "profile";
 const char* const keywordTag = "keyword";
+
+// One slice of result loading between two turns of the event loop, and how
+// often the dialog's text changes: often enough to see it move, rarely
+// enough that drawing it costs nothing next to the loading.
+constexpr int loadSliceMs = 40;
+constexpr int loadTextEveryMs = 250;
 
 } // namespace
 
@@ -32,23 +41,16 @@ void MainWindow::loadProfileCategoryList()
 
 void MainWindow::loadProjectsFromDb()
 {
-    SqlDb* store = SqlDb::instance();
-    const QList<KeywordProject*> stored = store->keyProjectsInDb();
-    if (stored.isEmpty())
-        return;
-    keywordProjects.append(stored);
+    // The tree follows the session's profilesReset.
+    m_session->loadProfiles();
+}
 
-    const QList<Keyword*> keywords = store->keywordsInDb();
-    for (Keyword* keyword : keywords) {
-        for (KeywordProject* profile : std::as_const(keywordProjects)) {
-            if (profile->url() == keyword->projectUrl())
-                profile->appendNewKeyword(keyword);
-        }
-    }
-    for (KeywordProject* profile : std::as_const(keywordProjects))
-        fillProjectToUi(profile);
-
+void MainWindow::refillProfileTree()
+{
     QTreeWidget* tree = ui->treeWidgetKeyword;
+    tree->clear();
+    for (KeywordProject* profile : keywordProjects())
+        fillProjectToUi(profile);
     if (tree->topLevelItemCount() == 0)
         return;
     tree->expandAll();
@@ -79,52 +81,68 @@ void MainWindow::fillProjectToUi(KeywordProject* project)
 
 void MainWindow::slotLoadData()
 {
-    // A load replaces the results a running check writes into and reports
-    // by position: it waits for the end of the check.
-    if (m_checkRunning) {
+    // A load replaces the items a running check reports into: it waits for
+    // the end of the check.
+    if (isCheckRunning()) {
         m_reloadPending = true;
         return;
     }
     setEnabled(false);
-    SqlDb* store = SqlDb::instance();
-    const int total = store->keywordsCount();
+    m_loadTimer.start();
+    m_lastLoadText.invalidate();
+    m_session->restartResults();
 
     // One dialog per load: the one of an earlier load goes now.
     delete loadProgressDialog;
     const QString label = tr("Quorvane is loading keywords data from database now... please wait...");
-    loadProgressDialog = new QProgressDialog(label, QString(), 0, total, this);
+    loadProgressDialog = new QProgressDialog(label, QString(), 0, m_session->keywordTotal(), this);
     loadProgressDialog->setWindowModality(Qt::WindowModal);
     loadProgressDialog->setWindowTitle(tr("Loading Keywords Data"));
     loadProgressDialog->setAutoClose(true);
     loadProgressDialog->show();
     QApplication::setOverrideCursor(Qt::WaitCursor);
+    QTimer::singleShot(0, this, &MainWindow::loadNextResults);
+}
 
-    int loaded = 0;
-    for (int profileIndex = 0; profileIndex < keywordProjects.size(); ++profileIndex) {
-        const QList<Keyword*> keywords = keywordProjects.at(profileIndex)->keywords();
-        for (int keywordIndex = 0; keywordIndex < keywords.size(); ++keywordIndex) {
-            ++loaded;
-            QCoreApplication::processEvents();
-            // The window may have been closed meanwhile.
-            if (!loadProgressDialog) {
-                QApplication::restoreOverrideCursor();
-                return;
-            }
-            loadProgressDialog->setValue(loaded);
-            loadProgressDialog->setLabelText(
-                tr("Quorvane is loading keywords data from database now... please wait...<br>Keywords loaded: "
-                   "<b>%1</b><br>Total keywords: <b>%2</b>")
-                    .arg(loaded)
-                    .arg(total));
-            Keyword* keyword = keywords.at(keywordIndex);
-            keyword->setEngines(
-                store->enginesInKeyword(keyword->projectUrl(), profileIndex, keyword->name(), keywordIndex));
+void MainWindow::loadNextResults()
+{
+    // The window may have been closed meanwhile.
+    if (!loadProgressDialog)
+        return;
+    const int loaded = m_session->loadResultsSlice(loadSliceMs);
+    if (!m_session->resultsLoaded()) {
+        if (!m_lastLoadText.isValid() || m_lastLoadText.elapsed() >= loadTextEveryMs) {
+            m_lastLoadText.start();
+            showLoadProgress(loaded);
         }
+        QTimer::singleShot(0, this, &MainWindow::loadNextResults);
+        return;
     }
+    showLoadProgress(loaded);
+    finishLoading();
+}
 
+void MainWindow::showLoadProgress(int loaded)
+{
+    loadProgressDialog->setValue(loaded);
+    loadProgressDialog->setLabelText(
+        tr("Quorvane is loading keywords data from database now... please wait...<br>Keywords loaded: "
+           "<b>%1</b><br>Total keywords: <b>%2</b>")
+            .arg(loaded)
+            .arg(m_session->keywordTotal()));
+}
+
+void MainWindow::finishLoading()
+{
     QApplication::restoreOverrideCursor();
+    // reset() also stops the dialog's own timer that would show it again
+    // later (it restarts whenever the value is set to the minimum, as for an
+    // empty data file).
+    loadProgressDialog->reset();
     loadProgressDialog->close();
     setEnabled(true);
+    std::fprintf(stderr, "quorvane: profiles loaded in %lld ms\n", static_cast<long long>(m_loadTimer.elapsed()));
+    std::fflush(stderr);
     showKeywordsDetail();
     // Hook for the profile commands: with no profile at all, the new-profile
     // command opens here (showNewProjectDialog) once it exists.

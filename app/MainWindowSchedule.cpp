@@ -2,6 +2,7 @@
 // the start-up update and the scheduled update of all profiles.
 #include "app/MainWindow.h"
 
+#include "core/ProgramClock.h"
 #include "app/ScheduleItem.h"
 #include "app/ScheduleThread.h"
 #include "core/options/ProgramOptions.h"
@@ -31,7 +32,7 @@ void MainWindow::checkForUpdates()
 void MainWindow::checkUpdates(bool force)
 {
     const QDate due = options->getLastUpdate().addDays(options->getCheckForUpdatesEvery());
-    const bool isDue = !due.isValid() || due <= QDate::currentDate();
+    const bool isDue = !due.isValid() || due <= ProgramClock::today();
     if (!isDue && !force) {
         startSchedule();
         return;
@@ -95,7 +96,7 @@ void MainWindow::runStartupUpdate()
         return;
     // With the schedule on, a due time that has come is the schedule's own
     // first tick; without a usable due time there is no schedule to wait for.
-    if (scheduleItem && QDateTime::currentDateTime().secsTo(scheduleItem->lastUpdateTime()) <= 0)
+    if (scheduleItem && ProgramClock::now().secsTo(scheduleItem->lastUpdateTime()) <= 0)
         return;
     on_actionUpdate_All_Projects_triggered();
 }

@@ -1,6 +1,8 @@
 #include "app/ScheduleItem.h"
 
-ScheduleItem::ScheduleItem(QObject* parent) : QObject(parent), m_lastUpdateTime(QDateTime::currentDateTime()) {}
+#include "core/ProgramClock.h"
+
+ScheduleItem::ScheduleItem(QObject* parent) : QObject(parent), m_lastUpdateTime(ProgramClock::now()) {}
 
 bool ScheduleItem::isEnabled() const
 {

@@ -1,5 +1,6 @@
 #include "app/ScheduleThread.h"
 
+#include "core/ProgramClock.h"
 #include "app/ScheduleItem.h"
 
 #include <QTimer>
@@ -42,7 +43,7 @@ void ScheduleThread::run()
 
 void ScheduleThread::checkSchedule()
 {
-    checkScheduleAt(QDateTime::currentDateTime());
+    checkScheduleAt(ProgramClock::now());
 }
 
 void ScheduleThread::checkScheduleAt(const QDateTime& now)

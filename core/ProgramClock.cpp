@@ -16,6 +16,11 @@ QDateTime ProgramClock::now()
     return QDateTime::currentDateTime().addMSecs(offsetMs.load());
 }
 
+qint64 ProgramClock::nowSecsSinceEpoch()
+{
+    return (QDateTime::currentMSecsSinceEpoch() + offsetMs.load()) / 1000;
+}
+
 QDate ProgramClock::today()
 {
     return now().date();

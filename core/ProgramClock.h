@@ -18,6 +18,8 @@ public:
     static QDate today();
     // "yyyy-MM-dd hh:mm:ss", the form of the data file and the result items.
     static QString nowText();
+    // Cheap for callers that make many items a second.
+    static qint64 nowSecsSinceEpoch();
 
     // From now on the clock reads start plus the time passed since this call.
     static void startAt(const QDateTime& start);

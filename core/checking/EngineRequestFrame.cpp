@@ -1,5 +1,6 @@
 #include "core/checking/EngineRequestFrame.h"
 
+#include "core/ProgramClock.h"
 #include "core/checking/BoundedWait.h"
 #include "core/checking/CheckRun.h"
 #include "core/checking/CheckTiming.h"
@@ -71,7 +72,7 @@ EngineRequestFrame::EngineRequestFrame(CheckRun& run) : m_run(run) {}
 
 QString EngineRequestFrame::now()
 {
-    return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+    return ProgramClock::nowText();
 }
 
 void EngineRequestFrame::writeFailure(EngineItem& item)

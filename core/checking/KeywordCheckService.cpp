@@ -1,5 +1,6 @@
 #include "core/checking/KeywordCheckService.h"
 
+#include "core/ProgramClock.h"
 #include "core/UserPrompter.h"
 #include "core/checking/AolCheck.h"
 #include "core/checking/AskCheck.h"
@@ -20,6 +21,7 @@
 #include <QMutex>
 #include <QNetworkAccessManager>
 #include <QNetworkProxy>
+#include <QThread>
 #include <QtConcurrent/QtConcurrentMap>
 
 #include <algorithm>
@@ -44,7 +46,7 @@ const char* const timeFormat = "yyyy-MM-dd hh:mm:ss";
 void rollOver(EngineItem& item)
 {
     const QDateTime checked = QDateTime::fromString(item.nupTime, QLatin1String(timeFormat));
-    if (checked.isValid() && checked.date() >= QDate::currentDate())
+    if (checked.isValid() && checked.date() >= ProgramClock::today())
         return;
     item.lupUrl = item.nupUrl;
     item.lupRank = item.nupRank;
@@ -81,6 +83,7 @@ EngineItem* checkEngineItem(CheckRun& run, EngineItem* item)
 
 KeywordCheckService::KeywordCheckService(QObject* parent) : QObject(parent)
 {
+    m_pool.setMaxThreadCount(QThread::idealThreadCount());
     m_pauseTimer.setSingleShot(true);
     connect(&m_pauseTimer, &QTimer::timeout, this, &KeywordCheckService::endPause);
     makeWatcher();
@@ -91,6 +94,12 @@ KeywordCheckService::~KeywordCheckService()
     m_pauseTimer.stop();
     stopCurrentRun();
     delete watcher;
+    m_pool.waitForDone();
+}
+
+bool KeywordCheckService::waitForWorkers(int timeoutMs)
+{
+    return m_pool.waitForDone(timeoutMs);
 }
 
 QString KeywordCheckService::proxyErrorTitle()
@@ -163,7 +172,7 @@ void KeywordCheckService::checkEngineItems(QList<EngineItem*> items)
 
     std::shared_ptr<CheckRun> run = newRun();
     m_run = run;
-    watcher->setFuture(QtConcurrent::mapped(QThreadPool::globalInstance(), std::move(items),
+    watcher->setFuture(QtConcurrent::mapped(&m_pool, std::move(items),
                                             [run](EngineItem* item) { return checkEngineItem(*run, item); }));
 }
 

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QThreadPool>
 #include <QTimer>
 
 #include <memory>
@@ -18,8 +19,8 @@ class QNetworkAccessManager;
 class QNetworkReply;
 struct CheckOptions;
 
-// Runs a rank check over a list of engine items: one worker per item on Qt's
-// global thread pool, a wait before each item, an optional pause after each
+// Runs a rank check over a list of engine items: one worker per item on a
+// thread pool of the service's own, a wait before each item, an optional pause after each
 // cycle of keywords, a proxy for each item's requests in proxy mode, and a
 // report of every finished item on the GUI thread.
 //
@@ -50,6 +51,9 @@ public:
     // cancelled first and waited for. The options are copied now.
     void checkEngineItems(QList<EngineItem*> items);
     bool isServiceRunning() const;
+    // Waits until no worker of any run is left, at most timeoutMs; false when
+    // some still ran at the deadline.
+    bool waitForWorkers(int timeoutMs);
     // No effect: a pause ends by itself.
     void resumeService();
 
@@ -104,6 +108,12 @@ private:
     int checkWith(const EngineCheck& engine, EngineItem& item);
     void endPause();
 
+    // The workers hold their threads for seconds (waits, network). Qt's own
+    // painting and image scaling on the GUI thread hand slices of work to the
+    // global pool and wait for them, so workers there would freeze the window
+    // and hold back every report until the run ends: they get a pool of their
+    // own, as large as the global one.
+    QThreadPool m_pool;
     QFutureWatcher<EngineItem*>* watcher = nullptr;
     bool proxyErrorShown = false;
 

@@ -18,6 +18,11 @@ class EngineItem : public QObject
 public:
     explicit EngineItem(QObject* parent = nullptr);
 
+    // A new item without parent holding the same values (the page buffer
+    // excepted): what a check worker works on, so that it never writes into
+    // an item a window may be reading.
+    EngineItem* detachedCopy() const;
+
     // Competitor results of the latest check, one entry per competitor.
     QStringList compe;
     // Position of the item's profile, keyword and the item itself in the

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -53,6 +54,9 @@ public:
     // all have. Emits resultsReady after the last slice.
     int loadResultsSlice(int budgetMs);
     bool resultsLoaded() const;
+    // Starts reading every keyword's results anew with the next slice; the
+    // items loaded so far are replaced (and freed) keyword by keyword.
+    void restartResults();
     int keywordTotal() const { return m_keywordTotal; }
     // Reloads one profile's keywords and results from the store (after a
     // change made behind the session's back). Emits profileReloaded.
@@ -94,9 +98,12 @@ signals:
 private:
     void freeAll();
     void freeProfile(KeywordProject* profile);
-    // Makes the session the owner of the profile and everything under it.
-    void adopt(KeywordProject* profile);
-    void loadResultsOf(KeywordProject* profile, int profileRow);
+    void loadResultsOf(Keyword* keyword, int profileRow, int keywordRow);
+    // The items the keyword owns (its Qt children), whatever its list shows.
+    static QList<EngineItem*> ownedItemsOf(const Keyword* keyword);
+    void rebuildItemIndex() const;
+    // The items' profile positions after a removal or a new order.
+    void refreshPositions();
 
     SqlDb* m_store = nullptr;
     QList<KeywordProject*> m_profiles;
@@ -106,4 +113,9 @@ private:
     int m_nextKeyword = 0;
     int m_keywordsWithResults = 0;
     bool m_resultsLoaded = false;
+    // Engine keys of the profile being loaded, read once per profile.
+    QStringList m_profileKeys;
+    // Loaded items by identity, for the results of a run; rebuilt when stale.
+    mutable QHash<QString, EngineItem*> m_itemIndex;
+    mutable bool m_itemIndexDirty = true;
 };

@@ -115,6 +115,15 @@ public:
     QList<Keyword*> keywordsInDbForProfile(const QString& url);
     QList<Keyword*> keywordsContainsEnginesItemInDbOfProfile(const QString& url, int projectIndex);
     QList<EngineItem*> enginesInKeyword(const QString& url, int projectIndex, const QString& keyword, int keywordIndex);
+    // The same for the keyword's engine keys given, so that a loader of many
+    // keywords reads the profile's keys once.
+    QList<EngineItem*> enginesInKeyword(const QString& url, int projectIndex, const QString& keyword, int keywordIndex,
+                                        const QStringList& keys);
+    // The profile's stored engine keys, or those found in its result rows.
+    QStringList engineKeysOfProfile(const QString& url);
+    // The keys a keyword's items follow: its group's own keys in group-engine
+    // mode, else the profile's keys given.
+    QStringList engineKeysOfKeyword(const QString& url, const QString& keyword, const QStringList& profileKeys);
     int averageEngienCountInAllProfiles();
     QList<EngineItem*> enginesInDb();
     QList<EngineItem*> enginesInProfile(const QString& url);

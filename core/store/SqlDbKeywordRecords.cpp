@@ -2,6 +2,7 @@
 // sort position), the ordered name lists, and adding and removing keywords.
 #include "core/store/SqlDb.h"
 
+#include "core/ProgramClock.h"
 #include "core/model/Keyword.h"
 #include "core/options/ProgramOptions.h"
 
@@ -181,7 +182,7 @@ bool SqlDb::addNewKeywords(const QStringList& keywords, const QString& url)
     for (const QString& keyword : keywords) {
         if (isKeywordExist(keyword, url))
             continue;
-        const QString now = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+        const QString now = ProgramClock::nowText();
         QSqlQuery query = newQuery();
         prepareKeywordRow(query, url, now, keyword);
         ok = execOrWarn(query, "adding a keyword") && ok;

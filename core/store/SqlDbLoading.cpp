@@ -1,6 +1,7 @@
 // Loading profiles, keywords and results into the in-memory model.
 #include "core/store/SqlDb.h"
 
+#include "core/ProgramClock.h"
 #include "core/model/EngineItem.h"
 #include "core/model/Keyword.h"
 #include "core/model/KeywordProject.h"
@@ -215,19 +216,35 @@ QList<Keyword*> SqlDb::keywordsContainsEnginesItemInDbOfProfile(const QString& u
     return keywords;
 }
 
-QList<EngineItem*> SqlDb::enginesInKeyword(const QString& url, int projectIndex, const QString& keyword,
-                                           int keywordIndex)
+QStringList SqlDb::engineKeysOfProfile(const QString& url)
 {
     const QString storedKeys = enginesForProfile(url);
-    QStringList keys = storedKeys.isEmpty() ? fullEngineListByProject(url) : splitList(storedKeys);
+    return storedKeys.isEmpty() ? fullEngineListByProject(url) : splitList(storedKeys);
+}
+
+QStringList SqlDb::engineKeysOfKeyword(const QString& url, const QString& keyword, const QStringList& profileKeys)
+{
     if (ProgramOptions::instance()->isEnableGroupEngineMode) {
         const QString group = groupNameOfKeyword(url, keyword);
         if (!group.isEmpty()) {
             const QStringList groupKeys = engineListOfGroup(url, group);
             if (!groupKeys.isEmpty())
-                keys = groupKeys;
+                return groupKeys;
         }
     }
+    return profileKeys;
+}
+
+QList<EngineItem*> SqlDb::enginesInKeyword(const QString& url, int projectIndex, const QString& keyword,
+                                           int keywordIndex)
+{
+    return enginesInKeyword(url, projectIndex, keyword, keywordIndex,
+                            engineKeysOfKeyword(url, keyword, engineKeysOfProfile(url)));
+}
+
+QList<EngineItem*> SqlDb::enginesInKeyword(const QString& url, int projectIndex, const QString& keyword,
+                                           int keywordIndex, const QStringList& keys)
+{
     if (keys.isEmpty())
         return {};
 
@@ -241,7 +258,7 @@ QList<EngineItem*> SqlDb::enginesInKeyword(const QString& url, int projectIndex,
     for (EngineItem* item : newest)
         itemOfKey.insert(EngineKeyParts::keyOf(item->engineName, item->language), item);
 
-    const QString now = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+    const QString now = ProgramClock::nowText();
     QList<EngineItem*> items;
     items.reserve(keys.size());
     for (int position = 0; position < keys.size(); ++position) {

@@ -3,6 +3,7 @@
 // and copying profiles.
 #include "core/store/SqlDb.h"
 
+#include "core/ProgramClock.h"
 #include "core/model/KeywordProject.h"
 #include "core/store/EngineKeyParts.h"
 
@@ -288,7 +289,7 @@ bool SqlDb::duplicateProfiles(const QStringList& newUrls, const QStringList& key
                 continue;
             QSqlQuery profile = newQuery();
             profile.prepare(QStringLiteral("INSERT INTO projects(pro_url, create_time, engines) VALUES(?, ?, ?)"));
-            bindValues(profile, {url, QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd(hh:mm:ss)")),
+            bindValues(profile, {url, ProgramClock::now().toString(QStringLiteral("yyyy-MM-dd(hh:mm:ss)")),
                                  joinedOrEmpty(engineKeys, kListSeparator)});
             const bool stored = profile.exec();
             qCDebug(lcStore) << profile.lastQuery() << url << stored;
@@ -318,7 +319,7 @@ bool SqlDb::insertNewKeywords(const QString& url, const QStringList& keywords, c
         if (keyword.isEmpty() || isKeywordExist(keyword, url))
             continue;
         bindValues(keywordRow,
-                   {url, QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")), keyword});
+                   {url, ProgramClock::nowText(), keyword});
         const bool keywordStored = keywordRow.exec();
         qCDebug(lcStore).noquote() << "k insert: " << keywordStored;
         if (!keywordStored) {

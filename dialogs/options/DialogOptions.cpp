@@ -1,5 +1,6 @@
 #include "dialogs/options/DialogOptions.h"
 
+#include "core/ProgramClock.h"
 #include "ui_DialogOptions.h"
 
 #include "core/options/ProgramOptions.h"
@@ -290,7 +291,7 @@ QString DialogOptions::composedScheduleTime() const
     const int periodIndex = m_ui->comboBoxScheduleDay->currentIndex();
     const int periodDays = periodIndex >= 0 ? periodIndex + 1 : options->getCheckForScheduleEvery();
 
-    QDateTime start = stored.isValid() ? stored : QDateTime::currentDateTime().addDays(periodDays);
+    QDateTime start = stored.isValid() ? stored : ProgramClock::now().addDays(periodDays);
     const QTime edited = m_ui->timeEditScheduleTime->time();
     if (!stored.isValid() || edited != stored.time())
         start.setTime(edited);
@@ -464,13 +465,13 @@ void DialogOptions::on_comboBoxDateFormat_currentIndexChanged(int index)
         format = QStringLiteral("yyyy-MM-dd");
         break;
     }
-    m_ui->labelDateFormatExample->setText(tr("Example: ") + QDate::currentDate().toString(format));
+    m_ui->labelDateFormatExample->setText(tr("Example: ") + ProgramClock::today().toString(format));
 }
 
 void DialogOptions::showSimpleNameExample()
 {
     const QString sample = QString::fromLatin1(kExampleSiteName) + QStringLiteral("_report") +
-                           QDate::currentDate().toString(QStringLiteral("MMdd"));
+                           ProgramClock::today().toString(QStringLiteral("MMdd"));
     m_ui->labelSimpleNameExample->setText(QStringLiteral("<b>(") + tr("Example: ") + sample.toHtmlEscaped() +
                                           QStringLiteral(")</b>"));
 }

@@ -1,5 +1,6 @@
 #include "dialogs/updates/CheckUpdatesWorker.h"
 
+#include "core/ProgramClock.h"
 #include "core/options/Language.h"
 #include "core/options/LanguageManager.h"
 #include "core/options/ProgramOptions.h"
@@ -90,7 +91,7 @@ QString CheckUpdatesWorker::updateCenterText(const QString& version)
 void CheckUpdatesWorker::checkUpdates()
 {
     if (m_options) {
-        m_options->setLastUpdate(QDate::currentDate());
+        m_options->setLastUpdate(ProgramClock::today());
         m_options->save();
     }
     const QUrl address = UpdateAddress::updateFileUrl();

@@ -84,7 +84,6 @@ private slots:
     void refusals();
     void commandsWaitWhileACheckRuns();
     void cancelledRunStillEnds();
-    void resultThatNoLongerFitsIsNotStored();
     void failedStoreIsNotReportedAsUpdated();
     void autoExport_data();
     void autoExport();
@@ -413,28 +412,6 @@ void TestMainWindowChecks::cancelledRunStillEnds()
     // The next command is accepted again.
     trigger(window.get(), "actionUpdate_All_Projects");
     QVERIFY(progressBar(window.get())->isVisible());
-}
-
-void TestMainWindowChecks::resultThatNoLongerFitsIsNotStored()
-{
-    auto window = loadedWindow();
-    const int rowsBefore = sqlValue(QStringLiteral("SELECT COUNT(*) FROM engines")).toInt();
-    // Positions outside the lists, and positions that now name another keyword.
-    EngineItem outside;
-    outside.projectIndex = 5;
-    EngineItem moved;
-    moved.proUrl = shop;
-    moved.keywordId = QStringLiteral("green widgets");
-    moved.engineName = QStringLiteral("Ask");
-    moved.language = QStringLiteral("USA_English");
-    moved.nupRank = 2;
-    moved.nupTime = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
-    for (EngineItem* item : {&outside, &moved})
-        QVERIFY(QMetaObject::invokeMethod(window.get(), "updateEngineItem", Q_ARG(EngineItem*, item)));
-    QCOMPARE(sqlValue(QStringLiteral("SELECT COUNT(*) FROM engines")).toInt(), rowsBefore);
-    QVERIFY(QMetaObject::invokeMethod(window.get(), "handleKeywordCheckServiceFinished"));
-    QVERIFY2(statusLabel(window.get())->text().contains(QLatin1String("2 result(s) could not be stored")),
-             qPrintable(statusLabel(window.get())->text()));
 }
 
 void TestMainWindowChecks::failedStoreIsNotReportedAsUpdated()

@@ -20,6 +20,7 @@
 #include <QStatusBar>
 #include <QSystemTrayIcon>
 #include <QTest>
+#include <QProgressDialog>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -81,7 +82,9 @@ SeenModal runModal(const std::function<void()>& trigger, const std::function<voi
     QObject::connect(&timer, &QTimer::timeout, [&] {
         QWidget* modal = QApplication::activeModalWidget();
         if (!modal) {
-            if (++ticks > 400)
+            // A loaded machine can take seconds to build a dialog (the options
+            // dialog lists every text codec): give up only after 20 s.
+            if (++ticks > 4000)
                 timer.stop();
             return;
         }
@@ -249,6 +252,14 @@ std::unique_ptr<MainWindow> TestMainWindowFrame::makeWindow()
 {
     auto window = std::make_unique<MainWindow>();
     window->show();
+    // The results load while the event loop runs, behind a window-modal
+    // progress dialog; the commands are used once it is done.
+    const auto loaded = [&] {
+        const auto* progress = window->findChild<QProgressDialog*>();
+        return progress && !progress->isVisible() && window->isEnabled();
+    };
+    if (!QTest::qWaitFor(loaded, 5000))
+        qWarning("main window did not finish loading");
     QApplication::setActiveWindow(window.get());
     if (!QTest::qWaitForWindowActive(window.get()))
         qWarning("main window did not become active");

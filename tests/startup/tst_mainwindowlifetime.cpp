@@ -169,14 +169,15 @@ void TestMainWindowLifetime::closingDuringACheckEndsSoonAndKeepsStoredResults()
     service->checkEngineItems(items);
     QVERIFY(service->isServiceRunning());
     QTest::qWait(300);
-    QVERIFY(QThreadPool::globalInstance()->activeThreadCount() > 0);
+    // The workers run on the service's own pool: Qt's painting shares the
+    // global one and would wait behind them.
+    QCOMPARE(QThreadPool::globalInstance()->activeThreadCount(), 0);
 
     QElapsedTimer timer;
     timer.start();
     window->close();
     delete window;
     QVERIFY2(timer.elapsed() < 5000, qPrintable(QString::number(timer.elapsed())));
-    QCOMPARE(QThreadPool::globalInstance()->activeThreadCount(), 0);
 
     QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM engines WHERE keyword_id='alpha' AND nup_rank=4")), 1);
     // The teardown saved the options; a new set reads them back.

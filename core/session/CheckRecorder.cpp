@@ -1,0 +1,127 @@
+#include "core/session/CheckRecorder.h"
+
+#include "core/checking/KeywordCheckService.h"
+#include "core/model/EngineItem.h"
+#include "core/session/ProfileSession.h"
+#include "core/store/SqlDb.h"
+
+#include <QDebug>
+
+#include <utility>
+
+namespace {
+
+// How long destruction waits for workers that do not end at once.
+constexpr int kShutdownWaitMs = 10000;
+
+} // namespace
+
+CheckRecorder::CheckRecorder(ProfileSession* session, KeywordCheckService* service, QObject* parent)
+    : QObject(parent), m_session(session), m_service(service)
+{
+    m_service->setParent(this);
+    // The service reports on this thread, one result at a time, in order.
+    connect(m_service, &KeywordCheckService::engineItemChanged, this, &CheckRecorder::recordReported);
+    connect(m_service, &KeywordCheckService::checkServiceFinished, this, &CheckRecorder::serviceFinished);
+    connect(m_service, &KeywordCheckService::readyToCancelUpdate, this, &CheckRecorder::serviceCancelled);
+}
+
+CheckRecorder::~CheckRecorder()
+{
+    if (!stop(kShutdownWaitMs))
+        qWarning("check workers still running after %d ms at exit", kShutdownWaitMs);
+    // The service goes first: its destruction waits for the last worker, so
+    // the copies are unused when they are freed.
+    delete m_service;
+    m_service = nullptr;
+    m_copies.clear();
+}
+
+bool CheckRecorder::start(const QList<EngineItem*>& items)
+{
+    // A cancelled run may still be winding down; the service waits for it
+    // when the next run starts, and its copies live until then.
+    if ((m_running && !m_cancelled) || items.isEmpty())
+        return false;
+    std::vector<std::unique_ptr<EngineItem>> previousCopies = std::exchange(m_copies, {});
+    QList<EngineItem*> work;
+    work.reserve(items.size());
+    m_copies.reserve(size_t(items.size()));
+    for (const EngineItem* item : items) {
+        if (!item)
+            continue;
+        m_copies.emplace_back(item->detachedCopy());
+        work.append(m_copies.back().get());
+    }
+    m_running = true;
+    m_cancelled = false;
+    m_total = int(work.size());
+    m_handled = 0;
+    m_unstored = 0;
+    m_service->averageEnginesPerKeyword = m_session->store()->averageEngienCountInAllProfiles();
+    emit runStarted(m_total);
+    m_service->checkEngineItems(work);
+    return true;
+}
+
+void CheckRecorder::cancel()
+{
+    if (!m_running || m_cancelled)
+        return;
+    m_cancelled = true;
+    m_service->cancelKeywordCheck();
+    emit runCancelled();
+}
+
+bool CheckRecorder::stop(int timeoutMs)
+{
+    m_service->quitService();
+    m_service->cancelKeywordCheck();
+    const bool ended = m_service->waitForWorkers(timeoutMs);
+    m_running = false;
+    return ended;
+}
+
+void CheckRecorder::recordReported(EngineItem* copy)
+{
+    if (!m_running || m_cancelled || !copy)
+        return;
+    EngineItem* stored = m_session->storedItemLike(*copy);
+    const bool written = stored && m_session->recordResult(*copy);
+    if (!stored)
+        qWarning() << "a check result matches no loaded item; not stored:" << copy->proUrl << copy->keywordId
+                   << copy->engineName << copy->language;
+    if (!written)
+        ++m_unstored;
+    ++m_handled;
+    emit resultRecorded(stored, written);
+}
+
+void CheckRecorder::serviceFinished()
+{
+    if (!m_running)
+        return;
+    endRun();
+    // A finished run's results are all in the data file proper, not only in
+    // its log, so that a copy of data.db alone holds them. A cancelled run
+    // ends like any other once its workers have stopped.
+    m_session->store()->checkpoint();
+    emit runFinished(m_unstored);
+}
+
+void CheckRecorder::serviceCancelled()
+{
+    // The proxy question's Cancel: the service has stopped the run already.
+    if (!m_running || m_cancelled)
+        return;
+    m_cancelled = true;
+    emit runCancelled();
+}
+
+void CheckRecorder::endRun()
+{
+    m_running = false;
+    m_cancelled = false;
+    // The service reports its end after its last worker: nothing uses the copies.
+    m_copies.clear();
+}

@@ -1,0 +1,355 @@
+#include "core/session/ProfileSession.h"
+
+#include "core/model/EngineItem.h"
+#include "core/model/Keyword.h"
+#include "core/model/KeywordProject.h"
+#include "core/store/SqlDb.h"
+
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QHash>
+
+namespace {
+
+const QString kTimeFormat = QStringLiteral("yyyy-MM-dd hh:mm:ss");
+
+QString identityOf(const QString& url, const QString& keyword, const QString& engineName, const QString& language)
+{
+    // The unit separator cannot occur in an address, keyword or engine key.
+    const QChar separator(0x1f);
+    return url + separator + keyword + separator + engineName + separator + language;
+}
+
+QDate dayOf(const QString& time)
+{
+    return QDateTime::fromString(time, kTimeFormat).date();
+}
+
+} // namespace
+
+ProfileSession::ProfileSession(SqlDb* store, QObject* parent) : QObject(parent), m_store(store) {}
+
+ProfileSession::~ProfileSession()
+{
+    freeAll();
+}
+
+KeywordProject* ProfileSession::profileAt(int row) const
+{
+    return row >= 0 && row < m_profiles.size() ? m_profiles.at(row) : nullptr;
+}
+
+KeywordProject* ProfileSession::profileByUrl(const QString& url) const
+{
+    return profileAt(rowOfProfile(url));
+}
+
+int ProfileSession::rowOfProfile(const QString& url) const
+{
+    for (int row = 0; row < m_profiles.size(); ++row) {
+        if (m_profiles.at(row)->url() == url)
+            return row;
+    }
+    return -1;
+}
+
+Keyword* ProfileSession::keyword(const QString& url, const QString& name) const
+{
+    const KeywordProject* profile = profileByUrl(url);
+    if (!profile)
+        return nullptr;
+    const QList<Keyword*> keywords = profile->keywords();
+    for (Keyword* keyword : keywords) {
+        if (keyword->name() == name)
+            return keyword;
+    }
+    return nullptr;
+}
+
+EngineItem* ProfileSession::engineItem(const QString& url, const QString& keyword, const QString& engineName,
+                                       const QString& language) const
+{
+    if (m_itemIndexDirty)
+        rebuildItemIndex();
+    return m_itemIndex.value(identityOf(url, keyword, engineName, language));
+}
+
+EngineItem* ProfileSession::storedItemLike(const EngineItem& other) const
+{
+    return engineItem(other.proUrl, other.keywordId, other.engineName, other.language);
+}
+
+void ProfileSession::rebuildItemIndex() const
+{
+    m_itemIndex.clear();
+    for (const KeywordProject* profile : m_profiles) {
+        const QList<Keyword*> keywords = profile->keywords();
+        for (const Keyword* keyword : keywords) {
+            for (QObject* child : keyword->children()) {
+                auto* item = qobject_cast<EngineItem*>(child);
+                if (item)
+                    m_itemIndex.insert(identityOf(item->proUrl, item->keywordId, item->engineName, item->language),
+                                       item);
+            }
+        }
+    }
+    m_itemIndexDirty = false;
+}
+
+// --- Loading ---
+
+void ProfileSession::loadProfiles()
+{
+    freeAll();
+    const QList<KeywordProject*> profiles = m_store->keyProjectsInDb();
+    QHash<QString, KeywordProject*> byUrl;
+    for (KeywordProject* profile : profiles) {
+        profile->setParent(this);
+        byUrl.insert(profile->url(), profile);
+    }
+    m_profiles = profiles;
+    const QList<Keyword*> keywords = m_store->keywordsInDb();
+    for (Keyword* keyword : keywords) {
+        KeywordProject* profile = byUrl.value(keyword->projectUrl());
+        if (profile) {
+            keyword->setParent(profile);
+            profile->appendNewKeyword(keyword);
+        } else {
+            // A keyword row of a profile that does not exist: nothing shows it.
+            delete keyword;
+        }
+    }
+    m_keywordTotal = 0;
+    for (const KeywordProject* profile : std::as_const(m_profiles))
+        m_keywordTotal += int(profile->keywords().size());
+    m_nextProfile = 0;
+    m_nextKeyword = 0;
+    m_keywordsWithResults = 0;
+    m_resultsLoaded = m_keywordTotal == 0;
+    m_itemIndexDirty = true;
+    emit profilesReset();
+    if (m_resultsLoaded)
+        emit resultsReady();
+}
+
+int ProfileSession::loadResultsSlice(int budgetMs)
+{
+    if (m_resultsLoaded)
+        return m_keywordsWithResults;
+    QElapsedTimer timer;
+    timer.start();
+    while (m_nextProfile < m_profiles.size()) {
+        KeywordProject* profile = m_profiles.at(m_nextProfile);
+        if (m_nextKeyword == 0)
+            m_profileKeys = m_store->engineKeysOfProfile(profile->url());
+        const QList<Keyword*> keywords = profile->keywords();
+        while (m_nextKeyword < keywords.size()) {
+            loadResultsOf(keywords.at(m_nextKeyword), m_nextProfile, m_nextKeyword);
+            ++m_nextKeyword;
+            ++m_keywordsWithResults;
+            if (timer.elapsed() >= budgetMs)
+                return m_keywordsWithResults;
+        }
+        ++m_nextProfile;
+        m_nextKeyword = 0;
+    }
+    m_resultsLoaded = true;
+    m_itemIndexDirty = true;
+    emit resultsReady();
+    return m_keywordsWithResults;
+}
+
+void ProfileSession::loadResultsOf(Keyword* keyword, int profileRow, int keywordRow)
+{
+    const QString& url = keyword->projectUrl();
+    const QStringList keys = m_store->engineKeysOfKeyword(url, keyword->name(), m_profileKeys);
+    const QList<EngineItem*> items = m_store->enginesInKeyword(url, profileRow, keyword->name(), keywordRow, keys);
+    // A keyword loaded again lets go of its earlier items.
+    const QList<EngineItem*> earlier = ownedItemsOf(keyword);
+    keyword->clearEngines();
+    for (EngineItem* item : items) {
+        item->setParent(keyword);
+        keyword->appendEngine(item);
+    }
+    qDeleteAll(earlier);
+    m_itemIndexDirty = true;
+}
+
+QList<EngineItem*> ProfileSession::ownedItemsOf(const Keyword* keyword)
+{
+    QList<EngineItem*> items;
+    for (QObject* child : keyword->children()) {
+        if (auto* item = qobject_cast<EngineItem*>(child))
+            items.append(item);
+    }
+    return items;
+}
+
+void ProfileSession::restartResults()
+{
+    m_nextProfile = 0;
+    m_nextKeyword = 0;
+    m_keywordsWithResults = 0;
+    m_resultsLoaded = m_keywordTotal == 0;
+    if (m_resultsLoaded)
+        emit resultsReady();
+}
+
+bool ProfileSession::resultsLoaded() const
+{
+    return m_resultsLoaded;
+}
+
+void ProfileSession::reloadProfile(const QString& url)
+{
+    const int row = rowOfProfile(url);
+    KeywordProject* profile = profileAt(row);
+    if (!profile)
+        return;
+    const QList<Keyword*> old = profile->keywords();
+    const QList<Keyword*> keywords = m_store->keywordsInDbForProfile(url);
+    profile->setKeywordsForNewProject({});
+    const QStringList keys = m_store->engineKeysOfProfile(url);
+    m_profileKeys = keys;
+    for (int position = 0; position < keywords.size(); ++position) {
+        Keyword* keyword = keywords.at(position);
+        keyword->setParent(profile);
+        profile->appendNewKeyword(keyword);
+        loadResultsOf(keyword, row, position);
+    }
+    m_keywordTotal += int(keywords.size() - old.size());
+    qDeleteAll(old);
+    m_itemIndexDirty = true;
+    emit profileReloaded(profile);
+}
+
+// --- Changes ---
+
+KeywordProject* ProfileSession::adoptStoredProfile(const QString& url)
+{
+    if (KeywordProject* existing = profileByUrl(url))
+        return existing;
+    if (!m_store->isKeyProjectExist(url))
+        return nullptr;
+    KeywordProject* profile = m_store->keywordProjectByName(url);
+    profile->setParent(this);
+    m_profiles.append(profile);
+    const int row = int(m_profiles.size()) - 1;
+    const QList<Keyword*> keywords = m_store->keywordsInDbForProfile(url);
+    m_profileKeys = m_store->engineKeysOfProfile(url);
+    for (int position = 0; position < keywords.size(); ++position) {
+        Keyword* keyword = keywords.at(position);
+        keyword->setParent(profile);
+        profile->appendNewKeyword(keyword);
+        loadResultsOf(keyword, row, position);
+    }
+    m_keywordTotal += int(keywords.size());
+    m_itemIndexDirty = true;
+    emit profileAdded(profile, row);
+    return profile;
+}
+
+bool ProfileSession::removeProfile(const QString& url)
+{
+    const int row = rowOfProfile(url);
+    KeywordProject* profile = profileAt(row);
+    if (!profile || !m_store->removeKeyProject(profile))
+        return false;
+    emit profileAboutToBeRemoved(profile, row);
+    m_profiles.removeAt(row);
+    m_keywordTotal -= int(profile->keywords().size());
+    freeProfile(profile);
+    refreshPositions();
+    emit profileRemoved(url);
+    return true;
+}
+
+bool ProfileSession::renameProfile(const QString& oldUrl, const QString& newUrl)
+{
+    KeywordProject* profile = profileByUrl(oldUrl);
+    if (!profile || !m_store->renameProfile(oldUrl, newUrl))
+        return false;
+    profile->setUrl(newUrl);
+    const QList<Keyword*> keywords = profile->keywords();
+    for (Keyword* keyword : keywords) {
+        keyword->setProjectUrl(newUrl);
+        for (EngineItem* item : ownedItemsOf(keyword))
+            item->proUrl = newUrl;
+    }
+    m_itemIndexDirty = true;
+    emit profileRenamed(oldUrl, newUrl);
+    return true;
+}
+
+void ProfileSession::reorderProfiles(const QStringList& urls)
+{
+    QList<KeywordProject*> ordered;
+    for (const QString& url : urls) {
+        KeywordProject* profile = profileByUrl(url);
+        if (profile && !ordered.contains(profile))
+            ordered.append(profile);
+    }
+    // Profiles the new order does not name keep their relative order at the end.
+    for (KeywordProject* profile : std::as_const(m_profiles)) {
+        if (!ordered.contains(profile))
+            ordered.append(profile);
+    }
+    m_profiles = ordered;
+    refreshPositions();
+    emit profilesReordered();
+}
+
+void ProfileSession::refreshPositions()
+{
+    for (int row = 0; row < m_profiles.size(); ++row) {
+        const QList<Keyword*> keywords = m_profiles.at(row)->keywords();
+        for (const Keyword* keyword : keywords) {
+            for (EngineItem* item : ownedItemsOf(keyword))
+                item->projectIndex = row;
+        }
+    }
+}
+
+// --- Check results ---
+
+bool ProfileSession::recordResult(const EngineItem& reported)
+{
+    EngineItem* stored = storedItemLike(reported);
+    if (!stored)
+        return false;
+    if (stored != &reported) {
+        // The newest result becomes the previous one on the first result of a
+        // later day, so a run across midnight rolls over exactly once.
+        const QDate storedDay = dayOf(stored->nupTime);
+        const QDate reportedDay = dayOf(reported.nupTime);
+        if (!storedDay.isValid() || (reportedDay.isValid() && storedDay < reportedDay)) {
+            stored->lupRank = stored->nupRank;
+            stored->lupTime = stored->nupTime;
+            stored->lupUrl = stored->nupUrl;
+        }
+        stored->nupRank = reported.nupRank;
+        stored->nupTime = reported.nupTime;
+        stored->nupUrl = reported.nupUrl;
+        stored->compe = reported.compe;
+    }
+    const bool written = m_store->updateEngine(stored);
+    emit resultStored(stored);
+    return written;
+}
+
+// --- Freeing ---
+
+void ProfileSession::freeProfile(KeywordProject* profile)
+{
+    // Keywords and items are the profile's Qt children.
+    delete profile;
+    m_itemIndexDirty = true;
+}
+
+void ProfileSession::freeAll()
+{
+    const QList<KeywordProject*> profiles = std::exchange(m_profiles, {});
+    qDeleteAll(profiles);
+    m_itemIndex.clear();
+    m_itemIndexDirty = true;
+}

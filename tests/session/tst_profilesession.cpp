@@ -1,0 +1,234 @@
+// The owner of what is loaded: loading, reloading and removing free what they
+// replace; a check result is applied to its loaded item with the day's
+// roll-over exactly once, also across midnight.
+
+#include "core/ProgramClock.h"
+#include "core/model/EngineItem.h"
+#include "core/model/Keyword.h"
+#include "core/model/KeywordProject.h"
+#include "core/options/ProgramOptions.h"
+#include "core/session/ProfileSession.h"
+#include "core/store/SqlDb.h"
+#include "tests/store/StoreFixture.h"
+
+#include <QPointer>
+#include <QSqlQuery>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+const QString shop = QStringLiteral("shop.example");
+const QString blog = QStringLiteral("blog.example");
+const QString googleKey = QStringLiteral("Google_USA_English");
+const QString bingKey = QStringLiteral("Bing_Canada_French");
+
+int liveItems(const QObject* root)
+{
+    return int(root->findChildren<EngineItem*>().size());
+}
+
+} // namespace
+
+class TestProfileSession : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void loadsProfilesKeywordsAndNewestResults();
+    void loadingAgainFreesWhatWasLoaded();
+    void removingAProfileFreesItsObjects();
+    void renamedProfileKeepsItsItemsFindable();
+    void resultOfAnUnknownItemIsRefused();
+    void resultRollsOverOnceAcrossMidnight();
+    void failedStoreIsReported();
+
+private:
+    void loadAll();
+
+    std::unique_ptr<StoreFixture> m_fixture;
+    SqlDb* m_store = nullptr;
+    std::unique_ptr<ProfileSession> m_session;
+};
+
+void TestProfileSession::init()
+{
+    ProgramClock::reset();
+    m_fixture = std::make_unique<StoreFixture>();
+    m_store = m_fixture->openStore(m_fixture->defaultDataFile());
+    QVERIFY(m_store);
+    QVERIFY(m_store->duplicateProfiles({shop}, {QStringLiteral("blue widgets"), QStringLiteral("red widgets")},
+                                       {googleKey, bingKey}));
+    QVERIFY(m_store->duplicateProfiles({blog}, {QStringLiteral("it's a blog")}, {googleKey}));
+    // A result of an earlier day for one item.
+    QVERIFY(StoreFixture::execute(m_fixture->defaultDataFile(),
+                                  "UPDATE engines SET nup_rank=3, nup_time='2026-03-01 08:00:00' WHERE "
+                                  "keyword_id='blue widgets' AND engine_name='Google'"));
+    m_session = std::make_unique<ProfileSession>(m_store);
+}
+
+void TestProfileSession::cleanup()
+{
+    m_session.reset();
+    SqlDb::resetInstance();
+    m_fixture.reset();
+    ProgramClock::reset();
+}
+
+void TestProfileSession::loadAll()
+{
+    m_session->loadProfiles();
+    while (!m_session->resultsLoaded())
+        m_session->loadResultsSlice(50);
+}
+
+void TestProfileSession::loadsProfilesKeywordsAndNewestResults()
+{
+    QSignalSpy reset(m_session.get(), &ProfileSession::profilesReset);
+    QSignalSpy ready(m_session.get(), &ProfileSession::resultsReady);
+    loadAll();
+    QCOMPARE(reset.count(), 1);
+    QCOMPARE(ready.count(), 1);
+    QCOMPARE(m_session->profileCount(), 2);
+    QCOMPARE(m_session->keywordTotal(), 3);
+    QCOMPARE(m_session->profileAt(0)->url(), shop);
+    QCOMPARE(m_session->rowOfProfile(blog), 1);
+    QVERIFY(!m_session->profileAt(2));
+    const EngineItem* item =
+        m_session->engineItem(shop, QStringLiteral("blue widgets"), QStringLiteral("Google"), QStringLiteral("USA_English"));
+    QVERIFY(item);
+    QCOMPARE(item->nupRank, 3);
+    QVERIFY(m_session->engineItem(blog, QStringLiteral("it's a blog"), QStringLiteral("Google"),
+                                  QStringLiteral("USA_English")));
+    QCOMPARE(m_session->keyword(shop, QStringLiteral("red widgets"))->engines().size(), 2);
+}
+
+void TestProfileSession::loadingAgainFreesWhatWasLoaded()
+{
+    loadAll();
+    const int storeChildren = int(m_store->children().size());
+    const int items = liveItems(m_session.get());
+    QCOMPARE(items, 5);
+    QPointer<KeywordProject> firstProfile = m_session->profileAt(0);
+    for (int i = 0; i < 50; ++i) {
+        loadAll();
+        m_session->reloadProfile(shop);
+        m_session->restartResults();
+        while (!m_session->resultsLoaded())
+            m_session->loadResultsSlice(50);
+    }
+    QVERIFY(firstProfile.isNull());
+    QCOMPARE(int(m_store->children().size()), storeChildren);
+    QCOMPARE(liveItems(m_session.get()), items);
+    QCOMPARE(int(m_session->findChildren<Keyword*>().size()), 3);
+}
+
+void TestProfileSession::removingAProfileFreesItsObjects()
+{
+    loadAll();
+    QPointer<KeywordProject> profile = m_session->profileByUrl(shop);
+    QPointer<Keyword> keyword = m_session->keyword(shop, QStringLiteral("blue widgets"));
+    QPointer<EngineItem> item = keyword->engines().first();
+    QSignalSpy aboutToGo(m_session.get(), &ProfileSession::profileAboutToBeRemoved);
+    QSignalSpy gone(m_session.get(), &ProfileSession::profileRemoved);
+    QVERIFY(m_session->removeProfile(shop));
+    QCOMPARE(aboutToGo.count(), 1);
+    QCOMPARE(gone.count(), 1);
+    QVERIFY(profile.isNull());
+    QVERIFY(keyword.isNull());
+    QVERIFY(item.isNull());
+    QCOMPARE(m_session->profileCount(), 1);
+    QCOMPARE(m_session->keywordTotal(), 1);
+    QVERIFY(!m_session->engineItem(shop, QStringLiteral("blue widgets"), QStringLiteral("Google"),
+                                   QStringLiteral("USA_English")));
+    // The blog moved up a row; its items say so.
+    EngineItem* blogItem = m_session->engineItem(blog, QStringLiteral("it's a blog"), QStringLiteral("Google"),
+                                                 QStringLiteral("USA_English"));
+    QCOMPARE(blogItem->projectIndex, 0);
+    QCOMPARE(StoreFixture::rows(m_fixture->defaultDataFile(), "SELECT COUNT(*) FROM engines WHERE pro_url=?", {shop})
+                 .first()
+                 .first()
+                 .toInt(),
+             0);
+}
+
+void TestProfileSession::renamedProfileKeepsItsItemsFindable()
+{
+    loadAll();
+    QVERIFY(m_session->renameProfile(shop, QStringLiteral("new-shop.example")));
+    QVERIFY(m_session->engineItem(QStringLiteral("new-shop.example"), QStringLiteral("red widgets"),
+                                  QStringLiteral("Bing"), QStringLiteral("Canada_French")));
+    QVERIFY(!m_session->renameProfile(QStringLiteral("new-shop.example"), blog));
+}
+
+void TestProfileSession::resultOfAnUnknownItemIsRefused()
+{
+    loadAll();
+    const QVariant before = StoreFixture::rows(m_fixture->defaultDataFile(), "SELECT COUNT(*) FROM engines").first().first();
+    EngineItem stranger;
+    stranger.proUrl = shop;
+    stranger.keywordId = QStringLiteral("green widgets");
+    stranger.engineName = QStringLiteral("Google");
+    stranger.language = QStringLiteral("USA_English");
+    stranger.nupRank = 2;
+    QSignalSpy stored(m_session.get(), &ProfileSession::resultStored);
+    QVERIFY(!m_session->recordResult(stranger));
+    QCOMPARE(stored.count(), 0);
+    QCOMPARE(StoreFixture::rows(m_fixture->defaultDataFile(), "SELECT COUNT(*) FROM engines").first().first(), before);
+}
+
+void TestProfileSession::resultRollsOverOnceAcrossMidnight()
+{
+    ProgramClock::startAt(QDateTime(QDate(2026, 3, 1), QTime(23, 59, 50)));
+    loadAll();
+    EngineItem* stored = m_session->engineItem(shop, QStringLiteral("blue widgets"), QStringLiteral("Google"),
+                                               QStringLiteral("USA_English"));
+    std::unique_ptr<EngineItem> result(stored->detachedCopy());
+
+    // The run crosses midnight: the first result of the new day rolls over...
+    result->nupRank = 9;
+    result->nupTime = QStringLiteral("2026-03-02 00:00:05");
+    QList<EngineItem*> signalled;
+    connect(m_session.get(), &ProfileSession::resultStored, this, [&](EngineItem* item) { signalled.append(item); });
+    QVERIFY(m_session->recordResult(*result));
+    QCOMPARE(signalled, QList<EngineItem*>{stored});
+    QCOMPARE(stored->lupRank, 3);
+    QCOMPARE(stored->nupRank, 9);
+    // ...and a later result of the same day does not roll again.
+    result->nupRank = 11;
+    result->nupTime = QStringLiteral("2026-03-02 00:10:00");
+    QVERIFY(m_session->recordResult(*result));
+    QCOMPARE(stored->lupRank, 3);
+    QCOMPARE(stored->lupTime, QStringLiteral("2026-03-01 08:00:00"));
+    QCOMPARE(stored->nupRank, 11);
+
+    const QList<QVariantList> rows = StoreFixture::rows(
+        m_fixture->defaultDataFile(),
+        "SELECT substr(nup_time,1,10), nup_rank, lup_rank FROM engines WHERE keyword_id='blue widgets' AND "
+        "engine_name='Google' AND nup_time<>'' ORDER BY nup_time");
+    QCOMPARE(rows.size(), 2);
+    QCOMPARE(rows.at(0), (QVariantList{QStringLiteral("2026-03-01"), 3, rows.at(0).at(2)}));
+    QCOMPARE(rows.at(1), (QVariantList{QStringLiteral("2026-03-02"), 11, 3}));
+}
+
+void TestProfileSession::failedStoreIsReported()
+{
+    loadAll();
+    EngineItem* stored = m_session->engineItem(blog, QStringLiteral("it's a blog"), QStringLiteral("Google"),
+                                               QStringLiteral("USA_English"));
+    std::unique_ptr<EngineItem> result(stored->detachedCopy());
+    result->nupRank = 4;
+    result->nupTime = QStringLiteral("2030-01-01 10:00:00");
+    QSqlQuery trigger(m_store->database());
+    QVERIFY(trigger.exec(QStringLiteral(
+        "CREATE TEMP TRIGGER refuse BEFORE INSERT ON main.engines BEGIN SELECT RAISE(ABORT, 'refused'); END")));
+    QVERIFY(!m_session->recordResult(*result));
+}
+
+QTEST_GUILESS_MAIN(TestProfileSession)
+#include "tst_profilesession.moc"
