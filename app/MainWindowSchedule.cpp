@@ -4,6 +4,7 @@
 
 #include "app/ScheduleItem.h"
 #include "app/ScheduleThread.h"
+#include "core/ProgramClock.h"
 #include "core/options/ProgramOptions.h"
 #include "dialogs/updates/CheckUpdatesWorker.h"
 
@@ -31,8 +32,10 @@ void MainWindow::checkForUpdates()
 void MainWindow::checkUpdates(bool force)
 {
     const QDate due = options->getLastUpdate().addDays(options->getCheckForUpdatesEvery());
-    const bool isDue = !due.isValid() || due <= QDate::currentDate();
-    if (!isDue && !force) {
+    const bool isDue = !due.isValid() || due <= ProgramClock::today();
+    // Without an update server no check can run: nothing is sent, stored or
+    // reported as finished, and the schedule starts as after a check.
+    if ((!isDue && !force) || !CheckUpdatesWorker::hasUpdateServer()) {
         startSchedule();
         return;
     }

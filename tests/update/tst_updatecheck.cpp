@@ -259,12 +259,18 @@ void TestUpdateCheck::noServerConfiguredSendsNothing()
     if (byHand)
         ModalSeam::queueAnswer(QMessageBox::Ok);
 
-    CheckUpdatesWorker worker(nullptr, nullptr, nullptr, nullptr, byHand);
+    QTemporaryDir folder;
+    ProgramOptions options(folder.path());
+    options.load();
+    options.setLastUpdate(QDate(2007, 1, 1));
+    CheckUpdatesWorker worker(&options, nullptr, nullptr, nullptr, byHand);
     QSignalSpy finished(&worker, &CheckUpdatesWorker::finished);
     worker.checkUpdates();
     QCOMPARE(finished.count(), 0); // answered from the event loop, never inside checkUpdates()
     QVERIFY(waitForFinished(finished));
     QCOMPARE(m_server->requestCount(), 0);
+    // No check took place: the day of the last one stays.
+    QCOMPARE(options.getLastUpdate(), QDate(2007, 1, 1));
     QCOMPARE(ModalSeam::calls().size(), byHand ? 1 : 0);
     if (byHand) {
         QCOMPARE(ModalSeam::lastCall().title, QStringLiteral("Updates"));
