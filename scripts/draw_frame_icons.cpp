@@ -1,5 +1,6 @@
 // Draws the pictures of the main window frame (tool bar, menus, tray, status
-// bar, the About banner and the update-state lights) into a resources folder.
+// bar, the About and splash banners and the update-state lights) into a
+// resources folder.
 // Flat shapes drawn here, so that no outside artwork is needed. Every icon is
 // drawn on a 48 x 48 grid and scaled to its file's size. Build and run:
 //   g++ -std=c++17 -fPIC -I. $(pkg-config --cflags Qt6Gui) scripts/draw_frame_icons.cpp \
@@ -442,7 +443,8 @@ void drawBulbGreen(QPainter& p)
 
 // The About banner and loading picture: 450 x 200, a deep blue gradient with
 // the program's name; the lower part stays calm for the white texts above it.
-void drawBanner(QPainter& p)
+// The About window's banner: dark, for its white version, notice and link.
+void drawAboutBanner(QPainter& p)
 {
     QLinearGradient sky(0, 0, 0, 200);
     sky.setColorAt(0, QColor(30, 80, 150));
@@ -469,6 +471,38 @@ void drawBanner(QPainter& p)
     font.setPixelSize(13);
     p.setFont(font);
     p.setPen(QColor(200, 220, 245));
+    p.drawText(QRectF(84, 56, 300, 20), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Search engine rank monitor"));
+}
+
+// The loading splash's banner: light, for its black version (top right) and
+// message (along the bottom). The chart line keeps clear of both.
+void drawSplashBanner(QPainter& p)
+{
+    QLinearGradient sky(0, 0, 0, 200);
+    sky.setColorAt(0, QColor(250, 252, 255));
+    sky.setColorAt(1, QColor(218, 231, 246));
+    p.fillRect(QRectF(0, 0, 450, 200), sky);
+    icons::roundPen(p, QColor(150, 180, 215, 90), 2);
+    for (int i = 0; i < 6; ++i)
+        p.drawLine(QPointF(0, 170 - i * 22), QPointF(450, 120 - i * 22));
+    icons::roundPen(p, QColor(45, 110, 190), 4);
+    QPainterPath rank;
+    rank.moveTo(250, 140);
+    rank.lineTo(300, 118);
+    rank.lineTo(340, 128);
+    rank.lineTo(420, 56);
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(rank);
+    p.save();
+    p.translate(18, 14);
+    p.scale(1.1, 1.1);
+    drawMark(p);
+    p.restore();
+    glyph(p, QRectF(78, 14, 200, 50), QStringLiteral("Quorvane"), QColor(25, 60, 120), 34);
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(13);
+    p.setFont(font);
+    p.setPen(QColor(60, 85, 125));
     p.drawText(QRectF(84, 56, 300, 20), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Search engine rank monitor"));
 }
 
@@ -524,6 +558,7 @@ int main(int argc, char** argv)
     for (const auto& icon : icons)
         ok &= icons::savePicture(target.folder, QString::fromUtf8(icon.name), icon.size, icon.size, icon.draw,
                                  target.force);
-    ok &= icons::savePicture(target.folder, QStringLiteral("load-bg.png"), 450, 200, drawBanner, target.force, 0);
+    ok &= icons::savePicture(target.folder, QStringLiteral("about-bg.png"), 450, 200, drawAboutBanner, target.force, 0);
+    ok &= icons::savePicture(target.folder, QStringLiteral("load-bg.png"), 450, 200, drawSplashBanner, target.force, 0);
     return ok ? 0 : 1;
 }
