@@ -3,9 +3,10 @@
 #include "app/WebAddresses.h"
 #include "core/options/ProgramOptions.h"
 #include "dialogs/about/DialogAbout.h"
-#include "dialogs/featurestatus/DialogFeatureStatus.h"
 #include "dialogs/about/DialogHelpCenter.h"
+#include "dialogs/featurestatus/DialogFeatureStatus.h"
 #include "dialogs/options/DialogOptions.h"
+#include "dialogs/updates/CheckUpdatesImpl.h"
 #include "gui/ModalSeam.h"
 #include "platform/DesktopOpener.h"
 
@@ -51,6 +52,16 @@ void MainWindow::on_action_About_triggered()
 {
     DialogAbout dialog(this);
     dialog.exec();
+}
+
+void MainWindow::on_action_Check_Updates_triggered()
+{
+    if (!isVisible())
+        on_actionRestore_Quorvane_triggered();
+    // The sheet runs its own check and closes itself when the check ends;
+    // it tells the user the outcome, a missing update server included.
+    CheckUpdatesImpl sheet(options, this, Qt::Sheet);
+    sheet.exec();
 }
 
 void MainWindow::on_action_Options_triggered()

@@ -2,9 +2,9 @@
 // the start-up update and the scheduled update of all profiles.
 #include "app/MainWindow.h"
 
-#include "core/ProgramClock.h"
 #include "app/ScheduleItem.h"
 #include "app/ScheduleThread.h"
+#include "core/ProgramClock.h"
 #include "core/options/ProgramOptions.h"
 #include "dialogs/updates/CheckUpdatesWorker.h"
 
@@ -33,7 +33,9 @@ void MainWindow::checkUpdates(bool force)
 {
     const QDate due = options->getLastUpdate().addDays(options->getCheckForUpdatesEvery());
     const bool isDue = !due.isValid() || due <= ProgramClock::today();
-    if (!isDue && !force) {
+    // Without an update server no check can run: nothing is sent, stored or
+    // reported as finished, and the schedule starts as after a check.
+    if ((!isDue && !force) || !CheckUpdatesWorker::hasUpdateServer()) {
         startSchedule();
         return;
     }

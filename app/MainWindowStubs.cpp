@@ -30,13 +30,6 @@ void MainWindow::on_actionManage_Proxy_triggered()
     reportPendingCommand(__func__);
 }
 
-void MainWindow::on_action_Check_Updates_triggered()
-{
-    if (!isVisible())
-        on_actionRestore_Quorvane_triggered();
-    reportPendingCommand(__func__);
-}
-
 // Profile tree, keywords, groups, reports and views.
 
 // Refreshing the views is silent: there are no views to refresh yet.

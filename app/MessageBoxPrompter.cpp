@@ -30,6 +30,12 @@ void MessageBoxPrompter::critical(const QString& title, const QString& text)
     onGuiThread([&] { return ModalSeam::critical(parentWindow(), title, text, QMessageBox::Ok, QMessageBox::Ok); });
 }
 
+void MessageBoxPrompter::fatalError(const QString& title, const QString& text)
+{
+    onGuiThread(
+        [&] { return ModalSeam::critical(parentWindow(), title, text, QMessageBox::Cancel, QMessageBox::NoButton); });
+}
+
 void MessageBoxPrompter::information(const QString& title, const QString& text)
 {
     onGuiThread([&] { return ModalSeam::information(parentWindow(), title, text, QMessageBox::Ok, QMessageBox::Ok); });

@@ -14,6 +14,7 @@ public:
     explicit MessageBoxPrompter(QWidget* parent = nullptr);
 
     void critical(const QString& title, const QString& text) override;
+    void fatalError(const QString& title, const QString& text) override;
     void information(const QString& title, const QString& text) override;
     bool question(const QString& title, const QString& text, bool defaultYes) override;
     bool cancelOrIgnore(const QString& title, const QString& text) override;

@@ -8,6 +8,9 @@
 #include "core/options/ProgramOptions.h"
 #include "net/Http.h"
 
+#include <QAbstractButton>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTimer>
 #include <QTranslator>
 
@@ -40,9 +43,24 @@ CommandLine readCommandLine(const QStringList& arguments)
     return line;
 }
 
+// The buttons of a message box as the user sees them, the default one marked
+// with "*": " [*OK]", " [Cancel]"; nothing for other windows.
+QString buttonsOf(QWidget* window)
+{
+    auto* box = qobject_cast<QMessageBox*>(window);
+    if (!box)
+        return QString();
+    QStringList texts;
+    for (QAbstractButton* button : box->buttons()) {
+        const bool isDefault = button == static_cast<QAbstractButton*>(box->defaultButton());
+        texts << (isDefault ? QStringLiteral("*") : QString()) + button->text().remove(QLatin1Char('&'));
+    }
+    return QStringLiteral(" [") + texts.join(QLatin1Char(',')) + QLatin1Char(']');
+}
+
 // For whole-program tests: QUORVANE_QUIT_AFTER_MS makes the program list its
-// visible windows on stderr and quit by itself after that many milliseconds,
-// even from inside a modal box.
+// visible windows (and a message box's buttons) on stderr and quit by itself
+// after that many milliseconds, even from inside a modal box.
 void armQuitTimer(QApplication& app)
 {
     bool ok = false;
@@ -52,8 +70,8 @@ void armQuitTimer(QApplication& app)
     QTimer::singleShot(delay, &app, [] {
         for (QWidget* window : QApplication::topLevelWidgets()) {
             if (window->isVisible())
-                std::fprintf(stderr, "quorvane: visible window %s \"%s\"\n", window->metaObject()->className(),
-                             qPrintable(window->windowTitle()));
+                std::fprintf(stderr, "quorvane: visible window %s \"%s\"%s\n", window->metaObject()->className(),
+                             qPrintable(window->windowTitle()), qPrintable(buttonsOf(window)));
         }
         std::fflush(stderr);
         // Closing the shown main window saves like a user's close. A modal box

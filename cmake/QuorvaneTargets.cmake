@@ -108,6 +108,24 @@ function(quorvane_test name)
         ENVIRONMENT "QT_QPA_PLATFORM=offscreen;http_proxy=;https_proxy=;HTTP_PROXY=;HTTPS_PROXY=;all_proxy=;no_proxy=")
 endfunction()
 
+# quorvane_test_in_private_temp(<name> <test> [ARGS <arg>...])
+# Registers a second run of the test program <test> (with the QtTest arguments
+# given, e.g. one function) in a temporary folder of its own that must be
+# empty again afterwards: the test writes nothing into the shared one.
+function(quorvane_test_in_private_temp name test)
+    cmake_parse_arguments(ARG "" "" "ARGS" ${ARGN})
+    if(NOT TARGET ${test})
+        return()
+    endif()
+    add_test(NAME ${name}
+        COMMAND ${CMAKE_COMMAND} "-DPROGRAM=$<TARGET_FILE:${test}>" "-DARGS=${ARG_ARGS}"
+                "-DFOLDER=${CMAKE_CURRENT_BINARY_DIR}/${name}.tmp" -P "${PROJECT_SOURCE_DIR}/cmake/RunInPrivateTemp.cmake")
+    get_test_property(${test} TIMEOUT timeout)
+    set_tests_properties(${name} PROPERTIES
+        TIMEOUT ${timeout}
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;http_proxy=;https_proxy=;HTTP_PROXY=;HTTPS_PROXY=;all_proxy=;no_proxy=")
+endfunction()
+
 # quorvane_bench(<name> SOURCES <file>... LIBS <lib>...)
 function(quorvane_bench name)
     cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})

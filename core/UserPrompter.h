@@ -11,8 +11,12 @@ class UserPrompter
 public:
     virtual ~UserPrompter() = default;
 
-    // A fatal or blocking failure the user must read (one OK button).
+    // A blocking failure the user must read (one OK button).
     virtual void critical(const QString& title, const QString& text) = 0;
+    // A failure after which the program ends: a critical box whose only
+    // button is Cancel, none of them the default, since the text tells the
+    // user to click Cancel to exit.
+    virtual void fatalError(const QString& title, const QString& text) { critical(title, text); }
     // A notice with one OK button.
     virtual void information(const QString& title, const QString& text) = 0;
     // A yes/no question; returns true for yes.

@@ -225,10 +225,19 @@ Http::PageResult Http::waitFromOtherThread(Method method, const QUrl& url, const
         PageResult result;
     };
     auto waiter = std::make_shared<Waiter>();
+    const unsigned cancelsBefore = m_cancelCount.load();
 
     QMetaObject::invokeMethod(
         this,
-        [this, waiter, method, url, postData] {
+        [this, waiter, method, url, postData, cancelsBefore] {
+            // A cancel between the request and its start here found nothing
+            // running to stop; without this check the request would still go
+            // out and run until its time-out.
+            if (m_cancelCount.load() != cancelsBefore) {
+                m_lastStopReason = StopCanceled;
+                waiter->done.release();
+                return;
+            }
             auto connection = std::make_shared<QMetaObject::Connection>();
             *connection = connect(this, &Http::pageOperationDone, this, [this, waiter, connection] {
                 waiter->result = m_pageResult;
@@ -382,6 +391,7 @@ void Http::cancel()
         QMetaObject::invokeMethod(this, &Http::cancel, Qt::QueuedConnection);
         return;
     }
+    ++m_cancelCount;
     if (!isDownloading())
         return;
     m_lastStopReason = StopCanceled;

@@ -223,6 +223,9 @@ private:
     int m_jumps = 0;
     int m_timeOutMs = DefaultTimeOutMs;
     std::atomic<int> m_waitDeadlineMs{DefaultWaitDeadlineMs};
+    // Counts the calls of cancel(): a page request of another thread that is
+    // still queued when a cancel comes never starts.
+    std::atomic<unsigned> m_cancelCount{0};
     bool m_progressActive = false;
     int m_total = 0;
     int m_position = 0;

@@ -107,8 +107,14 @@ void Updates::setFetchTimeOut(int milliseconds)
 
 void Updates::checkForUpdates(const QUrl& url)
 {
-    m_mode = ModeCheck;
     m_updateFileAddress = url;
+    startWork(ModeCheck);
+}
+
+void Updates::startWork(int mode)
+{
+    m_mode = mode;
+    m_startedMode = mode;
     start(QThread::InheritPriority);
 }
 
@@ -121,7 +127,7 @@ void Updates::cancel()
 
 void Updates::run()
 {
-    switch (m_mode.load()) {
+    switch (m_startedMode) {
     case ModeCheck:
         runCheck();
         break;
@@ -336,8 +342,7 @@ QString Updates::fileSha256(const QString& path)
 
 void Updates::downloadUpdates()
 {
-    m_mode = ModeDownload;
-    start(QThread::InheritPriority);
+    startWork(ModeDownload);
 }
 
 int Updates::getFirstUpdateToDownload() const

@@ -149,6 +149,8 @@ private slots:
 private:
     enum class DownloadOutcome { Pending, Finished, Failed, Canceled };
 
+    void startWork(int mode);
+
     void runCheck();
     void runDownloads();
     void runInstall();
@@ -166,6 +168,10 @@ private:
     Http* m_http = nullptr;
     QUrl m_updateFileAddress;
     std::atomic<int> m_mode{ModeNone};
+    // The work the thread was started for. A cancel clears m_mode, possibly
+    // before run() has looked at it; run() goes by this instead, so that a
+    // cancelled check still ends with its signal.
+    int m_startedMode = ModeNone;
     std::atomic<bool> m_cancelled{false};
     LanguageVersionReader m_languageVersionReader;
     int m_settleDelayMs = 650;

@@ -1,5 +1,6 @@
 // Draws the pictures of the main window frame (tool bar, menus, tray, status
-// bar, the About banner and the update-state lights) into a resources folder.
+// bar, the About and splash banners and the update-state lights) into a
+// resources folder.
 // Flat shapes drawn here, so that no outside artwork is needed. Every icon is
 // drawn on a 48 x 48 grid and scaled to its file's size. Build and run:
 //   g++ -std=c++17 -fPIC -I. $(pkg-config --cflags Qt6Gui) scripts/draw_frame_icons.cpp \
@@ -442,21 +443,25 @@ void drawBulbGreen(QPainter& p)
 
 // The About banner and loading picture: 450 x 200, a deep blue gradient with
 // the program's name; the lower part stays calm for the white texts above it.
-void drawBanner(QPainter& p)
+// What the two 450 x 200 banners differ in.
+struct BannerLook
+{
+    QColor skyTop, skyBottom, grid, rankLine, title, subtitle;
+    QPolygonF rank; // the chart line
+};
+
+void drawBanner(QPainter& p, const BannerLook& look)
 {
     QLinearGradient sky(0, 0, 0, 200);
-    sky.setColorAt(0, QColor(30, 80, 150));
-    sky.setColorAt(1, QColor(10, 30, 70));
+    sky.setColorAt(0, look.skyTop);
+    sky.setColorAt(1, look.skyBottom);
     p.fillRect(QRectF(0, 0, 450, 200), sky);
-    icons::roundPen(p, QColor(255, 255, 255, 40), 2);
+    icons::roundPen(p, look.grid, 2);
     for (int i = 0; i < 6; ++i)
         p.drawLine(QPointF(0, 170 - i * 22), QPointF(450, 120 - i * 22));
-    icons::roundPen(p, QColor(120, 200, 255), 4);
+    icons::roundPen(p, look.rankLine, 4);
     QPainterPath rank;
-    rank.moveTo(250, 100);
-    rank.lineTo(300, 80);
-    rank.lineTo(340, 90);
-    rank.lineTo(420, 30);
+    rank.addPolygon(look.rank);
     p.setBrush(Qt::NoBrush);
     p.drawPath(rank);
     p.save();
@@ -464,12 +469,29 @@ void drawBanner(QPainter& p)
     p.scale(1.1, 1.1);
     drawMark(p);
     p.restore();
-    glyph(p, QRectF(78, 14, 200, 50), QStringLiteral("Quorvane"), Qt::white, 34);
+    glyph(p, QRectF(78, 14, 200, 50), QStringLiteral("Quorvane"), look.title, 34);
     QFont font(QStringLiteral("DejaVu Sans"));
     font.setPixelSize(13);
     p.setFont(font);
-    p.setPen(QColor(200, 220, 245));
+    p.setPen(look.subtitle);
     p.drawText(QRectF(84, 56, 300, 20), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Search engine rank monitor"));
+}
+
+// The About window's banner: dark, for its white version, notice and link.
+void drawAboutBanner(QPainter& p)
+{
+    drawBanner(p, {QColor(30, 80, 150), QColor(10, 30, 70), QColor(255, 255, 255, 40), QColor(120, 200, 255), Qt::white,
+                   QColor(200, 220, 245),
+                   QPolygonF({QPointF(250, 100), QPointF(300, 80), QPointF(340, 90), QPointF(420, 30)})});
+}
+
+// The loading splash's banner: light, for its black version (top right) and
+// message (along the bottom). The chart line keeps clear of both.
+void drawSplashBanner(QPainter& p)
+{
+    drawBanner(p, {QColor(250, 252, 255), QColor(218, 231, 246), QColor(150, 180, 215, 90), QColor(45, 110, 190),
+                   QColor(25, 60, 120), QColor(60, 85, 125),
+                   QPolygonF({QPointF(250, 140), QPointF(300, 118), QPointF(340, 128), QPointF(420, 56)})});
 }
 
 } // namespace
@@ -524,6 +546,7 @@ int main(int argc, char** argv)
     for (const auto& icon : icons)
         ok &= icons::savePicture(target.folder, QString::fromUtf8(icon.name), icon.size, icon.size, icon.draw,
                                  target.force);
-    ok &= icons::savePicture(target.folder, QStringLiteral("load-bg.png"), 450, 200, drawBanner, target.force, 0);
+    ok &= icons::savePicture(target.folder, QStringLiteral("about-bg.png"), 450, 200, drawAboutBanner, target.force, 0);
+    ok &= icons::savePicture(target.folder, QStringLiteral("load-bg.png"), 450, 200, drawSplashBanner, target.force, 0);
     return ok ? 0 : 1;
 }

@@ -166,7 +166,7 @@ bool SqlDb::createConnection()
 
     qCWarning(lcStore) << "cannot open the data file" << m_dataFilePath << m_database.lastError().text();
     m_database.close();
-    UserPrompter::instance()->critical(
+    UserPrompter::instance()->fatalError(
         QCoreApplication::translate("QApplication", "Cannot open database"),
         QCoreApplication::translate("QApplication", "Unable to establish a database connection.\nThis program needs "
                                                     "SQLite support. \n\nClick Cancel to exit."));

@@ -54,7 +54,7 @@ QStringList SqlDb::profileListInCategory(const QString& category)
 {
     QStringList urls;
     QSqlQuery query = newQuery();
-    query.prepare(QStringLiteral("SELECT pro_url FROM projects WHERE category=?"));
+    query.prepare(QStringLiteral("SELECT pro_url FROM projects WHERE category=? ORDER BY id"));
     bindValues(query, {category});
     if (!query.exec())
         return urls;

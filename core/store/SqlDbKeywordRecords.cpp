@@ -79,10 +79,10 @@ bool SqlDb::updateKeyword(Keyword* keyword)
 
 QStringList SqlDb::keywordsStringListInProfile(const QString& url)
 {
-    // Repeats kept, in the order the rows come.
+    // Repeats kept, in the order the rows were stored.
     QStringList names;
     QSqlQuery query = newQuery();
-    query.prepare(QStringLiteral("SELECT keyword_name FROM keywords WHERE pro_id=?"));
+    query.prepare(QStringLiteral("SELECT keyword_name FROM keywords WHERE pro_id=? ORDER BY id"));
     bindValues(query, {url});
     if (!query.exec())
         return names;
@@ -94,7 +94,7 @@ QStringList SqlDb::keywordsStringListInProfile(const QString& url)
 QStringList SqlDb::profileListForSameKeyword(const QString& keyword)
 {
     QSqlQuery query = newQuery();
-    query.prepare(QStringLiteral("SELECT pro_id FROM keywords WHERE keyword_name=?"));
+    query.prepare(QStringLiteral("SELECT pro_id FROM keywords WHERE keyword_name=? ORDER BY id"));
     bindValues(query, {keyword});
     return distinctNames(query);
 }
@@ -113,7 +113,7 @@ QStringList SqlDb::keywordsListInProfile(const QString& url)
 {
     QSqlQuery query = newQuery();
     query.prepare(isCustomisedOrder()
-                      ? QStringLiteral("SELECT keyword_name FROM keywords WHERE pro_id=? ORDER BY sort_id")
+                      ? QStringLiteral("SELECT keyword_name FROM keywords WHERE pro_id=? ORDER BY sort_id, id")
                       : QStringLiteral("SELECT keyword_name FROM keywords WHERE pro_id=? ORDER BY keyword_name"));
     bindValues(query, {url});
     return distinctNames(query);
@@ -122,10 +122,12 @@ QStringList SqlDb::keywordsListInProfile(const QString& url)
 QStringList SqlDb::keywordsListInGroup(const QString& url, const QString& group)
 {
     QSqlQuery query = newQuery();
+    // Without a customised order by name, like the keywords outside groups;
+    // it is the order SQLite gave from the keyword index anyway.
     query.prepare(
         isCustomisedOrder()
-            ? QStringLiteral("SELECT keyword_name FROM keywords WHERE pro_id=? AND groupname=? ORDER BY sort_id")
-            : QStringLiteral("SELECT keyword_name FROM keywords WHERE pro_id=? AND groupname=?"));
+            ? QStringLiteral("SELECT keyword_name FROM keywords WHERE pro_id=? AND groupname=? ORDER BY sort_id, id")
+            : QStringLiteral("SELECT keyword_name FROM keywords WHERE pro_id=? AND groupname=? ORDER BY keyword_name"));
     bindValues(query, {url, group});
     return distinctNames(query);
 }
@@ -134,7 +136,7 @@ QStringList SqlDb::keywordsListNotInGroup(const QString& url)
 {
     QSqlQuery query = newQuery();
     query.prepare(isCustomisedOrder() ? QStringLiteral("SELECT keyword_name FROM keywords WHERE pro_id=? AND "
-                                                       "(groupname IS NULL OR groupname=?) ORDER BY sort_id")
+                                                       "(groupname IS NULL OR groupname=?) ORDER BY sort_id, id")
                                       : QStringLiteral("SELECT keyword_name FROM keywords WHERE pro_id=? AND "
                                                        "(groupname IS NULL OR groupname=?) ORDER BY keyword_name"));
     bindValues(query, {url, QStringLiteral("")});

@@ -42,6 +42,43 @@ QStringList splitList(const QString& text)
     return text.split(QLatin1Char(','), Qt::SkipEmptyParts);
 }
 
+// Every order ends with the row key, so that rows of equal sort values (a
+// batch of keywords stored in one second, profiles without a customised
+// place) come in the order they were stored, and every list of the same
+// rows agrees position by position. Without an ORDER BY SQLite answers a
+// bare address list from the unique address index, sorted by address.
+QString profileOrderClause()
+{
+    switch (ProgramOptions::instance()->getSortProfileListBy()) {
+    case ByAddress:
+        return QStringLiteral("ORDER BY pro_url, id");
+    case CustomisedOrder:
+        return QStringLiteral("ORDER BY sort_id, id");
+    default:
+        return QStringLiteral("ORDER BY id");
+    }
+}
+
+// The keyword order of the keyword loaders; the creation-time order wins
+// over the customised order.
+QString keywordOrderClause()
+{
+    const ProgramOptions* options = ProgramOptions::instance();
+    if (options->sortKeywordsBy == 0)
+        return QStringLiteral("ORDER BY create_time, id");
+    if (options->getSortProfileListBy() == CustomisedOrder)
+        return QStringLiteral("ORDER BY sort_id, id");
+    return QStringLiteral("ORDER BY keyword_name, id");
+}
+
+// The loader that brings the results does not follow the keyword option.
+QString keywordWithResultsOrderClause()
+{
+    return ProgramOptions::instance()->getSortProfileListBy() == CustomisedOrder
+               ? QStringLiteral("ORDER BY sort_id, id")
+               : QStringLiteral("ORDER BY keyword_name, id");
+}
+
 } // namespace
 
 EngineItem* SqlDb::engineItemFromRow(const QSqlQuery& row, bool withCompetitors)
@@ -66,21 +103,9 @@ EngineItem* SqlDb::engineItemFromRow(const QSqlQuery& row, bool withCompetitors)
 
 QStringList SqlDb::profilesList()
 {
-    QString sql;
-    switch (ProgramOptions::instance()->getSortProfileListBy()) {
-    case ByAddress:
-        sql = QStringLiteral("SELECT pro_url FROM projects ORDER BY pro_url");
-        break;
-    case CustomisedOrder:
-        sql = QStringLiteral("SELECT pro_url  FROM projects ORDER BY sort_id");
-        break;
-    default:
-        sql = QStringLiteral("SELECT pro_url FROM projects");
-        break;
-    }
     QStringList urls;
     QSqlQuery query = newQuery();
-    if (query.exec(sql)) {
+    if (query.exec(QStringLiteral("SELECT pro_url FROM projects ") + profileOrderClause())) {
         while (query.next())
             urls.append(query.value(0).toString());
     }
@@ -89,22 +114,10 @@ QStringList SqlDb::profilesList()
 
 QList<KeywordProject*> SqlDb::keyProjectsInDb()
 {
-    QString sql;
-    switch (ProgramOptions::instance()->getSortProfileListBy()) {
-    case ByAddress:
-        sql = QStringLiteral("SELECT * FROM projects ORDER BY pro_url");
-        break;
-    case CustomisedOrder:
-        sql = QStringLiteral("SELECT * FROM projects ORDER BY sort_id");
-        break;
-    default:
-        sql = QStringLiteral("SELECT * FROM projects");
-        break;
-    }
     QList<KeywordProject*> projects;
     QSet<QString> seenUrls;
     QSqlQuery query = newQuery();
-    if (!query.exec(sql))
+    if (!query.exec(QStringLiteral("SELECT * FROM projects ") + profileOrderClause()))
         return projects;
     while (query.next()) {
         const QString url = query.value(ProjectUrl).toString();
@@ -124,7 +137,9 @@ QStringList SqlDb::keywordsForProfile(const QString& url)
 {
     QStringList names;
     QSqlQuery query = newQuery();
-    query.prepare(QStringLiteral("SELECT keyword_name FROM keywords WHERE pro_id=?"));
+    // The order the keywords were stored in: without ORDER BY SQLite answers
+    // from the keyword index, sorted by name.
+    query.prepare(QStringLiteral("SELECT keyword_name FROM keywords WHERE pro_id=? ORDER BY id"));
     bindValues(query, {url});
     if (query.exec()) {
         while (query.next())
@@ -168,29 +183,16 @@ QList<Keyword*> SqlDb::keywordsFromRows(QSqlQuery& rows)
 
 QList<Keyword*> SqlDb::keywordsInDb()
 {
-    const ProgramOptions* options = ProgramOptions::instance();
-    // The creation-time order wins over the customised order.
-    QString sql = QStringLiteral("SELECT * FROM keywords ORDER BY keyword_name");
-    if (options->getSortProfileListBy() == CustomisedOrder)
-        sql = QStringLiteral("SELECT * FROM keywords ORDER BY sort_id");
-    if (options->sortKeywordsBy == 0)
-        sql = QStringLiteral("SELECT * FROM keywords ORDER BY create_time");
     QSqlQuery query = newQuery();
-    if (!query.exec(sql))
+    if (!query.exec(QStringLiteral("SELECT * FROM keywords ") + keywordOrderClause()))
         return {};
     return keywordsFromRows(query);
 }
 
 QList<Keyword*> SqlDb::keywordsInDbForProfile(const QString& url)
 {
-    const ProgramOptions* options = ProgramOptions::instance();
-    QString sql = QStringLiteral("SELECT * FROM keywords WHERE pro_id = ? ORDER BY keyword_name");
-    if (options->getSortProfileListBy() == CustomisedOrder)
-        sql = QStringLiteral("SELECT * FROM keywords WHERE pro_id = ? ORDER BY sort_id");
-    if (options->sortKeywordsBy == 0)
-        sql = QStringLiteral("SELECT * FROM keywords WHERE pro_id = ? ORDER BY create_time");
     QSqlQuery query = newQuery();
-    query.prepare(sql);
+    query.prepare(QStringLiteral("SELECT * FROM keywords WHERE pro_id = ? ") + keywordOrderClause());
     bindValues(query, {url});
     if (!query.exec())
         return {};
@@ -199,11 +201,8 @@ QList<Keyword*> SqlDb::keywordsInDbForProfile(const QString& url)
 
 QList<Keyword*> SqlDb::keywordsContainsEnginesItemInDbOfProfile(const QString& url, int projectIndex)
 {
-    const QString sql = ProgramOptions::instance()->getSortProfileListBy() == CustomisedOrder
-                            ? QStringLiteral("SELECT * FROM keywords WHERE pro_id=? ORDER BY sort_id")
-                            : QStringLiteral("SELECT * FROM keywords WHERE pro_id=? ORDER BY keyword_name");
     QSqlQuery query = newQuery();
-    query.prepare(sql);
+    query.prepare(QStringLiteral("SELECT * FROM keywords WHERE pro_id=? ") + keywordWithResultsOrderClause());
     bindValues(query, {url});
     if (!query.exec())
         return {};
@@ -330,7 +329,8 @@ QList<EngineItem*> SqlDb::newestRowsByWalkingHistory(const QString& url, const Q
     if (!query.exec())
         return items;
     while (query.next()) {
-        const QString key = EngineKeyParts::keyOf(query.value(EngineName).toString(), query.value(EngineLanguage).toString());
+        const QString key =
+            EngineKeyParts::keyOf(query.value(EngineName).toString(), query.value(EngineLanguage).toString());
         if (made.contains(key) || !wanted.contains(key))
             continue;
         made.insert(key);
@@ -375,7 +375,8 @@ QList<EngineItem*> SqlDb::enginesInProfile(const QString& url)
     if (!query.exec())
         return items;
     for (qsizetype read = 0; read < rowLimit && query.next(); ++read) {
-        if (wanted.contains(EngineKeyParts::keyOf(query.value(EngineName).toString(), query.value(EngineLanguage).toString())))
+        if (wanted.contains(
+                EngineKeyParts::keyOf(query.value(EngineName).toString(), query.value(EngineLanguage).toString())))
             items.append(engineItemFromRow(query, false));
     }
     return items;

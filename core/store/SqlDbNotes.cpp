@@ -72,7 +72,7 @@ QStringList SqlDb::noteDateListForProfile(const QString& url)
     // Row order, repeats kept.
     QStringList dates;
     QSqlQuery query = newQuery();
-    query.prepare(QStringLiteral("SELECT create_date FROM note WHERE pro_url=?"));
+    query.prepare(QStringLiteral("SELECT create_date FROM note WHERE pro_url=? ORDER BY id"));
     bindValues(query, {url});
     if (!query.exec())
         return dates;

@@ -90,18 +90,24 @@ QString CheckUpdatesWorker::updateCenterText(const QString& version)
 
 void CheckUpdatesWorker::checkUpdates()
 {
+    const QUrl address = UpdateAddress::updateFileUrl();
+    if (address.isEmpty()) {
+        // Nothing is sent, so no check took place: lastUpdate stays. The
+        // answer comes from the event loop, so that a sheet that starts the
+        // check in its constructor is running by then.
+        QTimer::singleShot(0, this, &CheckUpdatesWorker::noUpdateServer);
+        return;
+    }
     if (m_options) {
         m_options->setLastUpdate(ProgramClock::today());
         m_options->save();
     }
-    const QUrl address = UpdateAddress::updateFileUrl();
-    if (address.isEmpty()) {
-        // Nothing is sent. The answer comes from the event loop, so that a
-        // sheet that starts the check in its constructor is running by then.
-        QTimer::singleShot(0, this, &CheckUpdatesWorker::noUpdateServer);
-        return;
-    }
     m_updates->checkForUpdates(address);
+}
+
+bool CheckUpdatesWorker::hasUpdateServer()
+{
+    return !UpdateAddress::updateFileUrl().isEmpty();
 }
 
 void CheckUpdatesWorker::setStatus(const QString& text)

@@ -29,8 +29,11 @@ public:
     ~CheckUpdatesWorker() override;
 
     // Stores today as lastUpdate, saves the options and starts the check;
-    // returns at once.
+    // returns at once. Without an update server nothing is sent or stored,
+    // and the check ends by itself from the event loop.
     void checkUpdates();
+    // Whether an update-file address is configured at all.
+    static bool hasUpdateServer();
     // The check's thread object (tests tune its time-outs through it).
     Updates* updatesThread() const { return m_updates; }
 

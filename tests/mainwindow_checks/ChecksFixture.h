@@ -5,11 +5,11 @@
 // and helpers to drive a window and read the stored rows.
 
 #include "app/MainWindow.h"
-#include "gui/ModalSeam.h"
 #include "core/catalog/EngineHosts.h"
 #include "core/checking/CheckTiming.h"
 #include "core/options/ProgramOptions.h"
 #include "core/store/SqlDb.h"
+#include "gui/ModalSeam.h"
 #include "tests/support/FixtureHttpServer.h"
 #include "tests/support/TemporaryHome.h"
 
@@ -73,7 +73,7 @@ inline QVariant fieldOfDay(const QString& field, const QString& site, const QStr
 }
 
 // The options of a quiet window: no update check, no schedule, no pop-up,
-// one Ask result page per keyword.
+// one Ask result page per keyword, profiles in the order they were made.
 inline void setQuietOptions()
 {
     ProgramOptions* options = ProgramOptions::instance();
@@ -85,6 +85,7 @@ inline void setQuietOptions()
     options->setResultDepth(10);
     options->setApplyDelayIndex(0);
     options->setIsProxyMode(false);
+    options->setSortProfileListBy(0);
     options->save();
 }
 

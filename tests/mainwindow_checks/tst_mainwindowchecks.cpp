@@ -76,6 +76,8 @@ private slots:
     void cleanup();
     void cleanupTestCase();
 
+    void profileOrderShown_data();
+    void profileOrderShown();
     void updateAllProfilesStoresOneRowPerDay();
     void resultsAreStoredAsTheyArrive();
     void killedMidRunKeepsReportedResults();
@@ -230,6 +232,31 @@ void TestMainWindowChecks::killedMidRunKeepsReportedResults()
     QCOMPARE(fieldOfDay("nup_rank", shop, "blue widgets", today()).toInt(), 1);
     QCOMPARE(fieldOfDay("nup_rank", shop, "red widgets", today()).toInt(), 0);
     QCOMPARE(rowsOfDay(net, "widgets", today()), 0);
+}
+
+void TestMainWindowChecks::profileOrderShown_data()
+{
+    QTest::addColumn<int>("sortProfileListBy");
+    QTest::addColumn<QStringList>("shown");
+    // The shop was stored first; by address the net sorts first.
+    QTest::newRow("creation order") << 0 << QStringList{shop, net};
+    QTest::newRow("by address") << 1 << QStringList{net, shop};
+}
+
+void TestMainWindowChecks::profileOrderShown()
+{
+    QFETCH(int, sortProfileListBy);
+    QFETCH(QStringList, shown);
+    ProgramOptions::instance()->setSortProfileListBy(sortProfileListBy);
+    ProgramOptions::instance()->save();
+    auto window = loadedWindow();
+    QTreeWidget* keywords = tree(window.get());
+    QStringList inTree;
+    for (int i = 0; i < keywords->topLevelItemCount(); ++i)
+        inTree << keywords->topLevelItem(i)->text(0);
+    QCOMPARE(inTree, shown);
+    // The profile lists of the commands and dialogs pair with the tree by position.
+    QCOMPARE(SqlDb::instance()->profilesList(), shown);
 }
 
 void TestMainWindowChecks::singleCommandsTakeTheirScope()

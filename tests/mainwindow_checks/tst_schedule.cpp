@@ -58,6 +58,7 @@ private slots:
     void startupUpdateRunsOncePerStart_data();
     void startupUpdateRunsOncePerStart();
     void updateCheckRunsOncePerStart();
+    void startupCheckWithoutServerStaysSilent();
 
 private:
     void setSchedule(bool enabled, const QString& due, int period, bool startupUpdate);
@@ -289,6 +290,29 @@ void TestSchedule::updateCheckRunsOncePerStart()
     QCOMPARE(m_engines.requestsTo(QStringLiteral("127.0.0.1"), path).size(), 1);
     QCOMPARE(window->findChildren<ScheduleThread*>().size(), 1);
     UpdateAddress::setOverride(QString());
+}
+
+void TestSchedule::startupCheckWithoutServerStaysSilent()
+{
+    UpdateAddress::setOverride(QString());
+    qunsetenv("QUORVANE_UPDATE_URL");
+    if (!UpdateAddress::updateFileUrl().isEmpty())
+        QSKIP("this build names an update host");
+    ProgramOptions* options = ProgramOptions::instance();
+    options->setCheckForUpdatesOnStartup(true);
+    const QDate lastChecked(2020, 2, 2);
+    options->setLastUpdate(lastChecked);
+    options->save();
+    setSchedule(true, QDateTime::currentDateTime().addDays(1).toString(Qt::ISODate), 1, false);
+
+    auto window = loadedWindow();
+    // The schedule starts as after a check, but no check is told as done.
+    QTRY_COMPARE_WITH_TIMEOUT(window->findChildren<ScheduleThread*>().size(), 1, 5000);
+    QVERIFY2(!statusLabel(window.get())->text().contains(QLatin1String("update"), Qt::CaseInsensitive),
+             qPrintable(statusLabel(window.get())->text()));
+    QCOMPARE(options->getLastUpdate(), lastChecked);
+    options->load();
+    QCOMPARE(options->getLastUpdate(), lastChecked);
 }
 
 QTEST_MAIN(TestSchedule)

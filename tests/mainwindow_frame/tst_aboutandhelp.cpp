@@ -4,6 +4,7 @@
 #include "dialogs/about/DialogAbout.h"
 #include "dialogs/about/DialogHelpCenter.h"
 #include "tests/support/DesktopOpenRecorder.h"
+#include "tests/support/TextContrast.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>
@@ -37,6 +38,7 @@ class TestAboutAndHelp : public QObject
 
 private slots:
     void aboutStartsFolded();
+    void aboutTextsReadOnItsPicture();
     void creditsFoldOutAndIn();
     void aboutLinkOpensSiteAndStaysOpen();
     void aboutCloseEndsTheRun();
@@ -62,6 +64,25 @@ void TestAboutAndHelp::aboutStartsFolded()
     QVERIFY(about.windowFlags() & Qt::WindowStaysOnTopHint);
     QVERIFY(!about.findChild<QLabel*>(QStringLiteral("label"))->pixmap().isNull());
     QVERIFY(!about.windowIcon().isNull());
+}
+
+void TestAboutAndHelp::aboutTextsReadOnItsPicture()
+{
+    DialogAbout about(nullptr);
+    about.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&about));
+    auto* banner = about.findChild<QLabel*>(QStringLiteral("label"));
+    const QImage picture = banner->pixmap().toImage();
+    QCOMPARE(picture.size(), banner->size());
+    // Version, notice and link are white on the banner.
+    for (const char* name : {"labelVersion", "labelCopyright", "labelWebSite"}) {
+        auto* label = about.findChild<QLabel*>(QString::fromLatin1(name));
+        // The labels lie over the banner; both belong to the same frame.
+        const QPoint place = label->mapTo(banner->parentWidget(), QPoint(0, 0)) - banner->pos();
+        const QRect area(place, label->size());
+        const double contrast = TextContrast::lowestWithin(picture, area, Qt::white);
+        QVERIFY2(contrast >= 4.5, qPrintable(QStringLiteral("%1: %2").arg(QLatin1String(name)).arg(contrast)));
+    }
 }
 
 void TestAboutAndHelp::creditsFoldOutAndIn()

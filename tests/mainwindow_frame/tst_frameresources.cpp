@@ -62,7 +62,7 @@ void TestFrameResources::everyReferencedPictureLoads_data()
     QTest::addColumn<QString>("name");
     QSet<QString> names = referencedNames();
     // Named by windows that are still being built (the pop-up notice, the report logo).
-    names << QStringLiteral(":bulb green.png") << QStringLiteral(":quorvane.png") << QStringLiteral(":/load-bg.png");
+    names << QStringLiteral(":bulb green.png") << QStringLiteral(":quorvane.png");
     QVERIFY(names.size() > 40);
     QStringList sorted(names.begin(), names.end());
     sorted.sort();
@@ -82,7 +82,8 @@ void TestFrameResources::framePictureSizes_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QSize>("size");
-    QTest::newRow("banner") << ":/load-bg.png" << QSize(450, 200);
+    QTest::newRow("splash banner") << ":/load-bg.png" << QSize(450, 200);
+    QTest::newRow("about banner") << ":/about-bg.png" << QSize(450, 200);
     QTest::newRow("green light") << ":/allUpdated.png" << QSize(16, 16);
     QTest::newRow("yellow light") << ":/partialUpdated.png" << QSize(16, 16);
     QTest::newRow("red light") << ":/noUpdated.png" << QSize(16, 16);

@@ -6,13 +6,17 @@
 #include "app/MainWindow.h"
 #include "app/WebAddresses.h"
 #include "core/options/ProgramOptions.h"
+#include "dialogs/updates/CheckUpdatesWorker.h"
 #include "gui/ModalSeam.h"
+#include "net/UpdateAddress.h"
 #include "tests/mainwindow_frame/FormTable.h"
 #include "tests/support/DesktopOpenRecorder.h"
+#include "tests/support/FixtureHttpServer.h"
 #include "tests/support/TemporaryHome.h"
 
 #include <QApplication>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -107,6 +111,34 @@ SeenModal runModal(const std::function<void()>& trigger, const std::function<voi
     return seen;
 }
 
+// Every window of a class as it is shown, with its window type and parent.
+class ShownWindows : public QObject
+{
+public:
+    explicit ShownWindows(const char* className) : m_className(className) { qApp->installEventFilter(this); }
+    ~ShownWindows() override { qApp->removeEventFilter(this); }
+
+    struct Seen
+    {
+        Qt::WindowType type = Qt::Widget;
+        QWidget* parent = nullptr;
+    };
+    QList<Seen> seen;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (event->type() == QEvent::Show && widget && widget->isWindow() &&
+            QLatin1String(widget->metaObject()->className()) == QLatin1String(m_className))
+            seen.append({widget->windowType(), widget->parentWidget()});
+        return false;
+    }
+
+private:
+    const char* m_className;
+};
+
 void pressButton(QWidget* window, const char* name)
 {
     auto* button = window->findChild<QPushButton*>(QString::fromLatin1(name));
@@ -134,7 +166,8 @@ Expectation expectationFor(const QString& slot)
     static const QHash<QString, QString> windows = {{"on_action_Options_triggered", "DialogOptions"},
                                                     {"on_action_Feature_Status_triggered", "DialogFeatureStatus"},
                                                     {"on_actionHelp_Center_triggered", "DialogHelpCenter"},
-                                                    {"on_action_About_triggered", "DialogAbout"}};
+                                                    {"on_action_About_triggered", "DialogAbout"},
+                                                    {"on_action_Check_Updates_triggered", "CheckUpdatesImpl"}};
     static const QHash<QString, const char*> links = {{"on_action_Online_Help_triggered", WebAddresses::kOnlineHelp},
                                                       {"on_action_Feedback_triggered", WebAddresses::kFeedback},
                                                       {"on_actionForum_triggered", WebAddresses::kForum},
@@ -236,6 +269,8 @@ private slots:
     void optionsPageFollowsDialogAfterOk();
     void optionsOkSyncsProxyButtonAndSchedule();
     void commandsFromHiddenWindowShowItFirst();
+    void checkUpdatesByHandTellsTheOutcome_data();
+    void checkUpdatesByHandTellsTheOutcome();
     void shareLinkIgnoresNonWebTranslation();
     void reportFileAlert();
     void screenshot();
@@ -245,6 +280,9 @@ private:
 
     std::unique_ptr<TemporaryHome> m_home;
     std::unique_ptr<DesktopOpenRecorder> m_opened;
+    // The update server of the check by hand; it holds every request until
+    // the check is cancelled, unless a test serves something else.
+    std::unique_ptr<FixtureHttpServer> m_updateServer;
     bool m_optionsChanged = false;
 };
 
@@ -272,10 +310,16 @@ void TestMainWindowFrame::initTestCase()
     QVERIFY(m_home->isValid());
     g_previousHandler = qInstallMessageHandler(recordingHandler);
     m_opened = std::make_unique<DesktopOpenRecorder>();
+    m_updateServer = std::make_unique<FixtureHttpServer>();
+    QVERIFY(m_updateServer->start());
 }
 
 void TestMainWindowFrame::init()
 {
+    m_updateServer->clearRoutes();
+    m_updateServer->clearRequests();
+    m_updateServer->addRoute(FixtureRoute::any(), FixtureResponse::stall());
+    UpdateAddress::setOverride(m_updateServer->url(UpdateAddress::updateFilePath()).toString());
     ModalSeam::reset();
     ModalSeam::setStrict(true);
     m_opened->clear();
@@ -297,6 +341,8 @@ void TestMainWindowFrame::cleanup()
 
 void TestMainWindowFrame::cleanupTestCase()
 {
+    UpdateAddress::setOverride(QString());
+    m_updateServer.reset();
     m_opened.reset();
     ProgramOptions::destroyInstance();
     qInstallMessageHandler(g_previousHandler);
@@ -730,8 +776,61 @@ void TestMainWindowFrame::commandsFromHiddenWindowShowItFirst()
 
     // So does the update check chosen while the window is in the tray.
     window->hide();
+    visibleWhileOpen = false;
+    const SeenModal sheet =
+        runModal([&] { window->findChild<QAction*>(QStringLiteral("action_Check_Updates"))->trigger(); },
+                 [&](QWidget*) { visibleWhileOpen = window->isVisible(); });
+    QCOMPARE(sheet.className, QStringLiteral("CheckUpdatesImpl"));
+    QVERIFY(visibleWhileOpen);
+}
+
+void TestMainWindowFrame::checkUpdatesByHandTellsTheOutcome_data()
+{
+    QTest::addColumn<QString>("serve"); // empty: no update server at all
+    QTest::addColumn<ModalSeam::Kind>("kind");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("no update server") << QString() << ModalSeam::Kind::Information
+                                      << CheckUpdatesWorker::noUpdateServerText();
+    QTest::newRow("server answers with an error")
+        << QStringLiteral("404") << ModalSeam::Kind::Warning << CheckUpdatesWorker::checkFailedText();
+    QTest::newRow("newest version") << QStringLiteral("update/newest.update") << ModalSeam::Kind::Information
+                                    << QStringLiteral("You are using the newest version of Quorvane.");
+}
+
+void TestMainWindowFrame::checkUpdatesByHandTellsTheOutcome()
+{
+    QFETCH(QString, serve);
+    QFETCH(ModalSeam::Kind, kind);
+    QFETCH(QString, text);
+    m_updateServer->clearRoutes();
+    if (serve.isEmpty()) {
+        UpdateAddress::setOverride(QString());
+        qunsetenv("QUORVANE_UPDATE_URL");
+        if (!UpdateAddress::updateFileUrl().isEmpty())
+            QSKIP("this build names an update host");
+    } else if (serve == QLatin1String("404")) {
+        m_updateServer->addRoute(FixtureRoute::any(), FixtureResponse::answer(404));
+    } else {
+        m_updateServer->addRoute(FixtureRoute::any(), FixtureResponse::file(serve, "text/plain"));
+    }
+    auto window = makeWindow();
+    ShownWindows sheets("CheckUpdatesImpl");
+    ModalSeam::queueAnswer(QMessageBox::Ok);
+    QElapsedTimer clock;
+    clock.start();
     window->findChild<QAction*>(QStringLiteral("action_Check_Updates"))->trigger();
-    QVERIFY(window->isVisible());
+    QVERIFY2(clock.elapsed() < 10000, "the sheet closes when its check ends");
+
+    // The check ran in a sheet of the main window, which told its outcome.
+    QCOMPARE(sheets.seen.size(), 1);
+    QCOMPARE(sheets.seen.first().type, Qt::Sheet);
+    QCOMPARE(sheets.seen.first().parent, window.get());
+    QCOMPARE(ModalSeam::calls().size(), 1);
+    QCOMPARE(ModalSeam::lastCall().kind, kind);
+    QCOMPARE(ModalSeam::lastCall().title, QStringLiteral("Updates"));
+    QCOMPARE(ModalSeam::lastCall().text, text);
+    QCOMPARE(m_updateServer->requestCount() > 0, !serve.isEmpty());
+    QVERIFY(!QApplication::activeModalWidget());
 }
 
 void TestMainWindowFrame::shareLinkIgnoresNonWebTranslation()
@@ -790,6 +889,12 @@ void TestMainWindowFrame::screenshot()
     QTest::qWait(50);
     QVERIFY(menu->grab().save(folder + QStringLiteral("/menu_profile.png")));
     menu->close();
+    // The update check by hand while it waits for the server.
+    runModal([&] { window->findChild<QAction*>(QStringLiteral("action_Check_Updates"))->trigger(); },
+             [&](QWidget* sheet) {
+                 QTest::qWait(300);
+                 sheet->grab().save(folder + QStringLiteral("/check_updates.png"));
+             });
 }
 
 QTEST_MAIN(TestMainWindowFrame)

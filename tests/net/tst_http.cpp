@@ -77,6 +77,7 @@ private slots:
     void environmentProxyIsHonoured();
     void copyTakesSettingsCookiesAndFields();
     void cancelDuringPageFetchReturnsEmpty();
+    void cancelBeforeQueuedFetchStartsSendsNothing();
     void workerThreadFetchLeavesOwnerThreadFree();
 
     void downloadWritesTheFile();
@@ -452,6 +453,28 @@ void TestHttp::cancelDuringPageFetchReturnsEmpty()
     http.cancel();
     http.pause();
     QCOMPARE(http.getLastStopReason(), int(Http::StopCanceled));
+}
+
+void TestHttp::cancelBeforeQueuedFetchStartsSendsNothing()
+{
+    // A worker asks for a page; the owner thread cancels before it has
+    // started the request (a Cancel pressed as the update check begins).
+    serve("/slow", FixtureResponse::stall());
+    Http http;
+    http.setTimeOutMilliseconds(20000);
+    http.setWaitDeadline(4000); // bounds a request that went out all the same
+    QString page = QStringLiteral("not fetched");
+    QScopedPointer<QThread> worker(QThread::create([&] { page = http.downloadWebpage(url("/slow")); }));
+    worker->start();
+    QThread::msleep(200); // the request is queued here, not started: no events ran
+    http.cancel();
+    QElapsedTimer clock;
+    clock.start();
+    QVERIFY(QTest::qWaitFor([&] { return worker->isFinished(); }, 5000));
+    QVERIFY(clock.elapsed() < 5000);
+    QVERIFY(page.isNull());
+    QCOMPARE(http.getLastStopReason(), int(Http::StopCanceled));
+    QCOMPARE(m_server->requestCount(), 0);
 }
 
 void TestHttp::workerThreadFetchLeavesOwnerThreadFree()

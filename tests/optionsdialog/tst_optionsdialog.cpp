@@ -451,15 +451,19 @@ void OptionsDialogTest::pageShowsItsControls()
     auto* menuItem = tree->currentItem();
     QVERIFY(tree->visualItemRect(menuItem).right() <= tree->viewport()->width());
 
-    // Visual check of the page (and of each tab of the report page).
+    // Every tab of the page paints; the pictures are kept for a look only
+    // when a folder for them is given.
+    const QString folder = qEnvironmentVariable("QUORVANE_SCREENSHOT_DIR");
     const auto tabWidgets = pageWidget->findChildren<QTabWidget*>();
     const int tabCount = tabWidgets.isEmpty() ? 1 : tabWidgets.first()->count();
     for (int tab = 0; tab < tabCount; ++tab) {
         if (!tabWidgets.isEmpty())
             tabWidgets.first()->setCurrentIndex(tab);
-        const QString shot =
-            QDir::temp().filePath(QStringLiteral("optionsdialog-page%1-%2-%3.png").arg(page).arg(pageName).arg(tab));
-        QVERIFY(dialog->grab().save(shot));
+        const QPixmap shot = dialog->grab();
+        QVERIFY(!shot.isNull());
+        if (!folder.isEmpty())
+            QVERIFY(shot.save(QDir(folder).filePath(
+                QStringLiteral("optionsdialog-page%1-%2-%3.png").arg(page).arg(pageName).arg(tab))));
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include "app/LoadingSplash.h"
 #include "app/PopupMessage.h"
+#include "tests/support/TextContrast.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -18,6 +19,7 @@ class TestSplashAndPopup : public QObject
 private slots:
     void splashIsOneInstanceAndGoesAfterFinished();
     void splashShowsVersionAndRichMessage();
+    void splashTextsReadOnItsPicture();
     void popupSlidesInStaysAndSlidesOut();
     void popupRestartsFromTheRightEdge();
     void hiddenPopupIgnoresTicks();
@@ -55,6 +57,26 @@ void TestSplashAndPopup::splashShowsVersionAndRichMessage()
     QCOMPARE(message->text(), QStringLiteral("<font color=black><b>Loading</b></font>"));
     auto* background = splash->findChild<QLabel*>(QStringLiteral("lblBackground"));
     QVERIFY(!background->pixmap().isNull());
+    splash->closeLoading();
+}
+
+void TestSplashAndPopup::splashTextsReadOnItsPicture()
+{
+    LoadingSplash* splash = LoadingSplash::instance();
+    splash->setMessage(QStringLiteral("Loading data... please wait..."));
+    splash->show();
+    QVERIFY(QTest::qWaitForWindowExposed(splash));
+    auto* background = splash->findChild<QLabel*>(QStringLiteral("lblBackground"));
+    // The picture as the label shows it: scaled to the label, which fills the splash.
+    QCOMPARE(background->geometry(), splash->rect());
+    const QImage picture = background->pixmap().toImage().scaled(background->size());
+    // Both texts are black; the whole of each label must read, whatever its text.
+    for (const char* name : {"lblVersion", "lblMessage"}) {
+        auto* label = splash->findChild<QLabel*>(QString::fromLatin1(name));
+        const QRect area(label->mapTo(splash, QPoint(0, 0)), label->size());
+        const double contrast = TextContrast::lowestWithin(picture, area, Qt::black);
+        QVERIFY2(contrast >= 4.5, qPrintable(QStringLiteral("%1: %2").arg(QLatin1String(name)).arg(contrast)));
+    }
     splash->closeLoading();
 }
 

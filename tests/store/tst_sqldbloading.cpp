@@ -58,6 +58,7 @@ private slots:
     void oddKeysFollowTheRowWalk();
     void orderRules_data();
     void orderRules();
+    void equalSortValuesKeepTheStoredOrder();
     void repeatedRowsMakeOneObject();
     void averageEngineCount_data();
     void averageEngineCount();
@@ -305,20 +306,35 @@ void TestSqlDbLoading::orderRules()
     ProgramOptions::instance()->setSortProfileListBy(profileOrder);
     ProgramOptions::instance()->sortKeywordsBy = keywordOrder;
 
+    // Both profile lists, position by position: the windows pair them.
     QCOMPARE(urlsOf(m_store->keyProjectsInDb()), profiles);
-    // Without ORDER BY the rows come as SQLite returns them; for the bare url
-    // list that is the order of its unique index, so only the set is fixed.
-    QStringList listed = m_store->profilesList();
-    if (profileOrder == 0) {
-        listed.sort();
-        profiles.sort();
-    }
-    QCOMPARE(listed, profiles);
+    QCOMPARE(m_store->profilesList(), profiles);
+    // The keyword list of the dialogs keeps the order the keywords were stored in.
+    QCOMPARE(m_store->keywordsForProfile(QStringLiteral("a.com")), (QStringList{"y", "x", "z"}));
     QCOMPARE(namesOf(m_store->keywordsInDb()), allKeywords);
     QCOMPARE(namesOf(m_store->keywordsInDbForProfile(QStringLiteral("a.com"))), profileKeywords);
     QCOMPARE(namesOf(m_store->keywordsContainsEnginesItemInDbOfProfile(QStringLiteral("a.com"), 0)),
              keywordsWithResults);
     QCOMPARE(m_store->keywordsCount(), 4);
+}
+
+void TestSqlDbLoading::equalSortValuesKeepTheStoredOrder()
+{
+    // Profiles without a customised place and keywords stored within one
+    // second: every list shows them as they were stored.
+    execute(QStringLiteral("INSERT INTO projects(pro_url) VALUES('z.com'), ('m.com'), ('a.com');\n"
+                           "INSERT INTO keywords(pro_id, keyword_name, create_time) VALUES"
+                           "('m.com', 'c', '2024-01-01 00:00:00'), ('m.com', 'a', '2024-01-01 00:00:00'),"
+                           "('m.com', 'b', '2024-01-01 00:00:00')"));
+    ProgramOptions::instance()->setSortProfileListBy(2);
+    const QStringList stored{"z.com", "m.com", "a.com"};
+    QCOMPARE(urlsOf(m_store->keyProjectsInDb()), stored);
+    QCOMPARE(m_store->profilesList(), stored);
+    const QStringList keywords{"m.com/c", "m.com/a", "m.com/b"};
+    QCOMPARE(namesOf(m_store->keywordsContainsEnginesItemInDbOfProfile(QStringLiteral("m.com"), 1)), keywords);
+    ProgramOptions::instance()->sortKeywordsBy = 0;
+    QCOMPARE(namesOf(m_store->keywordsInDb()), keywords);
+    QCOMPARE(namesOf(m_store->keywordsInDbForProfile(QStringLiteral("m.com"))), keywords);
 }
 
 void TestSqlDbLoading::repeatedRowsMakeOneObject()

@@ -104,6 +104,20 @@ private slots:
         QVERIFY(ModalSeam::errors().isEmpty());
     }
 
+    // The box after which the program ends says "Click Cancel to exit.".
+    void fatalErrorShowsOnlyCancel()
+    {
+        MessageBoxPrompter prompter;
+        ModalSeam::queueAnswer(QMessageBox::Cancel);
+        prompter.fatalError("Cannot open database", "Click Cancel to exit.");
+        const ModalSeam::Call call = ModalSeam::lastCall();
+        QCOMPARE(call.kind, ModalSeam::Kind::Critical);
+        QCOMPARE(call.title, QStringLiteral("Cannot open database"));
+        QCOMPARE(call.buttons, QMessageBox::StandardButtons(QMessageBox::Cancel));
+        QCOMPARE(call.defaultButton, QMessageBox::NoButton);
+        QVERIFY(ModalSeam::errors().isEmpty());
+    }
+
     void cancelOrIgnoreShowsIgnoreAndCancel()
     {
         MessageBoxPrompter prompter;

@@ -61,6 +61,7 @@ private slots:
     void sheetClosesWhenTheCheckEnds();
     void sheetCancelWhileConnecting_data();
     void sheetCancelWhileConnecting();
+    void cancelAtOnceStillEndsTheCheck();
 
 private:
     void configure(CheckUpdatesWorker& worker);
@@ -259,12 +260,18 @@ void TestUpdateCheck::noServerConfiguredSendsNothing()
     if (byHand)
         ModalSeam::queueAnswer(QMessageBox::Ok);
 
-    CheckUpdatesWorker worker(nullptr, nullptr, nullptr, nullptr, byHand);
+    QTemporaryDir folder;
+    ProgramOptions options(folder.path());
+    options.load();
+    options.setLastUpdate(QDate(2007, 1, 1));
+    CheckUpdatesWorker worker(&options, nullptr, nullptr, nullptr, byHand);
     QSignalSpy finished(&worker, &CheckUpdatesWorker::finished);
     worker.checkUpdates();
     QCOMPARE(finished.count(), 0); // answered from the event loop, never inside checkUpdates()
     QVERIFY(waitForFinished(finished));
     QCOMPARE(m_server->requestCount(), 0);
+    // No check took place: the day of the last one stays.
+    QCOMPARE(options.getLastUpdate(), QDate(2007, 1, 1));
     QCOMPARE(ModalSeam::calls().size(), byHand ? 1 : 0);
     if (byHand) {
         QCOMPARE(ModalSeam::lastCall().title, QStringLiteral("Updates"));
@@ -400,6 +407,25 @@ void TestUpdateCheck::sheetCancelWhileConnecting()
     QVERIFY(waitForFinished(finished));
     QCOMPARE(sheet.statusLabel()->text(), QStringLiteral("Cancelling... please wait..."));
     QVERIFY(!sheet.isVisible());
+    QVERIFY(ModalSeam::calls().isEmpty());
+}
+
+void TestUpdateCheck::cancelAtOnceStillEndsTheCheck()
+{
+    // Cancel pressed as the check starts, before its thread has begun: the
+    // check must still end, or the sheet would stay open for good.
+    m_server->addRoute(FixtureRoute::any(), FixtureResponse::stall());
+    for (int round = 0; round < 20; ++round) {
+        QLabel status;
+        QPushButton cancel;
+        CheckUpdatesWorker worker(nullptr, nullptr, &status, &cancel, true);
+        worker.updatesThread()->setFetchTimeOut(20000); // only the cancel may end it
+        QSignalSpy finished(&worker, &CheckUpdatesWorker::finished);
+        worker.checkUpdates();
+        cancel.click();
+        QVERIFY2(waitForFinished(finished), qPrintable(QStringLiteral("round %1").arg(round)));
+        QCOMPARE(status.text(), QStringLiteral("Cancelling... please wait..."));
+    }
     QVERIFY(ModalSeam::calls().isEmpty());
 }
 
