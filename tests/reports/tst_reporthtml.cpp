@@ -119,24 +119,37 @@ std::unique_ptr<Report> TestReportHtml::shopReport(const QString& url)
 void TestReportHtml::wholePage()
 {
     const auto report = shopReport();
+    report->setInsertTop10(true);
     QVERIFY(report->exportProfileToHtml());
     QCOMPARE(report->reportExportFileName(), imageFolder() + QStringLiteral(".html"));
     const QString text = page(*report);
     QVERIFY(text.startsWith(kDocType + kHeadStart));
+    // The style rules, in order.
+    qsizetype at = 0;
+    for (const char* selector :
+         {"html, body {", "BODY {", "#graph {", "h2 {", "h3 {", "h2:before {", "h4 {", "#title {", ".titlebox {",
+          "table#currenttable {", "#currenttable tr {", "#currenttable td {", ".even {", ".odd {", "thead {",
+          "#rankdetails {", ".section {"}) {
+        at = text.indexOf(QLatin1String(selector), at);
+        QVERIFY2(at > 0, selector);
+    }
     QVERIFY(text.contains(QStringLiteral("h2:before { color: #555; content: '\\25BA'; padding-right: 0.25em; }")));
-    const QString body = text.section(kHeadEnd, 1);
-    QCOMPARE(body,
-             kTitleBox + tableHead(QStringLiteral("<h2>Keywords rank details</h2>")) +
-                 "<tr class=\"normal odd\"><td>2010-06-12</td><td>blue shoes</td><td>" + image("google.png") +
-                 "</td><td>" + image("United-States.png") + "English</td><td>5</td><td>8</td><td>" + image("plus.png") +
-                 "3</td><td><a href=\"http://shop.example/blue\">http://shop.example/blue</a></td></tr>"
-                 "<tr class=\"normal odd\"><td>2010-06-12</td><td></td><td>" +
-                 image("bing.png") + "</td><td>" + image("United-Kingdom.png") +
-                 "English</td><td>0</td><td>12</td><td>" + image("minus.png") + "88</td><td></td></tr>" +
-                 "<tr class=\"normal even\"><td>2010-06-12</td><td>green hats</td><td>" + image("yahoo.png") +
-                 "</td><td>" + image("United-States.png") + "English</td><td>7</td><td>0</td><td>" + image("plus.png") +
-                 "7</td><td><a href=\"http://shop.example/hats\">http://shop.example/hats</a></td></tr>" + kTableEnd +
-                 "</body> </html>");
+
+    const QString blueOnGoogle =
+        "<tr class=\"normal odd\"><td>2010-06-12</td><td>blue shoes</td><td>" + image("google.png") + "</td><td>" +
+        image("United-States.png") + "English</td><td>5</td><td>8</td><td>" + image("plus.png") +
+        "3</td><td><a href=\"http://shop.example/blue\">http://shop.example/blue</a></td></tr>";
+    const QString blueOnBing = "<tr class=\"normal odd\"><td>2010-06-12</td><td></td><td>" + image("bing.png") +
+                               "</td><td>" + image("United-Kingdom.png") + "English</td><td>0</td><td>12</td><td>" +
+                               image("minus.png") + "88</td><td></td></tr>";
+    const QString hatsOnYahoo = "<tr class=\"normal even\"><td>2010-06-12</td><td>green hats</td><td>" +
+                                image("yahoo.png") + "</td><td>" + image("United-States.png") +
+                                "English</td><td>7</td><td>0</td><td>" + image("plus.png") +
+                                "7</td><td><a href=\"http://shop.example/hats\">http://shop.example/hats</a></td></tr>";
+    QCOMPARE(text.section(kHeadEnd, 1),
+             kTitleBox + tableHead(QStringLiteral("<h2>Keywords rank details in 1 - 10:</h2>")) + blueOnGoogle +
+                 hatsOnYahoo + kTableEnd + tableHead(QStringLiteral("<h2>Keywords rank details</h2>")) + blueOnGoogle +
+                 blueOnBing + hatsOnYahoo + kTableEnd + "</body> </html>");
     QVERIFY(ModalSeam::calls().isEmpty());
 }
 
