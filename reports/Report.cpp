@@ -281,6 +281,16 @@ QString Report::shownDate(const QDate& date) const
     return date.toString(reportDateFormat);
 }
 
+QDate Report::dayOfCheck(const QString& nupTime)
+{
+    // Date and clock read apart: a QDateTime would consult the time zone
+    // files for every row of a report.
+    if (nupTime.size() != 19 || nupTime.at(10) != QLatin1Char(' '))
+        return QDate();
+    const QDate day = QDate::fromString(nupTime.left(10), Qt::ISODate);
+    return QTime::fromString(nupTime.mid(11), Qt::ISODate).isValid() ? day : QDate();
+}
+
 bool Report::openReportFile(QSaveFile& file, const QString& failureText)
 {
     if (file.open(QIODevice::WriteOnly))

@@ -173,6 +173,9 @@ private:
     QString imageFolderName() const;
     // A date shown inside a report (reportDateFormat).
     QString shownDate(const QDate& date) const;
+    // The day of a stored check time "yyyy-MM-dd hh:mm:ss"; a null date for
+    // a time that does not read.
+    static QDate dayOfCheck(const QString& nupTime);
     QString shownPeriod() const;
 
     // --- CSV helpers (ReportCsv.cpp) ---

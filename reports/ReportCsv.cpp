@@ -10,23 +10,10 @@
 #include "core/store/SqlDb.h"
 #include "reports/CsvLine.h"
 
-#include <QDateTime>
 #include <QSaveFile>
 #include <QTextStream>
 
 #include <algorithm>
-
-namespace {
-
-const QString kTimeFormat = QStringLiteral("yyyy-MM-dd hh:mm:ss");
-
-// The day of a stored check time; empty for a time that does not read.
-QDate checkDay(const QString& nupTime)
-{
-    return QDateTime::fromString(nupTime, kTimeFormat).date();
-}
-
-} // namespace
 
 bool Report::exportProfileToCsv()
 {
@@ -105,7 +92,7 @@ void Report::writeRankHistoryCsv(QTextStream& out, const QList<EngineItem*>& row
     for (const EngineItem* row : rows) {
         if (!isInRankRange(*row))
             continue;
-        out << (CsvLine() << shownDate(checkDay(row->nupTime)) << row->proUrl << row->keywordId << row->engineName
+        out << (CsvLine() << shownDate(dayOfCheck(row->nupTime)) << row->proUrl << row->keywordId << row->engineName
                           << row->language << row->nupRank << row->nupUrl)
                    .text();
     }

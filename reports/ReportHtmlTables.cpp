@@ -15,8 +15,6 @@
 #include "reports/ReportBusyCursor.h"
 #include "reports/ReportHtmlText.h"
 
-#include <QDateTime>
-
 namespace {
 
 const QString kOddRow = QStringLiteral("normal odd");
@@ -26,11 +24,6 @@ const QString kEvenRow = QStringLiteral("normal even");
 int shownRank(int rank)
 {
     return rank == -1 ? 0 : rank;
-}
-
-QString checkDayText(const QString& nupTime, const QString& dateFormat)
-{
-    return QDateTime::fromString(nupTime, QStringLiteral("yyyy-MM-dd hh:mm:ss")).date().toString(dateFormat);
 }
 
 } // namespace
@@ -107,7 +100,7 @@ QString Report::rankRow(const EngineItem& item, const QString& rowClass, const Q
 {
     const QString cell = tr("<td>%1</td>");
     QString row = QStringLiteral("<tr class=\"%1\">").arg(rowClass);
-    row += cell.arg(ReportHtmlText::escaped(checkDayText(item.nupTime, reportDateFormat)));
+    row += cell.arg(ReportHtmlText::escaped(shownDate(dayOfCheck(item.nupTime))));
     row += cell.arg(ReportHtmlText::escaped(keywordText));
     row += engineCell(item, imageCells);
     row += areaCell(item, imageCells);
