@@ -163,6 +163,8 @@ private:
     // Writes the rank rows of every keyword of the profile whose current rank
     // lies in from..to; engine and area as pictures or as text.
     void appendRankTable(const QString& heading, int from, int to, bool imageCells);
+    void appendRankTableHead(const QString& heading);
+    void appendRankRows(int from, int to, bool imageCells);
     QString rankRow(const EngineItem& item, const QString& rowClass, const QString& keywordText, bool imageCells) const;
     QString engineCell(const EngineItem& item, bool imageCells) const;
     QString areaCell(const EngineItem& item, bool imageCells) const;

@@ -59,6 +59,13 @@ void Report::insertHtmlKeywordsCurrentDetails()
 
 void Report::appendRankTable(const QString& heading, int from, int to, bool imageCells)
 {
+    appendRankTableHead(heading);
+    appendRankRows(from, to, imageCells);
+    htmlText += QStringLiteral("</tbody> </table> </div>");
+}
+
+void Report::appendRankTableHead(const QString& heading)
+{
     htmlText += heading;
     htmlText += QStringLiteral("<div id='rankdetails'>");
     const QString weekAndMonthHeader =
@@ -72,7 +79,10 @@ void Report::appendRankTable(const QString& heading, int from, int to, bool imag
                    "nowrap=\"nowrap\">URL</td> </tr> </thead>")
                     .arg(weekAndMonthHeader);
     htmlText += QStringLiteral("<tbody>");
+}
 
+void Report::appendRankRows(int from, int to, bool imageCells)
+{
     SqlDb* store = SqlDb::instance();
     bool oddRow = true;
     const QList<Keyword*> keywords = profile ? profile->keywords() : QList<Keyword*>();
@@ -92,7 +102,6 @@ void Report::appendRankTable(const QString& heading, int from, int to, bool imag
         if (!firstRow)
             oddRow = !oddRow;
     }
-    htmlText += QStringLiteral("</tbody> </table> </div>");
 }
 
 QString Report::rankRow(const EngineItem& item, const QString& rowClass, const QString& keywordText,
