@@ -424,6 +424,19 @@ Draw light(const QColor& color)
     };
 }
 
+// The signs of a rank change in the HTML reports: a green plus for a better
+// rank, a red bar for a worse one.
+Draw changeSign(bool better)
+{
+    return [better](QPainter& p) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(better ? kGreen : kRed);
+        p.drawRoundedRect(QRectF(6, 18, 36, 12), 3, 3);
+        if (better)
+            p.drawRoundedRect(QRectF(18, 6, 12, 36), 3, 3);
+    };
+}
+
 // A bulb that glows green: "Rankings update finished!".
 void drawBulbGreen(QPainter& p)
 {
@@ -541,6 +554,8 @@ int main(int argc, char** argv)
         {"partialUpdated.png", 16, light(QColor(240, 200, 30))},
         {"noUpdated.png", 16, light(QColor(210, 50, 40))},
         {"bulb green.png", 32, drawBulbGreen},
+        {"plus.png", 16, changeSign(true)},
+        {"minus.png", 16, changeSign(false)},
     };
     bool ok = true;
     for (const auto& icon : icons)

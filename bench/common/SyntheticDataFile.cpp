@@ -46,6 +46,16 @@ QStringList dropResultIndexes(QSqlQuery& query)
 
 } // namespace
 
+SyntheticDataFile::Layout SyntheticDataFile::historyYearLayout()
+{
+    Layout layout;
+    layout.profiles = 200;
+    layout.keywords = 10000;
+    layout.keywordsOfFirstProfile = keywordsOfLargeProfile;
+    layout.days = 365;
+    return layout;
+}
+
 SyntheticDataFile::SyntheticDataFile(const QString& path, const Layout& layout) : m_path(path), m_layout(layout) {}
 
 QString SyntheticDataFile::path() const

@@ -31,6 +31,12 @@ public:
         int layoutVersion = 1;
     };
 
+    // The year of history of the rank-history and report benchmarks: 200
+    // profiles sharing 10,000 keywords, the first of them holding
+    // keywordsOfLargeProfile, the largest profile the reports meet.
+    static constexpr int keywordsOfLargeProfile = 500;
+    static Layout historyYearLayout();
+
     // The file is path; its folder belongs to it (other files there are
     // removed when the file is made anew).
     SyntheticDataFile(const QString& path, const Layout& layout);

@@ -13,21 +13,12 @@
 
 namespace {
 
-constexpr int kKeywordsOfLargeProfile = 500;
-
-SyntheticDataFile::Layout historyLayout()
-{
-    SyntheticDataFile::Layout layout;
-    layout.profiles = 200;
-    layout.keywords = 10000;
-    layout.keywordsOfFirstProfile = kKeywordsOfLargeProfile;
-    layout.days = 365;
-    return layout;
-}
+constexpr int kKeywordsOfLargeProfile = SyntheticDataFile::keywordsOfLargeProfile;
 
 const SyntheticDataFile& dataFile()
 {
-    static const SyntheticDataFile file(QStringLiteral(QUORVANE_BENCH_DATA_DIR "/history-year.db"), historyLayout());
+    static const SyntheticDataFile file(QStringLiteral(QUORVANE_BENCH_DATA_DIR "/history-year.db"),
+                                        SyntheticDataFile::historyYearLayout());
     return file;
 }
 

@@ -1,0 +1,94 @@
+// Report file names and folders: every report file gets its path here, so
+// that reports of different profiles, periods and kinds sit side by side in
+// one folder and a report of the same profile, kind and period replaces the
+// earlier file.
+#include "reports/Report.h"
+
+#include "core/options/ProgramOptions.h"
+#include "net/TextHelpers.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+namespace {
+
+const QString kDayFormat = QStringLiteral("yyyy-MM-dd");
+
+} // namespace
+
+QString Report::addressWithoutHttp(const QString& url)
+{
+    static const QRegularExpression httpScheme(QStringLiteral("http://"), QRegularExpression::CaseInsensitiveOption);
+    QString address = url.trimmed();
+    address.remove(httpScheme);
+    if (address.endsWith(QLatin1Char('/')))
+        address.chop(1);
+    return address;
+}
+
+QString Report::siteName(const QString& url)
+{
+    return fileNamePart(addressWithoutHttp(url));
+}
+
+QString Report::fileNamePart(const QString& text)
+{
+    QString part = replaceBackslashWith_(text);
+    part.remove(QChar(0));
+    return part;
+}
+
+QString Report::fileNamePeriod() const
+{
+    const QString start = startDate.toString(kDayFormat);
+    if (startDate == endDate)
+        return tr("%1").arg(start);
+    return tr("%1 To %2").arg(start, endDate.toString(kDayFormat));
+}
+
+QString Report::getReportFileName(const QString& format, const QString& kind) const
+{
+    // Every template takes all its values in one arg() call: a value that
+    // holds "%1" must not be filled in again.
+    const QString site = siteName(profileUrl());
+    const QString folder = reportExportDir + QLatin1Char('/');
+    if (ProgramOptions::instance()->getIsUseSimpleNameForAutoReport())
+        return folder + tr("%1%2.%3").arg(site, startDate.toString(QStringLiteral("MMdd")), reportFormat);
+
+    const QString period = fileNamePeriod();
+    QString name;
+    if (isQuickPrint) {
+        trace(__LINE__, "getReportFileName");
+        QString stem = site;
+        if (!quickGroupName.isEmpty()) {
+            trace(__LINE__, "getReportFileName");
+            stem = tr("%1_%2").arg(site, fileNamePart(quickGroupName));
+        } else if (!quickKeywordName.isEmpty()) {
+            stem = tr("%1_%2").arg(site, fileNamePart(quickKeywordName));
+        }
+        name = tr("%3_%2.%1").arg(reportFormat, startDate.toString(kDayFormat), stem);
+    } else {
+        const QString kindPart = kind.isEmpty() ? QString() : tr("(%1)").arg(fileNamePart(kind));
+        name = tr("%3%4(%2).%1").arg(reportFormat, period, kindPart, site);
+    }
+    if (format == QLatin1String("CSV"))
+        name = tr("%1(%3).%2").arg(isExportAllProfiles ? tr("All profiles") : site, reportFormat, period);
+    return folder + name;
+}
+
+void Report::setReportExportDir(const QString& dir)
+{
+    reportExportDir = dir;
+    trace(__LINE__, "setReportExportDir");
+    reportResDir = dir + QLatin1Char('/') + tr("%1(%2)").arg(siteName(profileUrl()), fileNamePeriod());
+}
+
+void Report::setExportFileName(const QString& path)
+{
+    exportFileName = path;
+    const QFileInfo file(path);
+    reportExportDir = file.path() + QLatin1Char('/') + file.completeBaseName();
+    if (!QFileInfo::exists(reportExportDir))
+        QDir().mkpath(reportExportDir);
+}
