@@ -108,6 +108,11 @@ void DialogProxyManage::refreshFromStore()
 {
     loadProxies();
     fillProxyAreaList();
+    relistEngines();
+}
+
+void DialogProxyManage::relistEngines()
+{
     slotSwitchProfileEngines(m_ui->comboBoxProfileList->currentText());
 }
 
@@ -275,13 +280,16 @@ void DialogProxyManage::showBoundAreaInEveryRow(const QString& area, const QStri
         showBoundArea(engines->topLevelItem(index), area, noAreaShown);
 }
 
-void DialogProxyManage::moveEntry(const QString& entry, const QString& fromArea, const QString& toArea)
+bool DialogProxyManage::moveEntry(const QString& entry, const QString& fromArea, const QString& toArea)
 {
     SqlDb* store = SqlDb::instance();
+    bool written = true;
     if (!fromArea.isEmpty())
-        store->updateProxyAreaAssigned(ProxyAreaValue::withoutFirst(store->enginesForProxyCountry(fromArea), entry),
-                                       fromArea);
-    store->updateProxyAreaAssigned(ProxyAreaValue::appended(store->enginesForProxyCountry(toArea), entry), toArea);
+        written = store->updateProxyAreaAssigned(
+            ProxyAreaValue::withoutFirst(store->enginesForProxyCountry(fromArea), entry), fromArea);
+    return store->updateProxyAreaAssigned(ProxyAreaValue::appended(store->enginesForProxyCountry(toArea), entry),
+                                          toArea) &&
+           written;
 }
 
 void DialogProxyManage::on_pushButtonAssignProxy_clicked()
@@ -294,8 +302,12 @@ void DialogProxyManage::on_pushButtonAssignProxy_clicked()
         return;
     }
     const QString area = m_ui->comboBoxProxyAreaList->currentText();
-    if (boundArea(row) != area)
-        moveEntry(areaEntryOf(row), boundArea(row), area);
+    // A write the data file refused must not show as a binding: the rows
+    // then show what it holds.
+    if (boundArea(row) != area && !moveEntry(areaEntryOf(row), boundArea(row), area)) {
+        relistEngines();
+        return;
+    }
     showBoundArea(row, area, noAreaText());
 }
 
@@ -307,8 +319,11 @@ void DialogProxyManage::on_pushButtonClearAssignedProxy_clicked()
     const QString area = boundArea(row);
     if (!area.isEmpty()) {
         SqlDb* store = SqlDb::instance();
-        store->updateProxyAreaAssigned(
-            ProxyAreaValue::withoutFirst(store->enginesForProxyCountry(area), areaEntryOf(row)), area);
+        if (!store->updateProxyAreaAssigned(
+                ProxyAreaValue::withoutFirst(store->enginesForProxyCountry(area), areaEntryOf(row)), area)) {
+            relistEngines();
+            return;
+        }
     }
     showBoundArea(row, QString(), tr("No Proxy Area Assigned"));
 }
@@ -324,13 +339,19 @@ void DialogProxyManage::on_pushButtonSetProxyAreaForAll_clicked()
         for (const QString& key : store->fullEngineListByProject(url))
             entries.append(ProxyAreaValue::entry(url, key));
     }
-    store->setProxyAreaForAll(entries.join(QLatin1Char(',')), area);
+    if (!store->setProxyAreaForAll(entries.join(QLatin1Char(',')), area)) {
+        relistEngines();
+        return;
+    }
     showBoundAreaInEveryRow(area, noAreaText());
 }
 
 void DialogProxyManage::on_pushButtonResetAll_clicked()
 {
-    SqlDb::instance()->clearAllAssignedArea();
+    if (!SqlDb::instance()->clearAllAssignedArea()) {
+        relistEngines();
+        return;
+    }
     showBoundAreaInEveryRow(QString(), noAreaText());
 }
 

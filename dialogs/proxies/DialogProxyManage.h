@@ -66,6 +66,8 @@ private:
     // After proxies came or went: the list, the areas and the bindings shown
     // are read from the data file again.
     void refreshFromStore();
+    // The engine rows of the current profile, read from the data file again.
+    void relistEngines();
     bool refusedForEmptyList();
     bool readProxyListFile(const QString& path, ProxyListFile& file);
     void tellSkippedLines(int skipped);
@@ -76,7 +78,9 @@ private:
     static QString boundArea(const QTreeWidgetItem* row);
     void showBoundArea(QTreeWidgetItem* row, const QString& area, const QString& noAreaShown);
     void showBoundAreaInEveryRow(const QString& area, const QString& noAreaShown);
-    void moveEntry(const QString& entry, const QString& fromArea, const QString& toArea);
+    // Moves the entry from one area's value to the other's; false when the
+    // data file refused a write.
+    bool moveEntry(const QString& entry, const QString& fromArea, const QString& toArea);
 
     Ui_DialogProxyManage* m_ui;
     QList<KeywordProject*> m_profiles;

@@ -7,6 +7,7 @@
 #include "core/model/EngineItem.h"
 #include "core/model/Keyword.h"
 #include "core/model/KeywordProject.h"
+#include "core/options/ProgramOptions.h"
 #include "core/store/SqlDb.h"
 #include "tests/support/TemporaryHome.h"
 
@@ -15,6 +16,8 @@
 #include <QDialog>
 #include <QLineEdit>
 #include <QList>
+#include <QLoggingCategory>
+#include <QMutex>
 #include <QPointer>
 #include <QPushButton>
 #include <QSpinBox>
@@ -28,6 +31,83 @@
 #include <memory>
 
 namespace proxies {
+
+// Every message of the program, its debug output included, while it lives;
+// the messages still reach the handler before it (the test's own).
+class LogRecorder
+{
+public:
+    LogRecorder()
+    {
+        QMutexLocker lock(&mutex());
+        state().messages.clear();
+        QLoggingCategory::setFilterRules(QStringLiteral("quorvane.*.debug=true"));
+        state().previous = qInstallMessageHandler(record);
+    }
+    ~LogRecorder()
+    {
+        qInstallMessageHandler(state().previous);
+        QLoggingCategory::setFilterRules(QString());
+    }
+    LogRecorder(const LogRecorder&) = delete;
+    LogRecorder& operator=(const LogRecorder&) = delete;
+
+    // The messages that contain text.
+    QStringList containing(const QString& text) const
+    {
+        QMutexLocker lock(&mutex());
+        return state().messages.filter(text);
+    }
+
+private:
+    struct State
+    {
+        QStringList messages;
+        QtMessageHandler previous = nullptr;
+    };
+    static QMutex& mutex()
+    {
+        static QMutex lock;
+        return lock;
+    }
+    static State& state()
+    {
+        static State recorded;
+        return recorded;
+    }
+    static void record(QtMsgType type, const QMessageLogContext& context, const QString& message)
+    {
+        {
+            QMutexLocker lock(&mutex());
+            state().messages.append(message);
+        }
+        if (state().previous && type != QtDebugMsg)
+            state().previous(type, context, message);
+    }
+};
+
+// A temporary home with the options loaded and the data file open in it.
+class StoreHome
+{
+public:
+    bool open()
+    {
+        m_home = std::make_unique<TemporaryHome>();
+        if (!m_home->isValid())
+            return false;
+        ProgramOptions::instance()->load();
+        return SqlDb::instance()->isOpen();
+    }
+    void close()
+    {
+        SqlDb::resetInstance();
+        ProgramOptions::destroyInstance();
+        m_home.reset();
+    }
+
+private:
+    std::unique_ptr<TemporaryHome> m_home;
+};
 
 inline bool runSql(const QString& sql, const QVariantList& values = {})
 {

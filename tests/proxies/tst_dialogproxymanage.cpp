@@ -11,8 +11,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QLoggingCategory>
-#include <QMutex>
 #include <QRegularExpression>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -29,15 +27,6 @@ const QString shop = QStringLiteral("widgets-shop.com");
 const QString other = QStringLiteral("http://other.net/");
 const QString noArea = QStringLiteral("No Proxy Area Assigned");
 const QString secret = QStringLiteral("Zq7-s3cret-pw");
-
-QMutex s_logLock;
-QStringList s_log;
-
-void recordMessage(QtMsgType, const QMessageLogContext&, const QString& message)
-{
-    QMutexLocker lock(&s_logLock);
-    s_log.append(message);
-}
 
 struct ManagerForm
 {
@@ -128,6 +117,7 @@ private slots:
     void bindMovesTheEntryBetweenCountries();
     void newProxySharesItsCountrysBindings();
     void bindAllAndResetAll();
+    void refusedWritesShowWhatIsStored();
     void closeAccepts();
     void passwordsNeverReachTheLogOrTheWindow();
     void screenshots();
@@ -137,17 +127,14 @@ private:
     void addThroughWindow(DialogProxyManage& manager, const NewProxy& proxy);
     QString writeFile(const QByteArray& bytes);
 
-    std::unique_ptr<TemporaryHome> m_home;
+    StoreHome m_store;
     std::unique_ptr<QTemporaryDir> m_files;
     Profiles m_profiles;
 };
 
 void TestDialogProxyManage::initTestCase()
 {
-    m_home = std::make_unique<TemporaryHome>();
-    QVERIFY(m_home->isValid());
-    ProgramOptions::instance()->load();
-    QVERIFY(SqlDb::instance()->isOpen());
+    QVERIFY(m_store.open());
     // Stored profiles: "set for all" reads them from the data file, also
     // http://other.net/, which the window's list does not hold.
     QVERIFY(SqlDb::instance()->duplicateProfiles({shop}, {QStringLiteral("blue widgets")}, {google, ask}));
@@ -174,9 +161,7 @@ void TestDialogProxyManage::cleanup()
 
 void TestDialogProxyManage::cleanupTestCase()
 {
-    SqlDb::resetInstance();
-    ProgramOptions::destroyInstance();
-    m_home.reset();
+    m_store.close();
 }
 
 std::unique_ptr<DialogProxyManage> TestDialogProxyManage::openManager()
@@ -555,6 +540,24 @@ void TestDialogProxyManage::bindAllAndResetAll()
     QVERIFY(ModalSeam::calls().isEmpty());
 }
 
+void TestDialogProxyManage::refusedWritesShowWhatIsStored()
+{
+    QVERIFY(storeProxy(QStringLiteral("10.8.1.1"), 80, QStringLiteral("USA"), QStringLiteral("Customize")));
+    auto manager = openManager();
+    const ManagerForm form(manager.get());
+    QVERIFY(runSql(QStringLiteral("CREATE TEMP TRIGGER refuseAreas BEFORE UPDATE ON proxy BEGIN SELECT "
+                                  "RAISE(ABORT, 'refused'); END")));
+    const QStringList unbound{QStringLiteral("Google(United Kingdom_English)|") + noArea,
+                              QStringLiteral("Ask(USA_English)|") + noArea};
+    form.selectEngine(1);
+    form.press("pushButtonAssignProxy");
+    QCOMPARE(form.engineRows(), unbound);
+    form.press("pushButtonSetProxyAreaForAll");
+    QCOMPARE(form.engineRows(), unbound);
+    QVERIFY(runSql(QStringLiteral("DROP TRIGGER refuseAreas")));
+    QCOMPARE(storedAreaValues(), QStringList{QString()});
+}
+
 void TestDialogProxyManage::closeAccepts()
 {
     {
@@ -572,9 +575,7 @@ void TestDialogProxyManage::closeAccepts()
 
 void TestDialogProxyManage::passwordsNeverReachTheLogOrTheWindow()
 {
-    QLoggingCategory::setFilterRules(QStringLiteral("quorvane.*.debug=true"));
-    s_log.clear();
-    const QtMessageHandler previous = qInstallMessageHandler(recordMessage);
+    const LogRecorder log;
     {
         auto manager = openManager();
         const ManagerForm form(manager.get());
@@ -592,10 +593,8 @@ void TestDialogProxyManage::passwordsNeverReachTheLogOrTheWindow()
         for (const QString& shown : form.proxyRows())
             QVERIFY2(!shown.contains(secret), qPrintable(shown));
     }
-    qInstallMessageHandler(previous);
-    QLoggingCategory::setFilterRules(QString());
-    for (const QString& message : std::as_const(s_log))
-        QVERIFY2(!message.contains(secret), qPrintable(message));
+    const QStringList leaks = log.containing(secret);
+    QVERIFY2(leaks.isEmpty(), qPrintable(leaks.join(QLatin1Char('\n'))));
 }
 
 void TestDialogProxyManage::screenshots()
