@@ -98,7 +98,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), ui(new Ui_MainWin
 void MainWindow::createCheckService()
 {
     keywordCheckService = new KeywordCheckService(this);
-    keywordCheckService->setProxyItems(SqlDb::instance()->loadProxies());
+    handProxiesToCheckService(SqlDb::instance()->loadProxies());
     // Competitors and proxy assignments are read from the data file as each check runs.
     keywordCheckService->setDataSource(std::make_shared<SqlDbCheckDataSource>(SqlDb::instance()));
     // Results come back one by one through the event loop, in the order they were reported.

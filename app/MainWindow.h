@@ -18,6 +18,7 @@ class KeywordProject;
 class KeywordsSummaryTable;
 class PopupMessage;
 class ProgramOptions;
+class ProxyItem;
 class QFrame;
 class QMenu;
 class QProgressDialog;
@@ -38,6 +39,7 @@ class Ui_MainWindow;
 //   MainWindowChecks.cpp         the rank-check commands and the proxy-mode switch
 //   MainWindowResults.cpp        a check's progress, its results and the end of a run
 //   MainWindowSchedule.cpp       the update check after loading and the schedule
+//   MainWindowProxies.cpp        the proxy manager and the check service's proxy list
 //   MainWindowStubs.cpp          commands whose subsystems are not in the program yet
 class MainWindow : public QMainWindow
 {
@@ -292,6 +294,11 @@ private:
     void stopSchedule();
     void runStartupUpdate();
 
+    // Proxies (MainWindowProxies.cpp).
+    // Gives the check service these proxies (taking them over) and frees the
+    // ones it had once no run can use them any more.
+    void handProxiesToCheckService(QList<ProxyItem*> proxies);
+
     Ui_MainWindow* ui;
     KeywordsSummaryTable* summaryTable = nullptr;
     QStandardItemModel* summaryModel = nullptr;
@@ -320,6 +327,8 @@ private:
     QPushButton* shareButton = nullptr;
     QList<KeywordProject*> keywordProjects;
     KeywordCheckService* keywordCheckService = nullptr;
+    // The proxies the check service has now; they belong to the service.
+    QList<ProxyItem*> m_checkServiceProxies;
     QProgressDialog* loadProgressDialog = nullptr;
     bool summaryUpdatedToday = false;
     int keywordColumnWidth = 0;

@@ -22,14 +22,6 @@ void MainWindow::on_actionTemp_Results_triggered()
     reportPendingCommand(__func__);
 }
 
-// The proxy manager stores proxies and areas as its commands run, so once it
-// is built the checking service must reload the stored proxies after it
-// closes, however it was closed.
-void MainWindow::on_actionManage_Proxy_triggered()
-{
-    reportPendingCommand(__func__);
-}
-
 void MainWindow::on_action_Check_Updates_triggered()
 {
     if (!isVisible())
