@@ -94,7 +94,8 @@ void DialogProxyManage::fillProxyAreaList()
     QStringList areas;
     const OwnedObjects<ProxyItem> proxies(SqlDb::instance()->loadProxies());
     for (const ProxyItem* proxy : proxies) {
-        if (!areas.contains(proxy->country))
+        // A proxy imported without a country belongs to no area.
+        if (!proxy->country.isEmpty() && !areas.contains(proxy->country))
             areas.append(proxy->country);
     }
     std::sort(areas.begin(), areas.end());

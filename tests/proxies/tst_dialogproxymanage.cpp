@@ -350,7 +350,8 @@ void TestDialogProxyManage::importFromFile()
                                    "10.3.0.3,,3128,Germany\r\n"
                                    "10.3.0.4,70000,USA\r\n"
                                    "10.3.0.1,8080,Brazil\r\n"
-                                   "10.3.0.9,3128,USA\r\n");
+                                   "10.3.0.9,3128,USA\r\n"
+                                   "10.3.0.5,3129\r\n");
     ModalSeam::queueAnswer(QMessageBox::Ok);
     ModalSeam::queueAnswer(path);
     ModalSeam::queueAnswer(QMessageBox::Ok);
@@ -377,8 +378,10 @@ void TestDialogProxyManage::importFromFile()
     QCOMPARE(storedProxies(), (QStringList{row(QStringLiteral("10.3.0.9"), 3128, QStringLiteral("Japan")),
                                            row(QStringLiteral("10.3.0.1"), 8080, QStringLiteral("USA"),
                                                QStringLiteral("bob"), QStringLiteral("pw2")),
-                                           row(QStringLiteral("10.3.0.3"), 3128, QStringLiteral("Germany"))}));
-    QCOMPARE(form.proxyRows().size(), 3);
+                                           row(QStringLiteral("10.3.0.3"), 3128, QStringLiteral("Germany")),
+                                           row(QStringLiteral("10.3.0.5"), 3129, QString())}));
+    QCOMPARE(form.proxyRows().size(), 4);
+    // A proxy without a country is no area.
     QCOMPARE(form.areaItems(),
              (QStringList{QStringLiteral("Germany"), QStringLiteral("Japan"), QStringLiteral("USA")}));
 }
