@@ -109,11 +109,11 @@ void MainWindow::createCheckService()
     connect(m_session, &ProfileSession::profilesReset, this, &MainWindow::refillProfileTree);
 
     auto* service = new KeywordCheckService;
-    service->setProxyItems(store->loadProxies());
     // Competitors and proxy assignments are read from the data file as each check runs.
     service->setDataSource(std::make_shared<SqlDbCheckDataSource>(store));
     m_recorder = new CheckRecorder(m_session, service, this);
     keywordCheckService = m_recorder->service();
+    handProxiesToCheckService(store->loadProxies());
     connect(m_recorder, &CheckRecorder::runStarted, this, &MainWindow::showRunStarted);
     connect(m_recorder, &CheckRecorder::resultRecorded, this, &MainWindow::setProgressValue);
     connect(m_recorder, &CheckRecorder::runFinished, this, &MainWindow::finishRun);

@@ -21,6 +21,7 @@ class KeywordsSummaryTable;
 class PopupMessage;
 class ProfileSession;
 class ProgramOptions;
+class ProxyItem;
 class QFrame;
 class QMenu;
 class QProgressDialog;
@@ -41,6 +42,7 @@ class Ui_MainWindow;
 //   MainWindowChecks.cpp         the rank-check commands and the proxy-mode switch
 //   MainWindowResults.cpp        a check's progress, its results and the end of a run
 //   MainWindowSchedule.cpp       the update check after loading and the schedule
+//   MainWindowProxies.cpp        the proxy manager and the check service's proxy list
 //   MainWindowStubs.cpp          commands whose subsystems are not in the program yet
 class MainWindow : public QMainWindow
 {
@@ -304,6 +306,11 @@ private:
     void stopSchedule();
     void runStartupUpdate();
 
+    // Proxies (MainWindowProxies.cpp).
+    // Gives the check service these proxies (taking them over) and frees the
+    // ones it had once no run can use them any more.
+    void handProxiesToCheckService(QList<ProxyItem*> proxies);
+
     Ui_MainWindow* ui;
     KeywordsSummaryTable* summaryTable = nullptr;
     QStandardItemModel* summaryModel = nullptr;
@@ -336,6 +343,8 @@ private:
     KeywordCheckService* keywordCheckService = nullptr;
     QElapsedTimer m_loadTimer;
     QElapsedTimer m_lastLoadText;
+    // The proxies the check service has now; they belong to the service.
+    QList<ProxyItem*> m_checkServiceProxies;
     QProgressDialog* loadProgressDialog = nullptr;
     bool summaryUpdatedToday = false;
     int keywordColumnWidth = 0;

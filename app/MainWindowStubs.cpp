@@ -22,14 +22,6 @@ void MainWindow::on_actionTemp_Results_triggered()
     reportPendingCommand(__func__);
 }
 
-// The proxy manager stores proxies and areas as its commands run, so once it
-// is built the checking service must reload the stored proxies after it
-// closes, however it was closed.
-void MainWindow::on_actionManage_Proxy_triggered()
-{
-    reportPendingCommand(__func__);
-}
-
 // Profile tree, keywords, groups, reports and views.
 
 // Refreshing the views is silent: there are no views to refresh yet.

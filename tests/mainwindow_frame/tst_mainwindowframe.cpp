@@ -167,7 +167,8 @@ Expectation expectationFor(const QString& slot)
                                                     {"on_action_Feature_Status_triggered", "DialogFeatureStatus"},
                                                     {"on_actionHelp_Center_triggered", "DialogHelpCenter"},
                                                     {"on_action_About_triggered", "DialogAbout"},
-                                                    {"on_action_Check_Updates_triggered", "CheckUpdatesImpl"}};
+                                                    {"on_action_Check_Updates_triggered", "CheckUpdatesImpl"},
+                                                    {"on_actionManage_Proxy_triggered", "DialogProxyManage"}};
     static const QHash<QString, const char*> links = {{"on_action_Online_Help_triggered", WebAddresses::kOnlineHelp},
                                                       {"on_action_Feedback_triggered", WebAddresses::kFeedback},
                                                       {"on_actionForum_triggered", WebAddresses::kForum},

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QDialog>
+#include <QString>
+
+class QEvent;
+class Ui_DialogAddProxy;
+
+// Asks for one HTTP proxy: address, port, country, user name and password.
+// It stores nothing: the proxy manager reads the getters once the dialog has
+// been accepted. The country is always one of the catalog's areas.
+class DialogAddProxy : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit DialogAddProxy(QWidget* parent);
+    ~DialogAddProxy() override;
+
+    // The getters read the controls at every call; texts come back trimmed,
+    // the country exactly as listed.
+    QString address() const;
+    int port() const;
+    QString country() const;
+    QString username() const;
+    QString password() const;
+
+protected:
+    void changeEvent(QEvent* event) override;
+
+private slots:
+    void on_pushButtonAdd_clicked();
+    void on_pushButtonCancel_clicked();
+
+private:
+    void loadCountryItems();
+
+    Ui_DialogAddProxy* m_ui;
+};

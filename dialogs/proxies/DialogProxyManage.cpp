@@ -1,0 +1,395 @@
+#include "dialogs/proxies/DialogProxyManage.h"
+
+#include "core/catalog/EngineImages.h"
+#include "core/model/Keyword.h"
+#include "core/model/KeywordProject.h"
+#include "core/model/ProxyItem.h"
+#include "core/store/EngineKeyParts.h"
+#include "core/store/OwnedObjects.h"
+#include "core/store/SqlDb.h"
+#include "dialogs/proxies/DialogAddProxy.h"
+#include "dialogs/proxies/ProxyAreaValue.h"
+#include "dialogs/proxies/ProxyListFile.h"
+#include "gui/ModalSeam.h"
+#include "ui_DialogProxyManage.h"
+
+#include <QDir>
+#include <QEvent>
+#include <QStringList>
+
+#include <algorithm>
+
+namespace {
+
+enum ProxyColumn { AddressColumn, PortColumn, CountryColumn, UsernameColumn, PasswordColumn };
+enum EngineListColumn { KeyColumn, AreaColumn };
+
+// Column 0 of an engine row keeps the whole engine key, column 1 the bound country.
+constexpr int rowDataRole = Qt::UserRole;
+
+void addProxyRow(QTreeWidget* list, const ProxyItem& proxy)
+{
+    auto* row = new QTreeWidgetItem;
+    row->setText(AddressColumn, proxy.address);
+    // A number, so that a click on the header sorts ports by value.
+    row->setData(PortColumn, Qt::DisplayRole, proxy.port);
+    row->setText(CountryColumn, proxy.country);
+    row->setIcon(CountryColumn, iconForAera(proxy.country));
+    row->setText(UsernameColumn, proxy.username);
+    row->setText(PasswordColumn, proxy.password.isEmpty() ? QString() : DialogProxyManage::passwordMask());
+    list->addTopLevelItem(row);
+}
+
+} // namespace
+
+DialogProxyManage::DialogProxyManage(QWidget* parent) : QDialog(parent), m_ui(new Ui_DialogProxyManage)
+{
+    m_ui->setupUi(this);
+    // There is no proxy status check: its row stays hidden.
+    m_ui->progressBarCheckProxyStatus->hide();
+    m_ui->pushButtonCancelCheckProxyStatus->hide();
+    m_ui->pushButtonCheckProxyStatus->hide();
+    // Until the user clicks a header, the list runs by address from the top.
+    m_ui->treeWidgetProxiesList->sortByColumn(AddressColumn, Qt::AscendingOrder);
+    loadProxies();
+    fillProxyAreaList();
+    // Connected before setProfiles fills the box, so that the first profile's
+    // variants are listed as soon as it is added.
+    connect(m_ui->comboBoxProfileList, &QComboBox::currentTextChanged, this,
+            &DialogProxyManage::slotSwitchProfileEngines);
+}
+
+DialogProxyManage::~DialogProxyManage()
+{
+    delete m_ui;
+}
+
+void DialogProxyManage::setProfiles(QList<KeywordProject*> profiles)
+{
+    m_profiles = std::move(profiles);
+    loadProfileList();
+}
+
+void DialogProxyManage::loadProfileList()
+{
+    for (const KeywordProject* profile : std::as_const(m_profiles)) {
+        if (profile)
+            m_ui->comboBoxProfileList->addItem(profile->url());
+    }
+}
+
+void DialogProxyManage::loadProxies()
+{
+    QTreeWidget* list = m_ui->treeWidgetProxiesList;
+    list->clear();
+    const OwnedObjects<ProxyItem> proxies(SqlDb::instance()->loadProxies());
+    for (const ProxyItem* proxy : proxies) {
+        if (proxy->method == methodCustomize())
+            addProxyRow(list, *proxy);
+    }
+}
+
+void DialogProxyManage::fillProxyAreaList()
+{
+    QStringList areas;
+    const OwnedObjects<ProxyItem> proxies(SqlDb::instance()->loadProxies());
+    for (const ProxyItem* proxy : proxies) {
+        // A proxy imported without a country belongs to no area.
+        if (!proxy->country.isEmpty() && !areas.contains(proxy->country))
+            areas.append(proxy->country);
+    }
+    std::sort(areas.begin(), areas.end());
+    QComboBox* box = m_ui->comboBoxProxyAreaList;
+    box->clear();
+    for (const QString& area : std::as_const(areas))
+        box->addItem(iconForAera(area), area);
+}
+
+void DialogProxyManage::refreshFromStore()
+{
+    loadProxies();
+    fillProxyAreaList();
+    relistEngines();
+}
+
+void DialogProxyManage::relistEngines()
+{
+    slotSwitchProfileEngines(m_ui->comboBoxProfileList->currentText());
+}
+
+void DialogProxyManage::storeProxy(const QString& address, int port, const QString& country, const QString& username,
+                                   const QString& password)
+{
+    // The store keeps the first proxy of an address and port and skips later ones.
+    SqlDb::instance()->appendProxy(address, port, country, typeHttp(), statusNotChecked(), username, password,
+                                   methodCustomize());
+}
+
+void DialogProxyManage::on_pushButtonAddProxy_clicked()
+{
+    {
+        DialogAddProxy dialog(this);
+        if (dialog.exec() == QDialog::Accepted)
+            storeProxy(dialog.address(), dialog.port(), dialog.country(), dialog.username(), dialog.password());
+    }
+    // Read back rather than shown as entered: a skipped duplicate must not
+    // show as a second proxy, and a new country is offered as an area at once.
+    refreshFromStore();
+}
+
+bool DialogProxyManage::refusedForEmptyList()
+{
+    if (m_ui->treeWidgetProxiesList->topLevelItemCount() > 0)
+        return false;
+    ModalSeam::information(this, tr("No Proxy Item"), tr("Please add your customized proxy item first"));
+    return true;
+}
+
+void DialogProxyManage::on_pushButtonRemoveProxy_clicked()
+{
+    if (refusedForEmptyList())
+        return;
+    const QList<QTreeWidgetItem*> selected = m_ui->treeWidgetProxiesList->selectedItems();
+    if (selected.isEmpty()) {
+        ModalSeam::information(this, tr("No Proxy Selected"), tr("Please select some proxy items first!"));
+        return;
+    }
+    if (ModalSeam::warning(this, tr("Remove Proxy"), tr("Do you want to remove selected proxy items?"),
+                           QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
+        return;
+    for (const QTreeWidgetItem* row : selected)
+        SqlDb::instance()->removeProxy(row->text(AddressColumn), row->text(PortColumn).toInt());
+    // A country whose last proxy went is no area any more.
+    refreshFromStore();
+}
+
+void DialogProxyManage::on_pushButtonRemoveAllCustomizedProxy_clicked()
+{
+    if (refusedForEmptyList())
+        return;
+    if (ModalSeam::warning(this, tr("Remove Proxy"), tr("Do you want to remove all these proxy items?"),
+                           QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes) {
+        SqlDb* store = SqlDb::instance();
+        const OwnedObjects<ProxyItem> proxies(store->loadProxies());
+        for (const ProxyItem* proxy : proxies) {
+            if (proxy->method == methodCustomize())
+                store->removeProxy(proxy->address, proxy->port);
+        }
+    }
+    refreshFromStore();
+}
+
+void DialogProxyManage::on_pushButtonImportProxyFromFile_clicked()
+{
+    ModalSeam::information(this, tr("Import Proxy from File"),
+                           tr("The proxy CSV file format should be like this:<br><br><b>proxy server address, port, "
+                              "country, user name, password</b> <br><br> Here are some samples: <br> 100.1.1.1, 80, "
+                              "USA, , ,<br> 200.1.1.1, 8080, United Kingdom, name, psd <br> ....."));
+    const QString path = ModalSeam::getOpenFileName(this, tr("Choose a CSV File"), QDir::homePath(),
+                                                    tr("CSV File(*.csv);; All Files(*.*)"));
+    if (path.isEmpty())
+        return;
+    ProxyListFile file;
+    if (!readProxyListFile(path, file))
+        return;
+    for (const ProxyListFile::Entry& entry : file.entries())
+        storeProxy(entry.address, entry.port, entry.country, entry.username, entry.password);
+    refreshFromStore();
+    tellSkippedLines(file.skippedLines());
+}
+
+bool DialogProxyManage::readProxyListFile(const QString& path, ProxyListFile& file)
+{
+    switch (file.load(path)) {
+    case ProxyListFile::Status::Read:
+        return true;
+    case ProxyListFile::Status::TooLarge:
+        ModalSeam::warning(this, tr("Import Proxy from File"),
+                           tr("The file <b>%1</b> is larger than %2 KB: it is not a proxy list.")
+                               .arg(path.toHtmlEscaped())
+                               .arg(ProxyListFile::maxBytes / 1024));
+        return false;
+    case ProxyListFile::Status::Unreadable:
+        break;
+    }
+    ModalSeam::warning(this, tr("Import Proxy from File"),
+                       tr("Can not read the file <b>%1</b>.").arg(path.toHtmlEscaped()));
+    return false;
+}
+
+void DialogProxyManage::tellSkippedLines(int skipped)
+{
+    if (skipped == 0)
+        return;
+    ModalSeam::information(
+        this, tr("Import Proxy from File"),
+        tr("Lines not imported: %1. Every proxy needs an address and a port from 1 to 65535.").arg(skipped));
+}
+
+void DialogProxyManage::slotSwitchProfileEngines(const QString& address)
+{
+    QTreeWidget* engines = m_ui->treeWidgetEngines;
+    engines->clear();
+    const OwnedObjects<ProxyItem> proxies(SqlDb::instance()->loadProxies());
+    for (const KeywordProject* profile : std::as_const(m_profiles)) {
+        if (!profile || profile->url() != address || profile->keywords().isEmpty())
+            continue;
+        // The variants of the first keyword stand for the profile's.
+        const Keyword* first = profile->keywords().constFirst();
+        for (const QString& key : first->fullEnginesList()) {
+            const EngineKeyParts parts = EngineKeyParts::of(key);
+            auto* row = new QTreeWidgetItem(engines);
+            row->setText(KeyColumn, tr("%1(%2)").arg(parts.engineName, parts.language));
+            row->setIcon(KeyColumn, iconForEngine(parts.engineName));
+            row->setData(KeyColumn, rowDataRole, key);
+            row->setTextAlignment(AreaColumn, Qt::AlignCenter);
+            showBoundArea(row, ProxyAreaValue::areaOf(proxies.list(), address, key), noAreaText());
+        }
+    }
+    engines->resizeColumnToContents(KeyColumn);
+}
+
+QTreeWidgetItem* DialogProxyManage::currentEngineRow()
+{
+    QTreeWidgetItem* row = m_ui->treeWidgetEngines->currentItem();
+    if (!row)
+        ModalSeam::information(this, tr("No Selection"), tr("Please select a Search Engine item first"));
+    return row;
+}
+
+QString DialogProxyManage::areaEntryOf(const QTreeWidgetItem* row) const
+{
+    return ProxyAreaValue::entry(m_ui->comboBoxProfileList->currentText(),
+                                 row->data(KeyColumn, rowDataRole).toString());
+}
+
+QString DialogProxyManage::boundArea(const QTreeWidgetItem* row)
+{
+    return row->data(AreaColumn, rowDataRole).toString();
+}
+
+void DialogProxyManage::showBoundArea(QTreeWidgetItem* row, const QString& area, const QString& noAreaShown)
+{
+    row->setData(AreaColumn, rowDataRole, area);
+    row->setText(AreaColumn, area.isEmpty() ? noAreaShown : area);
+}
+
+void DialogProxyManage::showBoundAreaInEveryRow(const QString& area, const QString& noAreaShown)
+{
+    QTreeWidget* engines = m_ui->treeWidgetEngines;
+    for (int index = 0; index < engines->topLevelItemCount(); ++index)
+        showBoundArea(engines->topLevelItem(index), area, noAreaShown);
+}
+
+bool DialogProxyManage::moveEntry(const QString& entry, const QString& fromArea, const QString& toArea)
+{
+    SqlDb* store = SqlDb::instance();
+    bool written = true;
+    if (!fromArea.isEmpty())
+        written = store->updateProxyAreaAssigned(
+            ProxyAreaValue::withoutFirst(store->enginesForProxyCountry(fromArea), entry), fromArea);
+    return store->updateProxyAreaAssigned(ProxyAreaValue::appended(store->enginesForProxyCountry(toArea), entry),
+                                          toArea) &&
+           written;
+}
+
+void DialogProxyManage::on_pushButtonAssignProxy_clicked()
+{
+    QTreeWidgetItem* row = currentEngineRow();
+    if (!row)
+        return;
+    if (m_ui->comboBoxProxyAreaList->count() == 0) {
+        ModalSeam::information(this, tr("No Proxy Area"), tr("Please add proxy to your customized proxy list first"));
+        return;
+    }
+    const QString area = m_ui->comboBoxProxyAreaList->currentText();
+    // A write the data file refused must not show as a binding: the rows
+    // then show what it holds.
+    if (boundArea(row) != area && !moveEntry(areaEntryOf(row), boundArea(row), area)) {
+        relistEngines();
+        return;
+    }
+    showBoundArea(row, area, noAreaText());
+}
+
+void DialogProxyManage::on_pushButtonClearAssignedProxy_clicked()
+{
+    QTreeWidgetItem* row = currentEngineRow();
+    if (!row)
+        return;
+    const QString area = boundArea(row);
+    if (!area.isEmpty()) {
+        SqlDb* store = SqlDb::instance();
+        if (!store->updateProxyAreaAssigned(
+                ProxyAreaValue::withoutFirst(store->enginesForProxyCountry(area), areaEntryOf(row)), area)) {
+            relistEngines();
+            return;
+        }
+    }
+    showBoundArea(row, QString(), tr("No Proxy Area Assigned"));
+}
+
+void DialogProxyManage::on_pushButtonSetProxyAreaForAll_clicked()
+{
+    const QString area = m_ui->comboBoxProxyAreaList->currentText();
+    if (area.isEmpty())
+        return;
+    SqlDb* store = SqlDb::instance();
+    QStringList entries;
+    for (const QString& url : store->profilesList()) {
+        for (const QString& key : store->fullEngineListByProject(url))
+            entries.append(ProxyAreaValue::entry(url, key));
+    }
+    if (!store->setProxyAreaForAll(entries.join(QLatin1Char(',')), area)) {
+        relistEngines();
+        return;
+    }
+    showBoundAreaInEveryRow(area, noAreaText());
+}
+
+void DialogProxyManage::on_pushButtonResetAll_clicked()
+{
+    if (!SqlDb::instance()->clearAllAssignedArea()) {
+        relistEngines();
+        return;
+    }
+    showBoundAreaInEveryRow(QString(), noAreaText());
+}
+
+void DialogProxyManage::on_pushButtonClose_clicked()
+{
+    accept();
+}
+
+void DialogProxyManage::on_pushButtonCheckProxyStatus_clicked()
+{
+    if (m_ui->treeWidgetProxiesList->topLevelItemCount() == 0) {
+        ModalSeam::information(this, tr("No Proxy"),
+                               tr("There is not any proxy in proxy list, please add your proxy first!"));
+        return;
+    }
+    m_ui->progressBarCheckProxyStatus->show();
+    m_ui->pushButtonCancelCheckProxyStatus->show();
+}
+
+void DialogProxyManage::on_pushButtonCancelCheckProxyStatus_clicked() {}
+
+void DialogProxyManage::slotFinishCheckStatus()
+{
+    m_ui->progressBarCheckProxyStatus->hide();
+    m_ui->pushButtonCancelCheckProxyStatus->hide();
+    ModalSeam::information(this, tr("Check Proxy Finished"), tr("Check proxy status finished"));
+}
+
+void DialogProxyManage::updateProxyStatus(QString address, int port, QString status)
+{
+    SqlDb::instance()->updateProxyStatus(address, port, status);
+    loadProxies();
+}
+
+void DialogProxyManage::changeEvent(QEvent* event)
+{
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange)
+        m_ui->retranslateUi(this);
+}

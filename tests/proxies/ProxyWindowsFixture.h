@@ -1,0 +1,237 @@
+#pragma once
+
+// Shared set-up of the proxy window tests: a data file in a temporary home,
+// profiles in memory and in the data file, the proxy table read back, and a
+// driver for windows that the code under test runs modally.
+
+#include "core/model/EngineItem.h"
+#include "core/model/Keyword.h"
+#include "core/model/KeywordProject.h"
+#include "core/options/ProgramOptions.h"
+#include "core/store/SqlDb.h"
+#include "tests/support/TemporaryHome.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QLineEdit>
+#include <QList>
+#include <QLoggingCategory>
+#include <QMutex>
+#include <QPointer>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QSqlQuery>
+#include <QString>
+#include <QStringList>
+#include <QTimer>
+#include <QVariant>
+
+#include <functional>
+#include <memory>
+
+namespace proxies {
+
+// Every message of the program, its debug output included, while it lives;
+// the messages still reach the handler before it (the test's own).
+class LogRecorder
+{
+public:
+    LogRecorder()
+    {
+        QMutexLocker lock(&mutex());
+        state().messages.clear();
+        QLoggingCategory::setFilterRules(QStringLiteral("quorvane.*.debug=true"));
+        state().previous = qInstallMessageHandler(record);
+    }
+    ~LogRecorder()
+    {
+        qInstallMessageHandler(state().previous);
+        QLoggingCategory::setFilterRules(QString());
+    }
+    LogRecorder(const LogRecorder&) = delete;
+    LogRecorder& operator=(const LogRecorder&) = delete;
+
+    // The messages that contain text.
+    QStringList containing(const QString& text) const
+    {
+        QMutexLocker lock(&mutex());
+        return state().messages.filter(text);
+    }
+
+private:
+    struct State
+    {
+        QStringList messages;
+        QtMessageHandler previous = nullptr;
+    };
+    static QMutex& mutex()
+    {
+        static QMutex lock;
+        return lock;
+    }
+    static State& state()
+    {
+        static State recorded;
+        return recorded;
+    }
+    static void record(QtMsgType type, const QMessageLogContext& context, const QString& message)
+    {
+        {
+            QMutexLocker lock(&mutex());
+            state().messages.append(message);
+        }
+        if (state().previous && type != QtDebugMsg)
+            state().previous(type, context, message);
+    }
+};
+
+// A temporary home with the options loaded and the data file open in it.
+class StoreHome
+{
+public:
+    bool open()
+    {
+        m_home = std::make_unique<TemporaryHome>();
+        if (!m_home->isValid())
+            return false;
+        ProgramOptions::instance()->load();
+        return SqlDb::instance()->isOpen();
+    }
+    void close()
+    {
+        SqlDb::resetInstance();
+        ProgramOptions::destroyInstance();
+        m_home.reset();
+    }
+
+private:
+    std::unique_ptr<TemporaryHome> m_home;
+};
+
+inline bool runSql(const QString& sql, const QVariantList& values = {})
+{
+    QSqlQuery query(SqlDb::instance()->database());
+    if (!query.prepare(sql))
+        return false;
+    for (const QVariant& value : values)
+        query.addBindValue(value);
+    return query.exec();
+}
+
+// The proxy table, one row a text: address|port|country|type|status|user|password|method|engines.
+inline QStringList storedProxies()
+{
+    QStringList rows;
+    QSqlQuery query(SqlDb::instance()->database());
+    if (!query.exec(QStringLiteral("SELECT address, port, country, type, status, username, password, method, engines "
+                                   "FROM proxy ORDER BY id")))
+        return {QStringLiteral("query failed")};
+    while (query.next()) {
+        QStringList fields;
+        for (int column = 0; column < 9; ++column)
+            fields << query.value(column).toString();
+        rows << fields.join(QLatin1Char('|'));
+    }
+    return rows;
+}
+
+// The engines value of every stored proxy, in id order.
+inline QStringList storedAreaValues()
+{
+    QStringList values;
+    QSqlQuery query(SqlDb::instance()->database());
+    query.exec(QStringLiteral("SELECT engines FROM proxy ORDER BY id"));
+    while (query.next())
+        values << query.value(0).toString();
+    return values;
+}
+
+inline bool storeProxy(const QString& address, int port, const QString& country, const QString& method,
+                       const QString& engines = QString())
+{
+    return runSql(QStringLiteral("INSERT INTO proxy(address, port, country, type, status, username, password, method, "
+                                 "engines) VALUES(?, ?, ?, 'HTTP', 'Not Check', '', '', ?, ?)"),
+                  {address, port, country, method, engines});
+}
+
+// A profile in memory as the main window holds it: one keyword per name,
+// each with a result item per engine key.
+class Profiles
+{
+public:
+    KeywordProject* add(const QString& url, const QStringList& keywords, const QStringList& engineKeys)
+    {
+        auto* profile = new KeywordProject(&m_owner);
+        profile->setUrl(url);
+        for (const QString& name : keywords) {
+            auto* keyword = new Keyword(profile);
+            keyword->setName(name);
+            keyword->setProjectUrl(url);
+            for (const QString& key : engineKeys) {
+                auto* item = new EngineItem(keyword);
+                item->engineName = key.section(QLatin1Char('_'), 0, 0);
+                item->language = key.section(QLatin1Char('_'), 1);
+                item->keywordId = name;
+                item->proUrl = url;
+                keyword->appendEngine(item);
+            }
+            profile->appendNewKeyword(keyword);
+        }
+        m_list.append(profile);
+        return profile;
+    }
+    const QList<KeywordProject*>& list() const { return m_list; }
+
+private:
+    QObject m_owner;
+    QList<KeywordProject*> m_list;
+};
+
+// Runs act on the next modal window whose class is className as soon as it
+// shows. The code under test runs that window with exec(), so the test can
+// only reach it from the event loop: a timer looks for it. A window that does
+// not show within five seconds is left to the test's own checks.
+inline void whenModal(const char* className, std::function<void(QDialog*)> act)
+{
+    auto* timer = new QTimer(qApp);
+    timer->setInterval(5);
+    auto ticks = std::make_shared<int>(0);
+    QObject::connect(timer, &QTimer::timeout, [timer, ticks, name = QByteArray(className), act] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (dialog && name == dialog->metaObject()->className()) {
+            timer->stop();
+            timer->deleteLater();
+            act(dialog);
+            return;
+        }
+        if (++*ticks > 1000) {
+            timer->stop();
+            timer->deleteLater();
+        }
+    });
+    timer->start();
+}
+
+struct NewProxy
+{
+    QString address;
+    int port = 80;
+    QString country;
+    QString username;
+    QString password;
+};
+
+// Fills the add-proxy window as a user types and presses Add.
+inline void fillAndAdd(QDialog* dialog, const NewProxy& proxy)
+{
+    dialog->findChild<QLineEdit*>(QStringLiteral("lineEditAddress"))->setText(proxy.address);
+    dialog->findChild<QSpinBox*>(QStringLiteral("spinBoxPort"))->setValue(proxy.port);
+    if (!proxy.country.isEmpty())
+        dialog->findChild<QComboBox*>(QStringLiteral("comboBoxCountry"))->setCurrentText(proxy.country);
+    dialog->findChild<QLineEdit*>(QStringLiteral("lineEditUsername"))->setText(proxy.username);
+    dialog->findChild<QLineEdit*>(QStringLiteral("lineEditPassword"))->setText(proxy.password);
+    dialog->findChild<QPushButton*>(QStringLiteral("pushButtonAdd"))->click();
+}
+
+} // namespace proxies
