@@ -14,6 +14,7 @@ class ChartScene;
 class ChartView;
 class CheckUpdatesWorker;
 class KeywordCheckService;
+class Keyword;
 class KeywordProject;
 class KeywordsSummaryTable;
 class PopupMessage;
@@ -38,6 +39,7 @@ class Ui_MainWindow;
 //   MainWindowChecks.cpp         the rank-check commands and the proxy-mode switch
 //   MainWindowResults.cpp        a check's progress, its results and the end of a run
 //   MainWindowSchedule.cpp       the update check after loading and the schedule
+//   MainWindowChart.cpp          the keyword chart and its range buttons
 //   MainWindowStubs.cpp          commands whose subsystems are not in the program yet
 class MainWindow : public QMainWindow
 {
@@ -285,6 +287,13 @@ private:
     void finishRun();
     void exportAutoReports();
     bool isAutoExportDue() const;
+
+    // The keyword chart (MainWindowChart.cpp).
+    static QDate chartStartForRange(ChartRange range);
+    // The keyword current in the profile tree, or null for a profile or group.
+    Keyword* currentTreeKeyword() const;
+    void showCurrentKeywordChart();
+    void changeChartRangeTo(ChartRange range);
 
     // Schedule and update check (MainWindowSchedule.cpp).
     void checkUpdates(bool force);
