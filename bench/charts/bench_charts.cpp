@@ -5,7 +5,6 @@
 #include "bench/common/SyntheticDataFile.h"
 #include "charts/ChartScene.h"
 #include "core/model/Keyword.h"
-#include "core/options/ProgramOptions.h"
 #include "core/store/OwnedObjects.h"
 #include "core/store/SqlDb.h"
 
@@ -18,18 +17,14 @@ namespace {
 
 const QSize imageSize(1200, 600);
 
-// The store benchmark's file: same layout, same path.
 const SyntheticDataFile& dataFile()
 {
-    static const SyntheticDataFile file(QStringLiteral(QUORVANE_BENCH_DATA_DIR "/store-year.db"),
-                                        SyntheticDataFile::Layout());
-    return file;
+    return SyntheticDataFile::yearOfHistory();
 }
 
 SqlDb* openStore()
 {
-    ProgramOptions::instance()->setDataFilePath(dataFile().path());
-    return SqlDb::instance();
+    return dataFile().openStore();
 }
 
 QDate firstDay()
