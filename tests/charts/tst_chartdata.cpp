@@ -102,6 +102,8 @@ private slots:
 
 private:
     void seedKeywordHistory();
+    // Seeds the history, then draws k1 of a.com over January at depth 100.
+    Keyword* drawSeededKeyword(ChartScene& scene);
     std::unique_ptr<ChartFixture> m_fixture;
 };
 
@@ -135,12 +137,19 @@ void TestChartData::seedKeywordHistory()
     m_fixture->store()->appendProfileNote(siteA, QStringLiteral("2024-01-20"), QStringLiteral("profile note"));
 }
 
-void TestChartData::keywordChartHasALinePerVariant()
+Keyword* TestChartData::drawSeededKeyword(ChartScene& scene)
 {
     seedKeywordHistory();
-    ChartScene scene;
+    Keyword* keyword = m_fixture->loadKeyword(siteA, QStringLiteral("k1"));
     prepare(scene);
-    scene.generateKeywordData(m_fixture->loadKeyword(siteA, QStringLiteral("k1")), firstDay, lastDay, 0, 100);
+    scene.generateKeywordData(keyword, firstDay, lastDay, 0, 100);
+    return keyword;
+}
+
+void TestChartData::keywordChartHasALinePerVariant()
+{
+    ChartScene scene;
+    drawSeededKeyword(scene);
     QCOMPARE(lineTitles(scene), (QStringList{googleUs, googleUk, yahooUs}));
     QCOMPARE(legendTexts(scene),
              (QStringList{QStringLiteral("Google(USA_English)"), QStringLiteral("Google(United Kingdom_English)"),
@@ -157,10 +166,8 @@ void TestChartData::keywordChartHasALinePerVariant()
 
 void TestChartData::keywordChartPointsFollowTheStoredRanks()
 {
-    seedKeywordHistory();
     ChartScene scene;
-    prepare(scene);
-    scene.generateKeywordData(m_fixture->loadKeyword(siteA, QStringLiteral("k1")), firstDay, lastDay, 0, 100);
+    drawSeededKeyword(scene);
     const KeywordLine* google = scene.getLines().at(0);
     QVERIFY(!nodeOfDay(google, QDate(2024, 1, 12)));
     for (const KeywordNode* node : google->nodes()) {
@@ -210,10 +217,8 @@ void TestChartData::keywordChartKeepsToItsDays()
 
 void TestChartData::keywordChartDrawsItsColours()
 {
-    seedKeywordHistory();
     ChartScene scene;
-    prepare(scene);
-    scene.generateKeywordData(m_fixture->loadKeyword(siteA, QStringLiteral("k1")), firstDay, lastDay, 0, 100);
+    drawSeededKeyword(scene);
     const QImage image = scene.chartImage();
     // The legend's squares, in one row from (45, 298).
     const QList<ChartEngineColor::EntryPlace> places = scene.getLegend()->entryPlaces();
@@ -348,10 +353,8 @@ void TestChartData::paletteRunsOutIntoLightFallbacks()
 
 void TestChartData::showingOneEngineAndAllAgain()
 {
-    seedKeywordHistory();
     ChartScene scene;
-    prepare(scene);
-    scene.generateKeywordData(m_fixture->loadKeyword(siteA, QStringLiteral("k1")), firstDay, lastDay, 0, 100);
+    drawSeededKeyword(scene);
     scene.showThisLine(googleUk);
     QList<bool> visible;
     for (const KeywordLine* line : scene.getLines())
@@ -376,10 +379,8 @@ void TestChartData::showingOneEngineAndAllAgain()
 
 void TestChartData::rankScaleChangeMovesLinesOnlyOnResize()
 {
-    seedKeywordHistory();
     ChartScene scene;
-    prepare(scene);
-    scene.generateKeywordData(m_fixture->loadKeyword(siteA, QStringLiteral("k1")), firstDay, lastDay, 0, 100);
+    drawSeededKeyword(scene);
     KeywordNode* node = nodeOfDay(scene.getLines().at(0), QDate(2024, 1, 20));
     const QPointF before = node->pos();
     scene.setBottomRank(50);
@@ -392,11 +393,8 @@ void TestChartData::rankScaleChangeMovesLinesOnlyOnResize()
 
 void TestChartData::clearedSceneIsNeverTouchedAgain()
 {
-    seedKeywordHistory();
-    Keyword* keyword = m_fixture->loadKeyword(siteA, QStringLiteral("k1"));
     ChartScene scene;
-    prepare(scene);
-    scene.generateKeywordData(keyword, firstDay, lastDay, 0, 100);
+    Keyword* keyword = drawSeededKeyword(scene);
     // An owner clears the items and, before generating, the chart is
     // resized, repainted and switched.
     scene.clear();
@@ -416,11 +414,8 @@ void TestChartData::clearedSceneIsNeverTouchedAgain()
 
 void TestChartData::generatingAgainReplacesTheChart()
 {
-    seedKeywordHistory();
-    Keyword* keyword = m_fixture->loadKeyword(siteA, QStringLiteral("k1"));
     ChartScene scene;
-    prepare(scene);
-    scene.generateKeywordData(keyword, firstDay, lastDay, 0, 100);
+    Keyword* keyword = drawSeededKeyword(scene);
     const int items = int(scene.items().size());
     // Without clearing first, the earlier chart's items go all the same.
     scene.generateKeywordData(keyword, firstDay, lastDay, 0, 100);
@@ -430,10 +425,8 @@ void TestChartData::generatingAgainReplacesTheChart()
 
 void TestChartData::pointNotesReachSceneAndStore()
 {
-    seedKeywordHistory();
     ChartScene scene;
-    prepare(scene);
-    scene.generateKeywordData(m_fixture->loadKeyword(siteA, QStringLiteral("k1")), firstDay, lastDay, 0, 100);
+    drawSeededKeyword(scene);
     QSignalSpy reactived(&scene, &ChartScene::noteReactived);
     KeywordNode* node = nodeOfDay(scene.getLines().at(0), QDate(2024, 1, 11));
     emit node->noteAdded();
@@ -557,11 +550,8 @@ void TestChartData::comparisonChartHasALinePerProfileAndVariant()
 
 void TestChartData::storedResultOfTheShownKeywordRebuildsTheChart()
 {
-    seedKeywordHistory();
-    Keyword* keyword = m_fixture->loadKeyword(siteA, QStringLiteral("k1"));
     ChartScene scene;
-    prepare(scene);
-    scene.generateKeywordData(keyword, firstDay, lastDay, 0, 100);
+    drawSeededKeyword(scene);
     scene.showThisLine(googleUk);
     const QPointer<KeywordLine> before = scene.getLines().at(1);
 
@@ -588,11 +578,8 @@ void TestChartData::storedResultOfTheShownKeywordRebuildsTheChart()
 
 void TestChartData::removedProfileTakesItsChartAlong()
 {
-    seedKeywordHistory();
-    Keyword* keyword = m_fixture->loadKeyword(siteA, QStringLiteral("k1"));
     ChartScene scene;
-    prepare(scene);
-    scene.generateKeywordData(keyword, firstDay, lastDay, 0, 100);
+    drawSeededKeyword(scene);
     KeywordProject otherProfile;
     otherProfile.setUrl(siteB);
     scene.followRemovedProfile(&otherProfile);

@@ -26,6 +26,19 @@ namespace {
 const QString profile = QStringLiteral("http://a.com/");
 const QDate day(2024, 1, 15);
 
+KeywordNode* newNode(QGraphicsItem* parent, int rank = 7)
+{
+    auto* node = new KeywordNode(nullptr, parent);
+    node->setDateValue(day);
+    node->setRankValue(rank);
+    node->setProfileUrl(profile);
+    node->setKeywordName(QStringLiteral("k1"));
+    node->setEngineName(QStringLiteral("Google"));
+    node->setEngineLanguage(QStringLiteral("USA_English"));
+    node->setEngineNupTime(QStringLiteral("2024-01-15 10:00:00"));
+    return node;
+}
+
 // A plain white scene of its own size to paint single items on.
 class ItemStage
 {
@@ -43,21 +56,17 @@ public:
         scene.render(&painter, QRectF(0, 0, 200, 200), QRectF(0, 0, 200, 200));
         return image;
     }
+    // A node of the colour at a place of the stage.
+    KeywordNode* addNode(int rank, const QColor& color, const QPointF& place)
+    {
+        KeywordNode* node = newNode(nullptr, rank);
+        node->setNodeColor(color);
+        node->setPos(place);
+        scene.addItem(node);
+        return node;
+    }
     QGraphicsScene scene;
 };
-
-KeywordNode* newNode(QGraphicsItem* parent, int rank = 7)
-{
-    auto* node = new KeywordNode(nullptr, parent);
-    node->setDateValue(day);
-    node->setRankValue(rank);
-    node->setProfileUrl(profile);
-    node->setKeywordName(QStringLiteral("k1"));
-    node->setEngineName(QStringLiteral("Google"));
-    node->setEngineLanguage(QStringLiteral("USA_English"));
-    node->setEngineNupTime(QStringLiteral("2024-01-15 10:00:00"));
-    return node;
-}
 
 QMenu* openMenu()
 {
@@ -338,15 +347,8 @@ void TestChartItems::nodeIsADiscOrWithANoteASquare()
 {
     const QColor color(0, 148, 56);
     ItemStage stage;
-    KeywordNode* plain = newNode(nullptr, 0);
-    plain->setNodeColor(color);
-    plain->setPos(50, 50);
-    KeywordNode* noted = newNode(nullptr, 0);
-    noted->setNodeColor(color);
-    noted->setIsNoted(true);
-    noted->setPos(150, 50);
-    stage.scene.addItem(plain);
-    stage.scene.addItem(noted);
+    stage.addNode(0, color, QPointF(50, 50));
+    stage.addNode(0, color, QPointF(150, 50))->setIsNoted(true);
     const QImage image = stage.render();
     // The centres carry the colour, at the node's opacity of 0.7.
     for (const QPoint& centre : {QPoint(50, 50), QPoint(150, 50)}) {
@@ -365,14 +367,8 @@ void TestChartItems::rankNumberFollowsTheOption()
     for (bool shown : {false, true}) {
         ProgramOptions::instance()->isShowRankNumberInGraph = shown;
         ItemStage stage;
-        KeywordNode* ranked = newNode(nullptr, 42);
-        ranked->setNodeColor(color);
-        ranked->setPos(50, 100);
-        KeywordNode* notFound = newNode(nullptr, 0);
-        notFound->setNodeColor(color);
-        notFound->setPos(150, 100);
-        stage.scene.addItem(ranked);
-        stage.scene.addItem(notFound);
+        const KeywordNode* ranked = stage.addNode(42, color, QPointF(50, 100));
+        stage.addNode(0, color, QPointF(150, 100));
         const QImage image = stage.render();
         // The number stands above the node, its baseline 2 px above the centre.
         QCOMPARE(ChartFixture::hasTint(image, QRect(47, 85, 20, 12), color), shown);
