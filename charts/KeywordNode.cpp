@@ -35,16 +35,60 @@ QDate KeywordNode::date() const
     return m_date.isValid() ? m_date : ProgramClock::today();
 }
 
+void KeywordNode::setProfileMode(bool profileMode)
+{
+    m_profileMode = profileMode;
+    m_toolTipStale = true;
+}
+
+void KeywordNode::setDateValue(const QDate& date)
+{
+    m_date = date;
+    m_toolTipStale = true;
+}
+
+void KeywordNode::setNote(const QString& note)
+{
+    m_note = note;
+    m_toolTipStale = true;
+}
+
+void KeywordNode::setIsNoted(bool noted)
+{
+    m_isNoted = noted;
+    m_toolTipStale = true;
+}
+
+void KeywordNode::setProfileUrl(const QString& url)
+{
+    m_profileUrl = url;
+    m_toolTipStale = true;
+}
+
+void KeywordNode::setEngineName(const QString& name)
+{
+    m_engineName = name;
+    m_toolTipStale = true;
+}
+
+void KeywordNode::setEngineLanguage(const QString& language)
+{
+    m_engineLanguage = language;
+    m_toolTipStale = true;
+}
+
 void KeywordNode::setRankValue(int rank)
 {
     // The rank number beside the node belongs to its box.
     prepareGeometryChange();
     m_rank = rank;
+    m_toolTipStale = true;
 }
 
 void KeywordNode::setIsShowProfileInTip(bool)
 {
     m_isShowProfileInTip = true;
+    m_toolTipStale = true;
 }
 
 void KeywordNode::setNodeColor(const QColor& color)
@@ -143,7 +187,12 @@ QPainterPath KeywordNode::shape() const
 
 void KeywordNode::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
 {
-    setToolTip(toolTipText());
+    const int depth = ProgramOptions::instance()->getResultDepth();
+    if (m_toolTipStale || depth != m_toolTipDepth) {
+        setToolTip(toolTipText());
+        m_toolTipStale = false;
+        m_toolTipDepth = depth;
+    }
     painter->setRenderHint(QPainter::Antialiasing, true);
     painter->setPen(Qt::NoPen);
     const int w = m_size.width();

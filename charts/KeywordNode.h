@@ -26,27 +26,27 @@ public:
     KeywordNode(ChartScene* scene, QGraphicsItem* parent);
     ~KeywordNode() override;
 
-    void setProfileMode(bool profileMode) { m_profileMode = profileMode; }
+    void setProfileMode(bool profileMode);
     bool profileMode() const { return m_profileMode; }
     // Today until a day is set.
     QDate date() const;
-    void setDateValue(const QDate& date) { m_date = date; }
+    void setDateValue(const QDate& date);
     int rank() const { return m_rank; }
     void setRankValue(int rank);
     QString note() const { return m_note; }
-    void setNote(const QString& note) { m_note = note; }
+    void setNote(const QString& note);
     bool isNoted() const { return m_isNoted; }
-    void setIsNoted(bool noted) { m_isNoted = noted; }
+    void setIsNoted(bool noted);
     // Only ever switches the profile address into the tooltip.
     void setIsShowProfileInTip(bool show);
     QString profileUrl() const { return m_profileUrl; }
-    void setProfileUrl(const QString& url) { m_profileUrl = url; }
+    void setProfileUrl(const QString& url);
     QString keywordName() const { return m_keywordName; }
     void setKeywordName(const QString& name) { m_keywordName = name; }
     QString engineName() const { return m_engineName; }
-    void setEngineName(const QString& name) { m_engineName = name; }
+    void setEngineName(const QString& name);
     QString engineLanguage() const { return m_engineLanguage; }
-    void setEngineLanguage(const QString& language) { m_engineLanguage = language; }
+    void setEngineLanguage(const QString& language);
     QString engineNupTime() const { return m_engineNupTime; }
     void setEngineNupTime(const QString& time) { m_engineNupTime = time; }
     QColor nodeColor() const { return m_color; }
@@ -121,4 +121,8 @@ private:
     QColor m_color = Qt::blue;
     // Nothing starts the animation timer; timerEvent only answers it.
     int m_animationTimer = 0;
+    // The tooltip as last set, made again when a field it shows or the
+    // result depth changed: a year of nodes is painted at every repaint.
+    bool m_toolTipStale = true;
+    int m_toolTipDepth = -1;
 };

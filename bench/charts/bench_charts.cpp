@@ -38,7 +38,8 @@ QDate lastDay()
 }
 
 // The year's chart of one keyword of a profile in the middle of the file,
-// with its five variants, as the main window draws it, painted once.
+// with its five variants, as the main window draws it; with painted:1 also
+// painted once into a 1200 x 600 image (the figure that counts).
 void BM_KeywordChartYear(benchmark::State& state)
 {
     SqlDb* store = openStore();
@@ -86,7 +87,13 @@ void BM_ProfileAverageChartYear(benchmark::State& state)
     state.counters["points"] = double(points);
 }
 
-BENCHMARK(BM_KeywordChartYear)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Repetitions(5)->Iterations(10);
+BENCHMARK(BM_KeywordChartYear)
+    ->ArgName("painted")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->Iterations(10);
 BENCHMARK(BM_ProfileAverageChartYear)->Unit(benchmark::kMillisecond)->Repetitions(3)->Iterations(1);
 
 } // namespace

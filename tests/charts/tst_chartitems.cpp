@@ -266,6 +266,13 @@ void TestChartItems::nodeToolTip()
     // The tooltip is built when the node is painted.
     stage.render();
     QCOMPARE(node->toolTip(), expected);
+    if (rank == 0) {
+        // The depth named is the one of the day's options.
+        ProgramOptions::instance()->setResultDepth(50);
+        stage.render();
+        QVERIFY(node->toolTip().contains(QStringLiteral("<b>Rank:</b> Not in 50<br>")));
+        ProgramOptions::instance()->setResultDepth(100);
+    }
 }
 
 void TestChartItems::nodeMenuFollowsItsKind_data()
