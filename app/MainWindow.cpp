@@ -126,6 +126,8 @@ void MainWindow::createChart()
     chartView = new ChartView(this);
     chartView->setChartScene(chartScene);
     ui->graphFrame->layout()->addWidget(chartView);
+    // A note changed on a chart point: the views show it.
+    connect(chartScene, &ChartScene::noteReactived, this, &MainWindow::showKeywordsDetail);
 }
 
 void MainWindow::createSummary()

@@ -16,6 +16,7 @@ class ChartView;
 class CheckRecorder;
 class CheckUpdatesWorker;
 class KeywordCheckService;
+class Keyword;
 class KeywordProject;
 class KeywordsSummaryTable;
 class PopupMessage;
@@ -43,6 +44,7 @@ class Ui_MainWindow;
 //   MainWindowResults.cpp        a check's progress, its results and the end of a run
 //   MainWindowSchedule.cpp       the update check after loading and the schedule
 //   MainWindowProxies.cpp        the proxy manager and the check service's proxy list
+//   MainWindowChart.cpp          the keyword chart and its range buttons
 //   MainWindowStubs.cpp          commands whose subsystems are not in the program yet
 class MainWindow : public QMainWindow
 {
@@ -299,6 +301,13 @@ private:
     void runPendingReload();
     void exportAutoReports();
     bool isAutoExportDue() const;
+
+    // The keyword chart (MainWindowChart.cpp).
+    static QDate chartStartForRange(ChartRange range);
+    // The keyword current in the profile tree, or null for a profile or group.
+    Keyword* currentTreeKeyword() const;
+    void showCurrentKeywordChart();
+    void changeChartRangeTo(ChartRange range);
 
     // Schedule and update check (MainWindowSchedule.cpp).
     void checkUpdates(bool force);

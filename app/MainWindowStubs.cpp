@@ -24,8 +24,11 @@ void MainWindow::on_actionTemp_Results_triggered()
 
 // Profile tree, keywords, groups, reports and views.
 
-// Refreshing the views is silent: there are no views to refresh yet.
-void MainWindow::showKeywordsDetail() {}
+// Refreshing the views: so far only the keyword chart exists.
+void MainWindow::showKeywordsDetail()
+{
+    showCurrentKeywordChart();
+}
 
 void MainWindow::on_action_New_Project_triggered()
 {
@@ -271,31 +274,6 @@ void MainWindow::on_lineEditKeywordsQuickFilter_textChanged(const QString&)
 void MainWindow::on_tableWidgetDetail_customContextMenuRequested(const QPoint&) {}
 
 void MainWindow::on_toolButtonQuickKeywordPrint_clicked()
-{
-    reportPendingCommand(__func__);
-}
-
-void MainWindow::on_toolButtonSevenDays_clicked()
-{
-    reportPendingCommand(__func__);
-}
-
-void MainWindow::on_toolButtonOneMonth_clicked()
-{
-    reportPendingCommand(__func__);
-}
-
-void MainWindow::on_toolButtonThreeMonths_clicked()
-{
-    reportPendingCommand(__func__);
-}
-
-void MainWindow::on_toolButtonSixMonths_clicked()
-{
-    reportPendingCommand(__func__);
-}
-
-void MainWindow::on_toolButtonOneYear_clicked()
 {
     reportPendingCommand(__func__);
 }

@@ -1,5 +1,455 @@
 #include "charts/ChartScene.h"
 
-ChartScene::ChartScene(QObject* parent)
-    : QGraphicsScene(parent), m_startDate(QDate::currentDate().addMonths(-1)), m_endDate(QDate::currentDate())
-{}
+#include "charts/ChartEngineColor.h"
+#include "charts/ChartEngineSign.h"
+#include "charts/KeywordLine.h"
+#include "core/ProgramClock.h"
+#include "core/model/EngineItem.h"
+#include "core/session/ProfileSession.h"
+
+#include <QGraphicsSceneContextMenuEvent>
+#include <QKeyEvent>
+#include <QPainter>
+
+#include <algorithm>
+
+namespace {
+
+// The plot's margins: the rank band on the left, the date band at the bottom,
+// and the space kept above rank 0 and right of the last day.
+constexpr int rankBandWidth = 40;
+constexpr int dateBandHeight = 40;
+constexpr int topMargin = 20;
+constexpr int rightMargin = 20;
+// The room between the rank band and the first day.
+constexpr int firstDayOffset = 20;
+// Caption and legend, measured from the bottom left.
+constexpr int captionLeft = 45;
+constexpr int captionAboveBottom = 60;
+constexpr int legendAboveBottom = 55;
+// Length of the axis ticks.
+constexpr int tickLength = 5;
+// Quiet time after a stored result before the chart is made again.
+constexpr int regenerateDelayMs = 200;
+
+QPen axisPen(const QColor& color, Qt::PenStyle style = Qt::SolidLine)
+{
+    return QPen(QBrush(color), 0.5, style, Qt::SquareCap, Qt::BevelJoin);
+}
+
+} // namespace
+
+ChartScene::ChartScene(QObject* parent) : QGraphicsScene(parent), chartSize(-1, -1), chartRect(0, 0, 0, 0)
+{
+    setFont(QFont(QStringLiteral("LucidaGrande")));
+    setItemIndexMethod(QGraphicsScene::NoIndex);
+    const QDate today = ProgramClock::today();
+    updateSceneFactor(today.addMonths(-1), today);
+    captionText = QStringLiteral("");
+    makeCaption();
+    makeLegend();
+    generateColorList();
+
+    m_regenerateTimer.setSingleShot(true);
+    m_regenerateTimer.setInterval(regenerateDelayMs);
+    connect(&m_regenerateTimer, &QTimer::timeout, this, &ChartScene::regenerate);
+}
+
+ChartScene::~ChartScene() = default;
+
+// --- Geometry ---
+
+void ChartScene::setDateRange(ChartScene::DateRange range)
+{
+    dateRange = range;
+}
+
+void ChartScene::setBottomRank(int rank)
+{
+    bottomRank = rank;
+    updateSceneFactor(startDate, endDate);
+    update();
+}
+
+void ChartScene::updateSceneFactor(const QDate& start, const QDate& end)
+{
+    rankSpan = bottomRank - topRank;
+    startDate = start;
+    endDate = end;
+    dayCount = int(start.daysTo(end)) + 1;
+    updateScales();
+}
+
+void ChartScene::updateScales()
+{
+    const double x = chartRect.x();
+    const double y = chartRect.y();
+    const double w = chartRect.width();
+    const double h = chartRect.height();
+    topLeft = QPoint(qRound(x) + rankBandWidth, qRound(y) + topMargin);
+    // An empty rank or day span has no scale: nothing is drawn instead of
+    // dividing by zero.
+    yPerSpace = rankSpan != 0 ? (h - dateBandHeight - topMargin - topMargin) / rankSpan : 0;
+    origin = QPoint(int(x + rankBandWidth + firstDayOffset), int(h - dateBandHeight));
+    xPerSpace = dayCount != 0 ? (w - rankBandWidth - firstDayOffset - rightMargin) / dayCount : 0;
+}
+
+void ChartScene::resize(const QSize& size)
+{
+    chartSize = size;
+    chartRect = QRectF(0, 0, size.width(), size.height());
+    setSceneRect(chartRect);
+    placeCaptionAndLegend();
+    if (legend)
+        legend->resetWidth(size.width());
+    updateScales();
+    for (KeywordLine* line : getLines())
+        line->updatePosition(origin, topLeft, xPerSpace, yPerSpace);
+}
+
+void ChartScene::placeCaptionAndLegend()
+{
+    const double bottom = chartRect.y() + chartRect.height();
+    if (caption)
+        caption->setPos(chartRect.x() + captionLeft, bottom - captionAboveBottom);
+    if (legend)
+        legend->setPos(chartRect.x() + captionLeft, bottom - legendAboveBottom);
+}
+
+QList<KeywordLine*> ChartScene::getLines() const
+{
+    QList<KeywordLine*> live;
+    live.reserve(lines.size());
+    for (const QPointer<KeywordLine>& line : lines) {
+        if (line)
+            live.append(line);
+    }
+    return live;
+}
+
+// --- Painting ---
+
+QImage ChartScene::chartImage()
+{
+    if (chartSize.isEmpty())
+        return QImage();
+    // The background covers every pixel: the image needs no clearing.
+    QImage image(chartSize, QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&image);
+    render(&painter, chartRect, chartRect, Qt::IgnoreAspectRatio);
+    painter.end();
+    return image;
+}
+
+void ChartScene::drawBackground(QPainter* painter, const QRectF&)
+{
+    painter->setRenderHint(QPainter::TextAntialiasing, true);
+    painter->setRenderHint(QPainter::SmoothPixmapTransform, true);
+    // The axis texts use the chart's font, in a window and in a report alike.
+    painter->setFont(font());
+    const int width = int(sceneRect().width());
+    const int height = int(sceneRect().height());
+    painter->setPen(Qt::NoPen);
+    painter->setBrush(backgroundColor);
+    painter->drawRect(QRect(0, 0, width, height));
+
+    painter->setBrush(borderColor);
+    painter->drawRect(QRect(0, 0, rankBandWidth, chartSize.height()));
+    painter->save();
+    painter->setPen(Qt::black);
+    const int middle = (chartSize.height() - dateBandHeight) / 2;
+    const int textLeft = 12;
+    painter->translate(textLeft, middle);
+    painter->rotate(-90);
+    painter->translate(-textLeft, -middle);
+    painter->drawText(QPoint(textLeft, middle), tr("Rank"));
+    painter->resetTransform();
+    painter->restore();
+
+    const int bottom = qRound(sceneRect().y() + sceneRect().height());
+    painter->drawRect(QRectF(sceneRect().x(), bottom - dateBandHeight, chartSize.width(), dateBandHeight));
+    painter->save();
+    painter->setPen(Qt::black);
+    painter->drawText(QPoint((chartSize.width() - dateBandHeight) / 2, chartSize.height() - 5), tr("Date"));
+    painter->restore();
+
+    drawXAxis(painter);
+    drawYAxis(painter);
+    drawInternalGrid(painter);
+}
+
+void ChartScene::drawForeground(QPainter*, const QRectF&) {}
+
+bool ChartScene::isLabelledDay(const QDate& day) const
+{
+    switch (dateRange) {
+    case SevenDays:
+        return true;
+    case OneMonth:
+        return day.dayOfWeek() == Qt::Monday;
+    case ThreeMonths:
+    case SixMonths:
+    case OneYear:
+        return day.day() == 1;
+    }
+    return false;
+}
+
+QList<int> ChartScene::labelledRanks() const
+{
+    // Deep scales are labelled every ten ranks and at rank 5, shallow ones
+    // every five ranks.
+    QList<int> ranks;
+    if (topRank > bottomRank)
+        return ranks;
+    const int step = bottomRank > 50 ? 10 : 5;
+    qint64 rank = qint64(topRank) - topRank % step;
+    if (rank < topRank)
+        rank += step;
+    for (; rank <= bottomRank; rank += step)
+        ranks.append(int(rank));
+    if (step == 10 && topRank <= 5 && bottomRank >= 5)
+        ranks.insert(std::lower_bound(ranks.begin(), ranks.end(), 5), 5);
+    return ranks;
+}
+
+void ChartScene::drawXAxis(QPainter* painter)
+{
+    if (xPerSpace <= 0 || dayCount < 1)
+        return;
+    painter->setPen(axisPen(xAxisColor));
+    for (int i = 0; i < dayCount; ++i) {
+        const QDate day = startDate.addDays(i);
+        if (!isLabelledDay(day))
+            continue;
+        const double x = origin.x() + i * xPerSpace;
+        painter->drawLine(int(x), origin.y(), int(x), origin.y() + tickLength);
+        const QRect label(int(x - xLabelSize.width() / 2), origin.y() + tickLength, xLabelSize.width(),
+                          xLabelSize.height());
+        painter->drawText(label, Qt::AlignCenter, day.toString(QStringLiteral("MM/dd/yyyy")));
+    }
+}
+
+void ChartScene::drawYAxis(QPainter* painter)
+{
+    if (yPerSpace <= 0 || topRank > bottomRank)
+        return;
+    painter->setPen(axisPen(yAxisColor));
+    for (const int rank : labelledRanks()) {
+        const double y = topMargin + rank * yPerSpace;
+        painter->drawLine(rankBandWidth - tickLength, int(y), rankBandWidth, int(y));
+        const QRect label(rankBandWidth - tickLength - yLabelSize.width(), int(y - yLabelSize.height() / 2),
+                          yLabelSize.width(), yLabelSize.height());
+        painter->drawText(label, Qt::AlignRight | Qt::AlignVCenter, QString::number(rank));
+    }
+}
+
+void ChartScene::drawInternalGrid(QPainter* painter)
+{
+    if (xPerSpace <= 0 || yPerSpace <= 0)
+        return;
+    const QPen gridPen = axisPen(gridColor, Qt::DashLine);
+    painter->setPen(gridPen);
+    if (dayCount >= 0) {
+        // One line more than labels: the last closes the last day.
+        for (int i = 0; i <= dayCount; ++i) {
+            if (!isLabelledDay(startDate.addDays(i)))
+                continue;
+            const int x = int(origin.x() + i * xPerSpace);
+            painter->drawLine(x, origin.y(), x, int(sceneRect().top()));
+        }
+    }
+    if (topRank > bottomRank)
+        return;
+    const QPen topTenPen = axisPen(QColor(0, 255, 0));
+    const int right = int(sceneRect().right());
+    for (const int rank : labelledRanks()) {
+        const int y = int(topMargin + rank * yPerSpace);
+        painter->setPen(rank == 10 ? topTenPen : gridPen);
+        painter->drawLine(topLeft.x(), y, right, y);
+    }
+}
+
+// --- Caption, legend and lines ---
+
+void ChartScene::makeCaption()
+{
+    caption = new ChartEngineSign(nullptr, this);
+    caption->setSignText(captionText);
+    placeCaptionAndLegend();
+}
+
+void ChartScene::makeLegend()
+{
+    delete legend.data();
+    legend = new ChartEngineColor(nullptr, this);
+    if (chartSize.isValid())
+        legend->resetWidth(chartSize.width());
+    placeCaptionAndLegend();
+}
+
+void ChartScene::clearKeywordLines()
+{
+    // Normally the owner has cleared the scene and these are gone already.
+    for (const QPointer<KeywordLine>& line : std::as_const(lines))
+        delete line.data();
+    lines.clear();
+    delete caption.data();
+    makeCaption();
+}
+
+void ChartScene::hideColorBlock()
+{
+    if (legend)
+        legend->hide();
+    update();
+}
+
+void ChartScene::showThisLine(const QString& engineKey)
+{
+    for (KeywordLine* line : getLines())
+        line->setVisible(line->engineTitle() == engineKey);
+    if (caption)
+        caption->setSignText(engineKey.section(QLatin1Char('_'), 0, 0));
+    if (legend)
+        legend->hide();
+    m_shownLineKey = engineKey;
+    update();
+}
+
+void ChartScene::showAllLines()
+{
+    for (KeywordLine* line : getLines())
+        line->setVisible(true);
+    if (caption)
+        caption->setSignText(QStringLiteral(""));
+    if (legend)
+        legend->show();
+    m_shownLineKey.clear();
+    update();
+}
+
+void ChartScene::setBorderColor(const QColor& color)
+{
+    borderColor = color;
+}
+
+void ChartScene::clearChart()
+{
+    m_regenerateTimer.stop();
+    m_request = ChartRequest();
+    clear();
+    lines.clear();
+    forgetChartData();
+}
+
+// --- Events: the items get hover, tooltip and context-menu events only ---
+
+void ChartScene::contextMenuEvent(QGraphicsSceneContextMenuEvent* event)
+{
+    event->ignore();
+    QGraphicsScene::contextMenuEvent(event);
+}
+
+void ChartScene::keyPressEvent(QKeyEvent*) {}
+
+void ChartScene::mousePressEvent(QGraphicsSceneMouseEvent*) {}
+
+void ChartScene::mouseReleaseEvent(QGraphicsSceneMouseEvent* event)
+{
+    QGraphicsScene::mouseReleaseEvent(event);
+}
+
+void ChartScene::mouseDoubleClickEvent(QGraphicsSceneMouseEvent*) {}
+
+// --- Following the loaded data ---
+
+void ChartScene::setSession(ProfileSession* session)
+{
+    if (m_session)
+        disconnect(m_session, nullptr, this, nullptr);
+    m_session = session;
+    if (!session)
+        return;
+    // By signature: the session's meta-object is built with its library.
+    connect(session, SIGNAL(resultStored(EngineItem*)), this, SLOT(followStoredResult(EngineItem*)));
+    connect(session, SIGNAL(profileAboutToBeRemoved(KeywordProject*, int)), this,
+            SLOT(followRemovedProfile(KeywordProject*)));
+}
+
+bool ChartScene::ChartRequest::concernsProfile(const QString& url) const
+{
+    switch (kind) {
+    case None:
+        return false;
+    case KeywordChart:
+        return keyword && keyword->projectUrl() == url;
+    case ProfileChart:
+        return profile && profile->url() == url;
+    case AverageChart:
+        return profileUrl == url;
+    case ComparisonChart:
+        return profiles.contains(url);
+    }
+    return false;
+}
+
+bool ChartScene::ChartRequest::concernsResult(const EngineItem& item) const
+{
+    if (!concernsProfile(item.proUrl))
+        return false;
+    switch (kind) {
+    case KeywordChart:
+        return keyword->name() == item.keywordId;
+    case ComparisonChart:
+        return keywordText == item.keywordId;
+    default:
+        return true;
+    }
+}
+
+void ChartScene::followStoredResult(EngineItem* item)
+{
+    if (item && m_request.concernsResult(*item) && !m_regenerateTimer.isActive())
+        m_regenerateTimer.start();
+}
+
+void ChartScene::followRemovedProfile(KeywordProject* profile)
+{
+    if (profile && m_request.concernsProfile(profile->url()))
+        clearChart();
+}
+
+void ChartScene::regenerate()
+{
+    const ChartRequest request = m_request;
+    const QString shownLineKey = m_shownLineKey;
+    // Whatever the chart was made of may have gone meanwhile.
+    if ((request.kind == ChartRequest::KeywordChart && !request.keyword) ||
+        (request.kind == ChartRequest::ProfileChart && !request.profile)) {
+        clearChart();
+        return;
+    }
+    clear();
+    switch (request.kind) {
+    case ChartRequest::None:
+        break;
+    case ChartRequest::KeywordChart:
+        generateKeywordData(request.keyword, request.startDate, request.endDate, request.topRank, request.bottomRank);
+        break;
+    case ChartRequest::ProfileChart:
+        generateProfileData(request.profile, request.startDate, request.endDate, request.topRank, request.bottomRank);
+        break;
+    case ChartRequest::AverageChart:
+        generateProfileAverageData(request.profileUrl, request.startDate, request.endDate, request.topRank,
+                                   request.bottomRank);
+        break;
+    case ChartRequest::ComparisonChart:
+        generateProfilesForSameKeyword(request.profiles, request.engines, request.keywordText, request.startDate,
+                                       request.endDate, request.topRank, request.bottomRank);
+        break;
+    }
+    // The user's choice of a single engine outlives the new data.
+    if (!shownLineKey.isEmpty())
+        showThisLine(shownLineKey);
+}

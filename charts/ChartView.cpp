@@ -23,12 +23,20 @@ void ChartView::setChartScene(ChartScene* scene)
     chartScene = scene;
     setScene(scene);
     if (chartScene)
-        chartScene->setSceneRect(QRectF(QPointF(0, 0), QSizeF(viewport()->size())));
+        chartScene->resize(viewport()->size());
+}
+
+void ChartView::clearScene()
+{
+    if (chartScene)
+        chartScene->clearChart();
 }
 
 void ChartView::resizeEvent(QResizeEvent* event)
 {
-    QGraphicsView::resizeEvent(event);
+    // The scene takes the viewport's size, which is the view's less its
+    // frame, so that the chart fills the view exactly.
     if (chartScene)
-        chartScene->setSceneRect(QRectF(QPointF(0, 0), QSizeF(viewport()->size())));
+        chartScene->resize(viewport()->size());
+    QGraphicsView::resizeEvent(event);
 }

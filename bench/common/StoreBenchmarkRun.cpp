@@ -12,9 +12,11 @@
 
 #include <cstdio>
 
-int runStoreBenchmarks(int argc, char** argv, const SyntheticDataFile& dataFile)
+int runStoreBenchmarks(int argc, char** argv, const SyntheticDataFile& dataFile,
+                       const BenchmarkApplicationFactory& makeApplication)
 {
-    QCoreApplication app(argc, argv);
+    const std::unique_ptr<QCoreApplication> app =
+        makeApplication ? makeApplication(argc, argv) : std::make_unique<QCoreApplication>(argc, argv);
     // Options and anything else the program writes go to a throw-away home.
     TemporaryHome home;
     QLoggingCategory::setFilterRules(QStringLiteral("quorvane.store.debug=false"));

@@ -56,6 +56,18 @@ SyntheticDataFile::Layout SyntheticDataFile::historyYearLayout()
     return layout;
 }
 
+const SyntheticDataFile& SyntheticDataFile::yearOfHistory()
+{
+    static const SyntheticDataFile file(QStringLiteral(QUORVANE_YEAR_OF_HISTORY_DIR "/store-year.db"), Layout());
+    return file;
+}
+
+SqlDb* SyntheticDataFile::openStore() const
+{
+    ProgramOptions::instance()->setDataFilePath(m_path);
+    return SqlDb::instance();
+}
+
 SyntheticDataFile::SyntheticDataFile(const QString& path, const Layout& layout) : m_path(path), m_layout(layout) {}
 
 QString SyntheticDataFile::path() const

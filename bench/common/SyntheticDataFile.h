@@ -5,6 +5,7 @@
 #include <QStringList>
 
 class QSqlDatabase;
+class SqlDb;
 
 // A data file with a year of made-up check history, for the store
 // benchmarks: profiles with their keywords, one result row per keyword,
@@ -41,6 +42,10 @@ public:
     // removed when the file is made anew).
     SyntheticDataFile(const QString& path, const Layout& layout);
 
+    // The default layout in the build tree's bench-data folder, shared by the
+    // benchmarks that read a year of history of many small profiles.
+    static const SyntheticDataFile& yearOfHistory();
+
     QString path() const;
     const Layout& layout() const;
 
@@ -50,6 +55,8 @@ public:
     // date (a new index on a file this size takes a while), and prints how
     // long that took; the measured runs then start from a current file.
     bool openOnceThroughStore() const;
+    // Points the options at the file and opens the store on it.
+    SqlDb* openStore() const;
 
     int keywordsOfProfile(int profile) const;
     static QString profileUrl(int profile);

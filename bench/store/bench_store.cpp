@@ -6,7 +6,6 @@
 #include "core/model/EngineItem.h"
 #include "core/model/Keyword.h"
 #include "core/model/KeywordProject.h"
-#include "core/options/ProgramOptions.h"
 #include "core/store/SqlDb.h"
 
 #include <QHash>
@@ -21,15 +20,12 @@ constexpr int kStoredResults = 10000;
 // 200 profiles of 50 keywords, 5 variants, a year.
 const SyntheticDataFile& dataFile()
 {
-    static const SyntheticDataFile file(QStringLiteral(QUORVANE_BENCH_DATA_DIR "/store-year.db"),
-                                        SyntheticDataFile::Layout());
-    return file;
+    return SyntheticDataFile::yearOfHistory();
 }
 
 SqlDb* openStore()
 {
-    ProgramOptions::instance()->setDataFilePath(dataFile().path());
-    return SqlDb::instance();
+    return dataFile().openStore();
 }
 
 // What the main window does at start-up: profiles, every keyword appended to

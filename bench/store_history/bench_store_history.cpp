@@ -6,7 +6,6 @@
 #include "bench/common/StoreBenchmarkRun.h"
 #include "bench/common/SyntheticDataFile.h"
 #include "core/model/EngineItem.h"
-#include "core/options/ProgramOptions.h"
 #include "core/store/SqlDb.h"
 
 #include <benchmark/benchmark.h>
@@ -44,8 +43,7 @@ int days()
 
 SqlDb* openStore()
 {
-    ProgramOptions::instance()->setDataFilePath(dataFile().path());
-    return SqlDb::instance();
+    return dataFile().openStore();
 }
 
 // The chart and the HTML tables: one keyword's year, all its variants.

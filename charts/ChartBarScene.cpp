@@ -1,0 +1,3 @@
+#include "charts/ChartBarScene.h"
+
+ChartBarScene::ChartBarScene(QObject* parent) : QGraphicsScene(parent) {}

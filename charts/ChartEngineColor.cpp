@@ -1,0 +1,110 @@
+#include "charts/ChartEngineColor.h"
+
+#include "charts/ColorItem.h"
+
+#include <QFontMetrics>
+#include <QGraphicsScene>
+#include <QPainter>
+
+namespace {
+
+// Space between a square and its text, and after the text.
+constexpr int textGap = 5;
+constexpr int entryGap = 10;
+constexpr int textBoxHeight = 25;
+
+} // namespace
+
+ChartEngineColor::ChartEngineColor(QGraphicsItem* parent, QGraphicsScene* scene)
+    : QGraphicsItem(parent), m_font(QStringLiteral("LucidaGrande"), 13, QFont::Bold)
+{
+    if (scene)
+        scene->addItem(this);
+}
+
+ChartEngineColor::~ChartEngineColor() = default;
+
+void ChartEngineColor::insertEngineColorItem(const QString& text, QColor color)
+{
+    for (const ColorItem* item : std::as_const(m_items)) {
+        if (item->text == text)
+            return;
+    }
+    prepareGeometryChange();
+    auto* item = new ColorItem(this);
+    item->color = color;
+    item->text = text;
+    m_items.append(item);
+    update();
+}
+
+bool ChartEngineColor::containsItem(const QString& text, QColor color) const
+{
+    for (const ColorItem* item : m_items) {
+        if (item->text == text && item->color == color)
+            return true;
+    }
+    return false;
+}
+
+void ChartEngineColor::clearColorItems()
+{
+    prepareGeometryChange();
+    qDeleteAll(m_items);
+    m_items.clear();
+    update();
+}
+
+void ChartEngineColor::resetWidth(int width)
+{
+    prepareGeometryChange();
+    m_size.setWidth(width);
+    update();
+}
+
+void ChartEngineColor::updatePosition(QPointF p)
+{
+    setPos(p.x() + 20, p.y() - 40);
+    update();
+}
+
+QList<ChartEngineColor::EntryPlace> ChartEngineColor::entryPlaces() const
+{
+    const QFontMetrics metrics(m_font);
+    const int blockTop = (m_size.height() - m_blockSize.height()) / 2;
+    QList<EntryPlace> places;
+    places.reserve(m_items.size());
+    int x = 0;
+    for (const ColorItem* item : m_items) {
+        const int textWidth = metrics.horizontalAdvance(item->text);
+        EntryPlace place;
+        place.block = QRectF(x, blockTop, m_blockSize.width(), m_blockSize.height());
+        place.text = QRectF(x + m_blockSize.width() + textGap, 0, textWidth, textBoxHeight);
+        places.append(place);
+        x += m_blockSize.width() + textGap + textWidth + entryGap;
+    }
+    return places;
+}
+
+QRectF ChartEngineColor::boundingRect() const
+{
+    QRectF bounds(QPointF(0, 0), QSizeF(m_size));
+    for (const EntryPlace& place : entryPlaces())
+        bounds = bounds.united(place.text).united(place.block);
+    return bounds;
+}
+
+void ChartEngineColor::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
+{
+    if (m_items.isEmpty())
+        return;
+    if (scene())
+        painter->setFont(scene()->font());
+    const QList<EntryPlace> places = entryPlaces();
+    for (int i = 0; i < places.size(); ++i) {
+        painter->fillRect(places.at(i).block, QBrush(m_items.at(i)->color, Qt::SolidPattern));
+        painter->setPen(Qt::black);
+        // A text wider than its measured box (another font) is cut at the box.
+        painter->drawText(places.at(i).text, Qt::AlignLeft | Qt::AlignTop, m_items.at(i)->text);
+    }
+}

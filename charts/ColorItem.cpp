@@ -1,0 +1,3 @@
+#include "charts/ColorItem.h"
+
+ColorItem::ColorItem(QObject* parent) : QObject(parent) {}

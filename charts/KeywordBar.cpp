@@ -1,0 +1,3 @@
+#include "charts/KeywordBar.h"
+
+KeywordBar::KeywordBar(QGraphicsItem* parent) : QGraphicsRectItem(parent) {}
