@@ -6,6 +6,7 @@
 
 #include <QListWidgetItem>
 #include <QPushButton>
+#include <QSignalBlocker>
 
 GetMetaKeywordsDialog::GetMetaKeywordsDialog(QWidget* parent, const QString& url)
     : GetMetaKeywordsDialog(parent, url, MetaKeywordFetch::Limits())
@@ -62,12 +63,17 @@ void GetMetaKeywordsDialog::showFetchOutcome(MetaKeywordFetch::Outcome outcome, 
 
 void GetMetaKeywordsDialog::addKeywords(const QStringList& words)
 {
-    // Each tick reaches setKeywords(), so the selection holds every word
-    // before the user touches the list.
-    for (const QString& word : words) {
-        auto* item = new QListWidgetItem(word, m_ui->keywordListWidget);
-        item->setCheckState(Qt::Checked);
+    // Filled in one go and read once, instead of once per tick: the
+    // selection holds every word before the user touches the list.
+    QListWidget* list = m_ui->keywordListWidget;
+    {
+        const QSignalBlocker quiet(list);
+        for (const QString& word : words) {
+            auto* item = new QListWidgetItem(word, list);
+            item->setCheckState(Qt::Checked);
+        }
     }
+    setKeywords();
 }
 
 void GetMetaKeywordsDialog::setKeywords()

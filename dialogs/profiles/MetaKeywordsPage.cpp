@@ -87,5 +87,5 @@ QStringList MetaKeywordsPage::splitKeywords(const QString& keywordText)
 MetaKeywordsPage::Words MetaKeywordsPage::keywords(const QString& pageText)
 {
     const QString text = keywordText(pageText);
-    return {!text.isEmpty(), splitKeywords(text)};
+    return {!text.isEmpty(), splitKeywords(text).mid(0, MaxWords)};
 }

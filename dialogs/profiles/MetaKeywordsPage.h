@@ -30,10 +30,14 @@ public:
     // or its own declaration names, as Latin-1 when it names none.
     static QString decode(const QByteArray& page);
 
+    // A page is outside input: no more words than this are offered.
+    static constexpr int MaxWords = 1000;
+
     // The words of the last tag written exactly as <meta name="keywords"
     // content="..."> (lower case, double quotes, name before content, no
     // backslash or double quote in the content). The content is cut at ","
-    // when it holds one, else at runs of white space; blank pieces are dropped.
+    // when it holds one, else at runs of white space; blank pieces are
+    // dropped, and words beyond MaxWords.
     static Words keywords(const QString& pageText);
 
     // The content of the last matching tag; empty when there is none.

@@ -5,6 +5,7 @@
 #include "dialogs/profiles/GetMetaKeywordsDialog.h"
 #include "dialogs/profiles/MetaKeywordsPage.h"
 #include "gui/ModalSeam.h"
+#include "tests/profiledialogs/StrictSeam.h"
 #include "tests/support/FixtureHttpServer.h"
 
 #include <QElapsedTimer>
@@ -65,19 +66,14 @@ private slots:
 
 void MetaKeywordsTest::init()
 {
-    QTest::failOnWarning(QRegularExpression(QStringLiteral("No matching signal")));
-    ModalSeam::reset();
-    ModalSeam::setStrict(true);
+    StrictSeam::begin();
 }
 
 void MetaKeywordsTest::cleanup()
 {
     QNetworkProxy::setApplicationProxy(QNetworkProxy());
-    const QStringList errors = ModalSeam::errors();
-    const int unused = ModalSeam::pendingAnswers();
-    ModalSeam::reset();
-    QVERIFY2(errors.isEmpty(), qPrintable(errors.join(QLatin1Char('\n'))));
-    QCOMPARE(unused, 0);
+    const QString seamProblems = StrictSeam::end();
+    QVERIFY2(seamProblems.isEmpty(), qPrintable(seamProblems));
 }
 
 void MetaKeywordsTest::addressToFetch_data()
@@ -150,6 +146,15 @@ void MetaKeywordsTest::wordsOfTheTag_data()
                                    << QStringList();
     QTest::newRow("backslash in content")
         << QStringLiteral("<meta name=\"keywords\" content=\"a\\b\">") << false << QStringList();
+    QString manyWords;
+    QStringList firstThousand;
+    for (int i = 0; i < 1500; ++i) {
+        manyWords += QStringLiteral("w%1,").arg(i);
+        if (i < MetaKeywordsPage::MaxWords)
+            firstThousand.append(QStringLiteral("w%1").arg(i));
+    }
+    QTest::newRow("too many words") << QStringLiteral("<meta name=\"keywords\" content=\"%1\">").arg(manyWords) << true
+                                    << firstThousand;
     QTest::newRow("description only") << QStringLiteral("<meta name=\"description\" content=\"seo\">") << false
                                       << QStringList();
 }
