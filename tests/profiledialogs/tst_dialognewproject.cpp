@@ -9,7 +9,8 @@
 #include "dialogs/profiles/GetMetaKeywordsDialog.h"
 #include "gui/ModalSeam.h"
 #include "tests/profiledialogs/ChooserDriver.h"
-#include "tests/profiledialogs/ProfileStoreFixture.h"
+#include "tests/profiledialogs/StrictSeam.h"
+#include "tests/store/StoreFixture.h"
 #include "tests/support/FixtureHttpServer.h"
 
 #include <QCheckBox>
@@ -65,31 +66,29 @@ private:
     static void clickOk(DialogNewProject& dialog);
     GetMetaKeywordsDialog* startDetection(DialogNewProject& dialog);
 
-    std::unique_ptr<ProfileStoreFixture> m_store;
+    std::unique_ptr<StoreFixture> m_fixture;
+    SqlDb* m_store = nullptr;
 };
 
 void DialogNewProjectTest::init()
 {
-    QTest::failOnWarning(QRegularExpression(QStringLiteral("No matching signal")));
-    m_store = std::make_unique<ProfileStoreFixture>();
-    ModalSeam::reset();
-    ModalSeam::setStrict(true);
+    m_fixture = std::make_unique<StoreFixture>();
+    m_store = m_fixture->openStore(m_fixture->defaultDataFile());
+    StrictSeam::begin();
 }
 
 void DialogNewProjectTest::cleanup()
 {
-    const QStringList errors = ModalSeam::errors();
-    const int unused = ModalSeam::pendingAnswers();
-    ModalSeam::reset();
-    m_store.reset();
-    QVERIFY2(errors.isEmpty(), qPrintable(errors.join(QLatin1Char('\n'))));
-    QCOMPARE(unused, 0);
+    const QString seamProblems = StrictSeam::end();
+    m_store = nullptr;
+    m_fixture.reset();
+    QVERIFY2(seamProblems.isEmpty(), qPrintable(seamProblems));
 }
 
 DialogNewProjectTest::Opened DialogNewProjectTest::open()
 {
     Opened opened;
-    opened.dialog = std::make_unique<DialogNewProject>(m_store->store());
+    opened.dialog = std::make_unique<DialogNewProject>(m_store);
     opened.dialog->show();
     if (!QTest::qWaitForWindowExposed(opened.dialog.get()))
         return {};
@@ -221,7 +220,7 @@ void DialogNewProjectTest::refusalKeepsTheDialogOpenWithItsInput()
     if (!storedProfile.isEmpty()) {
         KeywordProject profile;
         profile.setUrl(storedProfile);
-        QVERIFY(m_store->store()->appendKeyProject(&profile));
+        QVERIFY(m_store->appendKeyProject(&profile));
     }
     const Opened opened = open();
     QVERIFY(opened.dialog);
@@ -271,7 +270,7 @@ void DialogNewProjectTest::addressDifferingInCaseFromAProfilePasses()
 {
     KeywordProject profile;
     profile.setUrl(QStringLiteral("www.example.com"));
-    QVERIFY(m_store->store()->appendKeyProject(&profile));
+    QVERIFY(m_store->appendKeyProject(&profile));
     const Opened opened = open();
     QVERIFY(opened.dialog);
     QTest::keyClicks(opened.url, QStringLiteral("www.Example.com"));

@@ -5,6 +5,7 @@
 #include "dialogs/profiles/DialogSetSearchEngine.h"
 #include "gui/ModalSeam.h"
 #include "tests/profiledialogs/ChooserDriver.h"
+#include "tests/profiledialogs/StrictSeam.h"
 
 #include <QCheckBox>
 #include <QContextMenuEvent>
@@ -55,18 +56,13 @@ private:
 
 void DialogSetSearchEngineTest::init()
 {
-    QTest::failOnWarning(QRegularExpression(QStringLiteral("No matching signal")));
-    ModalSeam::reset();
-    ModalSeam::setStrict(true);
+    StrictSeam::begin();
 }
 
 void DialogSetSearchEngineTest::cleanup()
 {
-    const QStringList errors = ModalSeam::errors();
-    const int unused = ModalSeam::pendingAnswers();
-    ModalSeam::reset();
-    QVERIFY2(errors.isEmpty(), qPrintable(errors.join(QLatin1Char('\n'))));
-    QCOMPARE(unused, 0);
+    const QString seamProblems = StrictSeam::end();
+    QVERIFY2(seamProblems.isEmpty(), qPrintable(seamProblems));
 }
 
 DialogSetSearchEngineTest::Opened DialogSetSearchEngineTest::open(const QStringList& keys, const QString& colors)

@@ -7,6 +7,7 @@
 #include "dialogs/profiles/DialogSetSearchEngine.h"
 #include "gui/ModalSeam.h"
 #include "tests/profiledialogs/ChooserDriver.h"
+#include "tests/profiledialogs/StrictSeam.h"
 
 #include <QtTest>
 
@@ -68,16 +69,13 @@ private:
 
 void EngineChooserTest::init()
 {
-    QTest::failOnWarning(QRegularExpression(QStringLiteral("No matching signal")));
-    ModalSeam::reset();
-    ModalSeam::setStrict(true);
+    StrictSeam::begin();
 }
 
 void EngineChooserTest::cleanup()
 {
-    const QStringList errors = ModalSeam::errors();
-    ModalSeam::reset();
-    QVERIFY2(errors.isEmpty(), qPrintable(errors.join(QLatin1Char('\n'))));
+    const QString seamProblems = StrictSeam::end();
+    QVERIFY2(seamProblems.isEmpty(), qPrintable(seamProblems));
 }
 
 std::unique_ptr<DialogNewProject> EngineChooserTest::openNewProfileDialog()
