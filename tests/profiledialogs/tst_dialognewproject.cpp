@@ -9,15 +9,14 @@
 #include "dialogs/profiles/GetMetaKeywordsDialog.h"
 #include "gui/ModalSeam.h"
 #include "tests/profiledialogs/ChooserDriver.h"
+#include "tests/profiledialogs/PopupMenus.h"
 #include "tests/profiledialogs/StrictSeam.h"
 #include "tests/store/StoreFixture.h"
 #include "tests/support/FixtureHttpServer.h"
 
 #include <QCheckBox>
-#include <QContextMenuEvent>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QMenu>
 #include <QPushButton>
 #include <QTextEdit>
 #include <QtTest>
@@ -286,15 +285,9 @@ void DialogNewProjectTest::clearAllKeywordEmptiesTheBox()
     const Opened opened = open();
     QVERIFY(opened.dialog);
     typeKeywordLines(opened.keywords, {"seo", "tools"});
-    QContextMenuEvent rightClick(QContextMenuEvent::Mouse, QPoint(5, 5), opened.keywords->mapToGlobal(QPoint(5, 5)));
-    QApplication::sendEvent(opened.keywords->viewport(), &rightClick);
-    QMenu* menu = opened.dialog->findChild<QMenu*>();
-    QVERIFY(menu);
-    QTRY_VERIFY(menu->isVisible());
-    QCOMPARE(menu->actions().size(), 1);
-    QAction* clear = menu->actions().constFirst();
-    QCOMPARE(clear->text(), QStringLiteral("Clear All Keyword"));
-    QTest::mouseClick(menu, Qt::LeftButton, Qt::KeyboardModifiers(), menu->actionGeometry(clear).center());
+    PopupMenus::chooseOnlyEntry(opened.dialog.get(), opened.keywords->viewport(), QStringLiteral("Clear All Keyword"));
+    if (QTest::currentTestFailed())
+        return;
     QVERIFY(opened.keywords->toPlainText().isEmpty());
 }
 

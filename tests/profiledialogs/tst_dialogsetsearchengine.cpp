@@ -5,10 +5,10 @@
 #include "dialogs/profiles/DialogSetSearchEngine.h"
 #include "gui/ModalSeam.h"
 #include "tests/profiledialogs/ChooserDriver.h"
+#include "tests/profiledialogs/PopupMenus.h"
 #include "tests/profiledialogs/StrictSeam.h"
 
 #include <QCheckBox>
-#include <QContextMenuEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -50,7 +50,6 @@ private:
         std::unique_ptr<ChooserDriver> chooser;
     };
     static Opened open(const QStringList& keys, const QString& colors = QString());
-    static void rightClick(QWidget* view);
     static void clickButton(QDialog& dialog, const char* name);
 };
 
@@ -79,12 +78,6 @@ DialogSetSearchEngineTest::Opened DialogSetSearchEngineTest::open(const QStringL
     opened.chooser =
         std::make_unique<ChooserDriver>(opened.dialog.get(), "treeWidgetEngineList", "treeWidgetSettingEngines");
     return opened;
-}
-
-void DialogSetSearchEngineTest::rightClick(QWidget* view)
-{
-    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5), view->mapToGlobal(QPoint(5, 5)));
-    QApplication::sendEvent(view, &event);
 }
 
 void DialogSetSearchEngineTest::clickButton(QDialog& dialog, const char* name)
@@ -209,18 +202,13 @@ void DialogSetSearchEngineTest::removeFromTheListUnticksTheVariant()
     const ChooserDriver& chooser = *opened.chooser;
 
     // No current row: no menu.
-    rightClick(chooser.tickedList->viewport());
+    PopupMenus::rightClick(chooser.tickedList->viewport());
     QVERIFY(!opened.dialog->findChild<QMenu*>());
 
     chooser.clickRow(chooser.tickedList, chooser.tickedList->topLevelItem(0));
-    rightClick(chooser.tickedList->viewport());
-    QMenu* menu = opened.dialog->findChild<QMenu*>();
-    QVERIFY(menu);
-    QTRY_VERIFY(menu->isVisible());
-    QCOMPARE(menu->actions().size(), 1);
-    QAction* remove = menu->actions().constFirst();
-    QCOMPARE(remove->text(), QStringLiteral("Remove"));
-    QTest::mouseClick(menu, Qt::LeftButton, Qt::KeyboardModifiers(), menu->actionGeometry(remove).center());
+    PopupMenus::chooseOnlyEntry(opened.dialog.get(), chooser.tickedList->viewport(), QStringLiteral("Remove"));
+    if (QTest::currentTestFailed())
+        return;
 
     QCOMPARE(chooser.variant(kGoogle)->checkState(0), Qt::Unchecked);
     QCOMPARE(chooser.listedKeys(), QStringList{kBing});
