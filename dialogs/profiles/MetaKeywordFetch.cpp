@@ -71,12 +71,7 @@ void MetaKeywordFetch::abandon()
 
 void MetaKeywordFetch::workerDone()
 {
-    if (m_abandoned) {
-        m_running = false;
-        deleteLater();
-        return;
-    }
-    if (m_http->getLastError() != Http::NoError) {
+    if (m_abandoned || m_http->getLastError() != Http::NoError) {
         finish(Outcome::Failed, {});
         return;
     }
@@ -87,6 +82,9 @@ void MetaKeywordFetch::workerDone()
 void MetaKeywordFetch::finish(Outcome outcome, const QStringList& words)
 {
     m_running = false;
-    if (!m_abandoned)
-        emit finished(outcome, words);
+    if (m_abandoned) {
+        deleteLater();
+        return;
+    }
+    emit finished(outcome, words);
 }

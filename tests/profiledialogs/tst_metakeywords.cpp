@@ -11,6 +11,7 @@
 #include <QElapsedTimer>
 #include <QListWidget>
 #include <QNetworkProxy>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QtTest>
@@ -62,6 +63,8 @@ private slots:
     void silentServerEndsAtTheDeadline();
     void httpsAddressIsFetchedOverHttps();
     void untickedWordsAreLeftOut();
+    void abandonedFetchEndsAndGoesAway_data();
+    void abandonedFetchEndsAndGoesAway();
 };
 
 void MetaKeywordsTest::init()
@@ -346,6 +349,37 @@ void MetaKeywordsTest::untickedWordsAreLeftOut()
     QCOMPARE(dialog.selectedKeywords(), (QStringList{"a", "c"}));
     QTest::keyClick(list->viewport(), Qt::Key_Space);
     QCOMPARE(dialog.selectedKeywords(), (QStringList{"a", "b", "c"}));
+}
+
+void MetaKeywordsTest::abandonedFetchEndsAndGoesAway_data()
+{
+    QTest::addColumn<QString>("address"); // null: never started
+    QTest::newRow("never started") << QString();
+    QTest::newRow("bad address") << "ftp://files.example.com/";
+    QTest::newRow("silent server") << "/silent";
+}
+
+void MetaKeywordsTest::abandonedFetchEndsAndGoesAway()
+{
+    QFETCH(QString, address);
+    FixtureHttpServer site;
+    QVERIFY(site.start());
+    site.addRoute(FixtureRoute::any(), FixtureResponse::stall());
+    // The deadline is far off: only giving up can end the fetch this soon.
+    QPointer<MetaKeywordFetch> fetch = new MetaKeywordFetch(MetaKeywordFetch::Limits{60000, 10});
+    QSignalSpy finished(fetch.data(), &MetaKeywordFetch::finished);
+    if (address.startsWith(QLatin1Char('/'))) {
+        fetch->start(site.url(address).toString());
+        QVERIFY(site.waitForRequests(1));
+    } else if (!address.isNull()) {
+        fetch->start(address);
+    }
+    QElapsedTimer clock;
+    clock.start();
+    fetch->abandon();
+    QTRY_VERIFY_WITH_TIMEOUT(fetch.isNull(), 5000);
+    QVERIFY(clock.elapsed() < 5000);
+    QCOMPARE(finished.count(), 0);
 }
 
 QTEST_MAIN(MetaKeywordsTest)
