@@ -1,5 +1,6 @@
 #include "gui/ModalSeam.h"
 
+#include <QColorDialog>
 #include <QInputDialog>
 #include <QMutex>
 #include <QMutexLocker>
@@ -53,6 +54,8 @@ const char* kindName(ModalSeam::Kind kind)
         return "folder dialog";
     case ModalSeam::Kind::Text:
         return "text prompt";
+    case ModalSeam::Kind::Color:
+        return "colour picker";
     }
     return "dialog";
 }
@@ -294,6 +297,17 @@ QString ModalSeam::getText(QWidget* parent, const QString& title, const QString&
     if (ok)
         *ok = !chosen.isEmpty();
     return chosen.value(0);
+}
+
+QColor ModalSeam::getColor(const QColor& initial, QWidget* parent, const QString& title)
+{
+    const QStringList chosen = chooser(Kind::Color, title, QString(), QString(), QString(), false, [&] {
+        const QColor color = QColorDialog::getColor(initial, parent, title);
+        return color.isValid() ? QStringList{color.name()} : QStringList();
+    });
+    if (chosen.isEmpty())
+        return QColor();
+    return QColor::fromString(chosen.constFirst());
 }
 
 void ModalSeam::queueAnswer(QMessageBox::StandardButton button)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QList>
@@ -31,6 +32,7 @@ public:
         SaveFileName,
         ExistingDirectory,
         Text,
+        Color,
     };
 
     // One call as it was made, and what it returned.
@@ -45,7 +47,7 @@ public:
         QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
         bool answeredFromQueue = false;
         QMessageBox::StandardButton button = QMessageBox::NoButton; // boxes: the answer
-        QStringList paths; // file dialogs and text prompts: the answer (empty: cancelled)
+        QStringList paths; // file dialogs, text prompts and colour pickers: the answer (empty: cancelled)
     };
 
     static QMessageBox::StandardButton
@@ -83,11 +85,15 @@ public:
                            QLineEdit::EchoMode mode = QLineEdit::Normal, const QString& text = QString(),
                            bool* ok = nullptr, Qt::WindowFlags flags = Qt::WindowFlags(),
                            Qt::InputMethodHints inputMethodHints = Qt::ImhNone);
+    // Stands for QColorDialog::getColor; an invalid colour when cancelled.
+    static QColor getColor(const QColor& initial = Qt::white, QWidget* parent = nullptr,
+                           const QString& title = QString());
 
     // Test side. Answers are used in the order queued, one per call.
     // A button answers a box; Cancel (or NoButton) also cancels a file dialog or text prompt.
     static void queueAnswer(QMessageBox::StandardButton button);
-    // A path answers a file or folder dialog; a text answers a text prompt.
+    // A path answers a file or folder dialog; a text answers a text prompt; a
+    // colour name ("#ff0000") answers a colour picker.
     static void queueAnswer(const QString& pathOrText);
     // The chosen files of getOpenFileNames.
     static void queueAnswer(const QStringList& paths);

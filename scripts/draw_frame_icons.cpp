@@ -10,6 +10,7 @@
 
 #include "scripts/IconPainting.h"
 
+#include <QDir>
 #include <QFont>
 #include <QGuiApplication>
 #include <QImage>
@@ -407,6 +408,28 @@ Draw treeToggle(bool expand)
     };
 }
 
+// A solid triangle pointing right (closed) or down (open): the collapse and
+// expand buttons of the engine chooser.
+Draw branchArrow(bool open)
+{
+    return [open](QPainter& p) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(kInk);
+        QPainterPath arrow;
+        if (open) {
+            arrow.moveTo(10, 16);
+            arrow.lineTo(38, 16);
+            arrow.lineTo(24, 34);
+        } else {
+            arrow.moveTo(16, 10);
+            arrow.lineTo(34, 24);
+            arrow.lineTo(16, 38);
+        }
+        arrow.closeSubpath();
+        p.drawPath(arrow);
+    };
+}
+
 // A round light of one colour: the update states and the pop-up notice.
 Draw light(const QColor& color)
 {
@@ -550,6 +573,8 @@ int main(int argc, char** argv)
         {"find.png", 16, drawFind},
         {"collapse.png", 16, treeToggle(false)},
         {"expand.png", 16, treeToggle(true)},
+        {"styles/black/branch-closed.png", 16, branchArrow(false)},
+        {"styles/black/branch-open.png", 16, branchArrow(true)},
         {"allUpdated.png", 16, light(QColor(50, 180, 60))},
         {"partialUpdated.png", 16, light(QColor(240, 200, 30))},
         {"noUpdated.png", 16, light(QColor(210, 50, 40))},
@@ -557,7 +582,7 @@ int main(int argc, char** argv)
         {"plus.png", 16, changeSign(true)},
         {"minus.png", 16, changeSign(false)},
     };
-    bool ok = true;
+    bool ok = QDir(target.folder).mkpath(QStringLiteral("styles/black"));
     for (const auto& icon : icons)
         ok &= icons::savePicture(target.folder, QString::fromUtf8(icon.name), icon.size, icon.size, icon.draw,
                                  target.force);

@@ -61,6 +61,16 @@ private slots:
         QVERIFY(ModalSeam::errors().isEmpty());
     }
 
+    void colourPickerTakesAColourNameOrCancel()
+    {
+        ModalSeam::queueAnswer(QStringLiteral("#ff0000"));
+        ModalSeam::queueAnswer(QMessageBox::Cancel);
+        QCOMPARE(ModalSeam::getColor(Qt::white, nullptr), QColor(255, 0, 0));
+        QCOMPARE(ModalSeam::lastCall().kind, ModalSeam::Kind::Color);
+        QVERIFY(!ModalSeam::getColor(Qt::white, nullptr).isValid());
+        QVERIFY(ModalSeam::errors().isEmpty());
+    }
+
     // In strict mode a box nobody expected must neither block nor pass quietly.
     void strictModeFailsLoudlyInsteadOfWaiting_data()
     {
