@@ -123,6 +123,7 @@ void MainWindow::createCheckService()
 void MainWindow::createChart()
 {
     chartScene = new ChartScene(this);
+    chartScene->setSession(m_session);
     chartView = new ChartView(this);
     chartView->setChartScene(chartScene);
     ui->graphFrame->layout()->addWidget(chartView);

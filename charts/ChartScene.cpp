@@ -371,10 +371,9 @@ void ChartScene::setSession(ProfileSession* session)
     m_session = session;
     if (!session)
         return;
-    // By signature: the session's meta-object is built with its library.
-    connect(session, SIGNAL(resultStored(EngineItem*)), this, SLOT(followStoredResult(EngineItem*)));
-    connect(session, SIGNAL(profileAboutToBeRemoved(KeywordProject*, int)), this,
-            SLOT(followRemovedProfile(KeywordProject*)));
+    connect(session, &ProfileSession::resultStored, this, &ChartScene::followStoredResult);
+    connect(session, &ProfileSession::profileAboutToBeRemoved, this,
+            [this](KeywordProject* profile, int) { followRemovedProfile(profile); });
 }
 
 bool ChartScene::ChartRequest::concernsProfile(const QString& url) const
