@@ -124,6 +124,8 @@ void Http::takeSettingsFrom(const Http& other)
     m_maxRetries = other.m_maxRetries;
     m_timeOutMs = other.m_timeOutMs;
     m_pauseOnDestroy = other.m_pauseOnDestroy;
+    m_maxPageBytes = other.m_maxPageBytes;
+    m_maxFileBytes = other.m_maxFileBytes;
     m_cookies.copyCookies(other.m_cookies);
     m_headerParameters = other.m_headerParameters;
 }
@@ -652,13 +654,18 @@ void Http::onReadyRead(QNetworkReply* reply)
     m_timeOutTimer->start(m_timeOutMs);
     m_bytesReceived += data.size();
     if (m_targetFile) {
+        if (m_maxFileBytes > 0 && m_resumeOffset + m_bytesReceived > m_maxFileBytes) {
+            m_writeFailed = true;
+            abortCurrent();
+            return;
+        }
         if (m_targetFile->write(data) != data.size()) {
             m_writeFailed = true;
             abortCurrent();
         }
         return;
     }
-    if (m_pageBytes.size() + data.size() > MaxPageBytes) {
+    if (m_pageBytes.size() + data.size() > m_maxPageBytes) {
         m_writeFailed = true;
         abortCurrent();
         return;
@@ -923,4 +930,14 @@ void Http::pauseOnDestroy(bool pause)
 void Http::setWaitDeadline(int milliseconds)
 {
     m_waitDeadlineMs = qMax(1, milliseconds);
+}
+
+void Http::setMaxPageBytes(qint64 bytes)
+{
+    m_maxPageBytes = bytes > 0 ? bytes : MaxPageBytes;
+}
+
+void Http::setMaxFileBytes(qint64 bytes)
+{
+    m_maxFileBytes = std::max<qint64>(bytes, 0);
 }

@@ -116,6 +116,12 @@ public:
     void pauseOnDestroy(bool pause);
     // Upper bound for one blocking fetch, whatever the server does.
     void setWaitDeadline(int milliseconds);
+    // The most a page fetched into memory may hold (64 MiB unless set); a
+    // bigger page fails without being read on.
+    void setMaxPageBytes(qint64 bytes);
+    // The most a file download may hold, 0 for no limit (the default); a
+    // bigger body fails and its file is removed.
+    void setMaxFileBytes(qint64 bytes);
 
     int getFileSize() const { return m_fileSize; }
     int getDownloadSpeed() const { return m_downloadSpeed; }
@@ -206,6 +212,8 @@ private:
     QString m_postData;
     PageResult m_pageResult;
     QByteArray m_pageBytes;
+    qint64 m_maxPageBytes = 64 * 1024 * 1024;
+    qint64 m_maxFileBytes = 0;
     bool m_headerHandled = false;
     bool m_refused = false; // the current answer was turned down
     bool m_writeFailed = false;

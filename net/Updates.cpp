@@ -28,6 +28,11 @@ constexpr int kPollMs = 100;
 constexpr int kSilentDownloaderMs = 3000;
 constexpr int kCancelGraceMs = 2000;
 
+// An update file is a few kilobytes of text; anything much bigger is not one.
+constexpr qint64 MaxUpdateFileBytes = 1024 * 1024;
+// A download whose size the update file does not declare may hold at most this.
+constexpr qint64 MaxUndeclaredDownloadBytes = 512LL * 1024 * 1024;
+
 QString attribute(const QString& entry, const QString& key)
 {
     return copyBetween(entry, key + QLatin1String("=\""), QStringLiteral("\""));
@@ -71,9 +76,10 @@ QString deleteCommand(const QString& path)
 Updates::Updates(const QString& resourcesFolder, QObject* parent) : QThread(parent), m_resourcesFolder(resourcesFolder)
 {
     m_http = new Http(true, this);
-    // The update file is small: the whole fetch is bounded, however slowly
-    // a server trickles its answer.
+    // The update file is small: the whole fetch is bounded, in time however
+    // slowly a server trickles its answer, and in size.
     setFetchTimeOut(Http::DefaultTimeOutMs);
+    m_http->setMaxPageBytes(MaxUpdateFileBytes);
     connect(m_http, &Http::downloadEvent, this, &Updates::downloadEvent);
     connect(m_http, &Http::downloadFinished, this, &Updates::downloadFinished);
     connect(m_http, &Http::downloadError, this, &Updates::downloadError);
@@ -443,6 +449,9 @@ void Updates::downloadOne(int index)
         m_outcomeReady.tryAcquire(m_outcomeReady.available());
     }
     const QUrl url(update->getUrl());
+    // The update file declares each file's size: a body beyond it is not
+    // the file it names, and is not read on.
+    m_http->setMaxFileBytes(update->getSize() > 0 ? update->getSize() : MaxUndeclaredDownloadBytes);
     const QString folder = downloadFolder();
     const QString name = QFileInfo(path).fileName();
     QMetaObject::invokeMethod(

@@ -3,6 +3,7 @@
 #include "core/ProgramClock.h"
 #include "core/checking/BoundedWait.h"
 #include "core/checking/CheckRun.h"
+#include "core/checking/ReplySizeLimit.h"
 #include "core/checking/CheckTiming.h"
 #include "core/checking/CheckingLog.h"
 #include "core/checking/EngineCheck.h"
@@ -161,9 +162,11 @@ EngineRequestFrame::Fetch EngineRequestFrame::fetch(QNetworkAccessManager& manag
 
 EngineRequestFrame::Fetch EngineRequestFrame::waitForReply(QNetworkReply* reply)
 {
+    const auto* limit = new ReplySizeLimit(reply, ReplySizeLimit::resultPageBytes);
     switch (BoundedWait::forReply(reply, m_deadline, &m_run)) {
     case BoundedWait::Outcome::Finished:
-        return Fetch::Page;
+        // A page too big to be one is a failed check, never read.
+        return limit->exceeded() ? Fetch::Failed : Fetch::Page;
     case BoundedWait::Outcome::TimedOut:
         // A page cut off by the deadline is a failed check, never "not found".
         reply->abort();

@@ -8,6 +8,7 @@
 #include "core/checking/CheckingLog.h"
 #include "core/checking/EngineAddress.h"
 #include "core/checking/EngineCheck.h"
+#include "core/checking/ReplySizeLimit.h"
 #include "core/checking/EngineServiceHosts.h"
 #include "core/checking/Regex.h"
 
@@ -236,6 +237,8 @@ QNetworkReply* KeywordService::getWithin(QNetworkAccessManager& manager, const Q
     const auto identity = EngineCheck::browserIdentity();
     request.setRawHeader(identity.first, identity.second);
     QNetworkReply* reply = manager.get(request);
+    // An oversized page is aborted, and so adds nothing.
+    new ReplySizeLimit(reply, ReplySizeLimit::resultPageBytes);
     // The wait listens to this reply alone: a reply that comes late can never
     // end the wait of another page.
     if (BoundedWait::forReply(reply, deadline, nullptr) != BoundedWait::Outcome::Finished) {

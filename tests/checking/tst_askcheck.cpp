@@ -10,9 +10,18 @@
 #include <QElapsedTimer>
 #include <QtTest>
 
+#include <sys/resource.h>
+
 using namespace checking;
 
 namespace {
+
+long peakResidentKb()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
 
 const QString usaAsk = QStringLiteral("Ask_USA_English");
 
@@ -56,6 +65,8 @@ private slots:
     void competitorMode();
     void failureKeepsCompetitorEntries();
     void depthBelowTenSendsNothing();
+    void oversizedPageFailsUnread_data();
+    void oversizedPageFailsUnread();
 
 private:
     void check(EngineItem& item);
@@ -488,6 +499,41 @@ void TestAskCheck::depthBelowTenSendsNothing()
     QCOMPARE(m_internet.requestCount(), 0);
     QCOMPARE(item->nupRank, -1);
     QVERIFY(isRecent(item->nupTime));
+}
+
+void TestAskCheck::oversizedPageFailsUnread_data()
+{
+    QTest::addColumn<bool>("chunked");
+    QTest::newRow("announced length") << false;
+    QTest::newRow("no length announced") << true;
+}
+
+void TestAskCheck::oversizedPageFailsUnread()
+{
+    QFETCH(bool, chunked);
+    // 50 MB of result links: the site is on it, but no page is that big.
+    QByteArray page = "<html><body>";
+    const QByteArray link =
+        "<a id=\"r0_t\" href=\"http://www.example.com/\" class=\"title txt_lg\" onmousedown=\"x\">x</a>\n";
+    while (page.size() < 50 * 1024 * 1024)
+        page += link;
+    FixtureResponse response = FixtureResponse::bytes(page).withPacing(1024 * 1024, 1);
+    response.withChunked(chunked);
+    page.clear();
+    m_internet.addRoute(FixtureRoute::at(askHost(), QStringLiteral("/web")), response);
+    auto item = askItem(QStringLiteral("blue widgets"), QStringLiteral("example.com"));
+    item->nupRank = 5;
+
+    const long peakBefore = peakResidentKb();
+    QElapsedTimer timer;
+    timer.start();
+    check(*item);
+    QCOMPARE(item->nupRank, -1);
+    QVERIFY2(timer.elapsed() < 5000, qPrintable(QString::number(timer.elapsed())));
+    // The fixture holds the page twice while sending it; a check that read
+    // it would hold it several times more (as bytes, text and matches).
+    const long grownKb = peakResidentKb() - peakBefore;
+    QVERIFY2(grownKb < 300 * 1024, qPrintable(QString::number(grownKb)));
 }
 
 QTEST_GUILESS_MAIN(TestAskCheck)

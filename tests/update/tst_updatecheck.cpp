@@ -156,6 +156,10 @@ void TestUpdateCheck::outcomes_data()
     QTest::newRow("404, by hand") << Serve::NotFound << QByteArray() << true << updates << failed << QUrl() << true;
     QTest::newRow("404, start-up") << Serve::NotFound << QByteArray() << false << QString() << QString() << QUrl()
                                    << true;
+    // A newer entry behind megabytes of padding: no update file is that big,
+    // so it is not read on and the check fails.
+    QTest::newRow("oversized file, by hand")
+        << Serve::File << (QByteArray(2 * 1024 * 1024, ' ') + newer) << true << updates << failed << QUrl() << true;
     QTest::newRow("empty answer, by hand")
         << Serve::File << QByteArray() << true << updates << failed << QUrl() << true;
     QTest::newRow("server down, by hand") << Serve::Down << QByteArray() << true << updates << failed << QUrl() << true;

@@ -87,18 +87,22 @@ void TestUpdateDownload::onlyVerifiedDownloadsAreKept_data()
     QTest::addColumn<bool>("kept");
     QTest::addColumn<bool>("fetched");
     QTest::addColumn<QString>("reason");
+    QTest::addColumn<int>("declaredShortBy"); // the update file understates the size
 
     const QString good = sha256Of(kPayload);
     const QString language = QStringLiteral("/languages/de.language");
-    QTest::newRow("matching hash") << "/de.language" << language << good << true << true << QString();
-    QTest::newRow("hash in capitals") << "/de.language" << language << good.toUpper() << true << true << QString();
+    QTest::newRow("matching hash") << "/de.language" << language << good << true << true << QString() << 0;
+    QTest::newRow("hash in capitals") << "/de.language" << language << good.toUpper() << true << true << QString() << 0;
     QTest::newRow("wrong hash") << "/de.language" << language << sha256Of("something else") << false << true
-                                << "SHA-256";
-    QTest::newRow("missing hash") << "/de.language" << language << QString() << false << false << "SHA-256";
-    QTest::newRow("hash too short") << "/de.language" << language << good.left(63) << false << false << "SHA-256";
+                                << "SHA-256" << 0;
+    QTest::newRow("missing hash") << "/de.language" << language << QString() << false << false << "SHA-256" << 0;
+    QTest::newRow("hash too short") << "/de.language" << language << good.left(63) << false << false << "SHA-256" << 0;
     QTest::newRow("target leaves resources") << "/de.language"
-                                             << "/../../evil.language" << good << false << false << "resources folder";
-    QTest::newRow("not found") << "/missing.language" << language << good << false << true << "failed";
+                                             << "/../../evil.language" << good << false << false << "resources folder" << 0;
+    QTest::newRow("not found") << "/missing.language" << language << good << false << true << "failed" << 0;
+    // A body beyond the declared size is not the file the update names: it
+    // is not read on, and nothing of it stays.
+    QTest::newRow("bigger than declared") << "/de.language" << language << good << false << true << "failed" << 10;
 }
 
 void TestUpdateDownload::onlyVerifiedDownloadsAreKept()
@@ -109,11 +113,12 @@ void TestUpdateDownload::onlyVerifiedDownloadsAreKept()
     QFETCH(bool, kept);
     QFETCH(bool, fetched);
     QFETCH(QString, reason);
+    QFETCH(int, declaredShortBy);
 
     Updates updates(m_resources->path());
     parse(updates, QStringLiteral("caption=\"German\" version=\"9.0\" size=\"%1\" installTo=\"%2\" url=\"%3\" "
                                   "sha256=\"%4\"")
-                       .arg(kPayload.size())
+                       .arg(kPayload.size() - declaredShortBy)
                        .arg(installTo, m_server->url(path).toString(), sha256));
     updates.downloader()->setTimeOutMilliseconds(2000);
     updates.downloader()->setMaxRetries(1);
