@@ -1,0 +1,178 @@
+// A check run of the whole program seen from outside, as a user's file would
+// see it: the program runs as its own process on a prepared home with a few
+// hundred keywords, a loopback proxy answers as the engine, and the data file
+// is read by another connection while the run goes on. Every answered result
+// must be in data.db within a second, and survive the program being killed.
+
+#include "core/catalog/EngineHosts.h"
+#include "core/options/ProgramOptions.h"
+#include "core/store/SqlDb.h"
+#include "tests/support/FixtureHttpServer.h"
+#include "tests/support/TemporaryHome.h"
+
+#include <QDate>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QSet>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTest>
+
+#include <memory>
+
+#include <signal.h>
+
+namespace {
+
+const QString site = QStringLiteral("widgets-shop.com");
+const QString askKey = QStringLiteral("Ask_USA_English");
+constexpr int keywordCount = 240;
+// Each answer comes after a while, as a real engine's would.
+constexpr int answerDelayMs = 150;
+
+QString keywordName(int i)
+{
+    return QStringLiteral("widget %1").arg(i, 3, 10, QLatin1Char('0'));
+}
+
+// The keywords whose result row of today holds a found rank, read through a
+// connection of our own, as a backup tool or a second program would.
+QSet<QString> storedKeywords(const QString& dataFile)
+{
+    QSet<QString> keywords;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("outside"));
+        db.setDatabaseName(dataFile);
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=2000"));
+        if (db.open()) {
+            QSqlQuery query(db);
+            query.prepare(QStringLiteral(
+                "SELECT keyword_id FROM engines WHERE pro_url=? AND nup_rank=1 AND substr(nup_time,1,10)=?"));
+            query.addBindValue(site);
+            query.addBindValue(QDate::currentDate().toString(Qt::ISODate));
+            if (query.exec()) {
+                while (query.next())
+                    keywords.insert(query.value(0).toString());
+            }
+        }
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("outside"));
+    return keywords;
+}
+
+} // namespace
+
+class TestCheckRunFromOutside : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void resultsReachTheFileAsTheyArriveAndSurviveAKill();
+
+private:
+    void prepareHome();
+    QString dataFile() const { return m_home->path() + QStringLiteral("/.local/share/Quorvane/data.db"); }
+
+    std::unique_ptr<TemporaryHome> m_home;
+    FixtureHttpServer m_engine;
+};
+
+void TestCheckRunFromOutside::initTestCase()
+{
+    m_home = std::make_unique<TemporaryHome>();
+    QVERIFY(m_home->isValid());
+    QVERIFY(m_engine.start());
+    m_engine.addRoute(FixtureRoute::at(domainForAsk(QStringLiteral("USA")), QStringLiteral("/web")),
+                      FixtureResponse::file(QStringLiteral("checking/ask_page0.html")).withDelay(answerDelayMs));
+    prepareHome();
+}
+
+void TestCheckRunFromOutside::prepareHome()
+{
+    // The options and the data file of the home, written as the program
+    // would: all profiles are checked at start, one result page each.
+    ProgramOptions* options = ProgramOptions::instance();
+    options->load();
+    options->setCheckForUpdatesOnStartup(false);
+    options->setScheduleEnabled(false);
+    options->setAutoUpdateOnStartup(true);
+    options->setShowPopupAfterProfilesAutoUpdated(false);
+    options->setResultDepth(10);
+    options->setApplyDelayIndex(0);
+    options->setIsProxyMode(false);
+    options->save();
+    QStringList keywords;
+    for (int i = 0; i < keywordCount; ++i)
+        keywords.append(keywordName(i));
+    QVERIFY(SqlDb::instance()->duplicateProfiles({site}, keywords, {askKey}));
+    SqlDb::instance()->checkpoint();
+    SqlDb::resetInstance();
+    ProgramOptions::destroyInstance();
+}
+
+void TestCheckRunFromOutside::resultsReachTheFileAsTheyArriveAndSurviveAKill()
+{
+    QProcess program;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    const QHash<QString, QString> homeVariables = m_home->environment();
+    for (auto it = homeVariables.constBegin(); it != homeVariables.constEnd(); ++it)
+        environment.insert(it.key(), it.value());
+    // The window paints as the progress moves (offscreen still paints).
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    // The user's proxy setting is how the engine is reached.
+    const QString proxy = QStringLiteral("http://127.0.0.1:%1").arg(m_engine.proxy().port());
+    environment.insert(QStringLiteral("http_proxy"), proxy);
+    environment.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("quorvane.*.debug=false"));
+    program.setProcessEnvironment(environment);
+    program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    program.start(QStringLiteral(QUORVANE_EXECUTABLE), {QStringLiteral("-forcenewinstance")});
+    QVERIFY2(program.waitForStarted(5000), qPrintable(program.errorString()));
+
+    // Sample the file from outside while the requests are answered.
+    QList<int> storedSamples;
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < 60000) {
+        QTest::qWait(1000);
+        const int stored = int(storedKeywords(dataFile()).size());
+        storedSamples.append(stored);
+        if (stored >= keywordCount / 2)
+            break;
+    }
+    QVERIFY2(m_engine.requestCount() > 0, "the program never reached the engine through the proxy");
+    // The rows grew step by step with the answers, not all at the end.
+    QList<int> growing;
+    for (int stored : std::as_const(storedSamples)) {
+        if (stored > 0 && stored < keywordCount && !growing.contains(stored))
+            growing.append(stored);
+    }
+    QStringList samples;
+    for (int stored : std::as_const(storedSamples))
+        samples.append(QString::number(stored));
+    QVERIFY2(growing.size() >= 3, qPrintable(QStringLiteral("rows seen each second: ") + samples.join(QLatin1Char(' '))));
+    QVERIFY(program.state() == QProcess::Running);
+
+    // Then the program dies without any chance to save.
+    QTest::qWait(700);
+    const QDateTime killedAt = QDateTime::currentDateTimeUtc();
+    ::kill(pid_t(program.processId()), SIGKILL);
+    QVERIFY(program.waitForFinished(5000));
+
+    // Every keyword answered more than a second before the kill is in the file.
+    QSet<QString> answeredEarlier;
+    for (const FixtureRequest& request : m_engine.requests()) {
+        const QDateTime answered = request.arrival.addMSecs(answerDelayMs);
+        if (answered.msecsTo(killedAt) > 1000)
+            answeredEarlier.insert(request.queryItem(QStringLiteral("q")));
+    }
+    QVERIFY(answeredEarlier.size() >= keywordCount / 2 - 20);
+    const QSet<QString> stored = storedKeywords(dataFile());
+    const QSet<QString> lost = answeredEarlier - stored;
+    QVERIFY2(lost.isEmpty(), qPrintable(QStringLiteral("%1 answered results lost, e.g. %2")
+                                            .arg(lost.size())
+                                            .arg(lost.isEmpty() ? QString() : *lost.cbegin())));
+}
+
+QTEST_GUILESS_MAIN(TestCheckRunFromOutside)
+#include "tst_checkrunfromoutside.moc"
