@@ -1,6 +1,6 @@
 #include "core/checking/CheckRun.h"
 
-#include "core/checking/KeywordCheckService.h"
+#include "core/checking/CheckRunHost.h"
 
 #include <QEventLoop>
 #include <QMetaObject>
@@ -18,11 +18,11 @@ public:
 } // namespace
 
 CheckRun::CheckRun(quint64 id, const CheckOptions& options, std::shared_ptr<const CheckDataSource> data,
-                   KeywordCheckService* service)
+                   CheckRunHost* host)
     : m_id(id)
     , m_options(options)
     , m_data(data ? std::move(data) : std::make_shared<EmptyCheckData>())
-    , m_service(service)
+    , m_host(host)
 {}
 
 void CheckRun::cancel()
@@ -49,15 +49,18 @@ void CheckRun::unregisterWait(QEventLoop* loop)
     m_waits.removeOne(loop);
 }
 
+ProxyItem* CheckRun::chooseProxy(const QString& engineKey, QNetworkAccessManager& manager)
+{
+    ProxyItem* proxy = m_host ? m_host->proxyFor(engineKey, manager) : nullptr;
+    if (!proxy)
+        raiseProxyQuestion();
+    return proxy;
+}
+
 void CheckRun::raiseProxyQuestion()
 {
     if (m_questionRaised.exchange(true))
         return;
-    const quint64 runId = m_id;
-    // The pointer is only read here; the service outlives its running workers
-    // (its destructor waits for them), and the posted call dies with it.
-    KeywordCheckService* service = m_service;
-    if (service)
-        QMetaObject::invokeMethod(
-            service, [service, runId] { service->askProxyQuestion(runId); }, Qt::QueuedConnection);
+    if (m_host)
+        m_host->raiseProxyQuestion(m_id);
 }

@@ -10,7 +10,9 @@
 #include <memory>
 
 class QEventLoop;
-class KeywordCheckService;
+class CheckRunHost;
+class ProxyItem;
+class QNetworkAccessManager;
 
 // What the workers of one run share: the options copied when the run
 // started, the data reads, and the run's cancel. Shared by pointer with every
@@ -19,8 +21,9 @@ class KeywordCheckService;
 class CheckRun
 {
 public:
+    // host may be null: no proxies, no questions.
     CheckRun(quint64 id, const CheckOptions& options, std::shared_ptr<const CheckDataSource> data,
-             KeywordCheckService* service);
+             CheckRunHost* host);
 
     quint64 id() const { return m_id; }
     const CheckOptions& options() const { return m_options; }
@@ -36,8 +39,10 @@ public:
     bool registerWait(QEventLoop* loop);
     void unregisterWait(QEventLoop* loop);
 
-    // Hands the proxy-error question to the service on the GUI thread, the
-    // first time only; the worker does not wait for the answer.
+    // Sets the proxy in force for the engine key on the manager and returns
+    // it; with none, the proxy-error question is raised (the first time only;
+    // the worker does not wait for the answer) and null returned.
+    ProxyItem* chooseProxy(const QString& engineKey, QNetworkAccessManager& manager);
     void raiseProxyQuestion();
 
 private:
@@ -45,7 +50,7 @@ private:
     const CheckOptions m_options;
     const std::shared_ptr<const CheckDataSource> m_data;
     // Alive while any worker of the run runs: its destructor waits for them.
-    KeywordCheckService* const m_service;
+    CheckRunHost* const m_host;
     std::atomic<bool> m_cancelled{false};
     std::atomic<bool> m_questionRaised{false};
     QMutex m_waitsLock;

@@ -8,7 +8,6 @@
 #include "core/checking/CheckingLog.h"
 #include "core/checking/EngineCheck.h"
 #include "core/checking/EngineItemKey.h"
-#include "core/checking/KeywordCheckService.h"
 #include "core/checking/SiteText.h"
 #include "core/model/EngineItem.h"
 #include "core/model/ProxyItem.h"
@@ -106,7 +105,7 @@ void EngineRequestFrame::check(const EngineCheck& engine, EngineItem& item)
         if (options.isProxyMode) {
             const QString engineKey = EngineItemKey::engineKey(item);
             if (m_run.data().isProxyAssigned(item.proUrl, engineKey))
-                KeywordCheckService::chooseProxy(engineKey, manager, &m_run, &m_proxy);
+                m_proxy = m_run.chooseProxy(engineKey, manager);
         }
         for (qsizetype index = 0; index < plan.size(); ++index) {
             engine.beforePage(manager, int(index), options);

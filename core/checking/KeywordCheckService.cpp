@@ -292,11 +292,30 @@ void KeywordCheckService::askProxyQuestion(quint64 runId)
 
 int KeywordCheckService::setProxy(const QString& engineKey, QNetworkAccessManager& manager)
 {
-    return chooseProxy(engineKey, manager, m_run.get(), nullptr);
+    ProxyItem* chosen = nullptr;
+    const int position = chooseProxy(engineKey, manager, &chosen);
+    if (position == noProxy && m_run)
+        m_run->raiseProxyQuestion();
+    return position;
 }
 
-int KeywordCheckService::chooseProxy(const QString& engineKey, QNetworkAccessManager& manager, CheckRun* run,
-                                     ProxyItem** chosen)
+ProxyItem* KeywordCheckService::proxyFor(const QString& engineKey, QNetworkAccessManager& manager)
+{
+    ProxyItem* chosen = nullptr;
+    chooseProxy(engineKey, manager, &chosen);
+    return chosen;
+}
+
+void KeywordCheckService::raiseProxyQuestion(quint64 runId)
+{
+    // A worker's thread: the question is asked on the service's. The service
+    // outlives its running workers (its destructor waits for them), and the
+    // posted call dies with it.
+    QMetaObject::invokeMethod(
+        this, [this, runId] { askProxyQuestion(runId); }, Qt::QueuedConnection);
+}
+
+int KeywordCheckService::chooseProxy(const QString& engineKey, QNetworkAccessManager& manager, ProxyItem** chosen)
 {
     QList<ProxyItem*> proxies;
     {
@@ -315,8 +334,6 @@ int KeywordCheckService::chooseProxy(const QString& engineKey, QNetworkAccessMan
         position = index;
         proxyInForce = proxy;
     }
-    if (position == noProxy && run)
-        run->raiseProxyQuestion();
     if (chosen)
         *chosen = proxyInForce;
     return position;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/checking/CheckDataSource.h"
+#include "core/checking/CheckRunHost.h"
 
 #include <QFutureWatcher>
 #include <QList>
@@ -26,7 +27,7 @@ struct CheckOptions;
 //
 // The items stay the caller's; while a run goes on, each belongs to its one
 // worker until it is reported or the run has ended.
-class KeywordCheckService : public QObject
+class KeywordCheckService : public QObject, public CheckRunHost
 {
     Q_OBJECT
 
@@ -60,9 +61,9 @@ public:
     // Sets the last qualifying proxy for the engine key on the manager and
     // returns its position in the proxy list, or noProxy.
     int setProxy(const QString& engineKey, QNetworkAccessManager& manager);
-    // The same for a worker of run; with no proxy the run's proxy-error
-    // question is raised (once per run). chosen gets the proxy set, if any.
-    static int chooseProxy(const QString& engineKey, QNetworkAccessManager& manager, CheckRun* run, ProxyItem** chosen);
+    // What the workers of a run ask of the service (any thread).
+    ProxyItem* proxyFor(const QString& engineKey, QNetworkAccessManager& manager) override;
+    void raiseProxyQuestion(quint64 runId) override;
 
     // Each checks one item of its engine on the calling thread with the
     // current options, and returns 0; the outcome is written into the item.
@@ -99,6 +100,9 @@ private slots:
     void handleReplyFinished(QNetworkReply* reply);
 
 private:
+    // The last qualifying proxy of the current list for the key, set on the
+    // manager; its position, or noProxy. chosen gets the proxy, if any.
+    static int chooseProxy(const QString& engineKey, QNetworkAccessManager& manager, ProxyItem** chosen);
     void makeWatcher();
     void stopCurrentRun();
     std::shared_ptr<CheckRun> newRun();
