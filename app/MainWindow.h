@@ -45,6 +45,7 @@ class Ui_MainWindow;
 //   MainWindowSchedule.cpp       the update check after loading and the schedule
 //   MainWindowProxies.cpp        the proxy manager and the check service's proxy list
 //   MainWindowChart.cpp          the keyword chart and its range buttons
+//   MainWindowAnalysis.cpp       competitor manager, rank comparison, live results
 //   MainWindowStubs.cpp          commands whose subsystems are not in the program yet
 class MainWindow : public QMainWindow
 {

@@ -15,13 +15,6 @@ void MainWindow::reportPendingCommand(const char* name)
     emit pendingCommandCalled(QString::fromLatin1(name));
 }
 
-// Launchers of windows that are not built yet.
-
-void MainWindow::on_actionTemp_Results_triggered()
-{
-    reportPendingCommand(__func__);
-}
-
 // Profile tree, keywords, groups, reports and views.
 
 // Refreshing the views: so far only the keyword chart exists.
@@ -91,11 +84,6 @@ void MainWindow::on_action_PDF_Basic_triggered()
 }
 
 void MainWindow::on_action_PDF_Graphic_triggered()
-{
-    reportPendingCommand(__func__);
-}
-
-void MainWindow::on_actionKeywords_Compare_triggered()
 {
     reportPendingCommand(__func__);
 }
@@ -201,11 +189,6 @@ void MainWindow::on_actionSet_Extra_Information_triggered()
 }
 
 void MainWindow::on_actionAdd_Competitor_URL_triggered()
-{
-    reportPendingCommand(__func__);
-}
-
-void MainWindow::on_actionCompetitor_Manager_triggered()
 {
     reportPendingCommand(__func__);
 }

@@ -460,6 +460,20 @@ Draw changeSign(bool better)
     };
 }
 
+// A warning triangle: a rank check that failed.
+void drawNotice(QPainter& p)
+{
+    QPainterPath triangle;
+    triangle.moveTo(24, 4);
+    triangle.lineTo(45, 42);
+    triangle.lineTo(3, 42);
+    triangle.closeSubpath();
+    icons::roundPen(p, QColor(150, 90, 10), 3);
+    p.setBrush(QColor(250, 200, 40));
+    p.drawPath(triangle);
+    glyph(p, QRectF(3, 12, 42, 30), QStringLiteral("!"), kInk, 26);
+}
+
 // A bulb that glows green: "Rankings update finished!".
 void drawBulbGreen(QPainter& p)
 {
@@ -578,6 +592,7 @@ int main(int argc, char** argv)
         {"allUpdated.png", 16, light(QColor(50, 180, 60))},
         {"partialUpdated.png", 16, light(QColor(240, 200, 30))},
         {"noUpdated.png", 16, light(QColor(210, 50, 40))},
+        {"notice.png", 16, drawNotice},
         {"bulb green.png", 32, drawBulbGreen},
         {"plus.png", 16, changeSign(true)},
         {"minus.png", 16, changeSign(false)},

@@ -168,7 +168,10 @@ Expectation expectationFor(const QString& slot)
                                                     {"on_actionHelp_Center_triggered", "DialogHelpCenter"},
                                                     {"on_action_About_triggered", "DialogAbout"},
                                                     {"on_action_Check_Updates_triggered", "CheckUpdatesImpl"},
-                                                    {"on_actionManage_Proxy_triggered", "DialogProxyManage"}};
+                                                    {"on_actionManage_Proxy_triggered", "DialogProxyManage"},
+                                                    {"on_actionCompetitor_Manager_triggered", "DialogCompetitorManager"},
+                                                    {"on_actionKeywords_Compare_triggered", "DialogCompareRank"},
+                                                    {"on_actionTemp_Results_triggered", "DialogTempResults"}};
     static const QHash<QString, const char*> links = {{"on_action_Online_Help_triggered", WebAddresses::kOnlineHelp},
                                                       {"on_action_Feedback_triggered", WebAddresses::kFeedback},
                                                       {"on_actionForum_triggered", WebAddresses::kForum},

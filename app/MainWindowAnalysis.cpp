@@ -1,0 +1,37 @@
+#include "app/MainWindow.h"
+
+#include "core/model/KeywordProject.h"
+#include "dialogs/compare/DialogCompareRank.h"
+#include "dialogs/competitors/DialogCompetitorManager.h"
+#include "dialogs/liveresults/DialogTempResults.h"
+
+#include "ui_MainWindow.h"
+
+#include <QTreeWidgetItem>
+
+// The windows that look at stored and live ranks: the competitor manager,
+// the rank comparison across profiles and the live result list. Each runs
+// modally and stores what it changes itself; nothing is read back.
+
+void MainWindow::on_actionCompetitor_Manager_triggered()
+{
+    DialogCompetitorManager dialog(this);
+    dialog.exec();
+}
+
+void MainWindow::on_actionKeywords_Compare_triggered()
+{
+    DialogCompareRank dialog(this);
+    // The comparison starts on the keyword the tree shows, when it shows one.
+    const KeywordProject* profile = profileAt(currentProfileIndex());
+    const QTreeWidgetItem* item = ui->treeWidgetKeyword->currentItem();
+    if (profile && item && item->data(0, Qt::UserRole).toString() == QLatin1String("keyword"))
+        dialog.chooseKeyword(profile->url(), item->text(0));
+    dialog.exec();
+}
+
+void MainWindow::on_actionTemp_Results_triggered()
+{
+    DialogTempResults dialog(this);
+    dialog.exec();
+}

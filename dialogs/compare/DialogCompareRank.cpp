@@ -1,0 +1,234 @@
+#include "dialogs/compare/DialogCompareRank.h"
+
+#include "charts/ChartScene.h"
+#include "charts/ChartView.h"
+#include "core/ProgramClock.h"
+#include "core/catalog/EngineImages.h"
+#include "core/catalog/EngineLabels.h"
+#include "core/options/ProgramOptions.h"
+#include "core/store/SqlDb.h"
+#include "ui_DialogCompareRank.h"
+
+#include <QListWidgetItem>
+
+#include <algorithm>
+#include <iterator>
+
+namespace {
+
+const QLatin1String kAllVariants("All");
+
+// Each period: how far back it starts from today, and its button (by its
+// place in the row of range buttons).
+struct RangeRow
+{
+    DialogCompareRank::DateRange range;
+    int days;
+    int months;
+    int years;
+};
+
+const RangeRow kRanges[] = {
+    {DialogCompareRank::SevenDays, -6, 0, 0},   {DialogCompareRank::OneMonth, 0, -1, 0},
+    {DialogCompareRank::ThreeMonths, 0, -3, 0}, {DialogCompareRank::SixMonths, 0, -6, 0},
+    {DialogCompareRank::OneYear, 0, 0, -1},
+};
+// A stored period outside the table counts as one month.
+constexpr int kFallbackRangeRow = 1;
+
+const char kSelectedButtonStyle[] =
+    "QToolButton { border: 1px solid #8f8f91; border-radius: 3px; "
+    "background-color: qlineargradient(x1: 0, y1: 0, x2: 0, y2: 1, stop: 0 #fff, stop: 1 #36c); } "
+    "QToolButton:pressed { background-color: qlineargradient(x1: 0, y1: 0, x2: 0, y2: 1, stop: 0 #36c, stop: 1 "
+    "#fff); } "
+    "QToolButton[popupMode=\"1\"] { padding-right: 20px; }";
+const char kPlainButtonStyle[] =
+    "QToolButton { border: 1px solid #8f8f91; border-radius: 3px; "
+    "background-color: qlineargradient(x1: 0, y1: 0, x2: 0, y2: 1, stop: 0 #f6f7fa, stop: 1 #dadbde); } "
+    "QToolButton:pressed { background-color: qlineargradient(x1: 0, y1: 0, x2: 0, y2: 1, stop: 0 #dadbde, stop: 1 "
+    "#f6f7fa); } "
+    "QToolButton[popupMode=\"1\"] { padding-right: 20px; }";
+
+int rangeRowOf(int range)
+{
+    for (int row = 0; row < int(std::size(kRanges)); ++row) {
+        if (kRanges[row].range == range)
+            return row;
+    }
+    return kFallbackRangeRow;
+}
+
+} // namespace
+
+DialogCompareRank::DialogCompareRank(QWidget* parent) : QDialog(parent), m_ui(new Ui_DialogCompareRank)
+{
+    m_ui->setupUi(this);
+    m_ui->splitter->setStretchFactor(0, 1);
+    m_ui->splitter->setStretchFactor(1, 6);
+    setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
+
+    chartView = new ChartView(m_ui->groupBoxKeywordCompare);
+    chartScene = new ChartScene(this);
+    chartView->setChartScene(chartScene);
+    m_ui->verticalLayoutChart->addWidget(chartView);
+    setWindowState(windowState() | Qt::WindowMaximized);
+
+    // Filled before the connections: filling looks up nothing yet.
+    m_ui->comboBoxProfile->addItems(SqlDb::instance()->profilesList());
+    connectSelectors();
+    dateRange = DateRange(ProgramOptions::instance()->getDefaultDateRange());
+    emitProfileSelectionChanged(m_ui->comboBoxProfile->currentText());
+}
+
+DialogCompareRank::~DialogCompareRank()
+{
+    delete m_ui;
+}
+
+void DialogCompareRank::connectSelectors()
+{
+    connect(m_ui->lineEditManuallyEnter, &QLineEdit::textEdited, this, &DialogCompareRank::emitKeywordSelectionChanged);
+    // Every change of the current entry counts, also one to an entry of the
+    // same text, and the change to no entry (an empty text) while clearing.
+    connect(m_ui->comboBoxProfile, &QComboBox::currentIndexChanged, this,
+            [this](int index) { emitProfileSelectionChanged(m_ui->comboBoxProfile->itemText(index)); });
+    connect(m_ui->comboBoxKeyword, &QComboBox::currentIndexChanged, this,
+            [this](int index) { emitKeywordSelectionChanged(m_ui->comboBoxKeyword->itemText(index)); });
+    connect(m_ui->listWidgetSEs, &QListWidget::currentRowChanged, this, &DialogCompareRank::slotShowLineForSE);
+}
+
+void DialogCompareRank::chooseKeyword(const QString& profile, const QString& keyword)
+{
+    const int profileIndex = m_ui->comboBoxProfile->findText(profile, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (profileIndex < 0)
+        return;
+    m_ui->comboBoxProfile->setCurrentIndex(profileIndex);
+    const int keywordIndex = m_ui->comboBoxKeyword->findText(keyword, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (keywordIndex >= 0)
+        m_ui->comboBoxKeyword->setCurrentIndex(keywordIndex);
+}
+
+void DialogCompareRank::emitProfileSelectionChanged(const QString&)
+{
+    m_ui->comboBoxKeyword->clear();
+    m_ui->comboBoxKeyword->addItems(SqlDb::instance()->keywordsForProfile(m_ui->comboBoxProfile->currentText()));
+}
+
+void DialogCompareRank::emitKeywordSelectionChanged(const QString& keywordName)
+{
+    fillProfilesWithSameKeyword(keywordName);
+}
+
+void DialogCompareRank::fillProfilesWithSameKeyword(const QString& keyword)
+{
+    currentKeyword = keyword;
+    m_ui->listWidgetProfiles->clear();
+    m_ui->listWidgetSEs->clear();
+    const QStringList profiles = SqlDb::instance()->profileListForSameKeyword(keyword);
+    if (profiles.size() < 2) {
+        // The chart of the last comparison stays.
+        m_ui->lblKeywordSelected->setText(
+            tr("Keyword \"<b>%1</b>\" does not appear in more that 2 profiles").arg(keyword.toHtmlEscaped()));
+        return;
+    }
+    m_ui->lblKeywordSelected->setText(tr("<b>%1</b>").arg(keyword.toHtmlEscaped()));
+    m_ui->listWidgetProfiles->addItems(profiles);
+    fillEnginesWithProfiles(profiles);
+}
+
+QStringList DialogCompareRank::commonEngineKeys(const QStringList& profiles)
+{
+    SqlDb* store = SqlDb::instance();
+    QList<QStringList> keysOfProfiles;
+    for (const QString& profile : profiles)
+        keysOfProfiles.append(store->fullEngineListByProject(profile));
+    QStringList common;
+    for (const QString& key : keysOfProfiles.first()) {
+        // Exact text: keys that differ in letter case are other variants.
+        const bool everywhere = std::all_of(keysOfProfiles.cbegin(), keysOfProfiles.cend(),
+                                            [&key](const QStringList& keys) { return keys.contains(key); });
+        if (everywhere)
+            common.append(key);
+    }
+    return common;
+}
+
+void DialogCompareRank::fillEnginesWithProfiles(QStringList profiles)
+{
+    m_ui->listWidgetSEs->clear();
+    const QStringList common = commonEngineKeys(profiles);
+    if (common.isEmpty())
+        return;
+
+    auto* all = new QListWidgetItem(tr("All"), m_ui->listWidgetSEs);
+    all->setData(Qt::UserRole, QString(kAllVariants));
+    for (const QString& key : common) {
+        auto* item = new QListWidgetItem(iconForEngine(key.section(QLatin1Char('_'), 0, 0)), simpleTextForEngine(key),
+                                         m_ui->listWidgetSEs);
+        item->setData(Qt::UserRole, key);
+    }
+
+    const QDate start = startDateForRange(dateRange);
+    chartScene->clear();
+    chartScene->generateProfilesForSameKeyword(profiles, common, currentKeyword, start, ProgramClock::today(), 0,
+                                               ProgramOptions::instance()->getResultDepth());
+}
+
+void DialogCompareRank::slotShowLineForSE(int row)
+{
+    if (row < 0)
+        return;
+    const QString key = m_ui->listWidgetSEs->item(row)->data(Qt::UserRole).toString();
+    if (key == kAllVariants)
+        chartScene->showAllLines();
+    else
+        chartScene->showThisLine(key);
+}
+
+QToolButton* DialogCompareRank::rangeButton(int index) const
+{
+    QToolButton* const buttons[] = {m_ui->toolButtonSevenDays, m_ui->toolButtonOneMonth, m_ui->toolButtonThreeMonths,
+                                    m_ui->toolButtonSixMonths, m_ui->toolButtonOneYear};
+    return buttons[index];
+}
+
+QDate DialogCompareRank::startDateForRange(DateRange range)
+{
+    const int row = rangeRowOf(range);
+    rangeButton(row)->setStyleSheet(QString::fromLatin1(kSelectedButtonStyle));
+    const RangeRow& period = kRanges[row];
+    return ProgramClock::today().addDays(period.days).addMonths(period.months).addYears(period.years);
+}
+
+void DialogCompareRank::changeDateRange(DateRange range)
+{
+    for (int index = 0; index < int(std::size(kRanges)); ++index)
+        rangeButton(index)->setStyleSheet(QString::fromLatin1(kPlainButtonStyle));
+    dateRange = range;
+    fillProfilesWithSameKeyword(currentKeyword);
+}
+
+void DialogCompareRank::on_toolButtonSevenDays_clicked()
+{
+    changeDateRange(SevenDays);
+}
+
+void DialogCompareRank::on_toolButtonOneMonth_clicked()
+{
+    changeDateRange(OneMonth);
+}
+
+void DialogCompareRank::on_toolButtonThreeMonths_clicked()
+{
+    changeDateRange(ThreeMonths);
+}
+
+void DialogCompareRank::on_toolButtonSixMonths_clicked()
+{
+    changeDateRange(SixMonths);
+}
+
+void DialogCompareRank::on_toolButtonOneYear_clicked()
+{
+    changeDateRange(OneYear);
+}

@@ -1,0 +1,359 @@
+#include "dialogs/competitors/DialogCompetitorManager.h"
+
+#include "core/ProgramClock.h"
+#include "core/model/EngineItem.h"
+#include "core/model/Keyword.h"
+#include "core/options/ProgramOptions.h"
+#include "core/store/OwnedObjects.h"
+#include "core/store/SqlDb.h"
+#include "dialogs/competitors/CompetitorRankTable.h"
+#include "dialogs/summary/KeywordsSummaryTable.h"
+#include "gui/ModalSeam.h"
+#include "ui_DialogCompetitorManager.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QHeaderView>
+#include <QProgressDialog>
+#include <QStandardItemModel>
+
+namespace {
+
+// Shown as it is, like the program's other fixed help texts.
+const char kFeatureDescription[] =
+    "Feature Description:<br>Competitor feature can detect the position of same keywords for your competitors URLs "
+    "when you updating your keywords, this will increase the query times when updating, also means it might cause "
+    "more \"Update Failed\" message in Quorvane.<br>How to use:<br>1. Add the competitor URL for a profile.<br>2. "
+    "Enable the competitor feature: <br> go to \"Advanced\" settings page, check the box labeled \"Enable "
+    "competitor mode\".";
+
+const QLatin1String kDayFormat("yyyy-MM-dd");
+const QLatin1String kEntrySeparator("( # )");
+
+// One slice of the rebuild reads keywords for about this long before the
+// window gets its events again.
+constexpr int kFillSliceMs = 30;
+
+// Column widths by header; any other header gets the variant width.
+struct ColumnWidth
+{
+    const char* header;
+    int width;
+};
+const ColumnWidth kNarrowColumns[] = {{"compe", 80}, {"Best", 80}};
+constexpr int kVariantColumnWidth = 110;
+const QLatin1String kExtraInfoHeader("Extra Info");
+
+} // namespace
+
+struct DialogCompetitorManager::TableFill
+{
+    QString profile;
+    QString from;
+    QString to;
+    bool groupEngineMode = false;
+    QStringList keywordsWithoutGroup;
+    std::unique_ptr<CompetitorRankTable> table;
+    OwnedObjects<Keyword> keywords;
+    int next = 0;
+};
+
+DialogCompetitorManager::DialogCompetitorManager(QWidget* parent)
+    : QDialog(parent), m_ui(new Ui_DialogCompetitorManager)
+{
+    m_ui->setupUi(this);
+    m_ui->labelFeatureDescription->setText(QString::fromLatin1(kFeatureDescription));
+    m_ui->pushButtonGenerateCompeQuickReport->hide();
+
+    summaryModel = new QStandardItemModel(this);
+    summaryTable = new KeywordsSummaryTable(summaryModel);
+    summaryTable->verticalHeader()->show();
+    m_ui->verticalLayoutTable->addWidget(summaryTable);
+    m_ui->verticalFrameTable->setMinimumHeight(200);
+
+    m_ui->splitter->setStretchFactor(0, 1);
+    m_ui->splitter->setStretchFactor(1, 4);
+    setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
+    setWindowState(windowState() | Qt::WindowMaximized);
+
+    m_fillTimer.setSingleShot(true);
+    m_fillTimer.setInterval(0);
+    connect(&m_fillTimer, &QTimer::timeout, this, &DialogCompetitorManager::fillNextRows);
+
+    // The day the program counts as today, not the wall clock's.
+    m_ui->calendarWidget->setSelectedDate(ProgramClock::today());
+    connectSelectors();
+    fillProfileList();
+}
+
+DialogCompetitorManager::~DialogCompetitorManager()
+{
+    m_fillTimer.stop();
+    m_fill.reset();
+    hideBusy();
+    delete m_ui;
+}
+
+bool DialogCompetitorManager::isRefreshing() const
+{
+    return m_fill != nullptr;
+}
+
+void DialogCompetitorManager::connectSelectors()
+{
+    // Every change of the current entry counts, also one between two
+    // entries of the same text.
+    connect(m_ui->comboBoxProfile, &QComboBox::currentIndexChanged, this,
+            [this](int index) { slotProfileSelectionChanged(m_ui->comboBoxProfile->itemText(index)); });
+    connect(m_ui->comboBoxCompetitorUrl, &QComboBox::currentIndexChanged, this,
+            [this](int index) { slotCompetitorSelectionChanged(m_ui->comboBoxCompetitorUrl->itemText(index)); });
+    connect(m_ui->calendarWidget, &QCalendarWidget::selectionChanged, this,
+            &DialogCompetitorManager::slotDateSelectionChanged);
+}
+
+void DialogCompetitorManager::fillProfileList()
+{
+    m_ui->comboBoxProfile->clear();
+    m_ui->comboBoxProfile->addItems(SqlDb::instance()->profilesList());
+}
+
+void DialogCompetitorManager::fillCompetitorsListForProfile(const QString& profile)
+{
+    if (profile.isEmpty())
+        return;
+    m_ui->comboBoxCompetitorUrl->clear();
+    m_ui->comboBoxCompetitorUrl->addItems(SqlDb::instance()->competitorListOfProfile(profile));
+}
+
+QStringList DialogCompetitorManager::dateList()
+{
+    QStringList days = SqlDb::instance()->compeDateListForProfile(m_ui->comboBoxProfile->currentText());
+    days.removeDuplicates();
+    return days;
+}
+
+void DialogCompetitorManager::fillHeadersForProfile(const QString&, const QStringList& engineKeys)
+{
+    summaryModel->clear();
+    const QList<QStandardItem*> headers = CompetitorRankTable::headerItems(engineKeys);
+    summaryModel->setColumnCount(int(headers.size()));
+    for (int column = 0; column < headers.size(); ++column)
+        summaryModel->setHorizontalHeaderItem(column, headers.at(column));
+}
+
+void DialogCompetitorManager::slotProfileSelectionChanged(const QString& profile)
+{
+    fillCompetitorsListForProfile(profile);
+    refreshTableData();
+}
+
+void DialogCompetitorManager::slotCompetitorSelectionChanged(const QString&)
+{
+    refreshTableData();
+}
+
+void DialogCompetitorManager::slotDateSelectionChanged()
+{
+    refreshTableData();
+}
+
+void DialogCompetitorManager::refreshTableData()
+{
+    // A rebuild still running belongs to the old choice.
+    m_fillTimer.stop();
+    m_fill.reset();
+    summaryTable->setSortingEnabled(false);
+    summaryModel->clear();
+
+    const QString profile = m_ui->comboBoxProfile->currentText();
+    const QString competitor = m_ui->comboBoxCompetitorUrl->currentText();
+    const QDate day = m_ui->calendarWidget->selectedDate();
+    m_ui->calendarWidget->setNoteDateList(dateList());
+    if (profile.isEmpty() || competitor.isEmpty()) {
+        hideBusy();
+        return;
+    }
+    startFill(profile, competitor, day);
+}
+
+void DialogCompetitorManager::startFill(const QString& profile, const QString& competitor, const QDate& day)
+{
+    SqlDb* store = SqlDb::instance();
+    ProgramOptions* options = ProgramOptions::instance();
+    showBusy();
+
+    m_fill = std::make_unique<TableFill>();
+    m_fill->profile = profile;
+    m_fill->from = day.toString(kDayFormat);
+    m_fill->to = day.addDays(1).toString(kDayFormat);
+    m_fill->groupEngineMode = options->isEnableGroupEngineMode;
+    m_fill->keywordsWithoutGroup = store->keywordsListNotInGroup(profile);
+    const QStringList engineKeys = store->fullEngineListByProject(profile);
+    m_fill->table =
+        std::make_unique<CompetitorRankTable>(engineKeys, competitor, options->getResultDepth(), ProgramClock::today());
+    // The keywords in the store's order; each one's results of the day are
+    // read when its row is made.
+    m_fill->keywords.reset(store->keywordsInDbForProfile(profile));
+    fillHeadersForProfile(profile, engineKeys);
+    m_fillTimer.start();
+}
+
+void DialogCompetitorManager::fillNextRows()
+{
+    if (!m_fill)
+        return;
+    SqlDb* store = SqlDb::instance();
+    QElapsedTimer slice;
+    slice.start();
+    while (m_fill->next < m_fill->keywords.size()) {
+        Keyword* keyword = m_fill->keywords.at(m_fill->next++);
+        if (m_fill->groupEngineMode && !m_fill->keywordsWithoutGroup.contains(keyword->name()))
+            continue;
+        const OwnedObjects<EngineItem> results(
+            store->enginesInDateRange(m_fill->profile, keyword->name(), m_fill->from, m_fill->to));
+        keyword->clearEngines();
+        keyword->setEngines(results.list());
+        appendRowOf(*keyword);
+        keyword->clearEngines();
+        if (slice.elapsed() >= kFillSliceMs) {
+            m_fillTimer.start();
+            return;
+        }
+    }
+    finishFill();
+}
+
+void DialogCompetitorManager::appendRowOf(const Keyword& keyword)
+{
+    const QList<QStandardItem*> cells = m_fill->table->rowFor(keyword);
+    const int row = summaryModel->rowCount();
+    summaryModel->appendRow(cells.first());
+    for (int column = 1; column < cells.size(); ++column) {
+        if (cells.at(column))
+            summaryModel->setItem(row, column, cells.at(column));
+    }
+}
+
+void DialogCompetitorManager::finishFill()
+{
+    m_fill.reset();
+    hideBusy();
+    sizeColumns();
+    summaryTable->setSortingEnabled(true);
+}
+
+void DialogCompetitorManager::sizeColumns()
+{
+    for (int column = 0; column < summaryModel->columnCount(); ++column) {
+        if (column == 0) {
+            if (keywordColumnWidth == 0)
+                summaryTable->resizeColumnToContents(0);
+            continue;
+        }
+        const QString header = summaryModel->horizontalHeaderItem(column)->text();
+        int width = kVariantColumnWidth;
+        if (header == kExtraInfoHeader)
+            width = extraInfoColumnWidth;
+        for (const ColumnWidth& narrow : kNarrowColumns) {
+            if (header == QLatin1String(narrow.header))
+                width = narrow.width;
+        }
+        summaryTable->setColumnWidth(column, width);
+    }
+    if (keywordColumnWidth != 0) {
+        summaryTable->setColumnWidth(0, keywordColumnWidth);
+        summaryTable->resizeFrozenColumn(keywordColumnWidth);
+    }
+}
+
+void DialogCompetitorManager::showBusy()
+{
+    if (!m_busy) {
+        m_busy = new QProgressDialog(tr("Quorvane is loading data from database now... please wait..."), QString(), 0,
+                                     0, this);
+        m_busy->setWindowTitle(tr("Loading Data"));
+        m_busy->setWindowModality(Qt::WindowModal);
+        m_busy->setAutoClose(true);
+    }
+    m_busy->show();
+    if (!m_busyCursor) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        m_busyCursor = true;
+    }
+}
+
+void DialogCompetitorManager::hideBusy()
+{
+    if (m_busyCursor) {
+        QApplication::restoreOverrideCursor();
+        m_busyCursor = false;
+    }
+    if (m_busy)
+        m_busy->close();
+}
+
+bool DialogCompetitorManager::isKnownCompetitor(const QString& profile, const QString& competitor) const
+{
+    // The store keeps one entry per site in any letter case: a text that
+    // differs only in case would not be stored, so it is refused here.
+    for (const QString& stored : SqlDb::instance()->competitorListOfProfile(profile)) {
+        if (stored.section(kEntrySeparator, 0, 0).compare(competitor, Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
+void DialogCompetitorManager::on_pushButtonAddCompetitor_clicked()
+{
+    const QString profile = m_ui->comboBoxProfile->currentText();
+    if (profile.isEmpty())
+        return;
+    const QString title = tr("Add Competitor URL");
+    bool ok = false;
+    const QString typed =
+        ModalSeam::getText(this, title, tr("Please enter the competitor URL for profile <b>%1</b>").arg(profile),
+                           QLineEdit::Normal, QString(), &ok);
+    // Blanks alone name no site; they would be listed here but never stored.
+    const QString competitor = typed.trimmed();
+    if (!ok || competitor.isEmpty())
+        return;
+    if (isKnownCompetitor(profile, competitor)) {
+        ModalSeam::information(this, title, tr("This competitor URL already exist, please enter a new one!"),
+                               QMessageBox::Ok);
+        return;
+    }
+    if (!SqlDb::isValidCompetitorName(competitor)) {
+        ModalSeam::information(this, title,
+                               tr("A competitor URL cannot contain \",\" or \"( # )\", please enter a new one!"),
+                               QMessageBox::Ok);
+        return;
+    }
+    if (!SqlDb::instance()->appendCompetitorForProfile(competitor, profile)) {
+        ModalSeam::warning(this, title, tr("The competitor URL could not be saved."), QMessageBox::Ok);
+        return;
+    }
+    // The first competitor of the list becomes current and fills the table.
+    m_ui->comboBoxCompetitorUrl->addItem(competitor);
+}
+
+void DialogCompetitorManager::on_pushButtonRemoveCompetitor_clicked()
+{
+    const QString profile = m_ui->comboBoxProfile->currentText();
+    const QString title = tr("Remove Competitor URL");
+    if (m_ui->comboBoxCompetitorUrl->count() == 0) {
+        ModalSeam::information(this, title, tr("There is no competitor URL in profile <b>%1</b>!").arg(profile),
+                               QMessageBox::Ok);
+        return;
+    }
+    const QString competitor = m_ui->comboBoxCompetitorUrl->currentText();
+    const QMessageBox::StandardButton answer = ModalSeam::information(
+        this, title, tr("Are you sure you want to remove this competitor URL: %1").arg(competitor),
+        QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+    if (answer != QMessageBox::Yes)
+        return;
+    if (!SqlDb::instance()->removeCompetitorForProfile(competitor, profile)) {
+        ModalSeam::warning(this, title, tr("The competitor URL could not be removed."), QMessageBox::Ok);
+        return;
+    }
+    m_ui->comboBoxCompetitorUrl->removeItem(m_ui->comboBoxCompetitorUrl->currentIndex());
+}
