@@ -1,11 +1,14 @@
 #include "core/store/SqlDb.h"
 
+#include "core/BusyNotice.h"
 #include "core/UserPrompter.h"
 #include "core/options/ProgramOptions.h"
 #include "core/store/StoreTransaction.h"
 #include "platform/PlatformPaths.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSqlError>
 #include <QSqlRecord>
@@ -85,6 +88,48 @@ bool isLoggedSchemaStep(int step)
     return step == 7 || step >= 23;
 }
 
+// The indexes the schema step builds on the result rows.
+const char* const kResultRowIndexes[] = {"newIndex2", "engines_newest_index", "engines_profile_variant_index"};
+
+// The write-ahead log and its index beside the data file.
+const char* const kCompanionSuffixes[] = {"-wal", "-shm"};
+
+// The seven tables of the data file.
+constexpr int kTableCount = 7;
+
+// From about this many result rows on, building a missing index takes long
+// enough (some 100,000 rows a second) for the user to wonder.
+constexpr qint64 kLargeTableRows = 50000;
+
+// A leftover log this large takes a moment to fold into the data file.
+constexpr qint64 kLargeLeftoverLogBytes = 16 * 1024 * 1024;
+
+// How long a statement waits for another connection's lock: a worker
+// thread's read may hold the file for a moment.
+constexpr int kBusyTimeoutMs = 5000;
+// How long the checkpoint after a check run waits for such a reader.
+constexpr int kCheckpointWaitMs = 200;
+
+QString cannotOpenText()
+{
+    return QCoreApplication::translate("QApplication", "Unable to establish a database connection.\nThis program "
+                                                       "needs SQLite support. \n\nClick Cancel to exit.");
+}
+
+QString readOnlyText(const QString& path)
+{
+    return QCoreApplication::translate("SqlDb", "The data file %1 is read-only.\nQuorvane keeps every checked rank "
+                                                "in this file and cannot work without writing to it. Make the file "
+                                                "writable again (for example with \"chmod u+w\") and start Quorvane "
+                                                "again.\n\nClick Cancel to exit.")
+        .arg(QDir::toNativeSeparators(path));
+}
+
+void tellCannotOpen(const QString& text)
+{
+    UserPrompter::instance()->critical(QCoreApplication::translate("QApplication", "Cannot open database"), text);
+}
+
 } // namespace
 
 SqlDb::SqlDb(QObject* parent) : QObject(parent), m_dataFilePath(QStringLiteral("data.db"))
@@ -96,6 +141,15 @@ SqlDb::SqlDb(QObject* parent) : QObject(parent), m_dataFilePath(QStringLiteral("
             return;
         }
         initializeDatabase();
+        // A file can pass the first read and still refuse every statement
+        // (one cut short, for instance): without its tables the program
+        // would run empty and store nothing.
+        if (!hasUsableSchema()) {
+            refuseDataFile(cannotOpenText());
+            return;
+        }
+        // Once the file is known to be ours; a refused one keeps its mode.
+        restrictFilesToOwner();
     }
 }
 
@@ -110,27 +164,61 @@ SqlDb* SqlDb::instance()
 {
     if (!s_instance) {
         s_instance = new SqlDb(nullptr);
-        // The store is never destroyed and its connection never closed, so
-        // the log is folded into the data file when the program ends.
-        static bool checkpointAtExitRegistered = false;
-        if (!checkpointAtExitRegistered && QCoreApplication::instance()) {
+        // The store is never destroyed; its connection is closed when the
+        // application object goes, so that the log is folded into the data
+        // file and removed.
+        static bool closeAtExitRegistered = false;
+        if (!closeAtExitRegistered && QCoreApplication::instance()) {
             qAddPostRoutine([] {
                 if (s_instance)
-                    s_instance->checkpoint();
+                    s_instance->closeAtExit();
             });
-            checkpointAtExitRegistered = true;
+            closeAtExitRegistered = true;
         }
     }
     return s_instance;
 }
 
-void SqlDb::checkpoint()
+bool SqlDb::checkpoint()
+{
+    if (!m_database.isOpen())
+        return false;
+    // A reader of another connection (a check thread) may hold an older
+    // snapshot for a moment. Waiting the full busy time-out for it would
+    // freeze the window; what it holds back goes at the next checkpoint.
+    QSqlQuery query(m_database);
+    query.exec(QStringLiteral("PRAGMA busy_timeout=%1").arg(kCheckpointWaitMs));
+    const bool complete = runCheckpoint("TRUNCATE");
+    query.exec(QStringLiteral("PRAGMA busy_timeout=%1").arg(kBusyTimeoutMs));
+    return complete;
+}
+
+void SqlDb::closeAtExit()
 {
     if (!m_database.isOpen())
         return;
+    // Statements first: an unfinished one would keep the log in use.
+    m_unpreparedStatement.reset();
+    m_preparedStatements.clear();
+    runCheckpoint("TRUNCATE");
+    // The last connection to close folds what is left of the log into the
+    // data file and deletes the log and its index.
+    m_database.close();
+}
+
+bool SqlDb::runCheckpoint(const char* mode)
+{
     QSqlQuery query(m_database);
-    if (!query.exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)")))
+    // The row: busy (1 when it could not finish), pages in the log, pages
+    // copied into the data file.
+    if (!query.exec(QStringLiteral("PRAGMA wal_checkpoint(%1)").arg(QLatin1String(mode))) || !query.next()) {
         qCWarning(lcStore) << "cannot fold the log into the data file" << query.lastError().text();
+        return false;
+    }
+    const bool complete = query.value(0).toInt() == 0 && query.value(1).toInt() == query.value(2).toInt();
+    if (!complete)
+        qCInfo(lcStore) << "the log was folded into the data file only in part; a reader holds the rest";
+    return complete;
 }
 
 void SqlDb::setExitHandler(ExitHandler handler)
@@ -150,27 +238,102 @@ bool SqlDb::createConnection()
     m_database = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"));
     m_database.setDatabaseName(m_dataFilePath);
     // A worker thread's read may hold the file for a moment.
-    m_database.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
+    m_database.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(kBusyTimeoutMs));
+
+    // SQLite would open a file the user made read-only for reading only, and
+    // every result checked from then on would be lost without a word. The
+    // file is left as the user set it.
+    if (isReadOnlyFile()) {
+        qCWarning(lcStore) << "the data file is read-only" << m_dataFilePath;
+        tellCannotOpen(readOnlyText(m_dataFilePath));
+        return false;
+    }
 
     // An empty path would make SQLite open a throw-away temporary database,
     // and everything stored would silently be lost.
     const bool hasPath = !m_dataFilePath.isEmpty();
     if (hasPath && !QFileInfo::exists(m_dataFilePath))
         PlatformPaths::createPrivateFile(m_dataFilePath);
+    const qint64 leftoverLogBytes = hasPath ? QFileInfo(m_dataFilePath + QStringLiteral("-wal")).size() : 0;
+    m_companionsBeforeOpen.clear();
+    for (const char* suffix : kCompanionSuffixes) {
+        if (hasPath && QFileInfo::exists(m_dataFilePath + QLatin1String(suffix)))
+            m_companionsBeforeOpen.append(QLatin1String(suffix));
+    }
 
     if (hasPath && m_database.open() && isSqliteDatabase()) {
-        restrictFilesToOwner();
         tuneConnection();
+        foldLeftoverLog(leftoverLogBytes);
         return true;
     }
 
     qCWarning(lcStore) << "cannot open the data file" << m_dataFilePath << m_database.lastError().text();
-    m_database.close();
-    UserPrompter::instance()->critical(
-        QCoreApplication::translate("QApplication", "Cannot open database"),
-        QCoreApplication::translate("QApplication", "Unable to establish a database connection.\nThis program needs "
-                                                    "SQLite support. \n\nClick Cancel to exit."));
+    closeRefusedFile();
+    tellCannotOpen(cannotOpenText());
     return false;
+}
+
+void SqlDb::closeRefusedFile()
+{
+    m_unpreparedStatement.reset();
+    m_preparedStatements.clear();
+    m_database.close();
+    if (m_dataFilePath.isEmpty())
+        return;
+    // A damaged file whose header asks for a write-ahead log gets one made
+    // at the first read. No other program had the file open in that mode
+    // (it would have made the log first), so the log files are ours alone.
+    for (const char* suffix : kCompanionSuffixes) {
+        const QString companion = m_dataFilePath + QLatin1String(suffix);
+        if (!m_companionsBeforeOpen.contains(QLatin1String(suffix)) && QFileInfo(companion).isFile() &&
+            (QLatin1String(suffix) != QLatin1String("-wal") || QFileInfo(companion).size() == 0))
+            QFile::remove(companion);
+    }
+}
+
+bool SqlDb::isReadOnlyFile() const
+{
+    // Judged by the file's own mode rather than by what this process may do:
+    // a process with every right (root) would otherwise write to a file its
+    // owner protected.
+    const QFileInfo file(m_dataFilePath);
+    if (m_dataFilePath.isEmpty() || !file.exists() || !file.isFile())
+        return false;
+    return !file.permissions().testFlag(QFileDevice::WriteOwner) || !file.isWritable();
+}
+
+bool SqlDb::hasUsableSchema()
+{
+    if (!m_database.isOpen())
+        return false;
+    QSqlQuery query(m_database);
+    query.setForwardOnly(true);
+    if (!query.exec(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type='table' AND name IN ('projects', "
+                                   "'keywords', 'engines', 'proxy', 'note', 'category', 'groups')")) ||
+        !query.next())
+        return false;
+    return query.value(0).toInt() == kTableCount;
+}
+
+void SqlDb::refuseDataFile(const QString& text)
+{
+    qCWarning(lcStore) << "the data file cannot be used" << m_dataFilePath;
+    closeRefusedFile();
+    tellCannotOpen(text);
+    exitHandler()(1);
+}
+
+void SqlDb::foldLeftoverLog(qint64 leftoverLogBytes)
+{
+    if (leftoverLogBytes <= 0)
+        return;
+    // Until it is folded in, every start reads the whole log again, and a
+    // copy of data.db alone lacks what it holds.
+    std::unique_ptr<BusyNotice::Scope> notice;
+    if (leftoverLogBytes > kLargeLeftoverLogBytes)
+        notice = std::make_unique<BusyNotice::Scope>(
+            tr("Quorvane is completing the data file after an unexpected end... please wait..."));
+    runCheckpoint("TRUNCATE");
 }
 
 bool SqlDb::isSqliteDatabase()
@@ -223,6 +386,13 @@ void SqlDb::initializeDatabase()
 {
     if (!m_database.isOpen())
         return;
+    // Building an index over years of results takes a minute or more, and
+    // it runs before the window can show: the user is told what is going on.
+    std::unique_ptr<BusyNotice::Scope> notice;
+    if (schemaStepBuildsLargeIndexes())
+        notice = std::make_unique<BusyNotice::Scope>(
+            tr("Quorvane is updating the data file for faster loading. This is done once and may take a few "
+               "minutes... please wait..."));
     QSqlQuery query(m_database);
     int step = 0;
     for (const char* statement : kSchemaStatements) {
@@ -231,6 +401,28 @@ void SqlDb::initializeDatabase()
         if (isLoggedSchemaStep(step))
             qCDebug(lcStore) << statement << ok;
     }
+}
+
+bool SqlDb::schemaStepBuildsLargeIndexes()
+{
+    QSqlQuery query(m_database);
+    query.setForwardOnly(true);
+    // The highest row id is read from the end of the table at once; it is
+    // close enough to the number of rows.
+    if (!query.exec(QStringLiteral("SELECT max(rowid) FROM engines")) || !query.next() ||
+        query.value(0).toLongLong() < kLargeTableRows)
+        return false;
+    query.finish();
+    QStringList present;
+    if (query.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type='index' AND tbl_name='engines'"))) {
+        while (query.next())
+            present.append(query.value(0).toString());
+    }
+    for (const char* name : kResultRowIndexes) {
+        if (!present.contains(QLatin1String(name)))
+            return true;
+    }
+    return false;
 }
 
 QSqlDatabase SqlDb::database() const

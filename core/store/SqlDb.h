@@ -64,8 +64,16 @@ public:
 
     // Copies what the write-ahead log holds into the data file itself and
     // empties the log, so that data.db alone holds all data (for a copy or a
-    // backup). Runs by itself when the application object goes away.
-    void checkpoint();
+    // backup). Meant for the end of every check run: it waits only briefly
+    // for a reader of another connection and leaves the rest of the log for
+    // the next checkpoint when one holds it. False when the log could not be
+    // folded in completely.
+    bool checkpoint();
+    // The end of the program: folds the log into the data file and closes
+    // the connection, which removes the log and its index ("-wal", "-shm")
+    // from the disk. Runs by itself when the application object goes away;
+    // nothing may use the store afterwards.
+    void closeAtExit();
 
     // Opens the data file on the default connection; false (after telling
     // the user) when it cannot be opened or is not an SQLite database.
@@ -345,8 +353,26 @@ private:
     // profile, keyword and engine variant; 0 when there is none.
     int rankOfNewestRow(const char* rankColumn, const QString& url, const QString& keyword, const QString& engineKey);
     bool isSqliteDatabase();
+    // The user made the data file read-only; it is not opened then.
+    bool isReadOnlyFile() const;
+    // Every table the program needs exists after the schema step.
+    bool hasUsableSchema();
+    // Tells the user the data file cannot be used, with text, and ends the
+    // program through the exit handler.
+    void refuseDataFile(const QString& text);
+    // Closes the refused file and removes the log files its opening made.
+    void closeRefusedFile();
     void restrictFilesToOwner();
     void tuneConnection();
+    // A log left behind by a program that did not end cleanly is folded
+    // into the data file before anything else is read.
+    void foldLeftoverLog(qint64 leftoverLogBytes);
+    // The result-row indexes the schema step still has to build on a table
+    // large enough for that to take a while.
+    bool schemaStepBuildsLargeIndexes();
+    // Runs a checkpoint in mode ("PASSIVE", "TRUNCATE"); true when every
+    // page of the log reached the data file.
+    bool runCheckpoint(const char* mode);
     QStringList columnNames(const QString& table) const;
     EngineItem* engineItemFromRow(const QSqlQuery& row, bool withCompetitors);
     QList<Keyword*> keywordsFromRows(QSqlQuery& rows);
@@ -390,6 +416,9 @@ private:
 
     QSqlDatabase m_database;
     QString m_dataFilePath;
+    // The log files ("-wal", "-shm") that existed before the file was opened;
+    // a file refused at start is left with no more files beside it.
+    QStringList m_companionsBeforeOpen;
     std::map<QString, std::unique_ptr<QSqlQuery>> m_preparedStatements;
     // The last statement that could not be prepared; not kept for reuse, so
     // the next call tries again.
