@@ -2,6 +2,7 @@
 // the profile tree at start.
 #include "app/MainWindow.h"
 
+#include "app/StartupLog.h"
 #include "core/model/EngineItem.h"
 #include "core/model/Keyword.h"
 #include "core/model/KeywordProject.h"
@@ -126,6 +127,7 @@ void MainWindow::slotLoadData()
     loadProgressDialog->close();
     setEnabled(true);
     showKeywordsDetail();
+    StartupLog::mark("profiles loaded");
     // Hook for the profile commands: with no profile at all, the new-profile
     // command opens here (showNewProjectDialog) once it exists.
     QTimer::singleShot(50, this, &MainWindow::checkForUpdates);

@@ -161,6 +161,8 @@ void MainWindow::finishRun()
     }
     hideProgressArea();
     m_checkRunning = false;
+    // data.db alone now holds the whole run, for a copy or a backup.
+    SqlDb::instance()->checkpoint();
 
     if (isAutoExportDue())
         exportAutoReports();

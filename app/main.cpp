@@ -2,12 +2,18 @@
 #include "app/MainWindow.h"
 #include "app/MessageBoxPrompter.h"
 #include "app/SingleInstanceApp.h"
+#include "app/SplashBusyNotice.h"
+#include "app/StartupLog.h"
 #include "config/ProgramVersion.h"
+#include "core/BusyNotice.h"
 #include "core/UserPrompter.h"
 #include "core/options/LanguageManager.h"
 #include "core/options/ProgramOptions.h"
+#include "core/store/SqlDb.h"
 #include "net/Http.h"
+#include "platform/TerminationSignals.h"
 
+#include <QPointer>
 #include <QTimer>
 #include <QTranslator>
 
@@ -71,22 +77,64 @@ void armQuitTimer(QApplication& app)
     });
 }
 
+// SIGTERM (a logout, kill), SIGINT and SIGHUP end the program the way the
+// user's close does: the window saves the options and its settings, the
+// check stops and the data file is completed. Before the window is shown
+// (a box of the start, for instance) every event loop is left, and the
+// window is closed as soon as it exists.
+class EndOnRequest : public QObject
+{
+public:
+    explicit EndOnRequest(TerminationSignals& signals_)
+    {
+        connect(&signals_, &TerminationSignals::terminationRequested, this, &EndOnRequest::end);
+    }
+
+    void setWindow(MainWindow* window)
+    {
+        m_window = window;
+        if (m_requested)
+            QTimer::singleShot(0, window, &QWidget::close);
+    }
+
+private:
+    void end(int signalNumber)
+    {
+        std::fprintf(stderr, "quorvane: ending on signal %d\n", signalNumber);
+        std::fflush(stderr);
+        if (m_requested)
+            return;
+        m_requested = true;
+        if (m_window)
+            m_window->close();
+        else
+            QCoreApplication::exit(0);
+    }
+
+    QPointer<MainWindow> m_window;
+    bool m_requested = false;
+};
+
 } // namespace
 
 int main(int argc, char* argv[])
 {
+    StartupLog::start();
     const QString id = QStringLiteral("Quorvane ") + QLatin1String(PROGRAM_VERSION_SHORT);
     auto app = std::make_unique<SingleInstanceApp>(id, argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Quorvane"));
     QApplication::setApplicationName(QStringLiteral("Quorvane"));
     armQuitTimer(*app);
+    auto terminationSignals = std::make_unique<TerminationSignals>();
+    EndOnRequest endOnRequest(*terminationSignals);
 
     ProgramOptions* options = ProgramOptions::instance();
     options->load();
 
     const CommandLine line = readCommandLine(QCoreApplication::arguments());
     if (!line.forceNewInstance && app->sendMessage(line.message, handOverTimeoutMs)) {
-        ProgramOptions::destroyInstance();
+        // This launch changed nothing: the options store stays untouched.
+        ProgramOptions::discardInstance();
         return 0;
     }
 
@@ -99,12 +147,21 @@ int main(int argc, char* argv[])
     MessageBoxPrompter prompter;
     UserPrompter::setInstance(&prompter);
 
+    const QString splashMessage = QCoreApplication::translate("LoadingSplash", "Loading data... please wait...");
     LoadingSplash* splash = LoadingSplash::instance();
-    splash->setMessage(QCoreApplication::translate("LoadingSplash", "Loading data... please wait..."));
+    splash->setMessage(splashMessage);
     QCoreApplication::processEvents();
+
+    // Long work on the data file before the window can show (an older file
+    // brought up to date) is told on the splash.
+    SplashBusyNotice busyNotice(splashMessage);
+    BusyNotice::setInstance(&busyNotice);
+    SqlDb::instance();
 
     auto window = std::make_unique<MainWindow>();
     window->show();
+    StartupLog::mark("main window shown");
+    endOnRequest.setWindow(window.get());
 
     QObject::connect(app.get(), &SingleInstanceApp::messageReceived, window.get(),
                      &MainWindow::SingleApplicationHandleMessage);
@@ -119,11 +176,17 @@ int main(int argc, char* argv[])
     QObject::connect(app.get(), &QGuiApplication::lastWindowClosed, app.get(), &QCoreApplication::quit);
     const int result = app->exec();
 
+    // The clean-up below (the check stopped, the options saved, the data
+    // file completed as the application object goes) runs to its end: a
+    // further request to end is no longer acted on.
+    terminationSignals->stopListening();
     window.reset();
+    BusyNotice::setInstance(nullptr);
     UserPrompter::setInstance(nullptr);
     translator.reset();
     // The window's teardown has saved and released the options already.
     ProgramOptions::destroyInstance();
     app.reset();
+    terminationSignals.reset();
     return result;
 }
