@@ -3,6 +3,7 @@
 #include "core/BusyNotice.h"
 #include "core/UserPrompter.h"
 #include "core/options/ProgramOptions.h"
+#include "core/store/LogCheckpointer.h"
 #include "core/store/StoreTransaction.h"
 #include "platform/PlatformPaths.h"
 
@@ -10,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlRecord>
 #include <QThread>
@@ -104,6 +106,10 @@ constexpr qint64 kLargeTableRows = 50000;
 // A leftover log this large takes a moment to fold into the data file.
 constexpr qint64 kLargeLeftoverLogBytes = 16 * 1024 * 1024;
 
+// Some 2,000 to 3,000 pages of log: a check run's results reach the data
+// file in steps of this many.
+constexpr int kResultsPerLogCheckpoint = 500;
+
 // How long a statement waits for another connection's lock: a worker
 // thread's read may hold the file for a moment.
 constexpr int kBusyTimeoutMs = 5000;
@@ -150,14 +156,15 @@ SqlDb::SqlDb(QObject* parent) : QObject(parent), m_dataFilePath(QStringLiteral("
         }
         // Once the file is known to be ours; a refused one keeps its mode.
         restrictFilesToOwner();
+        startLogCheckpoints();
     }
 }
 
 SqlDb::~SqlDb()
 {
+    m_logCheckpointer.reset();
     // Statements first: they hold results of the connection.
-    m_unpreparedStatement.reset();
-    m_preparedStatements.clear();
+    finishStatements();
 }
 
 SqlDb* SqlDb::instance()
@@ -186,9 +193,15 @@ bool SqlDb::checkpoint()
     // A reader of another connection (a check thread) may hold an older
     // snapshot for a moment. Waiting the full busy time-out for it would
     // freeze the window; what it holds back goes at the next checkpoint.
+    // Only one checkpoint runs at a time; the one beside the writes takes a
+    // moment at most.
+    if (m_logCheckpointer)
+        m_logCheckpointer->waitUntilIdle();
     QSqlQuery query(m_database);
     query.exec(QStringLiteral("PRAGMA busy_timeout=%1").arg(kCheckpointWaitMs));
-    const bool complete = runCheckpoint("TRUNCATE");
+    // Restart, not truncate: the next run writes over the log's blocks,
+    // several times faster than growing the file again.
+    const bool complete = runCheckpoint("RESTART");
     query.exec(QStringLiteral("PRAGMA busy_timeout=%1").arg(kBusyTimeoutMs));
     return complete;
 }
@@ -197,13 +210,28 @@ void SqlDb::closeAtExit()
 {
     if (!m_database.isOpen())
         return;
+    // This connection must be the last one to the file to close.
+    m_logCheckpointer.reset();
     // Statements first: an unfinished one would keep the log in use.
-    m_unpreparedStatement.reset();
-    m_preparedStatements.clear();
+    finishStatements();
     runCheckpoint("TRUNCATE");
     // The last connection to close folds what is left of the log into the
     // data file and deletes the log and its index.
     m_database.close();
+}
+
+void SqlDb::startLogCheckpoints()
+{
+    m_logCheckpointer = std::make_unique<LogCheckpointer>(m_dataFilePath);
+    m_logCheckpointer->start(QThread::LowPriority);
+}
+
+void SqlDb::noteStoredResult()
+{
+    if (!m_logCheckpointer || ++m_resultsSinceCheckpointRequest < kResultsPerLogCheckpoint)
+        return;
+    m_resultsSinceCheckpointRequest = 0;
+    m_logCheckpointer->request();
 }
 
 bool SqlDb::runCheckpoint(const char* mode)
@@ -275,8 +303,7 @@ bool SqlDb::createConnection()
 
 void SqlDb::closeRefusedFile()
 {
-    m_unpreparedStatement.reset();
-    m_preparedStatements.clear();
+    finishStatements();
     m_database.close();
     if (m_dataFilePath.isEmpty())
         return;
@@ -375,11 +402,13 @@ void SqlDb::tuneConnection()
     // stored result walks each of them. The cache only grows this large for
     // data files that big.
     query.exec(QStringLiteral("PRAGMA cache_size=-262144"));
-    // Fewer, larger checkpoints: a check run rewrites the same index pages
-    // many times, and each checkpoint waits for the disk. The log is cut back
-    // to this size after a checkpoint, so it never stays larger.
-    query.exec(QStringLiteral("PRAGMA wal_autocheckpoint=8192"));
-    query.exec(QStringLiteral("PRAGMA journal_size_limit=33554432"));
+    // The log is copied into the data file on a thread of its own while a
+    // check run stores its results (LogCheckpointer). This connection's own
+    // checkpoint then only bounds the log's size: at 64 MB it copies what is
+    // left, and the log starts over from its beginning. A log that grew
+    // larger (a long transaction) is cut back to that size.
+    query.exec(QStringLiteral("PRAGMA wal_autocheckpoint=16384"));
+    query.exec(QStringLiteral("PRAGMA journal_size_limit=67108864"));
 }
 
 void SqlDb::initializeDatabase()
@@ -480,6 +509,22 @@ void SqlDb::clearDb()
 bool SqlDb::isDataExist(const QString&, const QString&, const QString&, const QString&)
 {
     return false;
+}
+
+sqlite3* SqlDb::nativeConnection() const
+{
+    const QVariant handle = m_database.isOpen() ? m_database.driver()->handle() : QVariant();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3* const*>(handle.constData());
+}
+
+void SqlDb::finishStatements()
+{
+    m_updateRowOfDay.finalize();
+    m_insertUnlessDayHasRow.finalize();
+    m_unpreparedStatement.reset();
+    m_preparedStatements.clear();
 }
 
 QSqlQuery SqlDb::newQuery() const

@@ -11,6 +11,8 @@
 
 #include <QVariant>
 
+#include "core/store/NativeStatement.h"
+
 #include <functional>
 #include <initializer_list>
 #include <map>
@@ -20,9 +22,11 @@ Q_DECLARE_LOGGING_CATEGORY(lcStore)
 
 class EngineItem;
 class Keyword;
+class LogCheckpointer;
 class KeywordProject;
 class ProxyItem;
 class QDate;
+struct sqlite3;
 
 // The program's only way to its data file: profiles, keywords, result rows,
 // notes, categories, keyword groups and proxies, all in one SQLite file.
@@ -62,9 +66,9 @@ public:
     // the data file anew. The program never calls it; tests do.
     static void resetInstance();
 
-    // Copies what the write-ahead log holds into the data file itself and
-    // empties the log, so that data.db alone holds all data (for a copy or a
-    // backup). Meant for the end of every check run: it waits only briefly
+    // Copies what the write-ahead log holds into the data file itself, so
+    // that data.db alone holds all data (for a copy or a backup); the log
+    // starts over at the next write. Meant for the end of every check run: it waits only briefly
     // for a reader of another connection and leaves the rest of the log for
     // the next checkpoint when one holds it. False when the log could not be
     // folded in completely.
@@ -378,13 +382,19 @@ private:
     QList<Keyword*> keywordsFromRows(QSqlQuery& rows);
     QList<EngineItem*> newestRowsOfKeys(const QString& url, const QString& keyword, const QStringList& keys);
     QList<EngineItem*> newestRowsByWalkingHistory(const QString& url, const QString& keyword, const QStringList& keys);
-    bool storeResult(EngineItem* item);
-    bool appendNewDay(const EngineItem* item);
-    bool insertEngineRow(const EngineItem* item);
-    bool beginSavepoint();
-    // Releases the savepoint, rolling its changes back first unless commit;
-    // true when the changes were committed.
-    bool endSavepoint(bool commit);
+    // Updates the row of the item's day; updated tells whether there was one.
+    // False when the statement failed.
+    bool updateRowOfDay(const EngineItem* item, bool* updated);
+    // Adds a row for the item unless its day has one; inserted tells whether
+    // it did. False when the statement failed.
+    bool insertUnlessDayHasRow(const EngineItem* item, bool* inserted);
+    // The SQLite connection under m_database, for the native statements.
+    sqlite3* nativeConnection() const;
+    // Finalizes every statement of the connection, before it closes.
+    void finishStatements();
+    // Counts a stored result; every few hundred the log checkpoint runs.
+    void noteStoredResult();
+    void startLogCheckpoints();
     void runVacuum();
 
     // --- Helpers of the profile and keyword records ---
@@ -420,6 +430,15 @@ private:
     // a file refused at start is left with no more files beside it.
     QStringList m_companionsBeforeOpen;
     std::map<QString, std::unique_ptr<QSqlQuery>> m_preparedStatements;
+    // The two statements of storing a result, run for every result of a
+    // check run.
+    NativeStatement m_updateRowOfDay;
+    NativeStatement m_insertUnlessDayHasRow;
+    // Whether the last stored result added a row rather than updating one.
+    bool m_lastResultAddedRow = false;
+    // Folds the log into the data file beside the writes; see LogCheckpointer.
+    std::unique_ptr<LogCheckpointer> m_logCheckpointer;
+    int m_resultsSinceCheckpointRequest = 0;
     // The last statement that could not be prepared; not kept for reuse, so
     // the next call tries again.
     std::unique_ptr<QSqlQuery> m_unpreparedStatement;
