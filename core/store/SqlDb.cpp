@@ -103,6 +103,9 @@ constexpr int kTableCount = 7;
 // enough (some 100,000 rows a second) for the user to wonder.
 constexpr qint64 kLargeTableRows = 50000;
 
+// Threads the sort of a large index build may use besides the calling one.
+constexpr int kIndexBuildThreads = 3;
+
 // A leftover log this large takes a moment to fold into the data file.
 constexpr qint64 kLargeLeftoverLogBytes = 16 * 1024 * 1024;
 
@@ -418,10 +421,13 @@ void SqlDb::initializeDatabase()
     // Building an index over years of results takes a minute or more, and
     // it runs before the window can show: the user is told what is going on.
     std::unique_ptr<BusyNotice::Scope> notice;
-    if (schemaStepBuildsLargeIndexes())
+    const bool buildsLargeIndexes = schemaStepBuildsLargeIndexes();
+    if (buildsLargeIndexes) {
         notice = std::make_unique<BusyNotice::Scope>(
             tr("Quorvane is updating the data file for faster loading. This is done once and may take a few "
                "minutes... please wait..."));
+        prepareForLargeIndexBuilds();
+    }
     QSqlQuery query(m_database);
     int step = 0;
     for (const char* statement : kSchemaStatements) {
@@ -430,6 +436,34 @@ void SqlDb::initializeDatabase()
         if (isLoggedSchemaStep(step))
             qCDebug(lcStore) << statement << ok;
     }
+    if (buildsLargeIndexes)
+        finishLargeIndexBuilds();
+}
+
+void SqlDb::prepareForLargeIndexBuilds()
+{
+    // Through the write-ahead log a new index is written twice, first into
+    // the log (as large as the index: a gigabyte and more, left behind if
+    // the program is killed meanwhile), then into the data file. A rollback
+    // journal keeps only the few pages the build overwrites, and the sort
+    // may use a few threads: together the build takes less than half the
+    // time. Nothing else has the file open yet; when something does, the
+    // mode stays and the build merely takes longer. Every commit of the
+    // build is synced in full: the journal is what survives a power cut.
+    QSqlQuery query(m_database);
+    if (!query.exec(QStringLiteral("PRAGMA journal_mode=DELETE")) || !query.next() ||
+        query.value(0).toString() != QLatin1String("delete"))
+        qCInfo(lcStore) << "the indexes are built through the write-ahead log";
+    query.finish();
+    query.exec(QStringLiteral("PRAGMA synchronous=FULL"));
+    query.exec(QStringLiteral("PRAGMA threads=%1").arg(kIndexBuildThreads));
+}
+
+void SqlDb::finishLargeIndexBuilds()
+{
+    QSqlQuery query(m_database);
+    query.exec(QStringLiteral("PRAGMA threads=0"));
+    tuneConnection();
 }
 
 bool SqlDb::schemaStepBuildsLargeIndexes()

@@ -374,6 +374,9 @@ private:
     // The result-row indexes the schema step still has to build on a table
     // large enough for that to take a while.
     bool schemaStepBuildsLargeIndexes();
+    // The connection's settings for building large indexes, and back.
+    void prepareForLargeIndexBuilds();
+    void finishLargeIndexBuilds();
     // Runs a checkpoint in mode ("PASSIVE", "TRUNCATE"); true when every
     // page of the log reached the data file.
     bool runCheckpoint(const char* mode);

@@ -384,6 +384,9 @@ void TestSqlDbSchema::longIndexBuildIsToldFirst()
     SqlDb* store = m_fixture->openStore(path);
     QVERIFY(store->isOpen());
     QCOMPARE(notice.indexCount(), 2);
+    // However the indexes were built, the file is left in its usual mode.
+    QCOMPARE(StoreFixture::rows(path, QStringLiteral("PRAGMA journal_mode")).value(0).value(0), QStringLiteral("wal"));
+    QVERIFY(!QFileInfo::exists(path + QStringLiteral("-journal")));
     if (!told) {
         QVERIFY(notice.events.isEmpty());
         return;
