@@ -4,6 +4,7 @@
 #include "core/UserPrompter.h"
 #include "core/options/ProgramOptions.h"
 #include "core/store/LogCheckpointer.h"
+#include "core/store/RankSumFunction.h"
 #include "core/store/StoreTransaction.h"
 #include "platform/PlatformPaths.h"
 
@@ -412,6 +413,7 @@ void SqlDb::tuneConnection()
     // larger (a long transaction) is cut back to that size.
     query.exec(QStringLiteral("PRAGMA wal_autocheckpoint=16384"));
     query.exec(QStringLiteral("PRAGMA journal_size_limit=67108864"));
+    m_hasRankSumFunction = RankSumFunction::registerOn(nativeConnection());
 }
 
 void SqlDb::initializeDatabase()

@@ -439,6 +439,8 @@ private:
     NativeStatement m_insertUnlessDayHasRow;
     // Whether the last stored result added a row rather than updating one.
     bool m_lastResultAddedRow = false;
+    // The connection sums profile-wide ranks with RankSumFunction.
+    bool m_hasRankSumFunction = false;
     // Folds the log into the data file beside the writes; see LogCheckpointer.
     std::unique_ptr<LogCheckpointer> m_logCheckpointer;
     int m_resultsSinceCheckpointRequest = 0;
