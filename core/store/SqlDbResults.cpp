@@ -55,6 +55,42 @@ QString competitorsText(const EngineItem* item)
     return item->compe.isEmpty() ? QString() : item->compe.join(QLatin1Char(','));
 }
 
+// The values of a result row in the numbering both store statements share:
+// ?1 nup_time, ?2 keyword_id, ?3 engine_name, ?4 language, ?5 lup_rank,
+// ?6 lup_url, ?7 lup_time, ?8 nup_rank, ?9 nup_url, ?10 pro_url, ?11 compe,
+// ?12 and ?13 the bounds of the item's day. The texts made here live as
+// long as the object, so SQLite need not copy them.
+class ResultRowValues
+{
+public:
+    ResultRowValues(const EngineItem* item, const QDate& day)
+        : m_item(item), m_day(dayText(day)), m_nextDay(dayText(day.addDays(1))), m_competitors(competitorsText(item))
+    {}
+
+    void bindTo(NativeStatement& statement) const
+    {
+        statement.bind(1, m_item->nupTime);
+        statement.bind(2, m_item->keywordId);
+        statement.bind(3, m_item->engineName);
+        statement.bind(4, m_item->language);
+        statement.bind(5, m_item->lupRank);
+        statement.bind(6, m_item->lupUrl);
+        statement.bind(7, m_item->lupTime);
+        statement.bind(8, m_item->nupRank);
+        statement.bind(9, m_item->nupUrl);
+        statement.bind(10, m_item->proUrl);
+        statement.bind(11, m_competitors);
+        statement.bind(12, m_day);
+        statement.bind(13, m_nextDay);
+    }
+
+private:
+    const EngineItem* m_item;
+    const QString m_day;
+    const QString m_nextDay;
+    const QString m_competitors;
+};
+
 } // namespace
 
 bool SqlDb::updateEngine(EngineItem* item)
@@ -98,32 +134,17 @@ bool SqlDb::updateRowOfDay(const EngineItem* item, bool* updated)
     if (!itemDate.isValid())
         return true;
     NativeStatement& update = m_updateRowOfDay;
-    if (!update.prepare(
-            nativeConnection(),
-            "UPDATE engines SET lup_rank=?1, lup_url=?2, lup_time=?3, nup_rank=?4, nup_url=?5, nup_time=?6, "
-            "compe=?7 WHERE id=(SELECT max(id) FROM engines WHERE pro_url=?8 AND keyword_id=?9 AND "
-            "engine_name=?10 AND language=?11 AND nup_time>=?12 AND nup_time<=?13 AND "
-            "substr(nup_time, 1, 10)=?12 AND substr(nup_time, 11) GLOB ' [0-2][0-9]:[0-5][0-9]:[0-5][0-9]' "
-            "AND substr(nup_time, 12, 2)<'24')")) {
+    if (!update.prepare(nativeConnection(),
+                        "UPDATE engines SET lup_rank=?5, lup_url=?6, lup_time=?7, nup_rank=?8, nup_url=?9, "
+                        "nup_time=?1, compe=?11 WHERE id=(SELECT max(id) FROM engines WHERE pro_url=?10 AND "
+                        "keyword_id=?2 AND engine_name=?3 AND language=?4 AND nup_time>=?12 AND nup_time<=?13 AND "
+                        "substr(nup_time, 1, 10)=?12 AND substr(nup_time, 11) GLOB ' [0-2][0-9]:[0-5][0-9]:[0-5][0-9]' "
+                        "AND substr(nup_time, 12, 2)<'24')")) {
         qCWarning(lcStore) << "cannot prepare the update of a result" << update.lastError();
         return false;
     }
-    const QString day = dayText(itemDate);
-    const QString nextDay = dayText(itemDate.addDays(1));
-    const QString competitors = competitorsText(item);
-    update.bind(1, item->lupRank);
-    update.bind(2, item->lupUrl);
-    update.bind(3, item->lupTime);
-    update.bind(4, item->nupRank);
-    update.bind(5, item->nupUrl);
-    update.bind(6, item->nupTime);
-    update.bind(7, competitors);
-    update.bind(8, item->proUrl);
-    update.bind(9, item->keywordId);
-    update.bind(10, item->engineName);
-    update.bind(11, item->language);
-    update.bind(12, day);
-    update.bind(13, nextDay);
+    const ResultRowValues values(item, itemDate);
+    values.bindTo(update);
     if (!update.run()) {
         qCWarning(lcStore) << "cannot update the row of the day" << update.lastError();
         return false;
@@ -154,23 +175,8 @@ bool SqlDb::insertUnlessDayHasRow(const EngineItem* item, bool* inserted)
         qCWarning(lcStore) << "cannot prepare the insert of a result" << insert.lastError();
         return false;
     }
-    const QDate date = dateOfTime(item->nupTime);
-    const QString day = dayText(date);
-    const QString nextDay = dayText(date.addDays(1));
-    const QString competitors = competitorsText(item);
-    insert.bind(1, item->nupTime);
-    insert.bind(2, item->keywordId);
-    insert.bind(3, item->engineName);
-    insert.bind(4, item->language);
-    insert.bind(5, item->lupRank);
-    insert.bind(6, item->lupUrl);
-    insert.bind(7, item->lupTime);
-    insert.bind(8, item->nupRank);
-    insert.bind(9, item->nupUrl);
-    insert.bind(10, item->proUrl);
-    insert.bind(11, competitors);
-    insert.bind(12, day);
-    insert.bind(13, nextDay);
+    const ResultRowValues values(item, dateOfTime(item->nupTime));
+    values.bindTo(insert);
     const bool ok = insert.run();
     qCDebug(lcStore) << "insert result row" << ok;
     if (!ok) {
