@@ -597,9 +597,12 @@ void TestStartupProgram::signalDuringCheckRunKeepsEveryReportedResult()
                                      "('widgets-shop.com', '2024-05-01 10:00:00', '%1')")
                           .arg(keyword);
     rowsOf(data, statements);
+    // Competitor mode: the check threads read the data file through
+    // connections of their own, which must be gone before the log can go.
     storeOptions(home, {{QStringLiteral("autoUpdateOnStartup"), 1},
                         {QStringLiteral("checkForUpdatesOnStartup"), 0},
                         {QStringLiteral("showPopupAfterProfilesAutoUpdated"), 0},
+                        {QStringLiteral("isEnableCompetitorMode"), 1},
                         {QStringLiteral("resultDepth"), 10}});
 
     Program program(home, 60000, engines.port());
