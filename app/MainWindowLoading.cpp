@@ -2,6 +2,7 @@
 // loads them, the window shows the tree and the loading progress.
 #include "app/MainWindow.h"
 
+#include "app/StartupLog.h"
 #include "core/model/EngineItem.h"
 #include "core/model/Keyword.h"
 #include "core/model/KeywordProject.h"
@@ -144,6 +145,7 @@ void MainWindow::finishLoading()
     std::fprintf(stderr, "quorvane: profiles loaded in %lld ms\n", static_cast<long long>(m_loadTimer.elapsed()));
     std::fflush(stderr);
     showKeywordsDetail();
+    StartupLog::mark("profiles loaded");
     // Hook for the profile commands: with no profile at all, the new-profile
     // command opens here (showNewProjectDialog) once it exists.
     QTimer::singleShot(50, this, &MainWindow::checkForUpdates);

@@ -2,6 +2,8 @@
 // group "mainwindow".
 #include "app/MainWindow.h"
 
+#include "platform/PlatformPaths.h"
+
 #include "ui_MainWindow.h"
 
 #include <QGuiApplication>
@@ -30,6 +32,9 @@ void MainWindow::writeSettings()
     settings.setValue(QStringLiteral("actiontoolbar"), ui->action_Toolbar->isChecked());
     settings.setValue(QStringLiteral("keywordsgroup"), ui->actionKeywords_In_Group->isChecked());
     settings.endGroup();
+    // Private like every other file of the program.
+    settings.sync();
+    PlatformPaths::restrictToOwner(settings.fileName());
 }
 
 void MainWindow::readSettings()

@@ -2,15 +2,22 @@
 #include "app/MainWindow.h"
 #include "app/MessageBoxPrompter.h"
 #include "app/SingleInstanceApp.h"
+#include "app/SplashBusyNotice.h"
+#include "app/StartupLog.h"
 #include "config/ProgramVersion.h"
+#include "core/BusyNotice.h"
 #include "core/UserPrompter.h"
 #include "core/options/LanguageManager.h"
 #include "core/options/ProgramOptions.h"
+#include "core/store/SqlDb.h"
 #include "net/Http.h"
+#include "platform/TerminationSignals.h"
 
 #include <QAbstractButton>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QPointer>
+#include <QThread>
 #include <QTimer>
 #include <QTranslator>
 
@@ -89,22 +96,64 @@ void armQuitTimer(QApplication& app)
     });
 }
 
+// SIGTERM (a logout, kill), SIGINT and SIGHUP end the program the way the
+// user's close does: the window saves the options and its settings, the
+// check stops and the data file is completed. Before the window is shown
+// (a box of the start, for instance) every event loop is left, and the
+// window is closed as soon as it exists.
+class EndOnRequest : public QObject
+{
+public:
+    explicit EndOnRequest(TerminationSignals& signals_)
+    {
+        connect(&signals_, &TerminationSignals::terminationRequested, this, &EndOnRequest::end);
+    }
+
+    void setWindow(MainWindow* window)
+    {
+        m_window = window;
+        if (m_requested)
+            QTimer::singleShot(0, window, &QWidget::close);
+    }
+
+private:
+    void end(int signalNumber)
+    {
+        std::fprintf(stderr, "quorvane: ending on signal %d\n", signalNumber);
+        std::fflush(stderr);
+        if (m_requested)
+            return;
+        m_requested = true;
+        if (m_window)
+            m_window->close();
+        else
+            QCoreApplication::exit(0);
+    }
+
+    QPointer<MainWindow> m_window;
+    bool m_requested = false;
+};
+
 } // namespace
 
 int main(int argc, char* argv[])
 {
+    StartupLog::start();
     const QString id = QStringLiteral("Quorvane ") + QLatin1String(PROGRAM_VERSION_SHORT);
     auto app = std::make_unique<SingleInstanceApp>(id, argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Quorvane"));
     QApplication::setApplicationName(QStringLiteral("Quorvane"));
     armQuitTimer(*app);
+    auto terminationSignals = std::make_unique<TerminationSignals>();
+    EndOnRequest endOnRequest(*terminationSignals);
 
     ProgramOptions* options = ProgramOptions::instance();
     options->load();
 
     const CommandLine line = readCommandLine(QCoreApplication::arguments());
     if (!line.forceNewInstance && app->sendMessage(line.message, handOverTimeoutMs)) {
-        ProgramOptions::destroyInstance();
+        // This launch changed nothing: the options store stays untouched.
+        ProgramOptions::discardInstance();
         return 0;
     }
 
@@ -117,31 +166,65 @@ int main(int argc, char* argv[])
     MessageBoxPrompter prompter;
     UserPrompter::setInstance(&prompter);
 
+    const QString splashMessage = QCoreApplication::translate("LoadingSplash", "Loading data... please wait...");
     LoadingSplash* splash = LoadingSplash::instance();
-    splash->setMessage(QCoreApplication::translate("LoadingSplash", "Loading data... please wait..."));
+    splash->setMessage(splashMessage);
     QCoreApplication::processEvents();
 
-    auto window = std::make_unique<MainWindow>();
-    window->show();
-
-    QObject::connect(app.get(), &SingleInstanceApp::messageReceived, window.get(),
-                     &MainWindow::SingleApplicationHandleMessage);
-    app->setActivationWindow(window.get(), true);
-
-    splash->finished();
+    // Long work on the data file before the window can use it (an older
+    // file brought up to date, the log of a crash folded in) runs on a thread
+    // of its own while the splash says what goes on; the window follows.
+    // Should the store still meet such work (a file it could not probe), it
+    // is told on the splash as well.
+    SplashBusyNotice busyNotice(splashMessage);
+    BusyNotice::setInstance(&busyNotice);
+    std::unique_ptr<MainWindow> window;
+    const auto showWindow = [&] {
+        splash->setMessage(splashMessage);
+        SqlDb::instance();
+        window = std::make_unique<MainWindow>();
+        window->show();
+        StartupLog::mark("main window shown");
+        endOnRequest.setWindow(window.get());
+        QObject::connect(app.get(), &SingleInstanceApp::messageReceived, window.get(),
+                         &MainWindow::SingleApplicationHandleMessage);
+        app->setActivationWindow(window.get(), true);
+        splash->finished();
+        if (!line.message.isEmpty())
+            window->SingleApplicationHandleMessage(line.message);
+    };
     Http::setGlobalUserAgent(QStringLiteral("Quorvane-") + QLatin1String(PROGRAM_VERSION_SHORT));
 
-    if (!line.message.isEmpty())
-        window->SingleApplicationHandleMessage(line.message);
+    const QString dataFile = options->getDataFilePath();
+    const QString longWork = SqlDb::longPreparationMessage(dataFile);
+    std::unique_ptr<QThread> preparation;
+    if (longWork.isEmpty()) {
+        showWindow();
+    } else {
+        busyNotice.announce(longWork);
+        preparation.reset(QThread::create([dataFile] { SqlDb::prepareDataFile(dataFile); }));
+        QObject::connect(preparation.get(), &QThread::finished, app.get(), showWindow);
+        preparation->start();
+    }
 
     QObject::connect(app.get(), &QGuiApplication::lastWindowClosed, app.get(), &QCoreApplication::quit);
     const int result = app->exec();
 
+    // The clean-up below (the check stopped, the options saved, the data
+    // file completed as the application object goes) runs to its end: a
+    // further request to end is no longer acted on.
+    terminationSignals->stopListening();
+    // An end requested while the data file was being prepared waits for
+    // that work: it cannot be left half done.
+    if (preparation)
+        preparation->wait();
     window.reset();
+    BusyNotice::setInstance(nullptr);
     UserPrompter::setInstance(nullptr);
     translator.reset();
     // The window's teardown has saved and released the options already.
     ProgramOptions::destroyInstance();
     app.reset();
+    terminationSignals.reset();
     return result;
 }

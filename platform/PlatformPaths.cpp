@@ -123,7 +123,19 @@ bool PlatformPaths::makePrivateFolder(const QString& folder)
 
 bool PlatformPaths::restrictToOwner(const QString& filePath)
 {
-    return QFile::setPermissions(filePath, kPrivateFile);
+    // Only the rights of others go: a file its owner made read-only stays
+    // read-only.
+    const QFileInfo file(filePath);
+    if (!file.exists())
+        return false;
+    const QFileDevice::Permissions current = file.permissions();
+    const QFileDevice::Permissions ownerOnly =
+        current & (QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |
+                                            QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    if (!(current & others))
+        return true;
+    return QFile::setPermissions(filePath, ownerOnly);
 }
 
 bool PlatformPaths::createPrivateFile(const QString& filePath)

@@ -33,7 +33,9 @@ public:
     // Creates the folder with its parents; new folders and the folder itself
     // get mode 0700. Returns false when the folder cannot be made.
     static bool makePrivateFolder(const QString& folder);
-    // Makes an existing file readable and writable by its owner only (0600).
+    // Takes every right of group and others from an existing file (0644
+    // becomes 0600); the owner's own rights stay as they are, so a file
+    // the user made read-only is never made writable.
     static bool restrictToOwner(const QString& filePath);
     // Creates an empty file with mode 0600 unless it exists already.
     static bool createPrivateFile(const QString& filePath);

@@ -288,7 +288,8 @@ ProgramOptions::ProgramOptions(const QString& folder) : QObject(nullptr)
 
 ProgramOptions::~ProgramOptions()
 {
-    save();
+    if (m_saveWhenDestroyed)
+        save();
 }
 
 ProgramOptions* ProgramOptions::instance()
@@ -308,8 +309,18 @@ ProgramOptions* ProgramOptions::instance()
 
 void ProgramOptions::destroyInstance()
 {
+    deleteInstance(true);
+}
+
+void ProgramOptions::discardInstance()
+{
+    deleteInstance(false);
+}
+
+void ProgramOptions::deleteInstance(bool saveFirst)
+{
     if (!onApplicationThread()) {
-        qWarning() << "ProgramOptions::destroyInstance() ignored outside the application thread";
+        qWarning() << "ProgramOptions: the option set is deleted only on the application thread";
         return;
     }
     // Unpublished first, so that a late reader gets nullptr rather than a set
@@ -317,6 +328,7 @@ void ProgramOptions::destroyInstance()
     ProgramOptions* existing = programOptionsInstance.exchange(nullptr);
     if (!existing)
         return;
+    existing->m_saveWhenDestroyed = saveFirst;
     instanceBeingDestroyed.store(true);
     delete existing;
     instanceBeingDestroyed.store(false);
@@ -403,9 +415,15 @@ void ProgramOptions::save()
         return rows;
     }();
 
-    settingsDatabase->beginGroup(kGroup);
+    // One transaction: a program ended halfway through leaves the earlier
+    // set whole, never part of each.
+    QList<QPair<QString, QVariant>> values;
+    values.reserve(static_cast<int>(saveOrder.size()));
     for (const OptionDescriptor* option : saveOrder)
-        settingsDatabase->setValue(option->key, fieldValue(*option));
+        values.append({option->key, fieldValue(*option)});
+    settingsDatabase->beginGroup(kGroup);
+    if (!settingsDatabase->setValues(values) && settingsDatabase->isOpen())
+        qWarning() << "the options could not be saved; the stored ones stay as they were";
     settingsDatabase->endGroup();
 
     emit optionsSaveAfter();

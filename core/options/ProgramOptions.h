@@ -51,6 +51,10 @@ public:
     static ProgramOptions* instance();
     // Deletes the option set (which saves first); nothing when there is none.
     static void destroyInstance();
+    // Deletes the option set without saving it: for a run that ends before
+    // it could have changed anything (a launch that hands its command line
+    // to the running program), so that the store is left as it was.
+    static void discardInstance();
 
     // Gives every option its default, then reads the store.
     void load();
@@ -222,6 +226,8 @@ signals:
     void optionsUpdated();
 
 private:
+    static void deleteInstance(bool saveFirst);
+
     template <typename T> T read(const T& member) const
     {
         QMutexLocker lock(&m_lock);
@@ -302,4 +308,6 @@ private:
     // Guards the options behind the accessors against workers reading them
     // while the GUI thread assigns.
     mutable QMutex m_lock;
+    // Cleared by discardInstance(): the set then goes without a last save.
+    bool m_saveWhenDestroyed = true;
 };

@@ -126,6 +126,37 @@ void SettingsDatabase::setValue(const QString& key, const QVariant& value)
     query.exec();
 }
 
+bool SettingsDatabase::setValues(const QList<QPair<QString, QVariant>>& values)
+{
+    for (const auto& [key, value] : values)
+        d->cache.insert(effectiveKey(key), value);
+    if (!d->open)
+        return false;
+
+    if (!d->connection.transaction()) {
+        qWarning().noquote()
+            << QStringLiteral("Warning: cannot save the settings (\"%1\")").arg(d->connection.lastError().text());
+        return false;
+    }
+    bool written = true;
+    {
+        QSqlQuery query(d->connection);
+        written = query.prepare(QStringLiteral("INSERT INTO settings VALUES (?, ?)"));
+        for (auto it = values.constBegin(); written && it != values.constEnd(); ++it) {
+            query.bindValue(0, effectiveKey(it->first));
+            query.bindValue(1, it->second);
+            written = query.exec();
+        }
+        if (!written)
+            qWarning().noquote()
+                << QStringLiteral("Warning: cannot save the settings (\"%1\")").arg(query.lastError().text());
+    }
+    if (written && d->connection.commit())
+        return true;
+    d->connection.rollback();
+    return false;
+}
+
 bool SettingsDatabase::contains(const QString& key) const
 {
     return d->cache.contains(effectiveKey(key));

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QList>
 #include <QObject>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -21,6 +23,10 @@ public:
 
     QVariant value(const QString& key, const QVariant& defaultValue = QVariant()) const;
     void setValue(const QString& key, const QVariant& value);
+    // Writes every pair (keys below the current group) in one transaction:
+    // the file then holds all the new values or, when a write fails or the
+    // program dies halfway, none of them. False when nothing was written.
+    bool setValues(const QList<QPair<QString, QVariant>>& values);
     bool contains(const QString& key) const;
     void remove(const QString& key);
     QStringList childKeys() const;

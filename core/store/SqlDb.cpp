@@ -1,12 +1,18 @@
 #include "core/store/SqlDb.h"
 
+#include "core/BusyNotice.h"
 #include "core/UserPrompter.h"
 #include "core/options/ProgramOptions.h"
+#include "core/store/LogCheckpointer.h"
+#include "core/store/RankSumFunction.h"
 #include "core/store/StoreTransaction.h"
 #include "platform/PlatformPaths.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlRecord>
 #include <QThread>
@@ -85,6 +91,67 @@ bool isLoggedSchemaStep(int step)
     return step == 7 || step >= 23;
 }
 
+// The indexes the schema step builds on the result rows.
+const char* const kResultRowIndexes[] = {"newIndex2", "engines_newest_index", "engines_profile_variant_index"};
+
+// The write-ahead log and its index beside the data file.
+const char* const kCompanionSuffixes[] = {"-wal", "-shm"};
+
+// The seven tables of the data file.
+constexpr int kTableCount = 7;
+
+// From about this many result rows on, building a missing index takes long
+// enough (some 100,000 rows a second) for the user to wonder.
+constexpr qint64 kLargeTableRows = 50000;
+
+// Threads the sort of a large index build may use besides the calling one.
+constexpr int kIndexBuildThreads = 3;
+
+// A leftover log this large takes a moment to fold into the data file.
+constexpr qint64 kLargeLeftoverLogBytes = 16 * 1024 * 1024;
+
+// Some 2,000 to 3,000 pages of log: a check run's results reach the data
+// file in steps of this many.
+constexpr int kResultsPerLogCheckpoint = 500;
+
+// How long a statement waits for another connection's lock: a worker
+// thread's read may hold the file for a moment.
+constexpr int kBusyTimeoutMs = 5000;
+// How long the checkpoint after a check run waits for such a reader.
+constexpr int kCheckpointWaitMs = 200;
+
+QString indexBuildMessage()
+{
+    return QCoreApplication::translate("SqlDb", "Quorvane is updating the data file for faster loading. This is done "
+                                                "once and may take a few minutes... please wait...");
+}
+
+QString leftoverLogMessage()
+{
+    return QCoreApplication::translate("SqlDb",
+                                       "Quorvane is completing the data file after an unexpected end... please wait...");
+}
+
+QString cannotOpenText()
+{
+    return QCoreApplication::translate("QApplication", "Unable to establish a database connection.\nThis program "
+                                                       "needs SQLite support. \n\nClick Cancel to exit.");
+}
+
+QString readOnlyText(const QString& path)
+{
+    return QCoreApplication::translate("SqlDb", "The data file %1 is read-only.\nQuorvane keeps every checked rank "
+                                                "in this file and cannot work without writing to it. Make the file "
+                                                "writable again (for example with \"chmod u+w\") and start Quorvane "
+                                                "again.\n\nClick Cancel to exit.")
+        .arg(QDir::toNativeSeparators(path));
+}
+
+void tellCannotOpen(const QString& text)
+{
+    UserPrompter::instance()->fatalError(QCoreApplication::translate("QApplication", "Cannot open database"), text);
+}
+
 } // namespace
 
 SqlDb::SqlDb(QObject* parent) : QObject(parent), m_dataFilePath(QStringLiteral("data.db"))
@@ -96,41 +163,106 @@ SqlDb::SqlDb(QObject* parent) : QObject(parent), m_dataFilePath(QStringLiteral("
             return;
         }
         initializeDatabase();
+        // A file can pass the first read and still refuse every statement
+        // (one cut short, for instance): without its tables the program
+        // would run empty and store nothing.
+        if (!hasUsableSchema()) {
+            refuseDataFile(cannotOpenText());
+            return;
+        }
+        // Once the file is known to be ours; a refused one keeps its mode.
+        restrictFilesToOwner();
+        startLogCheckpoints();
     }
 }
 
 SqlDb::~SqlDb()
 {
+    m_logCheckpointer.reset();
     // Statements first: they hold results of the connection.
-    m_unpreparedStatement.reset();
-    m_preparedStatements.clear();
+    finishStatements();
 }
 
 SqlDb* SqlDb::instance()
 {
     if (!s_instance) {
         s_instance = new SqlDb(nullptr);
-        // The store is never destroyed and its connection never closed, so
-        // the log is folded into the data file when the program ends.
-        static bool checkpointAtExitRegistered = false;
-        if (!checkpointAtExitRegistered && QCoreApplication::instance()) {
+        // The store is never destroyed; its connection is closed when the
+        // application object goes, so that the log is folded into the data
+        // file and removed.
+        static bool closeAtExitRegistered = false;
+        if (!closeAtExitRegistered && QCoreApplication::instance()) {
             qAddPostRoutine([] {
                 if (s_instance)
-                    s_instance->checkpoint();
+                    s_instance->closeAtExit();
             });
-            checkpointAtExitRegistered = true;
+            closeAtExitRegistered = true;
         }
     }
     return s_instance;
 }
 
-void SqlDb::checkpoint()
+bool SqlDb::checkpoint()
+{
+    if (!m_database.isOpen())
+        return false;
+    // A reader of another connection (a check thread) may hold an older
+    // snapshot for a moment. Waiting the full busy time-out for it would
+    // freeze the window; what it holds back goes at the next checkpoint.
+    // Only one checkpoint runs at a time; the one beside the writes takes a
+    // moment at most.
+    if (m_logCheckpointer)
+        m_logCheckpointer->waitUntilIdle();
+    QSqlQuery query(m_database);
+    query.exec(QStringLiteral("PRAGMA busy_timeout=%1").arg(kCheckpointWaitMs));
+    // Restart, not truncate: the next run writes over the log's blocks,
+    // several times faster than growing the file again.
+    const bool complete = runCheckpoint("RESTART");
+    query.exec(QStringLiteral("PRAGMA busy_timeout=%1").arg(kBusyTimeoutMs));
+    return complete;
+}
+
+void SqlDb::closeAtExit()
 {
     if (!m_database.isOpen())
         return;
+    // This connection must be the last one to the file to close.
+    m_logCheckpointer.reset();
+    // Statements first: an unfinished one would keep the log in use.
+    finishStatements();
+    runCheckpoint("TRUNCATE");
+    // The last connection to close folds what is left of the log into the
+    // data file and deletes the log and its index.
+    m_database.close();
+}
+
+void SqlDb::startLogCheckpoints()
+{
+    m_logCheckpointer = std::make_unique<LogCheckpointer>(m_dataFilePath);
+    m_logCheckpointer->start(QThread::LowPriority);
+}
+
+void SqlDb::noteStoredResult()
+{
+    if (!m_logCheckpointer || ++m_resultsSinceCheckpointRequest < kResultsPerLogCheckpoint)
+        return;
+    m_resultsSinceCheckpointRequest = 0;
+    m_logCheckpointer->request();
+}
+
+bool SqlDb::runCheckpoint(const char* mode)
+{
     QSqlQuery query(m_database);
-    if (!query.exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)")))
+    // The row: busy (1 when it could not finish), pages in the log, pages
+    // copied into the data file.
+    if (!query.exec(QStringLiteral("PRAGMA wal_checkpoint(%1)").arg(QLatin1String(mode))) || !query.next()) {
         qCWarning(lcStore) << "cannot fold the log into the data file" << query.lastError().text();
+        return false;
+    }
+    const bool complete = query.value(0).toInt() == 0 && query.value(1).toInt() == query.value(2).toInt();
+    if (!complete)
+        qCInfo(lcStore) << "the log was folded into the data file only in part; a reader holds the rest";
+    return complete;
 }
 
 void SqlDb::setExitHandler(ExitHandler handler)
@@ -150,27 +282,100 @@ bool SqlDb::createConnection()
     m_database = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"));
     m_database.setDatabaseName(m_dataFilePath);
     // A worker thread's read may hold the file for a moment.
-    m_database.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
+    m_database.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(kBusyTimeoutMs));
+
+    // SQLite would open a file the user made read-only for reading only, and
+    // every result checked from then on would be lost without a word. The
+    // file is left as the user set it.
+    if (isReadOnlyFile()) {
+        qCWarning(lcStore) << "the data file is read-only" << m_dataFilePath;
+        tellCannotOpen(readOnlyText(m_dataFilePath));
+        return false;
+    }
 
     // An empty path would make SQLite open a throw-away temporary database,
     // and everything stored would silently be lost.
     const bool hasPath = !m_dataFilePath.isEmpty();
     if (hasPath && !QFileInfo::exists(m_dataFilePath))
         PlatformPaths::createPrivateFile(m_dataFilePath);
+    const qint64 leftoverLogBytes = hasPath ? QFileInfo(m_dataFilePath + QStringLiteral("-wal")).size() : 0;
+    m_companionsBeforeOpen.clear();
+    for (const char* suffix : kCompanionSuffixes) {
+        if (hasPath && QFileInfo::exists(m_dataFilePath + QLatin1String(suffix)))
+            m_companionsBeforeOpen.append(QLatin1String(suffix));
+    }
 
     if (hasPath && m_database.open() && isSqliteDatabase()) {
-        restrictFilesToOwner();
         tuneConnection();
+        foldLeftoverLog(leftoverLogBytes);
         return true;
     }
 
     qCWarning(lcStore) << "cannot open the data file" << m_dataFilePath << m_database.lastError().text();
-    m_database.close();
-    UserPrompter::instance()->fatalError(
-        QCoreApplication::translate("QApplication", "Cannot open database"),
-        QCoreApplication::translate("QApplication", "Unable to establish a database connection.\nThis program needs "
-                                                    "SQLite support. \n\nClick Cancel to exit."));
+    closeRefusedFile();
+    tellCannotOpen(cannotOpenText());
     return false;
+}
+
+void SqlDb::closeRefusedFile()
+{
+    finishStatements();
+    m_database.close();
+    if (m_dataFilePath.isEmpty())
+        return;
+    // A damaged file whose header asks for a write-ahead log gets one made
+    // at the first read. No other program had the file open in that mode
+    // (it would have made the log first), so the log files are ours alone.
+    for (const char* suffix : kCompanionSuffixes) {
+        const QString companion = m_dataFilePath + QLatin1String(suffix);
+        if (!m_companionsBeforeOpen.contains(QLatin1String(suffix)) && QFileInfo(companion).isFile() &&
+            (QLatin1String(suffix) != QLatin1String("-wal") || QFileInfo(companion).size() == 0))
+            QFile::remove(companion);
+    }
+}
+
+bool SqlDb::isReadOnlyFile() const
+{
+    // Judged by the file's own mode rather than by what this process may do:
+    // a process with every right (root) would otherwise write to a file its
+    // owner protected.
+    const QFileInfo file(m_dataFilePath);
+    if (m_dataFilePath.isEmpty() || !file.exists() || !file.isFile())
+        return false;
+    return !file.permissions().testFlag(QFileDevice::WriteOwner) || !file.isWritable();
+}
+
+bool SqlDb::hasUsableSchema()
+{
+    if (!m_database.isOpen())
+        return false;
+    QSqlQuery query(m_database);
+    query.setForwardOnly(true);
+    if (!query.exec(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type='table' AND name IN ('projects', "
+                                   "'keywords', 'engines', 'proxy', 'note', 'category', 'groups')")) ||
+        !query.next())
+        return false;
+    return query.value(0).toInt() == kTableCount;
+}
+
+void SqlDb::refuseDataFile(const QString& text)
+{
+    qCWarning(lcStore) << "the data file cannot be used" << m_dataFilePath;
+    closeRefusedFile();
+    tellCannotOpen(text);
+    exitHandler()(1);
+}
+
+void SqlDb::foldLeftoverLog(qint64 leftoverLogBytes)
+{
+    if (leftoverLogBytes <= 0)
+        return;
+    // Until it is folded in, every start reads the whole log again, and a
+    // copy of data.db alone lacks what it holds.
+    std::unique_ptr<BusyNotice::Scope> notice;
+    if (leftoverLogBytes > kLargeLeftoverLogBytes)
+        notice = std::make_unique<BusyNotice::Scope>(leftoverLogMessage());
+    runCheckpoint("TRUNCATE");
 }
 
 bool SqlDb::isSqliteDatabase()
@@ -212,18 +417,38 @@ void SqlDb::tuneConnection()
     // stored result walks each of them. The cache only grows this large for
     // data files that big.
     query.exec(QStringLiteral("PRAGMA cache_size=-262144"));
-    // Fewer, larger checkpoints: a check run rewrites the same index pages
-    // many times, and each checkpoint waits for the disk. The log is cut back
-    // to this size after a checkpoint, so it never stays larger.
-    query.exec(QStringLiteral("PRAGMA wal_autocheckpoint=8192"));
-    query.exec(QStringLiteral("PRAGMA journal_size_limit=33554432"));
+    // The log is copied into the data file on a thread of its own while a
+    // check run stores its results (LogCheckpointer). This connection's own
+    // checkpoint then only bounds the log's size: at 64 MB it copies what is
+    // left, and the log starts over from its beginning. A log that grew
+    // larger (a long transaction) is cut back to that size.
+    query.exec(QStringLiteral("PRAGMA wal_autocheckpoint=16384"));
+    query.exec(QStringLiteral("PRAGMA journal_size_limit=67108864"));
+    m_hasRankSumFunction = RankSumFunction::registerOn(nativeConnection());
 }
 
 void SqlDb::initializeDatabase()
 {
     if (!m_database.isOpen())
         return;
-    QSqlQuery query(m_database);
+    // Building an index over years of results takes a minute or more, and
+    // it runs before the window can show: the user is told what is going on.
+    // (The program does this work beforehand, on a thread of its own, so
+    // that this is quick; see prepareDataFile.)
+    std::unique_ptr<BusyNotice::Scope> notice;
+    const bool buildsLargeIndexes = schemaStepBuildsLargeIndexes(m_database);
+    if (buildsLargeIndexes) {
+        notice = std::make_unique<BusyNotice::Scope>(indexBuildMessage());
+        prepareForLargeIndexBuilds(m_database);
+    }
+    runSchemaStatements(m_database);
+    if (buildsLargeIndexes)
+        finishLargeIndexBuilds();
+}
+
+void SqlDb::runSchemaStatements(const QSqlDatabase& database)
+{
+    QSqlQuery query(database);
     int step = 0;
     for (const char* statement : kSchemaStatements) {
         ++step;
@@ -231,6 +456,96 @@ void SqlDb::initializeDatabase()
         if (isLoggedSchemaStep(step))
             qCDebug(lcStore) << statement << ok;
     }
+}
+
+QString SqlDb::longPreparationMessage(const QString& path)
+{
+    const QFileInfo file(path);
+    if (path.isEmpty() || !file.isFile() || !file.isWritable())
+        return QString();
+    if (QFileInfo(path + QStringLiteral("-wal")).size() > kLargeLeftoverLogBytes)
+        return leftoverLogMessage();
+    const QString name = QStringLiteral("quorvane-probe");
+    bool buildsIndexes = false;
+    {
+        QSqlDatabase probe = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        probe.setDatabaseName(path);
+        probe.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+        buildsIndexes = probe.open() && schemaStepBuildsLargeIndexes(probe);
+        probe.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    return buildsIndexes ? indexBuildMessage() : QString();
+}
+
+void SqlDb::prepareDataFile(const QString& path)
+{
+    const QString name = QStringLiteral("quorvane-prepare");
+    {
+        QSqlDatabase database = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        database.setDatabaseName(path);
+        if (database.open()) {
+            QSqlQuery query(database);
+            // Folds a leftover log in and empties it.
+            query.exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+            query.finish();
+            if (schemaStepBuildsLargeIndexes(database)) {
+                prepareForLargeIndexBuilds(database);
+                runSchemaStatements(database);
+                query.exec(QStringLiteral("PRAGMA journal_mode=WAL"));
+            }
+            database.close();
+        }
+    }
+    QSqlDatabase::removeDatabase(name);
+}
+
+void SqlDb::prepareForLargeIndexBuilds(const QSqlDatabase& database)
+{
+    // Through the write-ahead log a new index is written twice, first into
+    // the log (as large as the index: a gigabyte and more, left behind if
+    // the program is killed meanwhile), then into the data file. A rollback
+    // journal keeps only the few pages the build overwrites, and the sort
+    // may use a few threads: together the build takes less than half the
+    // time. Nothing else has the file open yet; when something does, the
+    // mode stays and the build merely takes longer. Every commit of the
+    // build is synced in full: the journal is what survives a power cut.
+    QSqlQuery query(database);
+    if (!query.exec(QStringLiteral("PRAGMA journal_mode=DELETE")) || !query.next() ||
+        query.value(0).toString() != QLatin1String("delete"))
+        qCInfo(lcStore) << "the indexes are built through the write-ahead log";
+    query.finish();
+    query.exec(QStringLiteral("PRAGMA synchronous=FULL"));
+    query.exec(QStringLiteral("PRAGMA threads=%1").arg(kIndexBuildThreads));
+}
+
+void SqlDb::finishLargeIndexBuilds()
+{
+    QSqlQuery query(m_database);
+    query.exec(QStringLiteral("PRAGMA threads=0"));
+    tuneConnection();
+}
+
+bool SqlDb::schemaStepBuildsLargeIndexes(const QSqlDatabase& database)
+{
+    QSqlQuery query(database);
+    query.setForwardOnly(true);
+    // The highest row id is read from the end of the table at once; it is
+    // close enough to the number of rows.
+    if (!query.exec(QStringLiteral("SELECT max(rowid) FROM engines")) || !query.next() ||
+        query.value(0).toLongLong() < kLargeTableRows)
+        return false;
+    query.finish();
+    QStringList present;
+    if (query.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type='index' AND tbl_name='engines'"))) {
+        while (query.next())
+            present.append(query.value(0).toString());
+    }
+    for (const char* name : kResultRowIndexes) {
+        if (!present.contains(QLatin1String(name)))
+            return true;
+    }
+    return false;
 }
 
 QSqlDatabase SqlDb::database() const
@@ -288,6 +603,22 @@ void SqlDb::clearDb()
 bool SqlDb::isDataExist(const QString&, const QString&, const QString&, const QString&)
 {
     return false;
+}
+
+sqlite3* SqlDb::nativeConnection() const
+{
+    const QVariant handle = m_database.isOpen() ? m_database.driver()->handle() : QVariant();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3* const*>(handle.constData());
+}
+
+void SqlDb::finishStatements()
+{
+    m_updateRowOfDay.finalize();
+    m_insertUnlessDayHasRow.finalize();
+    m_unpreparedStatement.reset();
+    m_preparedStatements.clear();
 }
 
 QSqlQuery SqlDb::newQuery() const

@@ -11,6 +11,8 @@
 
 #include <QVariant>
 
+#include "core/store/NativeStatement.h"
+
 #include <functional>
 #include <initializer_list>
 #include <map>
@@ -20,9 +22,11 @@ Q_DECLARE_LOGGING_CATEGORY(lcStore)
 
 class EngineItem;
 class Keyword;
+class LogCheckpointer;
 class KeywordProject;
 class ProxyItem;
 class QDate;
+struct sqlite3;
 
 // The program's only way to its data file: profiles, keywords, result rows,
 // notes, categories, keyword groups and proxies, all in one SQLite file.
@@ -62,10 +66,28 @@ public:
     // the data file anew. The program never calls it; tests do.
     static void resetInstance();
 
-    // Copies what the write-ahead log holds into the data file itself and
-    // empties the log, so that data.db alone holds all data (for a copy or a
-    // backup). Runs by itself when the application object goes away.
-    void checkpoint();
+    // Long work an older or interrupted data file needs before it can be
+    // used (building the result indexes over years of rows, folding a large
+    // log left by a crash), as the message that tells the user what goes on;
+    // empty when there is none. Cheap; called before the store opens the file.
+    static QString longPreparationMessage(const QString& path);
+    // Does that work on the calling thread with a connection of its own, so
+    // that the program's window can go on painting meanwhile. Nothing else
+    // may have the file open.
+    static void prepareDataFile(const QString& path);
+
+    // Copies what the write-ahead log holds into the data file itself, so
+    // that data.db alone holds all data (for a copy or a backup); the log
+    // starts over at the next write. Meant for the end of every check run: it waits only briefly
+    // for a reader of another connection and leaves the rest of the log for
+    // the next checkpoint when one holds it. False when the log could not be
+    // folded in completely.
+    bool checkpoint();
+    // The end of the program: folds the log into the data file and closes
+    // the connection, which removes the log and its index ("-wal", "-shm")
+    // from the disk. Runs by itself when the application object goes away;
+    // nothing may use the store afterwards.
+    void closeAtExit();
 
     // Opens the data file on the default connection; false (after telling
     // the user) when it cannot be opened or is not an SQLite database.
@@ -354,20 +376,48 @@ private:
     // profile, keyword and engine variant; 0 when there is none.
     int rankOfNewestRow(const char* rankColumn, const QString& url, const QString& keyword, const QString& engineKey);
     bool isSqliteDatabase();
+    // The user made the data file read-only; it is not opened then.
+    bool isReadOnlyFile() const;
+    // Every table the program needs exists after the schema step.
+    bool hasUsableSchema();
+    // Tells the user the data file cannot be used, with text, and ends the
+    // program through the exit handler.
+    void refuseDataFile(const QString& text);
+    // Closes the refused file and removes the log files its opening made.
+    void closeRefusedFile();
     void restrictFilesToOwner();
     void tuneConnection();
+    // A log left behind by a program that did not end cleanly is folded
+    // into the data file before anything else is read.
+    void foldLeftoverLog(qint64 leftoverLogBytes);
+    // The result-row indexes the schema step still has to build on a table
+    // large enough for that to take a while.
+    static bool schemaStepBuildsLargeIndexes(const QSqlDatabase& database);
+    // The connection's settings for building large indexes.
+    static void prepareForLargeIndexBuilds(const QSqlDatabase& database);
+    static void runSchemaStatements(const QSqlDatabase& database);
+    void finishLargeIndexBuilds();
+    // Runs a checkpoint in mode ("PASSIVE", "TRUNCATE"); true when every
+    // page of the log reached the data file.
+    bool runCheckpoint(const char* mode);
     QStringList columnNames(const QString& table) const;
     EngineItem* engineItemFromRow(const QSqlQuery& row, bool withCompetitors);
     QList<Keyword*> keywordsFromRows(QSqlQuery& rows);
     QList<EngineItem*> newestRowsOfKeys(const QString& url, const QString& keyword, const QStringList& keys);
     QList<EngineItem*> newestRowsByWalkingHistory(const QString& url, const QString& keyword, const QStringList& keys);
-    bool storeResult(EngineItem* item);
-    bool appendNewDay(const EngineItem* item);
-    bool insertEngineRow(const EngineItem* item);
-    bool beginSavepoint();
-    // Releases the savepoint, rolling its changes back first unless commit;
-    // true when the changes were committed.
-    bool endSavepoint(bool commit);
+    // Updates the row of the item's day; updated tells whether there was one.
+    // False when the statement failed.
+    bool updateRowOfDay(const EngineItem* item, bool* updated);
+    // Adds a row for the item unless its day has one; inserted tells whether
+    // it did. False when the statement failed.
+    bool insertUnlessDayHasRow(const EngineItem* item, bool* inserted);
+    // The SQLite connection under m_database, for the native statements.
+    sqlite3* nativeConnection() const;
+    // Finalizes every statement of the connection, before it closes.
+    void finishStatements();
+    // Counts a stored result; every few hundred the log checkpoint runs.
+    void noteStoredResult();
+    void startLogCheckpoints();
     void runVacuum();
 
     // --- Helpers of the profile and keyword records ---
@@ -399,7 +449,21 @@ private:
 
     QSqlDatabase m_database;
     QString m_dataFilePath;
+    // The log files ("-wal", "-shm") that existed before the file was opened;
+    // a file refused at start is left with no more files beside it.
+    QStringList m_companionsBeforeOpen;
     std::map<QString, std::unique_ptr<QSqlQuery>> m_preparedStatements;
+    // The two statements of storing a result, run for every result of a
+    // check run.
+    NativeStatement m_updateRowOfDay;
+    NativeStatement m_insertUnlessDayHasRow;
+    // Whether the last stored result added a row rather than updating one.
+    bool m_lastResultAddedRow = false;
+    // The connection sums profile-wide ranks with RankSumFunction.
+    bool m_hasRankSumFunction = false;
+    // Folds the log into the data file beside the writes; see LogCheckpointer.
+    std::unique_ptr<LogCheckpointer> m_logCheckpointer;
+    int m_resultsSinceCheckpointRequest = 0;
     // The last statement that could not be prepared; not kept for reuse, so
     // the next call tries again.
     std::unique_ptr<QSqlQuery> m_unpreparedStatement;

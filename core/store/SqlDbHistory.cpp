@@ -11,6 +11,7 @@
 #include "core/model/Keyword.h"
 #include "core/options/ProgramOptions.h"
 #include "core/store/EngineKeyParts.h"
+#include "core/store/RankSumFunction.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -168,15 +169,21 @@ int SqlDb::averageRankForProfile(const QString& url, const QString& engineKey, c
     // each one over would cost several times the query. The column has
     // INTEGER affinity, so a text left in it is no number (it would have been
     // stored as one otherwise); a real is rounded as the row reader would.
+    // The plain-SQL sum serves where the connection lacks the aggregate.
     const auto [engineName, language] = EngineKeyParts::of(engineKey);
-    QSqlQuery query = newQuery();
-    query.prepare(QStringLiteral(
+    static const QString summed =
+        QStringLiteral("SELECT %1(nup_rank), COUNT(*) ").arg(QLatin1String(RankSumFunction::name));
+    static const QString summedInSql = QStringLiteral(
         "SELECT SUM(CASE "
         "WHEN typeof(nup_rank)='integer' AND nup_rank<>0 AND nup_rank<>-1 THEN nup_rank "
         "WHEN typeof(nup_rank)='real' AND round(nup_rank)<>0 AND round(nup_rank)<>-1 THEN CAST(round(nup_rank) AS "
         "INTEGER) "
-        "ELSE 100 END), COUNT(*) "
-        "FROM engines WHERE pro_url=? AND engine_name=? AND language=? AND nup_time>=? AND nup_time<=?"));
+        "ELSE 100 END), COUNT(*) ");
+    StatementScope scope(preparedStatement(
+        (m_hasRankSumFunction ? summed : summedInSql) +
+        QStringLiteral(
+            "FROM engines WHERE pro_url=? AND engine_name=? AND language=? AND nup_time>=? AND nup_time<=?")));
+    QSqlQuery& query = scope.query();
     bindValues(query, {url, engineName, language, from, to});
     if (!query.exec() || !query.next())
         return 0;
@@ -191,9 +198,10 @@ int SqlDb::topCountByRange(const QString& url, const QString& engineKey, const Q
 {
     // Counts rows, not distinct keywords; both rank bounds are included.
     const auto [engineName, language] = EngineKeyParts::of(engineKey);
-    QSqlQuery query = newQuery();
-    query.prepare(QStringLiteral("SELECT COUNT(*) FROM engines WHERE pro_url=? AND engine_name=? AND language=? AND "
-                                 "nup_time>=? AND nup_time<=? AND nup_rank>=? AND nup_rank<=?"));
+    StatementScope scope(preparedStatement(
+        QStringLiteral("SELECT COUNT(*) FROM engines WHERE pro_url=? AND engine_name=? AND "
+                       "language=? AND nup_time>=? AND nup_time<=? AND nup_rank>=? AND nup_rank<=?")));
+    QSqlQuery& query = scope.query();
     bindValues(query, {url, engineName, language, from, to, lowRank, highRank});
     if (!query.exec() || !query.next())
         return 0;

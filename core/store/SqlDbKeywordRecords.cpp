@@ -208,10 +208,6 @@ bool SqlDb::removeKeywords(QList<Keyword*> keywords)
     QVariantList urls;
     QVariantList names;
     for (const Keyword* keyword : std::as_const(keywords)) {
-        // Keeps the window painted through a long list; user input waits, so
-        // no other command starts halfway.
-        if (QCoreApplication::instance())
-            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         if (!keyword)
             continue;
         urls.append(keyword->projectUrl());

@@ -3,6 +3,7 @@
 #include "core/store/SqlDb.h"
 
 #include "core/model/EngineItem.h"
+#include "core/store/NativeStatement.h"
 
 #include <QDate>
 #include <QSqlError>
@@ -48,11 +49,47 @@ QString dayText(const QDate& date)
     return date.toString(kDayFormat);
 }
 
-QVariant competitorsText(const EngineItem* item)
+QString competitorsText(const EngineItem* item)
 {
     // An empty list joins to a null text, stored as NULL.
-    return item->compe.join(QLatin1Char(','));
+    return item->compe.isEmpty() ? QString() : item->compe.join(QLatin1Char(','));
 }
+
+// The values of a result row in the numbering both store statements share:
+// ?1 nup_time, ?2 keyword_id, ?3 engine_name, ?4 language, ?5 lup_rank,
+// ?6 lup_url, ?7 lup_time, ?8 nup_rank, ?9 nup_url, ?10 pro_url, ?11 compe,
+// ?12 and ?13 the bounds of the item's day. The texts made here live as
+// long as the object, so SQLite need not copy them.
+class ResultRowValues
+{
+public:
+    ResultRowValues(const EngineItem* item, const QDate& day)
+        : m_item(item), m_day(dayText(day)), m_nextDay(dayText(day.addDays(1))), m_competitors(competitorsText(item))
+    {}
+
+    void bindTo(NativeStatement& statement) const
+    {
+        statement.bind(1, m_item->nupTime);
+        statement.bind(2, m_item->keywordId);
+        statement.bind(3, m_item->engineName);
+        statement.bind(4, m_item->language);
+        statement.bind(5, m_item->lupRank);
+        statement.bind(6, m_item->lupUrl);
+        statement.bind(7, m_item->lupTime);
+        statement.bind(8, m_item->nupRank);
+        statement.bind(9, m_item->nupUrl);
+        statement.bind(10, m_item->proUrl);
+        statement.bind(11, m_competitors);
+        statement.bind(12, m_day);
+        statement.bind(13, m_nextDay);
+    }
+
+private:
+    const EngineItem* m_item;
+    const QString m_day;
+    const QString m_nextDay;
+    const QString m_competitors;
+};
 
 } // namespace
 
@@ -60,124 +97,94 @@ bool SqlDb::updateEngine(EngineItem* item)
 {
     if (!item)
         return false;
-    // The look-up and the write form one transaction: one commit per result
-    // instead of one per statement, and no other connection sees half of it.
-    if (!beginSavepoint())
-        return false;
-    return endSavepoint(storeResult(item));
-}
-
-bool SqlDb::storeResult(EngineItem* item)
-{
     qCDebug(lcStore) << "store result" << item->keywordId << item->engineName << item->language << item->nupTime
                      << item->compe;
+    // Each result is its own transaction, committed at once, so that a
+    // result once reported survives a crash. Each step is one statement,
+    // atomic on its own: the look-up of the row of the day is part of the
+    // write, so no other connection ever sees half of it.
+    //
+    // Either order of the two steps stores the same: a day with its row is
+    // updated, a day without one gets a new row. A check run mostly does
+    // one or the other (the first run of a day adds, a later one updates),
+    // so the step that wrote last time goes first and a result usually
+    // takes a single statement.
+    bool written = false;
+    const bool addFirst = m_lastResultAddedRow;
+    if (!(addFirst ? insertUnlessDayHasRow(item, &written) : updateRowOfDay(item, &written)))
+        return false;
+    if (!written) {
+        if (!(addFirst ? updateRowOfDay(item, &written) : insertUnlessDayHasRow(item, &written)))
+            return false;
+        if (written)
+            m_lastResultAddedRow = !addFirst;
+    }
+    noteStoredResult();
+    return true;
+}
 
-    // The row of the item's day, newest row id first. Only rows whose time
-    // text lies within the day's bounds can be the day's row, so the index
-    // narrows the walk to them instead of the variant's whole history. The
-    // bounds are those of isEngineExist(), so the same rows also tell whether
-    // a new row may be added.
+bool SqlDb::updateRowOfDay(const EngineItem* item, bool* updated)
+{
+    // The row of the day is the newest row (highest id) whose time reads as
+    // a "yyyy-MM-dd hh:mm:ss" time of the item's day. The bounds let the
+    // index narrow the search to that day; the pattern leaves out rows
+    // within them whose time does not read as a time. Its note stays.
+    *updated = false;
     const QDate itemDate = dateOfTime(item->nupTime);
     if (!itemDate.isValid())
-        return appendNewDay(item);
-    QString storedTime;
-    bool hasRowOfDay = false;
-    bool hasRowWithinBounds = false;
-    {
-        StatementScope scope(preparedStatement(QStringLiteral(
-            "SELECT nup_time FROM engines WHERE pro_url=? AND keyword_id=? AND engine_name=? AND language=? "
-            "AND nup_time>=? AND nup_time<=? ORDER BY id DESC")));
-        QSqlQuery& query = scope.query();
-        bindValues(query, {item->proUrl, item->keywordId, item->engineName, item->language, dayText(itemDate),
-                           dayText(itemDate.addDays(1))});
-        if (!query.exec()) {
-            qCWarning(lcStore) << "cannot look up the row of the day" << query.lastError().text();
-            return false;
-        }
-        while (query.next()) {
-            hasRowWithinBounds = true;
-            const QString time = query.value(0).toString();
-            if (dateOfTime(time) == itemDate) {
-                storedTime = time;
-                hasRowOfDay = true;
-                break;
-            }
-        }
+        return true;
+    NativeStatement& update = m_updateRowOfDay;
+    if (!update.prepare(nativeConnection(),
+                        "UPDATE engines SET lup_rank=?5, lup_url=?6, lup_time=?7, nup_rank=?8, nup_url=?9, "
+                        "nup_time=?1, compe=?11 WHERE id=(SELECT max(id) FROM engines WHERE pro_url=?10 AND "
+                        "keyword_id=?2 AND engine_name=?3 AND language=?4 AND nup_time>=?12 AND nup_time<=?13 AND "
+                        "substr(nup_time, 1, 10)=?12 AND substr(nup_time, 11) GLOB ' [0-2][0-9]:[0-5][0-9]:[0-5][0-9]' "
+                        "AND substr(nup_time, 12, 2)<'24')")) {
+        qCWarning(lcStore) << "cannot prepare the update of a result" << update.lastError();
+        return false;
     }
-    if (!hasRowOfDay) {
-        // As appendEngine(): a row within the day's bounds, even one whose
-        // time does not read as a time, means the day has its row.
-        return hasRowWithinBounds || insertEngineRow(item);
+    const ResultRowValues values(item, itemDate);
+    values.bindTo(update);
+    if (!update.run()) {
+        qCWarning(lcStore) << "cannot update the row of the day" << update.lastError();
+        return false;
     }
-
-    // The note of the row stays as it is.
-    StatementScope scope(preparedStatement(QStringLiteral(
-        "UPDATE engines SET keyword_id=?, engine_name=?, language=?, lup_rank=?, lup_url=?, lup_time=?, nup_rank=?, "
-        "nup_url=?, nup_time=?, pro_url=?, compe=? WHERE pro_url=? AND keyword_id=? AND engine_name=? AND "
-        "nup_time=? AND language=?")));
-    QSqlQuery& update = scope.query();
-    bindValues(update, {item->keywordId, item->engineName, item->language, item->lupRank, item->lupUrl, item->lupTime,
-                        item->nupRank, item->nupUrl, item->nupTime, item->proUrl, competitorsText(item), item->proUrl,
-                        item->keywordId, item->engineName, storedTime, item->language});
-    const bool ok = update.exec();
-    if (!ok)
-        qCWarning(lcStore) << "cannot update the row of the day" << update.lastError().text();
-    return ok;
+    *updated = update.changes() > 0;
+    return true;
 }
 
 bool SqlDb::appendEngine(EngineItem* item)
 {
     if (!item)
         return false;
-    if (!beginSavepoint())
+    bool inserted = false;
+    return insertUnlessDayHasRow(item, &inserted);
+}
+
+bool SqlDb::insertUnlessDayHasRow(const EngineItem* item, bool* inserted)
+{
+    // As isEngineExist(): any row within the day's bounds, even one whose
+    // time does not read as a time, means the day has its row.
+    *inserted = false;
+    NativeStatement& insert = m_insertUnlessDayHasRow;
+    if (!insert.prepare(nativeConnection(),
+                        "INSERT INTO engines(nup_time, keyword_id, engine_name, language, lup_rank, lup_url, lup_time, "
+                        "nup_rank, nup_url, pro_url, compe) SELECT ?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11 WHERE "
+                        "NOT EXISTS (SELECT 1 FROM engines WHERE pro_url=?10 AND keyword_id=?2 AND engine_name=?3 AND "
+                        "language=?4 AND nup_time>=?12 AND nup_time<=?13)")) {
+        qCWarning(lcStore) << "cannot prepare the insert of a result" << insert.lastError();
         return false;
-    return endSavepoint(appendNewDay(item));
-}
-
-bool SqlDb::appendNewDay(const EngineItem* item)
-{
-    if (isEngineExist(item->proUrl, item->keywordId, item->engineName, item->language, item->nupTime))
-        return true;
-    return insertEngineRow(item);
-}
-
-bool SqlDb::beginSavepoint()
-{
-    // A savepoint rather than BEGIN, so that it also nests inside a
-    // transaction a caller may have open.
-    StatementScope scope(preparedStatement(QStringLiteral("SAVEPOINT store_result")));
-    if (scope.query().exec())
-        return true;
-    qCWarning(lcStore) << "cannot start storing a result" << scope.query().lastError().text();
-    return false;
-}
-
-bool SqlDb::endSavepoint(bool commit)
-{
-    if (!commit) {
-        StatementScope rollback(preparedStatement(QStringLiteral("ROLLBACK TO store_result")));
-        rollback.query().exec();
     }
-    StatementScope release(preparedStatement(QStringLiteral("RELEASE store_result")));
-    if (release.query().exec())
-        return commit;
-    qCWarning(lcStore) << "cannot commit a result" << release.query().lastError().text();
-    return false;
-}
-
-bool SqlDb::insertEngineRow(const EngineItem* item)
-{
-    StatementScope scope(preparedStatement(
-        QStringLiteral("INSERT INTO engines(nup_time, keyword_id, engine_name, language, lup_rank, lup_url, lup_time, "
-                       "nup_rank, nup_url, pro_url, compe) VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")));
-    QSqlQuery& insert = scope.query();
-    bindValues(insert, {item->nupTime, item->keywordId, item->engineName, item->language, item->lupRank, item->lupUrl,
-                        item->lupTime, item->nupRank, item->nupUrl, item->proUrl, competitorsText(item)});
-    const bool ok = insert.exec();
+    const ResultRowValues values(item, dateOfTime(item->nupTime));
+    values.bindTo(insert);
+    const bool ok = insert.run();
     qCDebug(lcStore) << "insert result row" << ok;
-    if (!ok)
-        qCWarning(lcStore) << "cannot insert a result row" << insert.lastError().text();
-    return ok;
+    if (!ok) {
+        qCWarning(lcStore) << "cannot insert a result row" << insert.lastError();
+        return false;
+    }
+    *inserted = insert.changes() > 0;
+    return true;
 }
 
 bool SqlDb::isEngineExist(const QString& url, const QString& keyword, const QString& engineName,

@@ -538,6 +538,69 @@ private slots:
         QCOMPARE(events, QStringList({"loadBefore", "loadAfter", "saveBefore", "0", "saveAfter", "82", "updated"}));
     }
 
+    // A save that fails partway (a write the file refuses, as when the disk
+    // is full or the program dies) leaves the set saved before it whole:
+    // never part old, part new.
+    void saveIsAllOrNothing()
+    {
+        ProgramOptions* options = ProgramOptions::instance();
+        options->load();
+        options->setAutoUpdateOnStartup(true); // saved early
+        options->setResultDepth(30);
+        options->save();
+        const auto storedValues = [] {
+            QVariantList values;
+            withSettingsFile([&values](QSqlDatabase& db) {
+                QSqlQuery query(QStringLiteral("SELECT value FROM settings WHERE key IN "
+                                               "('configuration/autoUpdateOnStartup', 'configuration/resultDepth') "
+                                               "ORDER BY key"),
+                                db);
+                while (query.next())
+                    values << query.value(0).toInt();
+            });
+            return values;
+        };
+        QCOMPARE(storedValues(), (QVariantList{1, 30}));
+        withSettingsFile([](QSqlDatabase& db) {
+            QSqlQuery query(db);
+            QVERIFY(query.exec(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON settings WHEN "
+                                              "NEW.key = 'configuration/displayWelcomeMessage' BEGIN "
+                                              "SELECT RAISE(ABORT, 'disk full'); END")));
+        });
+
+        options->setAutoUpdateOnStartup(false);
+        options->setResultDepth(50);
+        options->save();
+        QCOMPARE(storedValues(), (QVariantList{1, 30}));
+
+        withSettingsFile([](QSqlDatabase& db) { QSqlQuery(QStringLiteral("DROP TRIGGER refuse"), db); });
+        options->save();
+        QCOMPARE(storedValues(), (QVariantList{0, 50}));
+    }
+
+    // A launch that ends at once (it handed its command line over) leaves
+    // the store exactly as it found it.
+    void discardedSetWritesNothing()
+    {
+        ProgramOptions::instance()->load();
+        ProgramOptions* options = restarted();
+        QFile file(settingsFile());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray before = file.readAll();
+        file.close();
+        const QDateTime modifiedBefore = QFileInfo(settingsFile()).lastModified();
+
+        options->setResultDepth(70);
+        ProgramOptions::discardInstance();
+
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), before);
+        QCOMPARE(QFileInfo(settingsFile()).lastModified(), modifiedBefore);
+        options = ProgramOptions::instance();
+        options->load();
+        QCOMPARE(options->getResultDepth(), 100);
+    }
+
     void singletonLifecycle()
     {
         ProgramOptions::destroyInstance();

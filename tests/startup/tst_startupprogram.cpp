@@ -1,8 +1,9 @@
 // The built program started as a child process in a temporary home: first
 // start, window settings, the single running instance (hand-over, forced new
-// instance, recovery after a crash, socket privacy) and a data file that
-// cannot be opened.
+// instance, recovery after a crash, socket privacy), data files that cannot
+// be used, an older data file brought up to date, and the end on a signal.
 
+#include "tests/support/FixtureHttpServer.h"
 #include "tests/support/TemporaryHome.h"
 
 #include <QDir>
@@ -12,12 +13,15 @@
 #include <QProcess>
 #include <QSettings>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTest>
 
 #include <memory>
 
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -36,7 +40,9 @@ const char* const mainWindowLine = "quorvane: visible window MainWindow";
 class Program
 {
 public:
-    explicit Program(const TemporaryHome& home, int quitAfterMs)
+    // proxyPort: when set, the program reaches the web through the loopback
+    // fixture server, as a user's http_proxy would send it.
+    explicit Program(const TemporaryHome& home, int quitAfterMs, quint16 proxyPort = 0)
     {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         const QHash<QString, QString> homeVariables = home.environment();
@@ -45,6 +51,8 @@ public:
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         environment.insert(QStringLiteral("QUORVANE_QUIT_AFTER_MS"), QString::number(quitAfterMs));
         environment.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("quorvane.store.debug=false"));
+        if (proxyPort != 0)
+            environment.insert(QStringLiteral("http_proxy"), QStringLiteral("http://127.0.0.1:%1").arg(proxyPort));
         m_process.setProcessEnvironment(environment);
     }
 
@@ -94,20 +102,118 @@ QString settingsPath(const TemporaryHome& home)
     return home.path() + QStringLiteral("/.config/Quorvane/Quorvane.conf");
 }
 
-int countRows(const QString& file, const QString& sql)
+QString dataPath(const TemporaryHome& home)
 {
-    int count = -1;
+    return home.path() + QStringLiteral("/.local/share/Quorvane/data.db");
+}
+
+QString optionsPath(const TemporaryHome& home)
+{
+    return home.path() + QStringLiteral("/.config/Quorvane/settings.db");
+}
+
+// Runs statements on a connection of its own, closed again at once, so that
+// the program's files are read (or prepared) the way another program would.
+QList<QVariantList> rowsOf(const QString& file, const QStringList& statements)
+{
+    QList<QVariantList> rows;
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("inspect"));
         db.setDatabaseName(file);
         if (db.open()) {
             QSqlQuery query(db);
-            if (query.exec(sql) && query.next())
-                count = query.value(0).toInt();
+            for (const QString& sql : statements) {
+                if (!query.exec(sql)) {
+                    qWarning() << sql << query.lastError().text();
+                    continue;
+                }
+                while (query.next()) {
+                    QVariantList row;
+                    for (int i = 0; i < query.record().count(); ++i)
+                        row.append(query.value(i));
+                    rows.append(row);
+                }
+            }
         }
     }
     QSqlDatabase::removeDatabase(QStringLiteral("inspect"));
-    return count;
+    return rows;
+}
+
+int countRows(const QString& file, const QString& sql)
+{
+    const QList<QVariantList> rows = rowsOf(file, {sql});
+    return rows.isEmpty() ? -1 : rows.first().value(0).toInt();
+}
+
+int unixMode(const QString& path)
+{
+    struct stat status = {};
+    if (::stat(QFile::encodeName(path).constData(), &status) != 0)
+        return -1;
+    return int(status.st_mode & 07777);
+}
+
+// The modification time to the nanosecond, and the bytes.
+struct FileState
+{
+    qint64 seconds = -1;
+    qint64 nanoseconds = -1;
+    QByteArray bytes;
+
+    static FileState of(const QString& path)
+    {
+        FileState state;
+        struct stat status = {};
+        if (::stat(QFile::encodeName(path).constData(), &status) == 0) {
+            state.seconds = status.st_mtim.tv_sec;
+            state.nanoseconds = status.st_mtim.tv_nsec;
+        }
+        QFile file(path);
+        if (file.open(QIODevice::ReadOnly))
+            state.bytes = file.readAll();
+        return state;
+    }
+    bool operator==(const FileState& other) const
+    {
+        return seconds == other.seconds && nanoseconds == other.nanoseconds && bytes == other.bytes;
+    }
+};
+
+// A clean end leaves the data file alone: no write-ahead log, no log index.
+bool hasLogFiles(const QString& data)
+{
+    return QFileInfo::exists(data + QStringLiteral("-wal")) || QFileInfo::exists(data + QStringLiteral("-shm"));
+}
+
+// The tables of the data file in their full layout, as an earlier run of the
+// program leaves them; the program adds what is missing.
+const char* const projectsTable =
+    "CREATE TABLE projects(id INTEGER PRIMARY KEY AUTOINCREMENT, pro_url VARCHAR(100) NOT NULL, create_time "
+    "VARCHAR(20), keyword_count INTEGER, groupname TEXT, color TEXT, engines TEXT, category TEXT, extra TEXT, sort_id "
+    "INTEGER, compe TEXT)";
+const char* const keywordsTable =
+    "CREATE TABLE keywords(id INTEGER PRIMARY KEY AUTOINCREMENT, pro_id VARCHAR(100) NOT NULL, create_time "
+    "VARCHAR(20), keyword_name VARCHAR(50) NOT NULL, groupname VARCHAR(50), extra TEXT, sort_id INTEGER)";
+const char* const enginesTable =
+    "CREATE TABLE engines(id INTEGER PRIMARY KEY AUTOINCREMENT, keyword_id VARCHAR(100) NOT NULL, engine_name "
+    "VARCHAR(10), language VARCHAR(20), lup_rank INTEGER, lup_url VARCHAR(100), lup_time VARCHAR(20), nup_rank "
+    "INTEGER, nup_url VARCHAR(100), nup_time VARCHAR(20) NOT NULL, pro_url VARCHAR(100), note TEXT, compe TEXT)";
+
+bool makeDataFolder(const TemporaryHome& home)
+{
+    return QDir().mkpath(QFileInfo(dataPath(home)).path());
+}
+
+// Options stored before the start, as the Options dialog would leave them.
+void storeOptions(const TemporaryHome& home, const QList<QPair<QString, QVariant>>& options)
+{
+    QDir().mkpath(QFileInfo(optionsPath(home)).path());
+    QStringList statements{QStringLiteral("CREATE TABLE IF NOT EXISTS settings (key PRIMARY KEY ON CONFLICT "
+                                          "REPLACE, value)")};
+    for (const auto& [key, value] : options)
+        statements << QStringLiteral("INSERT INTO settings VALUES ('configuration/%1', %2)").arg(key, value.toString());
+    rowsOf(optionsPath(home), statements);
 }
 
 } // namespace
@@ -125,7 +231,13 @@ private slots:
     void forcedNewInstanceOpensItsOwnWindow();
     void killedInstanceDoesNotBlockTheNext();
     void messageSocketIsPrivateToTheUser();
+    void unopenableDataFileEndsWithStatusOne_data();
     void unopenableDataFileEndsWithStatusOne();
+    void readOnlyDataFileIsRefusedAndKeepsItsMode();
+    void olderDataFileShowsWhatTheStartWaitsFor();
+    void signalToEndClosesLikeTheUser_data();
+    void signalToEndClosesLikeTheUser();
+    void signalDuringCheckRunKeepsEveryReportedResult();
 };
 
 void TestStartupProgram::firstStartCreatesFilesAndEndsCleanly()
@@ -154,6 +266,10 @@ void TestStartupProgram::firstStartCreatesFilesAndEndsCleanly()
     QCOMPARE(countRows(options, QStringLiteral("SELECT COUNT(*) FROM settings WHERE key='configuration/resultDepth' "
                                                "AND value=100")),
              1);
+    // A clean end folds the write-ahead log into data.db and removes it.
+    QVERIFY(!hasLogFiles(data));
+    // The window settings are private like every other file of the program.
+    QCOMPARE(unixMode(settingsPath(home)), 0600);
 
     // The window settings of a first start: 800 x 600, centred 50 pixels
     // above the middle of the offscreen screen (800 x 800).
@@ -237,6 +353,8 @@ void TestStartupProgram::laterLaunchHandsOverItsCommandLine()
     Program first(home, 4000);
     first.start();
     QVERIFY(waitForServer(home));
+    const FileState optionsBefore = FileState::of(optionsPath(home));
+    QVERIFY(!optionsBefore.bytes.isEmpty());
 
     Program second(home, 5000);
     QElapsedTimer timer;
@@ -246,6 +364,8 @@ void TestStartupProgram::laterLaunchHandsOverItsCommandLine()
     QCOMPARE(second.exitCode(), 0);
     QVERIFY2(timer.elapsed() < 4000, "the hand-over took until the second launch's own quit timer");
     QVERIFY2(!second.errors().contains(QLatin1String(mainWindowLine)), qPrintable(second.errors()));
+    // The launch that handed over wrote nothing.
+    QVERIFY(FileState::of(optionsPath(home)) == optionsBefore);
 
     QVERIFY(first.finish());
     QCOMPARE(first.exitCode(), 0);
@@ -320,15 +440,29 @@ void TestStartupProgram::messageSocketIsPrivateToTheUser()
     QVERIFY(!QFileInfo::exists(socketPath(home)));
 }
 
+void TestStartupProgram::unopenableDataFileEndsWithStatusOne_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("not an SQLite file") << "foreign";
+    // Its header passes the first read; every statement after it fails.
+    QTest::newRow("SQLite file cut to 50 bytes") << "cut";
+}
+
 void TestStartupProgram::unopenableDataFileEndsWithStatusOne()
 {
+    QFETCH(QString, kind);
     TemporaryHome home;
-    const QString folder = home.path() + QStringLiteral("/.local/share/Quorvane");
-    QVERIFY(QDir().mkpath(folder));
-    QFile data(folder + QStringLiteral("/data.db"));
-    QVERIFY(data.open(QIODevice::WriteOnly));
-    data.write(QByteArray(4096, 'x'));
-    data.close();
+    QVERIFY(makeDataFolder(home));
+    const QString data = dataPath(home);
+    if (kind == QLatin1String("cut")) {
+        rowsOf(data, {QStringLiteral("PRAGMA journal_mode=WAL"), QLatin1String(enginesTable)});
+        QVERIFY(QFile::resize(data, 50));
+    } else {
+        QFile file(data);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(4096, 'x'));
+    }
+    const QByteArray before = FileState::of(data).bytes;
 
     Program program(home, 1500);
     program.start();
@@ -340,8 +474,163 @@ void TestStartupProgram::unopenableDataFileEndsWithStatusOne()
     QVERIFY2(errors.contains(QLatin1String("quorvane: visible window QMessageBox \"Cannot open database\" [Cancel]\n")),
              qPrintable(errors));
     QVERIFY2(!errors.contains(QLatin1String(mainWindowLine)), qPrintable(errors));
-    // The foreign file is left as it was.
-    QCOMPARE(QFileInfo(data.fileName()).size(), 4096);
+    // The file is left as it was.
+    QCOMPARE(FileState::of(data).bytes, before);
+}
+
+void TestStartupProgram::readOnlyDataFileIsRefusedAndKeepsItsMode()
+{
+    TemporaryHome home;
+    QVERIFY(makeDataFolder(home));
+    const QString data = dataPath(home);
+    rowsOf(data,
+           {QLatin1String(projectsTable), QStringLiteral("INSERT INTO projects(pro_url) VALUES('widgets-shop.com')")});
+    QVERIFY(QFile::setPermissions(data, QFileDevice::ReadOwner));
+    const FileState before = FileState::of(data);
+
+    Program program(home, 1500);
+    program.start();
+    QVERIFY(program.finish());
+    const QString errors = program.errors();
+    QCOMPARE(program.exitCode(), 1);
+    QVERIFY2(errors.contains(QLatin1String("quorvane: visible window QMessageBox \"Cannot open database\"")),
+             qPrintable(errors));
+    QVERIFY2(!errors.contains(QLatin1String(mainWindowLine)), qPrintable(errors));
+    // Not made writable behind the user's back, and not written.
+    QCOMPARE(unixMode(data), 0400);
+    QVERIFY(FileState::of(data) == before);
+    QVERIFY(!hasLogFiles(data));
+}
+
+void TestStartupProgram::olderDataFileShowsWhatTheStartWaitsFor()
+{
+    // A file of an earlier version: a year of results without the indexes
+    // this version reads them through.
+    TemporaryHome home;
+    QVERIFY(makeDataFolder(home));
+    const QString data = dataPath(home);
+    rowsOf(data, {QLatin1String(enginesTable),
+                  QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 59999) "
+                                 "INSERT INTO engines(keyword_id, engine_name, language, nup_rank, nup_time, pro_url) "
+                                 "SELECT 'keyword ' || (i % 200), 'Google', 'USA_English', i % 100, "
+                                 "date('2024-01-01', '+' || (i / 200) || ' days') || ' 10:00:00', 'widgets-shop.com' "
+                                 "FROM n")});
+    QCOMPARE(countRows(data, QStringLiteral("SELECT count(*) FROM engines")), 60000);
+
+    Program program(home, 1500);
+    program.start();
+    QVERIFY(program.finish(60000));
+    QCOMPARE(program.exitCode(), 0);
+    const QString errors = program.errors();
+    // The splash told what the start waits for, before the window came.
+    const qsizetype said =
+        errors.indexOf(QLatin1String("quorvane: splash says \"Quorvane is updating the data file for faster loading."));
+    const qsizetype shown = errors.indexOf(QLatin1String("quorvane: splash shown in "));
+    const qsizetype window = errors.indexOf(QLatin1String("quorvane: main window shown in "));
+    QVERIFY2(said >= 0 && shown >= 0 && shown < window, qPrintable(errors));
+    QCOMPARE(countRows(data, QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type='index' AND name IN "
+                                            "('engines_newest_index', 'engines_profile_variant_index')")),
+             2);
+    QVERIFY(!hasLogFiles(data));
+}
+
+void TestStartupProgram::signalToEndClosesLikeTheUser_data()
+{
+    QTest::addColumn<int>("signalNumber");
+    QTest::newRow("SIGTERM") << int(SIGTERM);
+    QTest::newRow("SIGINT") << int(SIGINT);
+    QTest::newRow("SIGHUP") << int(SIGHUP);
+}
+
+void TestStartupProgram::signalToEndClosesLikeTheUser()
+{
+    QFETCH(int, signalNumber);
+    TemporaryHome home;
+    Program program(home, 30000);
+    program.start();
+    QVERIFY(waitForServer(home));
+    QVERIFY(!QFileInfo::exists(settingsPath(home)));
+
+    ::kill(pid_t(program.pid()), signalNumber);
+    QVERIFY(program.finish(10000));
+    const QString errors = program.errors();
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.exitCode(), 0);
+    QVERIFY2(errors.contains(QStringLiteral("quorvane: ending on signal %1").arg(signalNumber)), qPrintable(errors));
+    for (const char* warning : exitWarnings)
+        QVERIFY2(!errors.contains(QLatin1String(warning)), qPrintable(errors));
+    // What a close saves: the window settings and the options; and the data
+    // file is complete on its own.
+    QSettings settings(settingsPath(home), QSettings::IniFormat);
+    QCOMPARE(settings.value(QStringLiteral("mainwindow/size")).toSize(), QSize(800, 600));
+    QCOMPARE(countRows(optionsPath(home), QStringLiteral("SELECT COUNT(*) FROM settings")), 82);
+    QVERIFY(!hasLogFiles(dataPath(home)));
+    QVERIFY(!QFileInfo::exists(socketPath(home)));
+}
+
+void TestStartupProgram::signalDuringCheckRunKeepsEveryReportedResult()
+{
+    // A profile of six keywords on Ask; the engine answers three of them at
+    // once and keeps the others waiting, so the run is still going when the
+    // signal comes.
+    // The answered ones come first in the profile's order, so that they are
+    // checked first however few threads the machine has.
+    const QStringList answered{QStringLiteral("alpha widgets"), QStringLiteral("beta widgets"),
+                               QStringLiteral("gamma widgets")};
+    const QStringList waiting{QStringLiteral("omega widgets"), QStringLiteral("theta widgets"),
+                              QStringLiteral("zeta widgets")};
+    FixtureHttpServer engines;
+    QVERIFY(engines.start());
+    for (const QString& keyword : answered)
+        engines.addRoute(FixtureRoute::at(QStringLiteral("www.ask.com"), QStringLiteral("/web"))
+                             .withQueryItem(QStringLiteral("q"), keyword),
+                         FixtureResponse::file(QStringLiteral("checking/ask_page0.html")));
+    engines.setDefaultResponse(FixtureResponse::stall());
+
+    TemporaryHome home;
+    QVERIFY(makeDataFolder(home));
+    const QString data = dataPath(home);
+    QStringList statements{QLatin1String(projectsTable), QLatin1String(keywordsTable), QLatin1String(enginesTable),
+                           QStringLiteral("INSERT INTO projects(pro_url, create_time, engines) VALUES "
+                                          "('widgets-shop.com', '2024-05-01(10:00:00)', 'Ask_USA_English')")};
+    for (const QString& keyword : answered + waiting)
+        statements << QStringLiteral("INSERT INTO keywords(pro_id, create_time, keyword_name) VALUES "
+                                     "('widgets-shop.com', '2024-05-01 10:00:00', '%1')")
+                          .arg(keyword);
+    rowsOf(data, statements);
+    // Competitor mode: the check threads read the data file through
+    // connections of their own, which must be gone before the log can go.
+    storeOptions(home, {{QStringLiteral("autoUpdateOnStartup"), 1},
+                        {QStringLiteral("checkForUpdatesOnStartup"), 0},
+                        {QStringLiteral("showPopupAfterProfilesAutoUpdated"), 0},
+                        {QStringLiteral("isEnableCompetitorMode"), 1},
+                        {QStringLiteral("resultDepth"), 10}});
+
+    Program program(home, 60000, engines.port());
+    program.start();
+    // Each answered result shows in the data file while the program runs;
+    // the other three checks are still waiting for the engine.
+    const QString storedAnswers = QStringLiteral("SELECT count(*) FROM engines WHERE pro_url='widgets-shop.com' AND "
+                                                 "engine_name='Ask' AND nup_rank=1");
+    QTRY_COMPARE_WITH_TIMEOUT(countRows(data, storedAnswers), answered.size(), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        engines.requestsTo(QStringLiteral("www.ask.com")).size() == answered.size() + waiting.size(), 10000);
+
+    ::kill(pid_t(program.pid()), SIGTERM);
+    QVERIFY(program.finish(20000));
+    const QString errors = program.errors();
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.exitCode(), 0);
+    QVERIFY2(errors.contains(QLatin1String("quorvane: ending on signal")), qPrintable(errors));
+    QVERIFY(!hasLogFiles(data));
+
+    // data.db alone, as a backup copies it, holds every reported result.
+    QTemporaryDir copyFolder;
+    const QString copy = copyFolder.filePath(QStringLiteral("copy.db"));
+    QVERIFY(QFile::copy(data, copy));
+    QCOMPARE(countRows(copy, storedAnswers), answered.size());
+    QCOMPARE(rowsOf(copy, {QStringLiteral("PRAGMA integrity_check")}).value(0).value(0).toString(),
+             QStringLiteral("ok"));
 }
 
 QTEST_GUILESS_MAIN(TestStartupProgram)

@@ -30,6 +30,7 @@ private slots:
     void removalsStayNarrow();
     void dayLookupUsesTheNewestRowIndex();
     void checkpointLeavesEverythingInTheDataFile();
+    void resultsReachTheDataFileDuringALongRun();
 
 private:
     EngineItem* item(const QString& time, int rank = 3, const QString& language = QStringLiteral("USA_English"));
@@ -255,9 +256,12 @@ void TestSqlDbResults::dayLookupUsesTheNewestRowIndex()
     for (const char* sql :
          {"EXPLAIN QUERY PLAN SELECT * FROM (SELECT * FROM engines WHERE pro_url='a' AND keyword_id='k' AND "
           "engine_name='Google' AND language='USA_English' ORDER BY nup_time DESC LIMIT 1)",
-          "EXPLAIN QUERY PLAN SELECT nup_time FROM engines WHERE pro_url='a' AND keyword_id='k' AND "
-          "engine_name='Google' AND language='USA_English' AND nup_time>='2024-05-01' AND nup_time<='2024-05-02' "
-          "ORDER BY id DESC"}) {
+          "EXPLAIN QUERY PLAN UPDATE engines SET nup_rank=1 WHERE id=(SELECT max(id) FROM engines WHERE "
+          "pro_url='a' AND keyword_id='k' AND engine_name='Google' AND language='USA_English' AND "
+          "nup_time>='2024-05-01' AND nup_time<='2024-05-02' AND substr(nup_time, 1, 10)='2024-05-01')",
+          "EXPLAIN QUERY PLAN INSERT INTO engines(nup_time, keyword_id) SELECT 'x', 'k' WHERE NOT EXISTS "
+          "(SELECT 1 FROM engines WHERE pro_url='a' AND keyword_id='k' AND engine_name='Google' AND "
+          "language='USA_English' AND nup_time>='2024-05-01' AND nup_time<='2024-05-02')"}) {
         QString plan;
         for (const QVariantList& row : StoreFixture::rows(m_path, QLatin1String(sql)))
             plan += row.value(3).toString() + QLatin1Char('\n');
@@ -270,12 +274,26 @@ void TestSqlDbResults::checkpointLeavesEverythingInTheDataFile()
 {
     for (int day = 1; day <= 3; ++day)
         QVERIFY(m_store->updateEngine(item(QStringLiteral("2024-05-0%1 10:00:00").arg(day))));
-    m_store->checkpoint();
-    QCOMPARE(QFileInfo(m_path + QStringLiteral("-wal")).size(), 0);
+    QVERIFY(m_store->checkpoint());
     // A copy of data.db alone, as a backup would take it.
     const QString copy = m_dir->filePath(QStringLiteral("copy.db"));
     QVERIFY(QFile::copy(m_path, copy));
     QCOMPARE(StoreFixture::rows(copy, QStringLiteral("SELECT count(*) FROM engines")).value(0).value(0), 3);
+}
+
+void TestSqlDbResults::resultsReachTheDataFileDuringALongRun()
+{
+    // Hundreds of results stored one by one, as a long check run does: the
+    // log is folded into data.db beside the writes, without being asked,
+    // and long before the log reaches the size at which the storing
+    // connection would have to do it itself.
+    const qint64 sizeBefore = QFileInfo(m_path).size();
+    for (int i = 0; i < 600; ++i) {
+        EngineItem* result = item(QStringLiteral("2024-05-01 10:00:00"));
+        result->keywordId = QStringLiteral("keyword %1").arg(i);
+        QVERIFY(m_store->updateEngine(result));
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(m_path).size() > sizeBefore + 50 * 4096, 10000);
 }
 
 QTEST_GUILESS_MAIN(TestSqlDbResults)

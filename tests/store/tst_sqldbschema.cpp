@@ -1,5 +1,7 @@
 // The data file: creation, migration of earlier layouts, the column lists,
-// clearing, and refusing a file that cannot be opened.
+// clearing, refusing a file that cannot be used, telling of long work at
+// start, and the write-ahead log folded in and removed.
+#include "core/BusyNotice.h"
 #include "core/store/SqlDb.h"
 #include "tests/store/StoreFixture.h"
 
@@ -38,6 +40,55 @@ int unixMode(const QString& path)
     return static_cast<int>(status.st_mode & 07777);
 }
 
+// Records what the store said it was busy with and whether the indexes it
+// builds existed at that moment.
+class RecordingBusyNotice : public BusyNotice
+{
+public:
+    explicit RecordingBusyNotice(const QString& path) : m_path(path) { BusyNotice::setInstance(this); }
+    ~RecordingBusyNotice() override { BusyNotice::setInstance(nullptr); }
+
+    void begin(const QString& message) override
+    {
+        events.append(QStringLiteral("begin"));
+        messages.append(message);
+        indexesAtBegin = indexCount();
+    }
+    void end() override { events.append(QStringLiteral("end")); }
+
+    int indexCount() const
+    {
+        return StoreFixture::rows(m_path, QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type='index' AND "
+                                                         "name IN ('engines_newest_index', "
+                                                         "'engines_profile_variant_index')"))
+            .value(0)
+            .value(0)
+            .toInt();
+    }
+
+    QStringList events;
+    QStringList messages;
+    int indexesAtBegin = -1;
+
+private:
+    QString m_path;
+};
+
+// rows result rows of an earlier version: no index beyond the row ids.
+bool writeOldResultRows(const QString& path, int rows)
+{
+    return StoreFixture::execute(
+        path, QStringLiteral("CREATE TABLE engines(id INTEGER PRIMARY KEY AUTOINCREMENT, keyword_id VARCHAR(100) NOT "
+                             "NULL, engine_name VARCHAR(10), language VARCHAR(20), lup_rank INTEGER, lup_url "
+                             "VARCHAR(100), lup_time VARCHAR(20), nup_rank INTEGER, nup_url VARCHAR(100), nup_time "
+                             "VARCHAR(20) NOT NULL, pro_url VARCHAR(100));\n"
+                             "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                             "INSERT INTO engines(keyword_id, engine_name, language, nup_rank, nup_time, pro_url) "
+                             "SELECT 'keyword ' || (i % 200), 'Google', 'USA_English', i % 100, "
+                             "date('2024-01-01', '+' || (i / 200) || ' days') || ' 10:00:00', 'example.com' FROM n")
+                  .arg(rows - 1));
+}
+
 } // namespace
 
 class TestSqlDbSchema : public QObject
@@ -55,6 +106,11 @@ private slots:
     void clearDbKeepsOtherTables();
     void unopenableFileEndsTheProgram_data();
     void unopenableFileEndsTheProgram();
+    void readOnlyFileIsRefusedAndKeepsItsMode();
+    void longIndexBuildIsToldFirst_data();
+    void longIndexBuildIsToldFirst();
+    void closeAtExitFoldsAndRemovesTheLog();
+    void leftoverLogIsFoldedInAtOpen();
 
 private:
     std::unique_ptr<StoreFixture> m_fixture;
@@ -219,6 +275,8 @@ void TestSqlDbSchema::unopenableFileEndsTheProgram_data()
     QTest::newRow("path is a folder") << "folder";
     QTest::newRow("not an SQLite file") << "foreign";
     QTest::newRow("short foreign file") << "short-foreign";
+    // The header passes the first read; every statement after it fails.
+    QTest::newRow("SQLite file cut to 50 bytes") << "cut";
     QTest::newRow("no path") << "empty";
 }
 
@@ -233,6 +291,15 @@ void TestSqlDbSchema::unopenableFileEndsTheProgram()
         QVERIFY(QDir().mkpath(path));
     } else if (kind == QLatin1String("empty")) {
         path.clear();
+    } else if (kind == QLatin1String("cut")) {
+        QVERIFY(StoreFixture::execute(path, QStringLiteral("PRAGMA journal_mode=WAL;\nCREATE TABLE t(x)")));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        foreignContent = file.read(50);
+        file.close();
+        QVERIFY(file.resize(50));
+        QVERIFY(file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
+                                    QFileDevice::ReadOther));
     } else {
         foreignContent = kind == QLatin1String("foreign") ? QByteArray("name,rank\nexample.com,3\n").repeated(200)
                                                           : QByteArray("hello");
@@ -265,6 +332,107 @@ void TestSqlDbSchema::unopenableFileEndsTheProgram()
     }
     if (kind == QLatin1String("missing-folder"))
         QVERIFY(!QFileInfo::exists(QFileInfo(path).path()));
+}
+
+void TestSqlDbSchema::readOnlyFileIsRefusedAndKeepsItsMode()
+{
+    const QString path = m_dir->filePath(QStringLiteral("data.db"));
+    QVERIFY(StoreFixture::execute(path, QStringLiteral("CREATE TABLE projects(id INTEGER PRIMARY KEY, pro_url TEXT)")));
+    QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadGroup));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray content = file.readAll();
+    file.close();
+
+    SqlDb* store = m_fixture->openStore(path);
+
+    QVERIFY(!store->isOpen());
+    QCOMPARE(m_fixture->exitStatuses, QList<int>{1});
+    QCOMPARE(m_fixture->criticals.size(), 1);
+    QCOMPARE(m_fixture->criticals.first().first, QStringLiteral("Cannot open database"));
+    QVERIFY2(m_fixture->criticals.first().second.startsWith(
+                 QStringLiteral("The data file %1 is read-only.").arg(QDir::toNativeSeparators(path))),
+             qPrintable(m_fixture->criticals.first().second));
+    // Neither made writable nor tightened: the file is the user's to set.
+    QCOMPARE(unixMode(path), 0440);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), content);
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden), QStringList{"data.db"});
+}
+
+void TestSqlDbSchema::longIndexBuildIsToldFirst_data()
+{
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<bool>("upToDate");
+    QTest::addColumn<bool>("told");
+    QTest::newRow("large older file") << 60000 << false << true;
+    QTest::newRow("large current file") << 60000 << true << false;
+    QTest::newRow("small older file") << 1000 << false << false;
+}
+
+void TestSqlDbSchema::longIndexBuildIsToldFirst()
+{
+    QFETCH(int, rows);
+    QFETCH(bool, upToDate);
+    QFETCH(bool, told);
+    const QString path = m_dir->filePath(QStringLiteral("data.db"));
+    QVERIFY(writeOldResultRows(path, rows));
+    if (upToDate)
+        m_fixture->openStore(path);
+
+    RecordingBusyNotice notice(path);
+    SqlDb* store = m_fixture->openStore(path);
+    QVERIFY(store->isOpen());
+    QCOMPARE(notice.indexCount(), 2);
+    // However the indexes were built, the file is left in its usual mode.
+    QCOMPARE(StoreFixture::rows(path, QStringLiteral("PRAGMA journal_mode")).value(0).value(0), QStringLiteral("wal"));
+    QVERIFY(!QFileInfo::exists(path + QStringLiteral("-journal")));
+    if (!told) {
+        QVERIFY(notice.events.isEmpty());
+        return;
+    }
+    // Told once, before the first index was built, and over afterwards.
+    QCOMPARE(notice.events, (QStringList{QStringLiteral("begin"), QStringLiteral("end")}));
+    QCOMPARE(notice.indexesAtBegin, 0);
+    QVERIFY2(notice.messages.first().startsWith(QStringLiteral("Quorvane is updating the data file")),
+             qPrintable(notice.messages.first()));
+}
+
+void TestSqlDbSchema::closeAtExitFoldsAndRemovesTheLog()
+{
+    const QString path = m_dir->filePath(QStringLiteral("data.db"));
+    SqlDb* store = m_fixture->openStore(path);
+    QVERIFY(StoreFixture::execute(path, QStringLiteral("INSERT INTO projects(pro_url) VALUES('a.com')")));
+    QVERIFY(QFileInfo::exists(path + QStringLiteral("-wal")));
+
+    store->closeAtExit();
+
+    QVERIFY(!store->isOpen());
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden), QStringList{"data.db"});
+    QCOMPARE(StoreFixture::rows(path, QStringLiteral("SELECT pro_url FROM projects")).value(0).value(0),
+             QStringLiteral("a.com"));
+}
+
+void TestSqlDbSchema::leftoverLogIsFoldedInAtOpen()
+{
+    // What a killed program leaves: data.db with its log beside it.
+    const QString path = m_dir->filePath(QStringLiteral("data.db"));
+    const QString left = m_dir->filePath(QStringLiteral("left.db"));
+    m_fixture->openStore(path);
+    QVERIFY(StoreFixture::execute(path, QStringLiteral("INSERT INTO projects(pro_url) VALUES('a.com')")));
+    QVERIFY(QFileInfo(path + QStringLiteral("-wal")).size() > 0);
+    QVERIFY(QFile::copy(path, left));
+    QVERIFY(QFile::copy(path + QStringLiteral("-wal"), left + QStringLiteral("-wal")));
+
+    SqlDb* store = m_fixture->openStore(left);
+    QVERIFY(store->isOpen());
+
+    // data.db alone holds the row again.
+    QCOMPARE(QFileInfo(left + QStringLiteral("-wal")).size(), 0);
+    const QString copy = m_dir->filePath(QStringLiteral("copy.db"));
+    QVERIFY(QFile::copy(left, copy));
+    QCOMPARE(StoreFixture::rows(copy, QStringLiteral("SELECT pro_url FROM projects")).value(0).value(0),
+             QStringLiteral("a.com"));
 }
 
 QTEST_GUILESS_MAIN(TestSqlDbSchema)

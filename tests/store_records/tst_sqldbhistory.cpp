@@ -288,6 +288,9 @@ void TestSqlDbHistory::averageRank_data()
     QTest::newRow("no number counts as 100") << QVariantList{4, QStringLiteral("abc"), QVariant()} << 68;
     QTest::newRow("placeholder text counts as 100") << QVariantList{10, QStringLiteral("")} << 55;
     QTest::newRow("fraction dropped") << QVariantList{1, 2} << 1;
+    // Read as the row reader reads them: a real rounded, other numbers as they are.
+    QTest::newRow("real rounded") << QVariantList{2.6, 0.4, -0.6} << 67;
+    QTest::newRow("other negative kept") << QVariantList{-5, 7} << 1;
 }
 
 void TestSqlDbHistory::averageRank()

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QString>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+// A statement prepared once on the SQLite connection under a QSqlDatabase
+// and run many times without the database layer's per-call work (its
+// value lists and variants cost as much as the statement itself). For the
+// few statements a check run repeats for every result; everything else
+// goes through QSqlQuery. Values are bound as the database layer binds
+// them: a null text as NULL, an empty one as ''.
+//
+// It must be reset (finalize()) before its connection closes.
+class NativeStatement
+{
+public:
+    NativeStatement() = default;
+    ~NativeStatement();
+    NativeStatement(const NativeStatement&) = delete;
+    NativeStatement& operator=(const NativeStatement&) = delete;
+
+    // Prepares sql on connection unless prepared already; false (with the
+    // reason in lastError()) when it cannot be prepared.
+    bool prepare(sqlite3* connection, const char* sql);
+    bool isPrepared() const;
+
+    void bind(int position, const QString& text);
+    void bind(int position, int number);
+    // Runs the statement to its end and makes it ready for the next run;
+    // false when it failed.
+    bool run();
+    // Rows the last run changed.
+    int changes() const;
+    QString lastError() const;
+
+    void finalize();
+
+private:
+    sqlite3* m_connection = nullptr;
+    sqlite3_stmt* m_statement = nullptr;
+    int m_changes = 0;
+    QString m_lastError;
+};
