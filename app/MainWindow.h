@@ -351,7 +351,6 @@ private:
     CheckRecorder* m_recorder = nullptr;
     // The recorder's service.
     KeywordCheckService* keywordCheckService = nullptr;
-    QElapsedTimer m_loadTimer;
     QElapsedTimer m_lastLoadText;
     // The proxies the check service has now; they belong to the service.
     QList<ProxyItem*> m_checkServiceProxies;

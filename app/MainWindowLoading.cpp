@@ -17,7 +17,6 @@
 #include <QTimer>
 #include <QTreeWidgetItem>
 
-#include <cstdio>
 
 namespace {
 
@@ -89,7 +88,6 @@ void MainWindow::slotLoadData()
         return;
     }
     setEnabled(false);
-    m_loadTimer.start();
     m_lastLoadText.invalidate();
     m_session->restartResults();
 
@@ -142,8 +140,6 @@ void MainWindow::finishLoading()
     loadProgressDialog->reset();
     loadProgressDialog->close();
     setEnabled(true);
-    std::fprintf(stderr, "quorvane: profiles loaded in %lld ms\n", static_cast<long long>(m_loadTimer.elapsed()));
-    std::fflush(stderr);
     showKeywordsDetail();
     StartupLog::mark("profiles loaded");
     // Hook for the profile commands: with no profile at all, the new-profile
