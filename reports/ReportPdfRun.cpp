@@ -3,7 +3,6 @@
 // loop, a slice of steps at a time, with progress and a way to stop.
 #include "reports/Report.h"
 
-#include "core/model/KeywordProject.h"
 #include "core/store/SqlDb.h"
 #include "reports/PdfFile.h"
 #include "reports/ReportBusyCursor.h"
