@@ -7,15 +7,16 @@
 #include "core/options/ProgramOptions.h"
 #include "core/store/SqlDb.h"
 #include "gui/ModalSeam.h"
+#include "reports/ReportLog.h"
+#include "reports/ReportRun.h"
 
-#include <QLoggingCategory>
 #include <QSaveFile>
 
 #include <utility>
 
-namespace {
-
 Q_LOGGING_CATEGORY(lcReport, "quorvane.reports")
+
+namespace {
 
 // The product's own name, logo and support address: reports carry them
 // whatever the company options say.
@@ -34,7 +35,11 @@ Report::Report(QObject* parent)
     , companyEmail(kSupportAddress)
     , htmlDocTypeFile(QStringLiteral(":htmldoctype.txt"))
     , htmlStyleFile(QStringLiteral(":htmlstyle.txt"))
-{}
+{
+    m_stepTimer.setSingleShot(true);
+    m_stepTimer.setInterval(0);
+    connect(&m_stepTimer, &QTimer::timeout, this, &Report::runStepSlice);
+}
 
 Report::~Report() = default;
 

@@ -2,16 +2,28 @@
 
 #include <QColor>
 #include <QDate>
+#include <QFont>
 #include <QImage>
 #include <QObject>
+#include <QSize>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
 
 class EngineItem;
 class Keyword;
 class KeywordProject;
+class PdfFile;
+class QPageSize;
+class QPainter;
+class QPointF;
+class QPrinter;
 class QSaveFile;
 class QTextStream;
+class ReportRun;
 
 // The report generator. One object describes one report run: the caller
 // makes it (on its stack, with a window or nothing as parent), fills its
@@ -38,11 +50,27 @@ class QTextStream;
 // GUI thread only. What an export loads from the store is freed when it is
 // done; the profile and keyword handed in are borrowed, never freed.
 //
+// PDF reports are painted in small steps. The export calls run every step
+// within the call; startPdfReport() runs them from the event loop instead,
+// so that a window stays responsive and can offer a Cancel button:
+//
+//     auto* report = new Report(dialog);            // lives until finished
+//     ...setters as above...
+//     connect(report, &Report::progressChanged, progressDialog, ...);
+//     connect(progressDialog, &QProgressDialog::canceled, report, &Report::cancel);
+//     connect(report, &Report::pdfReportFinished, dialog, [=](bool written) { ... report->deleteLater(); });
+//     report->startPdfReport(Report::PdfReport::Basic);
+//
+// The settings must not change while a report runs; the profile's address is
+// read once when it starts. A report cancelled or failed leaves no file.
+//
 // The class spans several source files by concern: Report.cpp (state,
 // setters, shared operations), ReportFileNames.cpp, ReportCsv.cpp,
-// ReportHtml.cpp (page, title box, images) and ReportHtmlTables.cpp (rank
-// tables and top-rank sections). The PDF reports and quick prints belong
-// here as further files of their own.
+// ReportHtml.cpp (page, title box, images), ReportHtmlTables.cpp (rank
+// tables and top-rank sections), ReportPdfRun.cpp (running PDF reports),
+// ReportPdfPage.cpp (page furniture and tables), ReportPdfIndex.cpp (the
+// basic index page), ReportPdfBasic.cpp (basic and group reports),
+// ReportPdfProfile.cpp, ReportPdfGraphic.cpp and ReportQuickPrint.cpp.
 class Report : public QObject
 {
     Q_OBJECT
@@ -140,6 +168,58 @@ public:
     // The same page with the engine and area of the details table as text.
     bool doBasicHTMLReport();
 
+    // --- PDF reports, painted at 72 units per inch (one unit is one point) ---
+    // Each writes its file(s) into the export folder and returns whether
+    // they were written. On failure the user was warned ("Invalid File
+    // Name!"), no file is left and the file name is empty. progressChanged()
+    // is emitted on the way; cancel() from one of its slots stops the report.
+    //
+    // The rank sheet of the export keywords: the index page, then tables of
+    // 20 keywords with one column per engine variant (kind "Basic").
+    bool doBasicKeywordsExport();
+    // One basic report per keyword group of the profile, each of that
+    // group's keywords (kind "Basic-<group>"). A profile without groups gets
+    // no file: false, without a box.
+    bool doBasicGroupReport();
+    // The A3 profile report: a title page (with the average rank chart when
+    // asked for), then every result of the period, per engine variant.
+    bool exportProfileToPdf();
+    // One rank chart per export keyword, two to a page, after an index page
+    // with the engine colours (kind "Graphic").
+    bool doGraphicKeywordsExport();
+    // One graphic report per keyword group (kind "Graphic-<group>"); no
+    // groups: false, without a box.
+    bool doGraphicGroupReport();
+
+    // The same reports painted from the event loop, a few steps at a time.
+    enum class PdfReport { Basic, BasicGroups, Profile, Graphic, GraphicGroups };
+    // Starts the report; pdfReportFinished() tells its end. False, starting
+    // nothing, while another PDF report of this object runs.
+    bool startPdfReport(Report::PdfReport kind);
+    bool isRunning() const;
+    // Stops the PDF report being painted: it writes no file and ends as not
+    // written. Nothing happens when none runs.
+    void cancel();
+
+    // --- Quick prints (ReportQuickPrint.cpp) ---
+    // One page of the picture the main window left in the private temporary
+    // folder (QuickPrintPicture), with the page furniture and a headline; the
+    // picture is removed afterwards. Without a printer the page is written
+    // as the quick-print file of the export folder; with one (set up through
+    // a print dialog) it goes there: a PDF printer writes its output file,
+    // which then is the file name read back, any other printer prints.
+    // Profile and group: size is the picture's size.
+    bool doQuickPrintForProfile(QSize size, QPrinter* printer = nullptr);
+    bool doQuickPrintForGroup(QSize size, QPrinter* printer = nullptr);
+    // The keyword's rank chart; the caller has set quick-print mode.
+    bool doQuickPrintForKeyword(const QString& keywordName, QPrinter* printer = nullptr);
+
+signals:
+    // While a PDF report is painted: done of total (total 0 while unknown).
+    void progressChanged(int done, int total);
+    // A report started with startPdfReport() is over.
+    void pdfReportFinished(bool written);
+
 private:
     // --- Page pieces, appended to htmlText in this order ---
     void insertHtmlDocType();
@@ -187,6 +267,9 @@ private:
     // The result rows of the period: the profile's, or every profile's.
     QList<EngineItem*> loadRowsOfPeriod() const;
     bool isInRankRange(const EngineItem& item) const;
+    // Rows the store hands over grouped by keyword: each keyword's rows put
+    // oldest first, whatever order the store's index gave them.
+    static void sortKeywordRunsByTime(QList<EngineItem*>& rows);
 
     // --- Shared helpers ---
     // Opens the report file; on failure warns with text (its %1 the path),
@@ -209,6 +292,81 @@ private:
     QString earlierChangeText(const EngineItem& item, EarlierRank earlier, const QString& noneText) const;
     // Developer trace "%s:%d: %s" (file, line, operation).
     static void trace(int line, const char* operation);
+
+    // --- Running PDF reports (ReportPdfRun.cpp) ---
+    // A part of the progress bar: the units base to base + span of total.
+    struct ProgressSlice
+    {
+        qint64 base = 0;
+        qint64 span = 0;
+        qint64 total = 0;
+    };
+    bool runPdfReport(PdfReport kind);
+    bool beginRun(PdfReport kind);
+    void runStepSlice();
+    bool endRun();
+    void emitProgress();
+    void setProgress(const ProgressSlice& slice, qint64 done, qint64 of);
+    // A new file of the run, painting on its first page; on failure the
+    // warning, the run fails and the result is null.
+    PdfFile* openPdfFile(const QString& path, const QPageSize& paper);
+    // The last step of a report: writes the run's files.
+    void queueCommit();
+    // The keyword groups of the profile in stored order. None: the run fails
+    // without a box, as nothing is there to write.
+    QStringList groupsOfProfile();
+    // Queues one report of kind per keyword group, each of its group's keywords.
+    void queueGroupReports(PdfReport kind);
+
+    // --- Page furniture and tables (ReportPdfPage.cpp) ---
+    void drawTopBottomLines(QPainter& painter);
+    void drawLogoAndName(QPainter& painter);
+    void drawIndexPage(QPainter& painter);
+    void drawTable(QPainter& painter, const QPointF& topLeft, const QStringList& headers, const QList<int>& widths,
+                   int width, int rowHeight, int rows);
+    // A new page with the rules, the logo and the company block.
+    void startFurnishedPage(PdfFile& file);
+    // The logo of the page header, read once per report; null when it is
+    // missing or unreadable.
+    QImage loadLogo() const;
+    // A font of the painter's family.
+    static QFont pageFont(const QPainter& painter, int pointSize, bool bold);
+
+    // --- Basic reports (ReportPdfIndex.cpp, ReportPdfBasic.cpp) ---
+    struct BasicTable;
+    void drawBasicIndexPage(QPainter& painter);
+    void queueBasicReport(const QString& kind, const ProgressSlice& progress);
+    void queueBasicKeywordsDetails(PdfFile* file, const ProgressSlice& progress);
+    void queueBasicKeywordsAddMoreData(PdfFile* file, const ProgressSlice& progress);
+    void drawBasicKeywordRow(BasicTable& table, const QString& keywordName, const QDate& start, const QDate& end,
+                             qreal top);
+    void drawBasicCell(QPainter& painter, const EngineItem& item, qreal x, qreal y, int columnWidth) const;
+    int changeForCell(const EngineItem& item) const;
+    // The names of the profile's keywords that get a row, in store order.
+    QStringList basicKeywordNames() const;
+    QSizeF addMoreDataPaper() const;
+
+    // --- Profile report (ReportPdfProfile.cpp) ---
+    struct ProfileSections;
+    void queueProfileReport();
+    void queueProfileSection(const std::shared_ptr<ProfileSections>& sections, int section);
+    void drawProfileRows(const std::shared_ptr<ProfileSections>& sections, int section, qsizetype from);
+    void startProfileSectionPage(ProfileSections& sections, const QString& title);
+    void drawKeywordsTable(QPainter& painter);
+    void drawChangeColumns(QPainter& painter, const EngineItem& item, qreal y) const;
+
+    // --- Graphic reports (ReportPdfGraphic.cpp) ---
+    struct GraphicCharts;
+    void queueGraphicReport(const QString& kind, const ProgressSlice& progress);
+    void drawGraphicKeywordsIndexPage(QPainter& painter);
+    void queueGraphicKeywordsChart(PdfFile* file, const ProgressSlice& progress);
+    void drawGraphicKeywordChart(GraphicCharts& charts, const QString& keywordName);
+
+    // --- Quick prints (ReportQuickPrint.cpp) ---
+    // Paints a one-page quick print on paper (points) into the report file
+    // or onto the caller's printer.
+    bool paintQuickPrint(const QSizeF& paper, QPrinter* printer, const std::function<void(QPainter&)>& paint);
+    bool doQuickPrint(QPrinter* printer);
 
     // --- Naming terms (ReportFileNames.cpp) ---
     // The profile address trimmed, without "http://" (any case) and one
@@ -267,4 +425,16 @@ private:
     // The HTML export running is the basic one: its details table shows
     // engine and area as text.
     bool m_isBasicHtml = false;
+
+    // The PDF report being painted, with its steps and files.
+    std::unique_ptr<ReportRun> m_run;
+    // The profile's address while a PDF report runs.
+    QString m_runUrl;
+    // The page header's logo of the report running.
+    QImage m_logo;
+    // Paints a report started with startPdfReport() from the event loop.
+    QTimer m_stepTimer;
+    // The progress last emitted.
+    int m_shownDone = -1;
+    int m_shownTotal = -1;
 };

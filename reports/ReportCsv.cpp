@@ -43,9 +43,13 @@ QList<EngineItem*> Report::loadRowsOfPeriod() const
     SqlDb* store = SqlDb::instance();
     QList<EngineItem*> rows = isExportAllProfiles ? store->enginesInDateRange(periodFrom(), periodTo())
                                                   : store->enginesInDateRange(profileUrl(), periodFrom(), periodTo());
-    // The store hands the rows over grouped by keyword; within a keyword they
-    // are listed oldest first, as in the HTML report, whatever order the
-    // store's index gave them.
+    // Oldest first within a keyword, as in the HTML report.
+    sortKeywordRunsByTime(rows);
+    return rows;
+}
+
+void Report::sortKeywordRunsByTime(QList<EngineItem*>& rows)
+{
     auto runStart = rows.begin();
     while (runStart != rows.end()) {
         const auto runEnd = std::find_if(runStart, rows.end(), [runStart](const EngineItem* row) {
@@ -55,7 +59,6 @@ QList<EngineItem*> Report::loadRowsOfPeriod() const
                          [](const EngineItem* a, const EngineItem* b) { return a->nupTime < b->nupTime; });
         runStart = runEnd;
     }
-    return rows;
 }
 
 bool Report::isInRankRange(const EngineItem& item) const

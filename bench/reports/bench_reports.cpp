@@ -1,10 +1,11 @@
-// CSV and HTML reports over a data file with a year of history: 200
+// CSV, HTML and PDF reports over a data file with a year of history: 200
 // profiles, 10,000 keywords, 5 engine variants each, one row per keyword,
 // variant and day for 365 days (18.25 million rows). The reports are of the
 // first profile, which holds 500 keywords (2,500 results a day), for the
 // last day of the year, as the automatic export after a check writes them,
 // and for its last week. Each benchmark reports the minimum, median and
-// maximum of its repetitions.
+// maximum of its repetitions, and the process's peak resident memory so far
+// (run one benchmark per process, --benchmark_filter, for its own peak).
 #include "bench/common/StoreBenchmarkRun.h"
 #include "bench/common/SyntheticDataFile.h"
 #include "core/model/Keyword.h"
@@ -14,9 +15,12 @@
 #include "gui/ModalSeam.h"
 #include "reports/Report.h"
 
+#include <QApplication>
 #include <QFileInfo>
 #include <QLoggingCategory>
 #include <QTemporaryDir>
+
+#include <sys/resource.h>
 
 #include <benchmark/benchmark.h>
 
@@ -52,7 +56,55 @@ private:
     KeywordProject m_profile;
 };
 
-enum class Kind { Html, HtmlWithSections, RankHistoryCsv, BasicCsvWithChanges };
+enum class Kind {
+    Html,
+    HtmlWithSections,
+    RankHistoryCsv,
+    BasicCsvWithChanges,
+    BasicPdf,
+    ProfilePdf,
+    ProfilePdfWithChart
+};
+
+double peakResidentMegabytes()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+
+bool writeReport(Report& report, Kind kind)
+{
+    switch (kind) {
+    case Kind::Html:
+    case Kind::HtmlWithSections:
+        return report.exportProfileToHtml();
+    case Kind::RankHistoryCsv:
+        return report.exportProfileToCsv();
+    case Kind::BasicCsvWithChanges:
+        return report.doExportBasicCSV();
+    case Kind::BasicPdf:
+        return report.doBasicKeywordsExport();
+    case Kind::ProfilePdf:
+    case Kind::ProfilePdfWithChart:
+        return report.exportProfileToPdf();
+    }
+    return false;
+}
+
+QString formatWord(Kind kind)
+{
+    switch (kind) {
+    case Kind::Html:
+    case Kind::HtmlWithSections:
+        return QStringLiteral("html");
+    case Kind::RankHistoryCsv:
+    case Kind::BasicCsvWithChanges:
+        return QStringLiteral("csv");
+    default:
+        return QStringLiteral("pdf");
+    }
+}
 
 void runReport(benchmark::State& state, Kind kind, int days)
 {
@@ -71,22 +123,21 @@ void runReport(benchmark::State& state, Kind kind, int days)
         report.setRankDepth(100);
         report.setReportDateRange(lastDay.addDays(1 - days), lastDay);
         report.setReportRankRange(0, 100);
-        const bool html = kind == Kind::Html || kind == Kind::HtmlWithSections;
-        report.setReportFormat(html ? QStringLiteral("html") : QStringLiteral("csv"));
+        report.setReportFormat(formatWord(kind));
         report.setInsertTop10(kind == Kind::HtmlWithSections);
         report.setInsertTop30(kind == Kind::HtmlWithSections);
         report.setInsertTop50(kind == Kind::HtmlWithSections);
+        report.setInsertAverageRankGraph(kind == Kind::ProfilePdfWithChart);
+        report.setExportKeywords(loaded.profile()->keywordList());
         report.setReportExportDir(folder.path());
-        const bool written = html                           ? report.exportProfileToHtml()
-                             : kind == Kind::RankHistoryCsv ? report.exportProfileToCsv()
-                                                            : report.doExportBasicCSV();
-        if (!written) {
+        if (!writeReport(report, kind)) {
             state.SkipWithError("the report was not written");
             break;
         }
         bytes = QFileInfo(report.reportExportFileName()).size();
     }
     state.counters["bytes"] = static_cast<double>(bytes);
+    state.counters["peakRssMB"] = peakResidentMegabytes();
 }
 
 double minimum(const std::vector<double>& values)
@@ -120,5 +171,16 @@ int main(int argc, char** argv)
     registerReport("BasicCsvWeekMonthChanges/day", Kind::BasicCsvWithChanges, 1);
     registerReport("Html/week", Kind::Html, 7);
     registerReport("RankHistoryCsv/week", Kind::RankHistoryCsv, 7);
-    return runStoreBenchmarks(argc, argv, dataFile());
+    registerReport("BasicPdf/day", Kind::BasicPdf, 1);
+    registerReport("ProfilePdf/day", Kind::ProfilePdf, 1);
+    registerReport("ProfilePdfWithAverageChart/day", Kind::ProfilePdfWithChart, 1);
+    registerReport("ProfilePdf/week", Kind::ProfilePdf, 7);
+    registerReport("ProfilePdf/month", Kind::ProfilePdf, 30);
+    registerReport("BasicPdf/year", Kind::BasicPdf, 365);
+    // The PDF reports paint: off-screen, with or without a display.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    return runStoreBenchmarks(argc, argv, dataFile(), [](int& count, char** arguments) {
+        return std::unique_ptr<QCoreApplication>(new QApplication(count, arguments));
+    });
 }

@@ -1,0 +1,203 @@
+// The graphic PDF report: one rank chart per chosen keyword, two to a page,
+// after an index page with the profile, the period and the colours of the
+// profile's engine variants. The charts are painted by one chart scene that
+// is never shown on screen.
+#include "reports/Report.h"
+
+#include "core/model/EngineItem.h"
+#include "core/model/Keyword.h"
+#include "core/store/EngineKeyParts.h"
+#include "core/store/OwnedObjects.h"
+#include "core/store/SqlDb.h"
+#include "reports/PdfFile.h"
+#include "reports/ReportChart.h"
+#include "reports/ReportRun.h"
+
+#include <QHash>
+#include <QPageSize>
+#include <QPainter>
+#include <QSet>
+#include <QTextOption>
+
+namespace {
+
+// The index page, in points.
+constexpr struct
+{
+    qreal left = 70;
+    int widthLess = 139;
+    qreal titleTop = 120;
+    qreal periodTop = 190;
+    qreal rangeTop = 290;
+    qreal lineHeight = 181;
+    int titlePoints = 25;
+    int rangePoints = 13;
+    int legendTop = 520;
+    int legendStep = 25;
+    int legendLess = 150; // the squares stand at (page width - this) / 2
+    qreal square = 16;
+    qreal nameLeft = 25;
+    qreal nameBaseline = 14;
+    int legendPoints = 13;
+} kIndex;
+
+// Two chart slots a page: slot i (from 1) has its base at slotStep * i.
+constexpr struct
+{
+    int slotStep = 450;
+    int slotsPerPage = 2;
+    qreal nameLeft = 70;
+    int nameAboveBase = 345;
+    qreal chartLeft = 5;
+    int chartAboveBase = 320;
+    int namePoints = 13;
+} kCharts;
+
+} // namespace
+
+// The chart scene of a report's charts and the slot of the next chart. The
+// keyword shown and its results live until the next chart replaces them.
+struct Report::GraphicCharts
+{
+    PdfFile* file = nullptr;
+    std::unique_ptr<ChartScene> scene;
+    int slot = 1;
+    OwnedObjects<EngineItem> results;
+    std::unique_ptr<Keyword> keyword;
+};
+
+void Report::queueGraphicReport(const QString& kind, const ProgressSlice& progress)
+{
+    m_run->then([this, kind, progress] {
+        exportFileName = getReportFileName(QStringLiteral("PDF"), kind);
+        const QPageSize paper = graphPageWidth > 0 && graphPageHeight > 0
+                                    ? PdfFile::paperOfPoints(QSizeF(graphPageWidth, graphPageHeight))
+                                    : QPageSize(QPageSize::A4);
+        PdfFile* file = openPdfFile(exportFileName, paper);
+        if (!file)
+            return;
+        drawGraphicKeywordsIndexPage(file->painter());
+        startFurnishedPage(*file);
+        queueGraphicKeywordsChart(file, progress);
+    });
+}
+
+void Report::drawGraphicKeywordsIndexPage(QPainter& painter)
+{
+    trace(__LINE__, "drawGraphicKeywordsIndexPage");
+    drawTopBottomLines(painter);
+    drawLogoAndName(painter);
+    painter.save();
+    const QTextOption centred(Qt::AlignCenter);
+    const qreal width = pageWidth - kIndex.widthLess;
+    QFont font = pageFont(painter, kIndex.titlePoints, true);
+    painter.setFont(font);
+    painter.drawText(QRectF(kIndex.left, kIndex.titleTop, width, kIndex.lineHeight), tr("%1").arg(m_runUrl.trimmed()),
+                     centred);
+    painter.save();
+    painter.setPen(Qt::blue);
+    painter.drawText(QRectF(kIndex.left, kIndex.periodTop, width, kIndex.lineHeight),
+                     tr("%1 Report").arg(reportDateType()), centred);
+    painter.restore();
+    painter.save();
+    font.setPointSize(kIndex.rangePoints);
+    painter.setFont(font);
+    painter.drawText(QRectF(kIndex.left, kIndex.rangeTop, width, kIndex.lineHeight),
+                     tr("%1   To   %2").arg(shownDate(startDate.addDays(-1)), shownDate(endDate)), centred);
+    painter.restore();
+
+    // The legend: one square of each stored engine colour ("key:colour").
+    const QStringList entries = SqlDb::instance()->engineColor(m_runUrl).split(QLatin1Char(','), Qt::SkipEmptyParts);
+    const QFont legendFont = pageFont(painter, kIndex.legendPoints, false);
+    const int squareLeft = (pageWidth - kIndex.legendLess) / 2;
+    int y = kIndex.legendTop;
+    for (const QString& entry : entries) {
+        trace(__LINE__, "drawGraphicKeywordsIndexPage");
+        const qsizetype colon = entry.indexOf(QLatin1Char(':'));
+        painter.save();
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor(colon < 0 ? QString() : entry.mid(colon + 1)));
+        painter.drawRect(QRectF(squareLeft, y, kIndex.square, kIndex.square));
+        painter.restore();
+        painter.save();
+        painter.setFont(legendFont);
+        painter.drawText(QPointF(squareLeft + kIndex.nameLeft, y + kIndex.nameBaseline),
+                         colon < 0 ? entry : entry.left(colon));
+        painter.restore();
+        y += kIndex.legendStep;
+    }
+    painter.restore();
+}
+
+void Report::queueGraphicKeywordsChart(PdfFile* file, const ProgressSlice& progress)
+{
+    auto charts = std::make_shared<GraphicCharts>();
+    charts->file = file;
+    charts->scene = ReportChart::makeScene(startDate.daysTo(endDate), ChartScene::OneYear);
+    charts->scene->setBottomRank(rankDepth);
+
+    // The chosen keywords, in the store's keyword order.
+    const QSet<QString> chosen(exportKeywords.cbegin(), exportKeywords.cend());
+    QStringList names;
+    const OwnedObjects<Keyword> keywords(SqlDb::instance()->keywordsInDbForProfile(m_runUrl));
+    for (const Keyword* keyword : keywords) {
+        if (chosen.contains(keyword->name()))
+            names << keyword->name();
+    }
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        m_run->then([this, charts, name = names.at(i), i, count = names.size(), progress] {
+            drawGraphicKeywordChart(*charts, name);
+            setProgress(progress, i + 1, count);
+        });
+    }
+    m_run->then([charts, file] {
+        charts->scene.reset();
+        charts->keyword.reset();
+        charts->results.reset();
+        file->endPainting();
+    });
+}
+
+void Report::drawGraphicKeywordChart(GraphicCharts& charts, const QString& keywordName)
+{
+    ChartScene& scene = *charts.scene;
+    scene.clear();
+    // The chart draws one line per result it is given: the keyword gets the
+    // latest result of each engine variant in the period, and the line shows
+    // every result of the period from the store.
+    charts.results.reset(SqlDb::instance()->enginesInDateRange(m_runUrl, keywordName, periodFrom(), periodTo()));
+    QHash<QString, EngineItem*> latest;
+    QList<EngineItem*> lineResults;
+    for (EngineItem* result : charts.results) {
+        const QString key = EngineKeyParts::keyOf(result->engineName, result->language);
+        if (!latest.contains(key))
+            lineResults << result;
+        latest.insert(key, result);
+    }
+    for (EngineItem*& result : lineResults)
+        result = latest.value(EngineKeyParts::keyOf(result->engineName, result->language));
+    charts.keyword = std::make_unique<Keyword>();
+    charts.keyword->setName(keywordName);
+    charts.keyword->setProjectUrl(m_runUrl);
+    charts.keyword->setEngines(lineResults);
+    scene.generateKeywordData(charts.keyword.get(), startDate, endDate, topRank, bottomRank);
+    if (isHideColorBlockForGraphic)
+        scene.hideColorBlock();
+    graphImage = scene.chartImage();
+
+    if (charts.slot > kCharts.slotsPerPage) {
+        startFurnishedPage(*charts.file);
+        charts.slot = 1;
+    }
+    const int base = kCharts.slotStep * charts.slot;
+    QPainter& painter = charts.file->painter();
+    painter.save();
+    painter.setFont(pageFont(painter, kCharts.namePoints, true));
+    const QFontMetrics metrics = painter.fontMetrics();
+    painter.drawText(QRect(int(kCharts.nameLeft), base - kCharts.nameAboveBase, metrics.horizontalAdvance(keywordName),
+                           metrics.height()),
+                     Qt::AlignLeft, keywordName);
+    painter.drawImage(QPointF(kCharts.chartLeft, base - kCharts.chartAboveBase), graphImage);
+    painter.restore();
+    ++charts.slot;
+}

@@ -1,0 +1,211 @@
+// The pieces every PDF page shares: the rules under the header and above the
+// footer, the logo and the company block, the profile report's title page
+// and the generic table frame. All coordinates are points on a page painted
+// from its top-left corner (PdfFile).
+#include "reports/Report.h"
+
+#include "core/options/ProgramOptions.h"
+#include "reports/PdfFile.h"
+#include "reports/ReportLog.h"
+
+#include <QFileInfo>
+#include <QFontMetrics>
+#include <QImageReader>
+#include <QPainter>
+#include <QTextOption>
+
+#include <algorithm>
+
+namespace {
+
+// Page furniture, in points.
+constexpr struct
+{
+    qreal ruleLeft = 50;
+    qreal ruleRightInset = 50;
+    qreal headerRuleY = 100;
+    qreal footerRuleAboveBottom = 100;
+    qreal logoLeft = 50;
+    int headerBottom = 95; // the logo and the company name stand on it
+    int companyRightInset = 55;
+    int companyNamePoints = 22;
+    int companyBlockPoints = 10;
+    qreal companyBlockBelowRule = 5;
+    // A quick print's page is at least this big for its furniture, and its
+    // company block starts this share of the page below the footer rule.
+    int quickMinWidth = 794;
+    int quickMinHeight = 1123;
+    qreal quickBlockShare = 0.15;
+} kFurniture;
+
+// The table frame of drawTable.
+constexpr int kTableHeaderHeight = 30;
+constexpr int kTableTextPoints = 10;
+const QColor kTableHeaderColor(QStringLiteral("#333399"));
+
+// The profile report's title page.
+constexpr struct
+{
+    int titlePoints = 25;
+    qreal titleTop = 120;
+    qreal titleHeight = 81;
+    int chartTitlePoints = 20;
+    qreal chartTitleTop = 220;
+    qreal chartTitleHeight = 31;
+    QRectF chart{5, 260, 800, 350};
+} kTitlePage;
+
+// The left edge and the width left out at the right of the centred titles.
+constexpr qreal kTitleLeft = 70;
+constexpr int kTitleWidthLess = 139;
+
+// One line of the company block: the option's label, or the fixed text when
+// the label option is empty.
+QString companyLine(const QString& label, const QString& fallback, const QString& value)
+{
+    if (!label.isEmpty())
+        return Report::tr("%1: %2").arg(label, value);
+    return fallback.arg(value);
+}
+
+} // namespace
+
+QFont Report::pageFont(const QPainter& painter, int pointSize, bool bold)
+{
+    QFont font(painter.font().family(), pointSize);
+    font.setBold(bold);
+    return font;
+}
+
+QImage Report::loadLogo() const
+{
+    // The logo is the user's picture (or the program's own by default): a
+    // path that is no file, a file that is no picture, or one too big to
+    // decode leaves the logo's place empty.
+    const QString path = ProgramOptions::instance()->getCompanyLogo().trimmed();
+    if (path.isEmpty())
+        return QImage();
+    if (!path.startsWith(QLatin1Char(':')) && !QFileInfo(path).isFile()) {
+        qCWarning(lcReport).noquote() << "the logo" << path << "is no file";
+        return QImage();
+    }
+    QImageReader reader(path);
+    // A tall logo is shrunk while it is read: to the header's height, keeping
+    // its proportions.
+    const QSize size = reader.size();
+    if (size.height() > kFurniture.headerBottom && size.width() > 0)
+        reader.setScaledSize(size.scaled(size.width(), kFurniture.headerBottom, Qt::KeepAspectRatio));
+    QImage logo = reader.read();
+    if (logo.isNull()) {
+        qCWarning(lcReport).noquote() << "cannot read the logo" << path << reader.errorString();
+        return QImage();
+    }
+    if (logo.height() > kFurniture.headerBottom)
+        logo = logo.scaled(logo.width(), kFurniture.headerBottom, Qt::KeepAspectRatio, Qt::FastTransformation);
+    return logo;
+}
+
+void Report::drawTopBottomLines(QPainter& painter)
+{
+    const int width = isQuickPrint ? std::max(pageWidth, kFurniture.quickMinWidth) : pageWidth;
+    const int height = isQuickPrint ? std::max(pageHeight, kFurniture.quickMinHeight) : pageHeight;
+    painter.setPen(QPen(Qt::black, 1, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
+    const qreal right = width - kFurniture.ruleRightInset;
+    const qreal footerY = height - kFurniture.footerRuleAboveBottom;
+    painter.drawLine(QPointF(kFurniture.ruleLeft, kFurniture.headerRuleY), QPointF(right, kFurniture.headerRuleY));
+    painter.drawLine(QPointF(kFurniture.ruleLeft, footerY), QPointF(right, footerY));
+}
+
+void Report::drawLogoAndName(QPainter& painter)
+{
+    trace(__LINE__, "drawLogoAndName");
+    const int width = isQuickPrint ? std::max(pageWidth, kFurniture.quickMinWidth) : pageWidth;
+    const int height = isQuickPrint ? std::max(pageHeight, kFurniture.quickMinHeight) : pageHeight;
+    const int right = width - kFurniture.companyRightInset;
+    const ProgramOptions* options = ProgramOptions::instance();
+
+    painter.setFont(pageFont(painter, kFurniture.companyNamePoints, true));
+    // The logo was shrunk to the header's height when read: it stands on the
+    // header's bottom line.
+    if (!m_logo.isNull())
+        painter.drawImage(QPointF(kFurniture.logoLeft, kFurniture.headerBottom - m_logo.height()), m_logo);
+
+    const QString companyName = options->getCompanyName().trimmed();
+    const QFontMetrics nameMetrics = painter.fontMetrics();
+    const int nameWidth = nameMetrics.horizontalAdvance(companyName);
+    const int nameHeight = nameMetrics.height();
+    painter.drawText(QRect(right - nameWidth, kFurniture.headerBottom - nameHeight, nameWidth, nameHeight),
+                     Qt::AlignJustify, companyName);
+
+    painter.setFont(pageFont(painter, kFurniture.companyBlockPoints, false));
+    const QFontMetrics blockMetrics = painter.fontMetrics();
+    const int lineHeight = blockMetrics.height();
+    const qreal footerY = height - kFurniture.footerRuleAboveBottom;
+    const qreal top =
+        isQuickPrint ? footerY + height * kFurniture.quickBlockShare : footerY + kFurniture.companyBlockBelowRule;
+    const QString lines[] = {
+        companyLine(options->addressText, tr("Address: %1"), options->getCompanyAddress().trimmed()),
+        companyLine(options->telText, tr("Tel: %1"), options->getCompanyTelephone()),
+        companyLine(options->emailText, tr("e-mail: %1"), options->getCompanyEmail()),
+    };
+    qreal y = top;
+    for (const QString& line : lines) {
+        const int lineWidth = blockMetrics.horizontalAdvance(line);
+        painter.drawText(QRectF(right - lineWidth, y, lineWidth, lineHeight), Qt::AlignRight, line);
+        y += lineHeight;
+    }
+}
+
+void Report::startFurnishedPage(PdfFile& file)
+{
+    file.newPage();
+    drawTopBottomLines(file.painter());
+    drawLogoAndName(file.painter());
+}
+
+void Report::drawIndexPage(QPainter& painter)
+{
+    painter.save();
+    const QTextOption centred(Qt::AlignCenter);
+    const qreal width = pageWidth - kTitleWidthLess;
+    QFont font = pageFont(painter, kTitlePage.titlePoints, true);
+    painter.setFont(font);
+    painter.drawText(QRectF(kTitleLeft, kTitlePage.titleTop, width, kTitlePage.titleHeight),
+                     tr("%1 Report").arg(m_runUrl.trimmed()), centred);
+    if (insertAverageRankGraph) {
+        font.setPointSize(kTitlePage.chartTitlePoints);
+        painter.setFont(font);
+        painter.drawText(QRectF(kTitleLeft, kTitlePage.chartTitleTop, width, kTitlePage.chartTitleHeight),
+                         QStringLiteral("Average Rank Chart"), centred);
+        painter.drawImage(kTitlePage.chart, graphImage);
+    }
+    painter.restore();
+}
+
+void Report::drawTable(QPainter& painter, const QPointF& topLeft, const QStringList& headers, const QList<int>& widths,
+                       int width, int rowHeight, int rows)
+{
+    trace(__LINE__, "drawTable");
+    painter.save();
+    const qreal x = topLeft.x();
+    const qreal y = topLeft.y();
+    const int height = rowHeight * rows + kTableHeaderHeight;
+    painter.drawRect(QRect(int(x), int(y), width, height));
+    painter.fillRect(QRectF(x, y, int(x + width) - x, int(y + kTableHeaderHeight) - y), kTableHeaderColor);
+    for (int row = 0; row < rows; ++row) {
+        const qreal ruleY = y + kTableHeaderHeight + row * rowHeight;
+        painter.drawLine(QPointF(x, ruleY), QPointF(x + width, ruleY));
+    }
+    painter.setFont(pageFont(painter, kTableTextPoints, false));
+    const QTextOption centred(Qt::AlignCenter);
+    qreal right = x;
+    for (qsizetype column = 0; column < headers.size() && column < widths.size(); ++column) {
+        const int columnWidth = widths.at(column);
+        right += columnWidth;
+        painter.setPen(Qt::black);
+        painter.drawLine(QPointF(right, y), QPointF(right, y + height));
+        painter.setPen(Qt::white);
+        painter.drawText(QRectF(right - columnWidth, y, columnWidth, kTableHeaderHeight), headers.at(column), centred);
+    }
+    painter.restore();
+}

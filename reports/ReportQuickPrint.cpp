@@ -1,0 +1,168 @@
+// Quick prints: a one-page PDF of what the main window shows, made from the
+// picture it left in the private temporary folder: the summary table of a
+// profile or a group under a headline, or a keyword's chart under its name.
+// The paper grows with the picture.
+#include "reports/Report.h"
+
+#include "reports/PdfFile.h"
+#include "reports/QuickPrintPicture.h"
+#include "reports/ReportLog.h"
+
+#include <QFontMetrics>
+#include <QPageLayout>
+#include <QPainter>
+#include <QPrinter>
+#include <QTextOption>
+
+namespace {
+
+// The paper: the picture and a margin, at least the fallback size.
+constexpr struct
+{
+    int widthExtra = 120;
+    int minWidth = 900;
+    int fallbackWidth = 1000;
+    int heightExtra = 220;
+    int minHeight = 1240;
+    int fallbackHeight = 1340;
+} kPaper;
+
+// The profile and group page, in points.
+constexpr struct
+{
+    QPointF headline{50, 130};
+    int headlinePoints = 18;
+    int narrowHeadlinePoints = 10;
+    QPointF picture{50, 150};
+} kSummaryPage;
+
+// The keyword page.
+constexpr struct
+{
+    qreal left = 50;
+    int widthLess = 99;
+    qreal titleTop = 120;
+    qreal titleHeight = 51;
+    int titlePoints = 20;
+    qreal pictureTop = 180;
+} kKeywordPage;
+
+constexpr qreal kPointsPerInch = 72;
+
+QSizeF paperFor(const QSize& picture)
+{
+    const int width = picture.width() + kPaper.widthExtra;
+    const int height = picture.height() + kPaper.heightExtra;
+    return QSizeF(width >= kPaper.minWidth ? width : kPaper.fallbackWidth,
+                  height >= kPaper.minHeight ? height : kPaper.fallbackHeight);
+}
+
+} // namespace
+
+bool Report::doQuickPrintForProfile(QSize size, QPrinter* printer)
+{
+    // Not while a PDF report of this object runs: the settings are its own.
+    if (isRunning()) {
+        qCWarning(lcReport) << "a PDF report of this object is running; no quick print now";
+        return false;
+    }
+    isQuickPrint = true;
+    pageWidth = size.width();
+    pageHeight = size.height();
+    return doQuickPrint(printer);
+}
+
+bool Report::doQuickPrintForGroup(QSize size, QPrinter* printer)
+{
+    return doQuickPrintForProfile(size, printer);
+}
+
+bool Report::doQuickPrint(QPrinter* printer)
+{
+    trace(__LINE__, "doQuickPrint");
+    reportFormat = QStringLiteral("pdf");
+    const QString headline =
+        tr("Profile: %1    Report Generated: %2").arg(addressWithoutHttp(profileUrl()), fileNamePeriod());
+    exportFileName = getReportFileName(QStringLiteral("PDF"), QStringLiteral("Quick"));
+    const QImage picture = QuickPrintPicture::take(quickGroupName.isEmpty() ? QuickPrintPicture::Kind::Profile
+                                                                            : QuickPrintPicture::Kind::Group);
+    const QSizeF paper = paperFor(picture.size());
+    // The furniture keeps the picture's size as its page: the company block
+    // follows the picture, not the paper.
+    return paintQuickPrint(paper, printer, [&](QPainter& painter) {
+        drawLogoAndName(painter);
+        QFont font = pageFont(painter, kSummaryPage.headlinePoints, false);
+        if (QFontMetrics(font, painter.device()).horizontalAdvance(headline) > paper.width())
+            font.setPointSize(kSummaryPage.narrowHeadlinePoints);
+        font.setBold(true);
+        painter.setFont(font);
+        painter.setPen(Qt::blue);
+        painter.drawText(kSummaryPage.headline, headline);
+        painter.drawImage(kSummaryPage.picture, picture);
+    });
+}
+
+bool Report::doQuickPrintForKeyword(const QString& keywordName, QPrinter* printer)
+{
+    trace(__LINE__, "doQuickPrintForKeyword");
+    if (isRunning()) {
+        qCWarning(lcReport) << "a PDF report of this object is running; no quick print now";
+        return false;
+    }
+    reportFormat = QStringLiteral("pdf");
+    exportFileName = getReportFileName(QStringLiteral("PDF"), QString());
+    const QImage picture = QuickPrintPicture::take(QuickPrintPicture::Kind::Keyword);
+    const QSizeF paper = paperFor(picture.size());
+    pageWidth = int(paper.width());
+    pageHeight = int(paper.height());
+    return paintQuickPrint(paper, printer, [&](QPainter& painter) {
+        drawTopBottomLines(painter);
+        drawLogoAndName(painter);
+        const qreal width = pageWidth - kKeywordPage.widthLess;
+        painter.setFont(pageFont(painter, kKeywordPage.titlePoints, true));
+        painter.drawText(QRectF(kKeywordPage.left, kKeywordPage.titleTop, width, kKeywordPage.titleHeight),
+                         tr("%1").arg(keywordName.trimmed()), QTextOption(Qt::AlignCenter));
+        // Stretched or shrunk to the page's width, its height kept.
+        painter.drawImage(QRectF(kKeywordPage.left, kKeywordPage.pictureTop, width, picture.height()), picture);
+    });
+}
+
+bool Report::paintQuickPrint(const QSizeF& paper, QPrinter* printer, const std::function<void(QPainter&)>& paint)
+{
+    m_logo = loadLogo();
+    bool painted = false;
+    if (!printer || printer->outputFormat() == QPrinter::PdfFormat) {
+        // A PDF printer's file is written like the report file: whole or not at all.
+        if (printer)
+            exportFileName = printer->outputFileName();
+        PdfFile file(exportFileName);
+        painted = file.begin(PdfFile::paperOfPoints(paper));
+        if (painted) {
+            paint(file.painter());
+            painted = file.commit();
+        }
+        if (!painted) {
+            qCWarning(lcReport).noquote() << "cannot write" << exportFileName << file.errorString();
+            warnInvalidFileName(htmlFailureText());
+            exportFileName.clear();
+        }
+    } else {
+        // A printer of the desktop: the page at the printer's own resolution,
+        // painted in points.
+        printer->setFullPage(true);
+        printer->setPageLayout(QPageLayout(PdfFile::paperOfPoints(paper), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0),
+                                           QPageLayout::Point));
+        QPainter painter;
+        if (painter.begin(printer)) {
+            const qreal scale = printer->resolution() / kPointsPerInch;
+            painter.scale(scale, scale);
+            paint(painter);
+            painted = painter.end();
+        }
+        if (!painted)
+            qCWarning(lcReport).noquote() << "cannot print on" << printer->printerName();
+        exportFileName.clear();
+    }
+    m_logo = QImage();
+    return painted;
+}

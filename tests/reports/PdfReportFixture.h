@@ -1,0 +1,144 @@
+#pragma once
+
+#include "core/options/ProgramOptions.h"
+#include "core/store/SqlDb.h"
+#include "tests/reports/PdfProbe.h"
+#include "tests/reports/ReportFixture.h"
+
+#include <QDir>
+#include <QImage>
+#include <QTest>
+
+// The report fixture with what the PDF reports read besides: the profile's
+// engine variants and keyword groups, the company block and the logo. The
+// company block is "Acme Ltd" with its address, telephone and e-mail, and the
+// logo a 200 x 46 picture of one colour, so that a page shows where each went.
+class PdfReportFixture : public ReportFixture
+{
+public:
+    static const QColor& logoColor()
+    {
+        static const QColor color(200, 30, 160);
+        return color;
+    }
+
+    PdfReportFixture()
+    {
+        ProgramOptions* options = ProgramOptions::instance();
+        options->setCompanyName(QStringLiteral("Acme Ltd"));
+        options->setCompanyAddress(QStringLiteral("1 Main Street"));
+        options->setCompanyTelephone(QStringLiteral("555-0100"));
+        options->setCompanyEmail(QStringLiteral("info@acme.example"));
+        options->setCompanyLogo(writeLogo(QSize(200, 46)));
+    }
+
+    // A logo picture of the given size in the report folder's sibling.
+    QString writeLogo(const QSize& size, const QString& name = QStringLiteral("logo.png"))
+    {
+        QImage logo(size, QImage::Format_RGB32);
+        logo.fill(logoColor());
+        const QString path = m_pictures.filePath(name);
+        logo.save(path);
+        return path;
+    }
+    QString picturePath(const QString& name) const { return m_pictures.filePath(name); }
+
+    void setEngines(const QString& url, const QStringList& keys)
+    {
+        profile(url);
+        QVERIFY(SqlDb::instance()->setEnginesForProfile(url, keys.join(QLatin1Char(','))));
+    }
+
+    void addGroup(const QString& url, const QString& group, const QStringList& keywords)
+    {
+        SqlDb* store = SqlDb::instance();
+        QVERIFY(store->appendGroupForProfile(url, group));
+        for (const QString& keyword : keywords)
+            QVERIFY(store->setGroupForKeyword(url, keyword, group));
+    }
+
+    // A PDF report of the profile at url for the period, ranks 0 to 100.
+    std::unique_ptr<Report> pdfReport(const QString& url, const QDate& start, const QDate& end,
+                                      const QString& folder = QString())
+    {
+        auto report = std::make_unique<Report>();
+        report->setProfile(profile(url));
+        report->setRankDepth(100);
+        report->setReportDateRange(start, end);
+        report->setReportRankRange(0, 100);
+        report->setReportFormat(QStringLiteral("pdf"));
+        report->setReportExportDir(folder.isNull() ? exportDir() : folder);
+        report->setExportKeywords(profile(url)->keywordList());
+        return report;
+    }
+
+    // Saves the pages of a report as PNG pictures when QUORVANE_KEEP_PAGES
+    // names a folder, to be looked at.
+    static void keepPages(const PdfProbe& probe, const QString& name)
+    {
+        const QString folder = qEnvironmentVariable("QUORVANE_KEEP_PAGES");
+        if (folder.isEmpty())
+            return;
+        QDir().mkpath(folder);
+        for (int page = 1; page <= probe.pageCount(); ++page)
+            probe.picture(page).save(QStringLiteral("%1/%2-%3.png").arg(folder, name).arg(page));
+    }
+
+private:
+    QTemporaryDir m_pictures;
+};
+
+// What the PDF tests compare pages with.
+namespace PdfCheck {
+
+// A word (or any box) lies in an area when its centre does.
+inline bool isInside(const QRectF& box, const QRectF& area)
+{
+    return area.contains(box.center());
+}
+
+// Painted colours come back from the rendered page within a step or two.
+inline bool isNear(const QColor& a, const QColor& b)
+{
+    return qAbs(a.red() - b.red()) <= 3 && qAbs(a.green() - b.green()) <= 3 && qAbs(a.blue() - b.blue()) <= 3;
+}
+
+// A rule one point wide between two pixel rows greys both (about 223).
+inline bool isRule(const QColor& c)
+{
+    return c.lightness() < 235;
+}
+
+inline bool isGreen(const QColor& c)
+{
+    return c.green() > 200 && c.red() < 90 && c.blue() < 90;
+}
+
+inline bool isRed(const QColor& c)
+{
+    return c.red() > 200 && c.green() < 90 && c.blue() < 90;
+}
+
+inline bool isBlack(const QColor& c)
+{
+    return c.red() < 90 && c.green() < 90 && c.blue() < 90;
+}
+
+// Keyword names that sort as they are numbered and read as one word.
+inline QString keywordName(int i)
+{
+    return QStringLiteral("kw%1").arg(i, 2, 10, QLatin1Char('0'));
+}
+
+} // namespace PdfCheck
+
+// Skips the test function when poppler's tools are missing (scripts/test
+// installs them).
+#define REQUIRE_PDF_TOOLS()                                                                                            \
+    do {                                                                                                               \
+        const QString missing = PdfProbe::missingTools();                                                              \
+        if (!missing.isEmpty())                                                                                        \
+            QSKIP(qPrintable(QStringLiteral("poppler-utils is not installed (%1 missing), so the written PDF files "   \
+                                            "cannot be looked at; scripts/test installs it")                           \
+                                 .arg(missing)));                                                                      \
+    } while (false)

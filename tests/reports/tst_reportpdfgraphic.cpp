@@ -1,0 +1,250 @@
+// The graphic PDF report: the index page with the period and the engine
+// colours, rank charts two to a page, the page size of the user's choice,
+// and one file per keyword group.
+#include "reports/Report.h"
+#include "tests/reports/PdfReportFixture.h"
+
+#include <QtTest>
+
+using namespace PdfCheck;
+
+namespace {
+
+const QString kShop = QStringLiteral("http://shop.example/");
+const QString kGoogle = QStringLiteral("Google_USA_English");
+const QString kBing = QStringLiteral("Bing_United Kingdom_English");
+const QDate kStart(2024, 1, 1);
+const QDate kEnd(2024, 1, 31);
+
+} // namespace
+
+class TestReportPdfGraphic : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup() { m_fixture.reset(); }
+
+    void chartsTwoToAPage_data();
+    void chartsTwoToAPage();
+    void indexPage();
+    void pageSize_data();
+    void pageSize();
+    void oneLinePerEngineVariant();
+    void oneFilePerGroup();
+
+private:
+    // Keywords kw00... of the shop profile with a month of Google results.
+    void addKeywords(int count);
+
+    std::unique_ptr<PdfReportFixture> m_fixture;
+};
+
+void TestReportPdfGraphic::init()
+{
+    REQUIRE_PDF_TOOLS();
+    m_fixture = std::make_unique<PdfReportFixture>();
+    m_fixture->setEngines(kShop, {kGoogle, kBing});
+}
+
+void TestReportPdfGraphic::addKeywords(int count)
+{
+    PdfReportFixture& f = *m_fixture;
+    for (int i = 0; i < count; ++i) {
+        f.addKeyword(kShop, keywordName(i));
+        for (int day = 0; day < 31; day += 5) {
+            f.addResult(kShop, keywordName(i), kGoogle, 10 + day, 10,
+                        kStart.addDays(day).toString(QStringLiteral("yyyy-MM-dd 08:00:00")));
+        }
+    }
+}
+
+void TestReportPdfGraphic::chartsTwoToAPage_data()
+{
+    QTest::addColumn<int>("chosen");
+    QTest::addColumn<int>("pages");
+
+    QTest::newRow("none: the index and an empty page") << 0 << 2;
+    QTest::newRow("two: one page of charts") << 2 << 2;
+    QTest::newRow("three") << 3 << 3;
+    QTest::newRow("five: the last alone at the top") << 5 << 4;
+}
+
+void TestReportPdfGraphic::chartsTwoToAPage()
+{
+    QFETCH(int, chosen);
+    QFETCH(int, pages);
+    addKeywords(6);
+    PdfReportFixture& f = *m_fixture;
+    const auto report = f.pdfReport(kShop, kStart, kEnd);
+    QStringList keywords;
+    for (int i = 0; i < chosen; ++i)
+        keywords << keywordName(i);
+    report->setExportKeywords(keywords);
+    QVERIFY(report->doGraphicKeywordsExport());
+    QCOMPARE(report->reportExportFileName(),
+             f.exportDir() + QStringLiteral("/(Graphic)shop.example(2024-01-01 To 2024-01-31).pdf"));
+    const PdfProbe probe(report->reportExportFileName());
+    PdfReportFixture::keepPages(probe, QStringLiteral("graphic-charts-") + QTest::currentDataTag());
+    QCOMPARE(probe.pageCount(), pages);
+    // Without a page size of the user's: A4.
+    QCOMPARE(probe.pageSize(1).toSize(), QSize(595, 842));
+
+    for (int page = 2; page <= pages; ++page) {
+        QVERIFY(probe.text(page).contains(QStringLiteral("Acme Ltd")));
+        for (int slot = 0; slot < 2; ++slot) {
+            const int chart = (page - 2) * 2 + slot;
+            // Slot 1: the name at (70, 105), the chart from (5, 130); slot 2 450 lower.
+            const int base = 450 * (slot + 1);
+            const PdfProbe::Word name = probe.word(page, keywordName(chart));
+            const bool drawn = chart < chosen;
+            QCOMPARE(!name.text.isEmpty(), drawn);
+            // The chart's grey rank band, just inside its left edge.
+            QCOMPARE(probe.pixel(page, 8, base - 320 + 100) != QColor(Qt::white), drawn);
+            if (!drawn)
+                continue;
+            QVERIFY2(qAbs(name.box.left() - 70) < 2 && qAbs(name.box.top() - (base - 345)) < 4,
+                     qPrintable(QStringLiteral("%1,%2").arg(name.box.left()).arg(name.box.top())));
+            QCOMPARE(probe.pixel(page, 3, base - 320 + 100), QColor(Qt::white));
+        }
+    }
+}
+
+void TestReportPdfGraphic::indexPage()
+{
+    addKeywords(1);
+    PdfReportFixture& f = *m_fixture;
+    QVERIFY(SqlDb::instance()->setEngineColor(kShop, kGoogle + QStringLiteral(":#ff0000,,") + kBing +
+                                                         QStringLiteral(":#0000ff")));
+    const auto report = f.pdfReport(kShop, kStart, kEnd);
+    report->setReportDateFormat(2);
+    QVERIFY(report->doGraphicKeywordsExport());
+    const PdfProbe probe(report->reportExportFileName());
+    PdfReportFixture::keepPages(probe, QStringLiteral("graphic-index"));
+    const QString text = probe.text(1);
+    // 30 days: a monthly report; the range line starts the day before.
+    QVERIFY2(text.contains(QStringLiteral("http://shop.example/ Monthly Report 31-12-2023 To 31-01-2024")),
+             qPrintable(text));
+    const PdfProbe::Word period = probe.word(1, QStringLiteral("Monthly"));
+    QVERIFY(isInside(period.box, QRectF(70, 190, 456, 181)));
+    const QColor ink = probe.ink(1, period.box);
+    QVERIFY2(ink.blue() > 200 && ink.red() < 60, qPrintable(ink.name()));
+    QVERIFY(isInside(probe.word(1, QStringLiteral("To")).box, QRectF(70, 290, 456, 181)));
+
+    // The legend: one square per stored colour from y = 520, every 25, at
+    // x = (595 - 150) / 2 = 222, the name beside it.
+    QVERIFY(isNear(probe.pixel(1, 222 + 8, 520 + 8), QColor(255, 0, 0)));
+    QVERIFY(isNear(probe.pixel(1, 222 + 8, 545 + 8), QColor(0, 0, 255)));
+    QCOMPARE(probe.pixel(1, 222 + 8, 570 + 8), QColor(Qt::white));
+    const PdfProbe::Word google = probe.word(1, kGoogle);
+    QVERIFY(qAbs(google.box.left() - 247) < 2 && google.box.bottom() > 530 && google.box.top() < 534);
+    QVERIFY(text.contains(QStringLiteral("Bing_United Kingdom_English")));
+}
+
+void TestReportPdfGraphic::pageSize_data()
+{
+    QTest::addColumn<QSize>("custom");
+    QTest::addColumn<QSize>("paper");
+
+    QTest::newRow("the user's size") << QSize(850, 1000) << QSize(850, 1000);
+    QTest::newRow("only a width: A4") << QSize(850, 0) << QSize(595, 842);
+}
+
+void TestReportPdfGraphic::pageSize()
+{
+    QFETCH(QSize, custom);
+    QFETCH(QSize, paper);
+    addKeywords(2);
+    const auto report = m_fixture->pdfReport(kShop, kStart, kEnd);
+    report->setGraphPageWidth(custom.width());
+    report->setGraphPageHeight(custom.height());
+    QVERIFY(report->doGraphicKeywordsExport());
+    const PdfProbe probe(report->reportExportFileName());
+    PdfReportFixture::keepPages(probe, QStringLiteral("graphic-size-") + QTest::currentDataTag());
+    QCOMPARE(probe.pageCount(), 2);
+    for (int page = 1; page <= 2; ++page)
+        QCOMPARE(probe.pageSize(page).toSize(), paper);
+    // The rules and the company block follow the paper.
+    QVERIFY(qAbs(probe.word(1, QStringLiteral("Ltd")).box.right() - (paper.width() - 55)) < 2);
+    if (paper.width() >= 805) {
+        // Both charts whole: the second ends at y = 930, 800 wide.
+        QVERIFY(probe.pixel(2, 800, 925) != QColor(Qt::white));
+    }
+}
+
+void TestReportPdfGraphic::oneLinePerEngineVariant()
+{
+    // A month of daily results on two variants: one line each, in the colour
+    // its legend entry shows (a line per stored result would repaint them in
+    // the palette's next colours).
+    PdfReportFixture& f = *m_fixture;
+    f.addKeyword(kShop, QStringLiteral("shoes"));
+    for (int day = 0; day < 31; ++day) {
+        const QString time = kStart.addDays(day).toString(QStringLiteral("yyyy-MM-dd 08:00:00"));
+        f.addResult(kShop, QStringLiteral("shoes"), kGoogle, 5, 5, time);
+        f.addResult(kShop, QStringLiteral("shoes"), kBing, 20, 20, time);
+    }
+    const auto report = f.pdfReport(kShop, kStart, kEnd);
+    QVERIFY(report->doGraphicKeywordsExport());
+    const PdfProbe probe(report->reportExportFileName());
+    PdfReportFixture::keepPages(probe, QStringLiteral("graphic-lines"));
+    const QImage page = probe.picture(2);
+    // The chart paints its lines light, lighter still its rank-10 guide.
+    const auto isColoured = [](const QColor& c) { return c.saturation() > 60 && c.value() > 60; };
+    // The legend's squares (solid colours), along the chart's bottom (slot 1:
+    // y 130 to 480): the row crossing the most of them.
+    QList<int> legendHues;
+    for (int y = 400; y < 470; ++y) {
+        QList<int> hues;
+        bool inRun = false;
+        for (int x = 10; x < 595; ++x) {
+            const QColor c = page.pixelColor(x, y);
+            const bool solid = c.saturation() > 120 && c.value() > 60;
+            if (solid && !inRun)
+                hues << c.hsvHue();
+            inRun = solid;
+        }
+        if (hues.size() > legendHues.size())
+            legendHues = hues;
+    }
+    QCOMPARE(legendHues.size(), 2);
+    // The lines where they cross x = 77, between two points.
+    QList<int> lineHues;
+    bool inLine = false;
+    for (int y = 140; y < 400; ++y) {
+        const QColor c = page.pixelColor(77, y);
+        if (isColoured(c) && !inLine)
+            lineHues << c.hsvHue();
+        inLine = isColoured(c);
+    }
+    QCOMPARE(lineHues.size(), 2);
+    for (int i = 0; i < 2; ++i)
+        QVERIFY2(qAbs(lineHues.at(i) - legendHues.at(i)) < 15,
+                 qPrintable(QStringLiteral("line %1, legend %2").arg(lineHues.at(i)).arg(legendHues.at(i))));
+}
+
+void TestReportPdfGraphic::oneFilePerGroup()
+{
+    addKeywords(3);
+    PdfReportFixture& f = *m_fixture;
+    f.addGroup(kShop, QStringLiteral("A"), {keywordName(0), keywordName(2)});
+    f.addGroup(kShop, QStringLiteral("B"), {keywordName(1)});
+    const auto report = f.pdfReport(kShop, kStart, kEnd);
+    // The chosen keywords give way to each group's.
+    report->setExportKeywords({keywordName(1)});
+    QVERIFY(report->doGraphicGroupReport());
+    const QString a = f.exportDir() + QStringLiteral("/(Graphic-A)shop.example(2024-01-01 To 2024-01-31).pdf");
+    const QString b = f.exportDir() + QStringLiteral("/(Graphic-B)shop.example(2024-01-01 To 2024-01-31).pdf");
+    QCOMPARE(ReportFixture::entries(f.exportDir()), QStringList({QFileInfo(a).fileName(), QFileInfo(b).fileName()}));
+    QCOMPARE(report->reportExportFileName(), b);
+    const PdfProbe groupA(a);
+    QCOMPARE(groupA.pageCount(), 2);
+    QCOMPARE(groupA.text(1), PdfProbe(b).text(1));
+    QVERIFY(groupA.text(2).contains(keywordName(0)) && groupA.text(2).contains(keywordName(2)));
+    QVERIFY(!groupA.text(2).contains(keywordName(1)));
+    QVERIFY(PdfProbe(b).text(2).contains(keywordName(1)));
+}
+
+QTEST_MAIN(TestReportPdfGraphic)
+#include "tst_reportpdfgraphic.moc"

@@ -1,0 +1,224 @@
+// What every PDF page shares: the rules under the header and above the
+// footer, the logo, the company name and the company block, the table frame,
+// and fonts that travel with the file.
+#include "reports/Report.h"
+#include "tests/reports/PdfReportFixture.h"
+
+#include <QRegularExpression>
+#include <QtTest>
+
+using namespace PdfCheck;
+
+namespace {
+
+const QString kShop = QStringLiteral("http://shop.example/");
+const QDate kDay(2010, 6, 12);
+
+// An A4 page: W = 595, H = 842.
+constexpr int kRight = 595 - 55;
+constexpr int kFooterRule = 842 - 100;
+
+// The basic report of the shop profile; its first page has the furniture.
+PdfProbe shopReportPages(PdfReportFixture& f, const QString& name)
+{
+    const auto report = f.pdfReport(kShop, kDay, kDay);
+    if (!report->doBasicKeywordsExport())
+        return PdfProbe(QString());
+    const PdfProbe probe(report->reportExportFileName());
+    PdfReportFixture::keepPages(probe, name);
+    return probe;
+}
+
+// Any pixel of about colour in the area.
+bool holdsColour(const QImage& page, const QRect& area, const QColor& colour)
+{
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            if (isNear(page.pixelColor(x, y), colour))
+                return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+class TestReportPdfPage : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup() { m_fixture.reset(); }
+
+    void rulesAndCompanyBlock();
+    void logo_data();
+    void logo();
+    void companyLines_data();
+    void companyLines();
+    void tableOfNoRows();
+    void fontsAreEmbedded();
+
+private:
+    std::unique_ptr<PdfReportFixture> m_fixture;
+};
+
+void TestReportPdfPage::init()
+{
+    REQUIRE_PDF_TOOLS();
+    m_fixture = std::make_unique<PdfReportFixture>();
+    m_fixture->addKeyword(kShop, QStringLiteral("shoes"));
+}
+
+void TestReportPdfPage::rulesAndCompanyBlock()
+{
+    const PdfProbe probe = shopReportPages(*m_fixture, QStringLiteral("page-furniture"));
+    QCOMPARE(probe.pageCount(), 2);
+    for (int page = 1; page <= 2; ++page) {
+        // Black rules one point wide, from x = 50 to W - 50, at y = 100 and H - 100.
+        for (const int y : {100, kFooterRule}) {
+            QVERIFY(isRule(probe.ink(page, QRectF(300, y - 1, 1, 2))));
+            QVERIFY(isRule(probe.ink(page, QRectF(51, y - 1, 1, 2))));
+            QVERIFY(isRule(probe.ink(page, QRectF(544, y - 1, 1, 2))));
+            QCOMPARE(probe.ink(page, QRectF(40, y - 1, 8, 2)), QColor(Qt::white));
+            QCOMPARE(probe.ink(page, QRectF(548, y - 1, 8, 2)), QColor(Qt::white));
+        }
+        // The company name ends at W - 55 and stands on y = 95.
+        const PdfProbe::Word name = probe.word(page, QStringLiteral("Ltd"));
+        QVERIFY2(qAbs(name.box.right() - kRight) < 2, qPrintable(QString::number(name.box.right())));
+        QVERIFY(name.box.bottom() <= 97 && name.box.bottom() > 85);
+        // The block: three lines ending at W - 55, from 5 below the footer rule.
+        const PdfProbe::Word address = probe.word(page, QStringLiteral("Address:"));
+        const PdfProbe::Word tel = probe.word(page, QStringLiteral("Tel:"));
+        const PdfProbe::Word email = probe.word(page, QStringLiteral("info@acme.example"));
+        QVERIFY2(qAbs(address.box.top() - (kFooterRule + 5)) < 2.5, qPrintable(QString::number(address.box.top())));
+        QVERIFY(tel.box.top() > address.box.bottom() - 1 && email.box.top() > tel.box.bottom() - 1);
+        QVERIFY(qAbs(probe.word(page, QStringLiteral("Street")).box.right() - kRight) < 2);
+        QVERIFY(qAbs(email.box.right() - kRight) < 2);
+    }
+}
+
+void TestReportPdfPage::logo_data()
+{
+    QTest::addColumn<QString>("logo");
+    QTest::addColumn<QRect>("place");
+
+    QTest::newRow("short: stands on the header line") << QStringLiteral("200x46") << QRect(50, 49, 200, 46);
+    QTest::newRow("tall: shrunk to 95 high") << QStringLiteral("300x150") << QRect(50, 0, 190, 95);
+    QTest::newRow("missing file") << QStringLiteral("missing") << QRect();
+    QTest::newRow("not a picture") << QStringLiteral("garbage") << QRect();
+    QTest::newRow("a folder") << QStringLiteral("folder") << QRect();
+    QTest::newRow("no logo chosen") << QString() << QRect();
+}
+
+void TestReportPdfPage::logo()
+{
+    QFETCH(QString, logo);
+    QFETCH(QRect, place);
+    PdfReportFixture& f = *m_fixture;
+    QString path;
+    if (logo == QLatin1String("200x46"))
+        path = f.writeLogo(QSize(200, 46));
+    else if (logo == QLatin1String("300x150"))
+        path = f.writeLogo(QSize(300, 150), QStringLiteral("tall.png"));
+    else if (logo == QLatin1String("missing"))
+        path = f.picturePath(QStringLiteral("none.png"));
+    else if (logo == QLatin1String("folder"))
+        path = QFileInfo(f.writeLogo(QSize(10, 10))).path();
+    else if (logo == QLatin1String("garbage")) {
+        path = f.picturePath(QStringLiteral("garbage.png"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("\x89PNG\r\n\x1a\n not really a picture");
+    }
+    ProgramOptions::instance()->setCompanyLogo(path);
+
+    const PdfProbe probe = shopReportPages(f, QStringLiteral("page-logo-") + QTest::currentDataTag());
+    QCOMPARE(probe.pageCount(), 2);
+    const QImage page = probe.picture(1);
+    const QColor colour = PdfReportFixture::logoColor();
+    if (place.isNull()) {
+        QVERIFY(!holdsColour(page, QRect(0, 0, 300, 100), colour));
+        QVERIFY(probe.text(1).contains(QStringLiteral("Acme Ltd")));
+        return;
+    }
+    QVERIFY(isNear(page.pixelColor(place.center()), colour));
+    QVERIFY(isNear(page.pixelColor(place.left() + 2, place.bottom() - 1), colour));
+    QVERIFY(isNear(page.pixelColor(place.right() - 1, place.top() + 2), colour));
+    QVERIFY(!holdsColour(page, QRect(place.right() + 3, 0, 20, 100), colour));
+    QVERIFY(!holdsColour(page, QRect(0, 0, 48, 100), colour));
+    if (place.top() > 2)
+        QVERIFY(!holdsColour(page, QRect(50, 0, place.width(), place.top() - 2), colour));
+    // Nothing of it below the header line.
+    QVERIFY(!holdsColour(page, QRect(0, 97, 300, 20), colour));
+}
+
+void TestReportPdfPage::companyLines_data()
+{
+    QTest::addColumn<QStringList>("labels");
+    QTest::addColumn<QStringList>("values");
+    QTest::addColumn<QString>("block");
+
+    const QStringList acme{QStringLiteral("Acme Ltd"), QStringLiteral("  1 Main Street  "), QStringLiteral("555-0100"),
+                           QStringLiteral("info@acme.example")};
+    QTest::newRow("default labels") << QStringList{"Address", "Tel", "e-mail"} << acme
+                                    << "Address: 1 Main Street Tel: 555-0100 e-mail: info@acme.example";
+    QTest::newRow("own telephone label") << QStringList{"Address", "Phone", "e-mail"} << acme
+                                         << "Address: 1 Main Street Phone: 555-0100 e-mail: info@acme.example";
+    QTest::newRow("empty labels: the fixed ones")
+        << QStringList{"", "", ""} << acme << "Address: 1 Main Street Tel: 555-0100 e-mail: info@acme.example";
+    QTest::newRow("empty company fields")
+        << QStringList{"Address", "Tel", "e-mail"} << QStringList{"", "", "", ""} << "Address: Tel: e-mail:";
+}
+
+void TestReportPdfPage::companyLines()
+{
+    QFETCH(QStringList, labels);
+    QFETCH(QStringList, values);
+    QFETCH(QString, block);
+    ProgramOptions* options = ProgramOptions::instance();
+    options->addressText = labels.at(0);
+    options->telText = labels.at(1);
+    options->emailText = labels.at(2);
+    options->setCompanyName(values.at(0));
+    options->setCompanyAddress(values.at(1));
+    options->setCompanyTelephone(values.at(2));
+    options->setCompanyEmail(values.at(3));
+
+    const PdfProbe probe = shopReportPages(*m_fixture, QStringLiteral("page-company-") + QTest::currentDataTag());
+    QCOMPARE(probe.pageCount(), 2);
+    QStringList footer;
+    for (const PdfProbe::Word& word : probe.words(2)) {
+        if (word.box.top() > kFooterRule)
+            footer << word.text;
+    }
+    QCOMPARE(footer.join(QLatin1Char(' ')), block);
+    QCOMPARE(probe.text(2).contains(QStringLiteral("Acme")), !values.at(0).isEmpty());
+}
+
+void TestReportPdfPage::tableOfNoRows()
+{
+    // A profile without engine variants: the overview is its header band alone.
+    const PdfProbe probe = shopReportPages(*m_fixture, QStringLiteral("page-empty-table"));
+    QCOMPARE(probe.pixel(1, 100, 385), QColor(0x33, 0x33, 0x99));
+    QCOMPARE(probe.ink(1, QRectF(100, 402, 300, 40)), QColor(Qt::white));
+    // The frame's bottom is the band's.
+    QVERIFY(isRule(probe.ink(1, QRectF(200, 399, 1, 2))));
+    QVERIFY(probe.text(1).contains(QStringLiteral("Search Engine In Top 10 In Top 30 In Top 100 Not In 100")));
+}
+
+void TestReportPdfPage::fontsAreEmbedded()
+{
+    const PdfProbe probe = shopReportPages(*m_fixture, QStringLiteral("page-fonts"));
+    const QStringList fonts = probe.fonts();
+    QVERIFY(!fonts.isEmpty());
+    // name, type, encoding, then "emb sub uni object ID".
+    static const QRegularExpression flags(QStringLiteral(" (yes|no) (yes|no) (yes|no) \\d+ \\d+$"));
+    for (const QString& font : fonts) {
+        const QRegularExpressionMatch match = flags.match(font);
+        QVERIFY2(match.hasMatch() && match.captured(1) == QLatin1String("yes"), qPrintable(font));
+    }
+}
+
+QTEST_MAIN(TestReportPdfPage)
+#include "tst_reportpdfpage.moc"

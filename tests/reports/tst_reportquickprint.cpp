@@ -1,0 +1,237 @@
+// Quick prints: one page made from the picture the main window leaves in the
+// private temporary folder, with paper that grows with the picture, the
+// headline or the keyword, and the picture gone afterwards; written to the
+// report folder or to a printer the caller set up.
+#include "reports/QuickPrintPicture.h"
+#include "reports/Report.h"
+#include "tests/reports/PdfReportFixture.h"
+
+#include <QPrinter>
+#include <QtTest>
+
+using namespace PdfCheck;
+
+namespace {
+
+const QString kShop = QStringLiteral("http://shop.example/");
+const QDate kDay(2010, 6, 12);
+const QColor kTable(40, 120, 200);
+const QColor kGroupTable(30, 160, 60);
+
+QImage picture(const QSize& size, const QColor& colour)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(colour);
+    return image;
+}
+
+} // namespace
+
+class TestReportQuickPrint : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup() { m_fixture.reset(); }
+
+    void summaryPage_data();
+    void summaryPage();
+    void longHeadlineShrinks();
+    void groupPictureWins();
+    void furnitureFollowsThePicture();
+    void keywordPage();
+    void pdfPrinterWritesItsFile();
+    void unwritableOutput_data();
+    void unwritableOutput();
+
+private:
+    // A quick-print report of the shop profile for the day.
+    std::unique_ptr<Report> quickReport(const QString& folder = QString());
+
+    std::unique_ptr<PdfReportFixture> m_fixture;
+};
+
+void TestReportQuickPrint::init()
+{
+    REQUIRE_PDF_TOOLS();
+    m_fixture = std::make_unique<PdfReportFixture>();
+    m_fixture->addKeyword(kShop, QStringLiteral("shoes"));
+}
+
+std::unique_ptr<Report> TestReportQuickPrint::quickReport(const QString& folder)
+{
+    auto report = m_fixture->pdfReport(kShop, kDay, kDay, folder);
+    report->setIsQuickPrint(true);
+    return report;
+}
+
+void TestReportQuickPrint::summaryPage_data()
+{
+    QTest::addColumn<QSize>("pictureSize");
+    QTest::addColumn<QSize>("paper");
+
+    QTest::newRow("small picture: the least paper") << QSize(700, 330) << QSize(1000, 1340);
+    QTest::newRow("big picture: its size and a margin") << QSize(1000, 1200) << QSize(1120, 1420);
+    QTest::newRow("no picture") << QSize() << QSize(1000, 1340);
+}
+
+void TestReportQuickPrint::summaryPage()
+{
+    QFETCH(QSize, pictureSize);
+    QFETCH(QSize, paper);
+    if (pictureSize.isValid())
+        QVERIFY(QuickPrintPicture::save(picture(pictureSize, kTable), QuickPrintPicture::Kind::Profile));
+    const auto report = quickReport();
+    QVERIFY(report->doQuickPrintForProfile(pictureSize.isValid() ? pictureSize : QSize(0, 0)));
+    QCOMPARE(report->reportFileName(), m_fixture->exportDir() + QStringLiteral("/shop.example_2010-06-12.pdf"));
+    QVERIFY(!QFile::exists(QuickPrintPicture::path(QuickPrintPicture::Kind::Profile)));
+
+    const PdfProbe probe(report->reportFileName());
+    PdfReportFixture::keepPages(probe, QStringLiteral("quick-summary-") + QTest::currentDataTag());
+    QCOMPARE(probe.pageCount(), 1);
+    QCOMPARE(probe.pageSize(1).toSize(), paper);
+    QVERIFY2(probe.text(1).contains(QStringLiteral("Profile: shop.example Report Generated: 2010-06-12")),
+             qPrintable(probe.text(1)));
+    // The headline's baseline starts at (50, 130), in blue.
+    const PdfProbe::Word profile = probe.word(1, QStringLiteral("Profile:"));
+    QVERIFY(qAbs(profile.box.left() - 50) < 2 && profile.box.top() < 130 && profile.box.bottom() > 130);
+    const QColor headline = probe.ink(1, profile.box);
+    QVERIFY2(headline.blue() > 200 && headline.red() < 60, qPrintable(headline.name()));
+    // The picture at its own size from (50, 150); no rules on this page.
+    if (pictureSize.isValid()) {
+        QVERIFY(isNear(probe.pixel(1, 51, 151), kTable));
+        QVERIFY(isNear(probe.pixel(1, 50 + pictureSize.width() - 2, 150 + pictureSize.height() - 2), kTable));
+        QCOMPARE(probe.pixel(1, 50 + pictureSize.width() + 2, 160), QColor(Qt::white));
+        QCOMPARE(probe.pixel(1, 60, 150 + pictureSize.height() + 2), QColor(Qt::white));
+    } else {
+        QCOMPARE(probe.ink(1, QRectF(40, 140, 900, 1000)), QColor(Qt::white));
+    }
+    QCOMPARE(probe.pixel(1, 300, 100), QColor(Qt::white));
+}
+
+void TestReportQuickPrint::longHeadlineShrinks()
+{
+    const QString longSite = QStringLiteral("http://www.a-very-long-shop-name-that-goes-on.example/") +
+                             QStringLiteral("catalogue/shoes/and/boots/for/every/season/");
+    m_fixture->addKeyword(longSite, QStringLiteral("shoes"));
+    QVERIFY(QuickPrintPicture::save(picture(QSize(300, 200), kTable), QuickPrintPicture::Kind::Profile));
+    auto report = m_fixture->pdfReport(longSite, kDay, kDay);
+    report->setIsQuickPrint(true);
+    QVERIFY(report->doQuickPrintForProfile(QSize(300, 200)));
+    const PdfProbe probe(report->reportFileName());
+    PdfReportFixture::keepPages(probe, QStringLiteral("quick-long-headline"));
+    // 10 points instead of 18: the whole headline on the paper.
+    const PdfProbe::Word profile = probe.word(1, QStringLiteral("Profile:"));
+    QVERIFY2(profile.box.height() < 14, qPrintable(QString::number(profile.box.height())));
+    for (const PdfProbe::Word& word : probe.words(1))
+        QVERIFY(word.box.right() <= 1000);
+}
+
+void TestReportQuickPrint::groupPictureWins()
+{
+    // A profile picture left from before does not get in the way.
+    QVERIFY(QuickPrintPicture::save(picture(QSize(400, 200), kTable), QuickPrintPicture::Kind::Profile));
+    QVERIFY(QuickPrintPicture::save(picture(QSize(400, 200), kGroupTable), QuickPrintPicture::Kind::Group));
+    const auto report = quickReport();
+    report->setQuickGroupName(QStringLiteral("boots/shoes"));
+    QVERIFY(report->doQuickPrintForGroup(QSize(400, 200)));
+    // A "/" in the group's name does not move the file elsewhere.
+    QCOMPARE(report->reportFileName(),
+             m_fixture->exportDir() + QStringLiteral("/shop.example_boots_shoes_2010-06-12.pdf"));
+    const PdfProbe probe(report->reportFileName());
+    QVERIFY(isNear(probe.pixel(1, 100, 200), kGroupTable));
+    QVERIFY(!QFile::exists(QuickPrintPicture::path(QuickPrintPicture::Kind::Group)));
+}
+
+void TestReportQuickPrint::furnitureFollowsThePicture()
+{
+    // The furniture of a summary page takes the picture's size for its page,
+    // at least 794 x 1123: the company name ends at 739 and the block starts
+    // at 1023 + 15 % of 1123.
+    QVERIFY(QuickPrintPicture::save(picture(QSize(600, 400), kTable), QuickPrintPicture::Kind::Profile));
+    const auto report = quickReport();
+    QVERIFY(report->doQuickPrintForProfile(QSize(600, 400)));
+    const PdfProbe probe(report->reportFileName());
+    PdfReportFixture::keepPages(probe, QStringLiteral("quick-furniture"));
+    QVERIFY(qAbs(probe.word(1, QStringLiteral("Ltd")).box.right() - 739) < 2);
+    const PdfProbe::Word address = probe.word(1, QStringLiteral("Address:"));
+    QVERIFY2(qAbs(address.box.top() - 1191.45) < 2.5, qPrintable(QString::number(address.box.top())));
+    QVERIFY(qAbs(probe.word(1, QStringLiteral("Street")).box.right() - 739) < 2);
+}
+
+void TestReportQuickPrint::keywordPage()
+{
+    QVERIFY(QuickPrintPicture::save(picture(QSize(750, 300), kTable), QuickPrintPicture::Kind::Keyword));
+    const auto report = quickReport();
+    report->setQuickKeywordName(QStringLiteral("shoes"));
+    QVERIFY(report->doQuickPrintForKeyword(QStringLiteral("  shoes ")));
+    QCOMPARE(report->reportFileName(), m_fixture->exportDir() + QStringLiteral("/shop.example_shoes_2010-06-12.pdf"));
+    QVERIFY(!QFile::exists(QuickPrintPicture::path(QuickPrintPicture::Kind::Keyword)));
+    const PdfProbe probe(report->reportFileName());
+    PdfReportFixture::keepPages(probe, QStringLiteral("quick-keyword"));
+    QCOMPARE(probe.pageSize(1).toSize(), QSize(1000, 1340));
+    // Rules across the paper, the keyword centred under the top one.
+    for (const int y : {100, 1240}) {
+        QVERIFY(isRule(probe.ink(1, QRectF(500, y - 1, 1, 2))));
+        QVERIFY(isRule(probe.ink(1, QRectF(948, y - 1, 1, 2))));
+        QCOMPARE(probe.ink(1, QRectF(953, y - 1, 5, 2)), QColor(Qt::white));
+    }
+    const PdfProbe::Word keyword = probe.word(1, QStringLiteral("shoes"));
+    QVERIFY(isInside(keyword.box, QRectF(50, 120, 901, 51)));
+    QVERIFY(qAbs(keyword.box.center().x() - 500.5) < 2);
+    // The chart 750 wide stretched to 901, its height kept.
+    QVERIFY(isNear(probe.pixel(1, 51, 181), kTable));
+    QVERIFY(isNear(probe.pixel(1, 949, 181), kTable));
+    QCOMPARE(probe.pixel(1, 953, 190), QColor(Qt::white));
+    QVERIFY(isNear(probe.pixel(1, 60, 478), kTable));
+    QCOMPARE(probe.pixel(1, 60, 482), QColor(Qt::white));
+    // The company block lies below the paper.
+    QVERIFY(!probe.text(1).contains(QStringLiteral("Address:")));
+    QVERIFY(probe.text(1).contains(QStringLiteral("Acme Ltd")));
+}
+
+void TestReportQuickPrint::pdfPrinterWritesItsFile()
+{
+    QVERIFY(QuickPrintPicture::save(picture(QSize(400, 200), kTable), QuickPrintPicture::Kind::Profile));
+    const QString chosen = m_fixture->exportDir() + QStringLiteral("/chosen.pdf");
+    QPrinter printer;
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(chosen);
+    const auto report = quickReport();
+    QVERIFY(report->doQuickPrintForProfile(QSize(400, 200), &printer));
+    QCOMPARE(report->reportFileName(), chosen);
+    QCOMPARE(ReportFixture::entries(m_fixture->exportDir()), QStringList{"chosen.pdf"});
+    const PdfProbe probe(chosen);
+    QCOMPARE(probe.pageSize(1).toSize(), QSize(1000, 1340));
+    QVERIFY(isNear(probe.pixel(1, 100, 200), kTable));
+}
+
+void TestReportQuickPrint::unwritableOutput_data()
+{
+    QTest::addColumn<bool>("printer");
+    QTest::newRow("report folder missing") << false;
+    QTest::newRow("printer's file in a missing folder") << true;
+}
+
+void TestReportQuickPrint::unwritableOutput()
+{
+    QFETCH(bool, printer);
+    QVERIFY(QuickPrintPicture::save(picture(QSize(400, 200), kTable), QuickPrintPicture::Kind::Profile));
+    const QString missing = m_fixture->exportDir() + QStringLiteral("/missing");
+    const auto report = quickReport(printer ? m_fixture->exportDir() : missing);
+    QPrinter pdfPrinter;
+    pdfPrinter.setOutputFormat(QPrinter::PdfFormat);
+    pdfPrinter.setOutputFileName(missing + QStringLiteral("/chosen.pdf"));
+    const QString path =
+        printer ? missing + QStringLiteral("/chosen.pdf") : missing + QStringLiteral("/shop.example_2010-06-12.pdf");
+    ModalSeam::queueAnswer(QMessageBox::Ok);
+    QVERIFY(!report->doQuickPrintForProfile(QSize(400, 200), printer ? &pdfPrinter : nullptr));
+    QVERIFY(report->reportFileName().isEmpty());
+    PdfReportFixture::expectInvalidFileNameWarning(
+        QStringLiteral("File name is invalid, can not create the file <b>%1</b>, please set a valid file!").arg(path));
+    QVERIFY(ReportFixture::entries(m_fixture->exportDir()).isEmpty());
+}
+
+QTEST_MAIN(TestReportQuickPrint)
+#include "tst_reportquickprint.moc"
