@@ -23,8 +23,11 @@ public:
         return reads;
     }
 
+    // Null once the program is ending: what is posted then is dropped.
     QThreadPool* pool()
     {
+        if (m_shutDown)
+            return nullptr;
         if (!m_pool) {
             m_pool = new QThreadPool;
             m_pool->setMaxThreadCount(1);
@@ -45,6 +48,7 @@ public:
     // Qt's database registry still exists, so its connection goes cleanly.
     void shutdown()
     {
+        m_shutDown = true;
         if (!m_pool)
             return;
         m_pool->clear();
@@ -89,6 +93,7 @@ public:
 
 private:
     QThreadPool* m_pool = nullptr;
+    bool m_shutDown = false;
     QString m_currentPath;
     QString m_statementsPath;
     std::map<quint64, std::unique_ptr<QSqlQuery>> m_statements;
@@ -103,9 +108,12 @@ void BackgroundReads::start(QObject* receiver, Work work)
     Q_ASSERT(QCoreApplication::instance());
     ReadsThread& reads = ReadsThread::instance();
     const QPointer<QObject> guard(receiver);
+    QThreadPool* pool = reads.pool();
+    if (!pool)
+        return;
     const QString path = SqlDb::instance()->dataFilePath();
     reads.outstanding.ref();
-    reads.pool()->start([guard, path, work = std::move(work)]() mutable {
+    pool->start([guard, path, work = std::move(work)]() mutable {
         ReadsThread& thread = ReadsThread::instance();
         // A window closed before its read started: nothing to read for.
         if (guard.isNull()) {
@@ -128,8 +136,11 @@ void BackgroundReads::start(QObject* receiver, Work work)
 void BackgroundReads::postDetached(std::function<void()> work)
 {
     ReadsThread& reads = ReadsThread::instance();
+    QThreadPool* pool = reads.pool();
+    if (!pool)
+        return;
     reads.outstanding.ref();
-    reads.pool()->start([work = std::move(work)] {
+    pool->start([work = std::move(work)] {
         work();
         ReadsThread::instance().outstanding.deref();
     });

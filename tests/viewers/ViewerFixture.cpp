@@ -1,5 +1,7 @@
 #include "tests/viewers/ViewerFixture.h"
 
+#include "charts/ChartScene.h"
+#include "charts/KeywordLine.h"
 #include "core/session/ProfileSession.h"
 #include "core/store/SqlDb.h"
 #include "dialogs/storereads/BackgroundReads.h"
@@ -56,6 +58,16 @@ void ViewerFixture::addNote(const QString& url, const QString& day, const QStrin
     query.addBindValue(content);
     if (!query.exec())
         QFAIL(qPrintable(query.lastError().text()));
+}
+
+QStringList ViewerFixture::visibleLines(const ChartScene* scene)
+{
+    QStringList titles;
+    for (const KeywordLine* line : scene->getLines()) {
+        if (line->isVisible())
+            titles.append(line->engineTitle());
+    }
+    return titles;
 }
 
 bool ViewerFixture::keepPicture(QWidget* window, const QString& name)

@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 
+class ChartScene;
 class KeywordProject;
 class ProfileSession;
 
@@ -31,6 +32,9 @@ public:
     // The note table: "address|day|content" per row, in row order.
     QStringList notes() const;
     void addNote(const QString& url, const QString& day, const QString& content);
+
+    // The engine keys of the chart's lines that show, in line order.
+    static QStringList visibleLines(const ChartScene* scene);
 
     // The window's picture, kept as <name>.png only when QUORVANE_SCREENSHOT_DIR
     // names a folder; false when it did not paint.

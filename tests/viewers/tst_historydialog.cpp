@@ -60,16 +60,6 @@ QStringList childTexts(const QTreeWidgetItem* item)
     return texts;
 }
 
-QStringList visibleLines(const ChartScene* scene)
-{
-    QStringList titles;
-    for (const KeywordLine* line : scene->getLines()) {
-        if (line->isVisible())
-            titles.append(line->engineTitle());
-    }
-    return titles;
-}
-
 } // namespace
 
 class TestHistoryDialog : public QObject
@@ -263,7 +253,7 @@ void TestHistoryDialog::rowClickLeavesOnlyItsLine()
     table()->scrollTo(model->index(bingRow, 0));
     QTest::mouseClick(table()->viewport(), Qt::LeftButton, Qt::KeyboardModifiers(),
                       table()->visualRect(model->index(bingRow, 1)).center());
-    QCOMPARE(visibleLines(scene()), QStringList{"Bing_Canada_French"});
+    QCOMPARE(ViewerFixture::visibleLines(scene()), QStringList{"Bing_Canada_French"});
 }
 
 void TestHistoryDialog::rangeButtonsDrawBackFromToday_data()

@@ -31,16 +31,6 @@ const QDate kDay(2024, 1, 30);
 const QStringList kRangeButtons = {"toolButtonSevenDays", "toolButtonOneMonth", "toolButtonThreeMonths",
                                    "toolButtonSixMonths", "toolButtonOneYear"};
 
-QStringList visibleLines(const ChartScene* scene)
-{
-    QStringList titles;
-    for (const KeywordLine* line : scene->getLines()) {
-        if (line->isVisible())
-            titles.append(line->engineTitle());
-    }
-    return titles;
-}
-
 QStringList columnOf(const QAbstractItemModel* model, int column)
 {
     QStringList cells;
@@ -160,7 +150,7 @@ void TestProfileOverview::opensOnTheFirstProfile()
     QCOMPARE(engines()->itemText(0), QStringLiteral("ALL"));
     QCOMPARE(engines()->itemText(2), kBing);
     QCOMPARE(engines()->currentText(), QStringLiteral("ALL"));
-    QCOMPARE(visibleLines(scene()), (QStringList{kGoogle, kBing}));
+    QCOMPARE(ViewerFixture::visibleLines(scene()), (QStringList{kGoogle, kBing}));
     QCOMPARE(scene()->getStartDate(), ChartFixture::today().addMonths(-1));
     QCOMPARE(scene()->getEndDate(), ChartFixture::today());
     // The option's range (one month by default) is the highlighted one.
@@ -182,7 +172,7 @@ void TestProfileOverview::allProfilesShowsTheProfileCount()
     QVERIFY(label("labelCreateDate")->isHidden());
     QCOMPARE(label("labelKeywordsCount")->text(), QStringLiteral("Profiles count: 2"));
     // The chart and the engine box keep the profile shown before.
-    QCOMPARE(visibleLines(scene()), (QStringList{kGoogle, kBing}));
+    QCOMPARE(ViewerFixture::visibleLines(scene()), (QStringList{kGoogle, kBing}));
     QCOMPARE(engines()->count(), 3);
 }
 
@@ -191,16 +181,16 @@ void TestProfileOverview::engineBoxShowsOneLineOrAll()
     seed();
     m_window = std::make_unique<DialogProfileManager>();
     engines()->setCurrentText(kBing);
-    QCOMPARE(visibleLines(scene()), QStringList{kBing});
+    QCOMPARE(ViewerFixture::visibleLines(scene()), QStringList{kBing});
     engines()->setCurrentText(QStringLiteral("ALL"));
-    QCOMPARE(visibleLines(scene()), (QStringList{kGoogle, kBing}));
+    QCOMPARE(ViewerFixture::visibleLines(scene()), (QStringList{kGoogle, kBing}));
 
     // Another profile brings its own engines, all shown.
     engines()->setCurrentText(kBing);
     choose(1);
     QCOMPARE(engines()->count(), 2);
     QCOMPARE(engines()->currentText(), QStringLiteral("ALL"));
-    QCOMPARE(visibleLines(scene()), QStringList{"Yahoo_USA_English"});
+    QCOMPARE(ViewerFixture::visibleLines(scene()), QStringList{"Yahoo_USA_English"});
 }
 
 void TestProfileOverview::rangeButtonWhileAllProfilesOnlyRestyles()
@@ -227,7 +217,7 @@ void TestProfileOverview::rangeButtonDrawsDownToTheResultDepth()
     QCOMPARE(scene()->getDateRange(), ChartScene::ThreeMonths);
     QCOMPARE(scene()->getStartDate(), ChartFixture::today().addMonths(-3));
     QCOMPARE(scene()->getBottomRank(), 50);
-    QCOMPARE(visibleLines(scene()), (QStringList{kGoogle, kBing}));
+    QCOMPARE(ViewerFixture::visibleLines(scene()), (QStringList{kGoogle, kBing}));
     // A profile chosen draws its averages and leaves the scale as it is.
     choose(1);
     QCOMPARE(scene()->getBottomRank(), 50);
