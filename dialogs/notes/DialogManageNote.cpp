@@ -20,10 +20,7 @@ DialogManageNote::DialogManageNote(QWidget* parent) : QDialog(parent), ui(new Ui
     ui->setupUi(this);
     ui->splitter->setStretchFactor(0, 1);
     ui->splitter->setStretchFactor(1, 2);
-    ui->labelNoteFeatureDescription->setText(
-        tr("Keep your own SEO note with Quorvane's Note feature. See how your SEO effort affects your keyword "
-           "rankings and learn SEO from your own experience.  Your note will appear when you moving your mouse over "
-           "the node in the ranking chart.  This allows you track why your keyword position goes up or down."));
+    showDescription();
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
     // Profile notes are the only kind the user can reach.
     ui->groupBoxNoteMode->hide();
@@ -49,8 +46,18 @@ DialogManageNote::~DialogManageNote()
 void DialogManageNote::changeEvent(QEvent* event)
 {
     QDialog::changeEvent(event);
-    if (event->type() == QEvent::LanguageChange)
+    if (event->type() == QEvent::LanguageChange) {
         ui->retranslateUi(this);
+        showDescription();
+    }
+}
+
+void DialogManageNote::showDescription()
+{
+    ui->labelNoteFeatureDescription->setText(
+        tr("Keep your own SEO note with Quorvane's Note feature. See how your SEO effort affects your keyword "
+           "rankings and learn SEO from your own experience.  Your note will appear when you moving your mouse over "
+           "the node in the ranking chart.  This allows you track why your keyword position goes up or down."));
 }
 
 void DialogManageNote::setNoteMode(const QString& mode)

@@ -75,6 +75,8 @@ private slots:
 private:
     using Flow = std::function<bool(const QString& profile, const QString& day)>;
 
+    // The description is the form's only text set here, not by the form.
+    void showDescription();
     bool isKeywordMode() const;
     QString selectedProfile() const;
     // The selected day of the profile: its note, or its result-row notes

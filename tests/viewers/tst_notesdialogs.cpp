@@ -13,7 +13,9 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QListWidget>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 #include <QTextEdit>
 #include <QTimer>
@@ -84,6 +86,7 @@ private slots:
     void withoutProfileNothingIsStored();
     void okClosesRejected();
     void chartPointCommandsRunTheManager();
+    void keywordModeShowsAKeywordsResultNotes();
 
 private:
     std::unique_ptr<DialogManageNote> openManager();
@@ -367,6 +370,25 @@ void TestNotesDialogs::chartPointCommandsRunTheManager()
     ModalSeam::queueAnswer(QMessageBox::Ok);
     QVERIFY(!PointNoteCommands::run(PointNoteCommands::Command::Edit, kSiteB, kNotedDay));
     QCOMPARE(ModalSeam::lastCall().title, QStringLiteral("Edit Note"));
+}
+
+void TestNotesDialogs::keywordModeShowsAKeywordsResultNotes()
+{
+    // Nothing in the program turns this mode on; the form can.
+    m_manager = openManager();
+    m_manager->findChild<QRadioButton*>(QStringLiteral("radioButtonKeywordMode"))->setChecked(true);
+    auto* keywords = m_manager->findChild<QListWidget*>(QStringLiteral("listWidgetKeywordList"));
+    QVERIFY(!m_manager->findChild<QGroupBox*>(QStringLiteral("groupBoxKeywords"))->isHidden());
+    QCOMPARE(keywords->count(), 2);
+    QCOMPARE(keywords->item(0)->text(), QStringLiteral("alpha"));
+    m_manager->setNoteDate(kResultNoteDay);
+    keywords->setCurrentRow(0);
+    QCOMPARE(noteText()->toPlainText(), QStringLiteral("Title changed"));
+    QCOMPARE(calendar()->noteDateList(), (QStringList{dayText(kResultNoteDay), dayText(kResultNoteDay.addDays(1))}));
+    showDay(kPlainDay);
+    QCOMPARE(noteText()->toPlainText(), QString());
+    // Keyword notes are only shown: nothing became a profile note.
+    QCOMPARE(m_fixture->notes().size(), 1);
 }
 
 QTEST_MAIN(TestNotesDialogs)

@@ -17,6 +17,7 @@
 #include <QTableView>
 #include <QTest>
 #include <QToolButton>
+#include <QToolTip>
 #include <QTreeWidget>
 
 #include <memory>
@@ -162,6 +163,14 @@ void TestProfileOverview::opensOnTheFirstProfile()
     QVERIFY(tabs()->tabIcon(4).isNull());
     QVERIFY(!tabs()->tabIcon(1).isNull());
     QVERIFY(ViewerFixture::keepPicture(m_window.get(), QStringLiteral("overview-chart")));
+
+    // "?" tells how the averages are made.
+    m_window->findChild<QToolButton*>(QStringLiteral("toolButtonIntroduction"))->click();
+    QTRY_VERIFY(QToolTip::isVisible());
+    QCOMPARE(QToolTip::text(), QStringLiteral("<p style='white-space:pre'><b>Avg.Rank = Total Rank / Total Keywords "
+                                              "Count</b><br>'Not in 100' or 'Update Failed' will be treated as Rank "
+                                              "100"));
+    QToolTip::hideText();
 }
 
 void TestProfileOverview::allProfilesShowsTheProfileCount()
