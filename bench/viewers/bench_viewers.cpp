@@ -25,6 +25,7 @@
 #include <QLoggingCategory>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTreeWidget>
 
 #include <benchmark/benchmark.h>
 
@@ -113,6 +114,28 @@ void BM_OpenHistory(benchmark::State& state)
     state.counters["profiles"] = double(profiles.size());
 }
 
+// Choosing the 500-keyword profile itself in the history: its whole year
+// (912,500 rows) newest first, of which the first page is shown.
+void BM_HistoryOfWholeProfile(benchmark::State& state)
+{
+    LoadedProfile loaded;
+    auto window = std::make_unique<DialogDetail>();
+    window->setKeywordProjects({loaded.profile()});
+    window->setProfiles(SqlDb::instance()->profilesList());
+    window->setResultDepth(ProgramOptions::instance()->getResultDepth());
+    waitUntil([] { return true; });
+    auto* tree = window->findChild<QTreeWidget*>(QStringLiteral("treeWidget"));
+    for (auto _ : state) {
+        state.PauseTiming();
+        tree->setCurrentItem(tree->topLevelItem(0)->child(0));
+        waitUntil([] { return true; });
+        state.ResumeTiming();
+        tree->setCurrentItem(tree->topLevelItem(0));
+        waitUntil([&] { return historyRows(window.get()) > 0; });
+        window->repaint();
+    }
+}
+
 // As the Profile Manager command opens it: on the first profile, 500
 // keywords, with the average chart over the default range (one month).
 void BM_OpenOverview(benchmark::State& state)
@@ -164,6 +187,7 @@ void reportedAs(benchmark::internal::Benchmark* benchmark)
 }
 
 BENCHMARK(BM_OpenHistory)->Apply(reportedAs);
+BENCHMARK(BM_HistoryOfWholeProfile)->Apply(reportedAs);
 BENCHMARK(BM_OpenOverview)->Apply(reportedAs);
 BENCHMARK(BM_OverviewRankBands)->Apply(reportedAs);
 
