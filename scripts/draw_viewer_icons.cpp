@@ -87,23 +87,14 @@ int main(int argc, char** argv)
     if (!icons::readTarget(app.arguments(), argv[0], &target))
         return 2;
 
-    const struct
-    {
-        const char* name;
-        int size;
-        Draw draw;
-    } icons[] = {
-        {"website.png", 16, drawWebsite},
-        {"16add.png", 16, signButton(kGreen, true)},
-        {"16remove.png", 16, signButton(kRed, false)},
-        {"16Edit.png", 16, drawEdit},
-        {"greenElipse.png", 16, bandMark(QColor(62, 238, 87))},
-        {"yellowElipse.png", 16, bandMark(QColor(218, 242, 55))},
-        {"orangeElipse.png", 16, bandMark(QColor(241, 169, 44))},
-    };
-    bool ok = true;
-    for (const auto& icon : icons)
-        ok &= icons::savePicture(target.folder, QString::fromUtf8(icon.name), icon.size, icon.size, icon.draw,
-                                 target.force);
+    const bool ok = icons::saveSquares(target, {
+                                                   {"website.png", 16, drawWebsite},
+                                                   {"16add.png", 16, signButton(kGreen, true)},
+                                                   {"16remove.png", 16, signButton(kRed, false)},
+                                                   {"16Edit.png", 16, drawEdit},
+                                                   {"greenElipse.png", 16, bandMark(QColor(62, 238, 87))},
+                                                   {"yellowElipse.png", 16, bandMark(QColor(218, 242, 55))},
+                                                   {"orangeElipse.png", 16, bandMark(QColor(241, 169, 44))},
+                                               });
     return ok ? 0 : 1;
 }
