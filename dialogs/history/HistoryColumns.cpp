@@ -41,11 +41,6 @@ QString HistoryColumns::selectWhere(const QString& condition)
     return QStringLiteral("SELECT %1 FROM engines WHERE %2").arg(selectList(), condition);
 }
 
-QString HistoryColumns::storedName(int column)
-{
-    return isColumn(column) ? QLatin1String(kColumns[column].storedName) : QString();
-}
-
 QString HistoryColumns::header(int column)
 {
     return isColumn(column) ? tr(kColumns[column].header) : QString();

@@ -19,7 +19,6 @@ public:
     static QString selectList();
     // "SELECT <selectList> FROM engines WHERE " followed by the condition.
     static QString selectWhere(const QString& condition);
-    static QString storedName(int column);
     // The translated header; empty for a column out of range.
     static QString header(int column);
     // Gives the model's horizontal headers the header texts.

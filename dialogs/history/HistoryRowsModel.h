@@ -34,10 +34,6 @@ public:
     bool canFetchMore(const QModelIndex& parent) const override;
     void fetchMore(const QModelIndex& parent) override;
 
-    // False once the statement's last row is in the model.
-    bool hasMoreRows() const { return !m_atEnd; }
-    // True while a page is being read.
-    bool isReading() const { return m_pageRequested; }
     // How many pages have arrived.
     int pagesRead() const { return m_pagesRead; }
 

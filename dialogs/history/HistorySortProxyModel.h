@@ -14,9 +14,7 @@ class HistorySortProxyModel : public QSortFilterProxyModel
 public:
     explicit HistorySortProxyModel(QObject* parent = nullptr);
 
-    QDate filterMinimumDate() const { return minDate; }
     void setFilterMinimumDate(const QDate& date);
-    QDate filterMaximumDate() const { return maxDate; }
     void setFilterMaximumDate(const QDate& date);
 
 protected:
