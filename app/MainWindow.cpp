@@ -13,6 +13,7 @@
 #include "core/session/CheckRecorder.h"
 #include "core/session/ProfileSession.h"
 #include "core/store/SqlDb.h"
+#include "dialogs/notes/DialogManageNote.h"
 #include "dialogs/updates/CheckUpdatesWorker.h"
 #include "dialogs/summary/KeywordsSummaryTable.h"
 #include "dialogs/summary/SummaryInfoBar.h"
@@ -62,6 +63,8 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), ui(new Ui_MainWin
     ui->progressBarKeyCheck->hide();
 
     createChart();
+    // The chart points' note commands work through the notes manager.
+    DialogManageNote::installPointNoteHandler();
     createSummary();
 
     createToolBarMenus();

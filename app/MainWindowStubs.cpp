@@ -48,11 +48,6 @@ void MainWindow::on_action_Add_Keyword_triggered()
     reportPendingCommand(__func__);
 }
 
-void MainWindow::on_action_History_triggered()
-{
-    reportPendingCommand(__func__);
-}
-
 void MainWindow::on_action_Csv_triggered()
 {
     reportPendingCommand(__func__);
@@ -143,22 +138,12 @@ void MainWindow::on_actionMove_a_keyword_out_of_Group_triggered()
     reportPendingCommand(__func__);
 }
 
-void MainWindow::on_action_Manage_Note_triggered()
-{
-    reportPendingCommand(__func__);
-}
-
 void MainWindow::on_actionKeywords_Combine_triggered()
 {
     reportPendingCommand(__func__);
 }
 
 void MainWindow::on_actionRename_Profile_triggered()
-{
-    reportPendingCommand(__func__);
-}
-
-void MainWindow::on_action_Profile_Manager_triggered()
 {
     reportPendingCommand(__func__);
 }

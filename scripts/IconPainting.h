@@ -12,6 +12,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <initializer_list>
 
 namespace icons {
 
@@ -65,6 +66,24 @@ inline bool readTarget(const QStringList& args, const char* program, Target* tar
     target->folder = args.at(1);
     target->force = args.contains(QStringLiteral("--force"));
     return true;
+}
+
+// One square picture of a script's list.
+struct Square
+{
+    const char* name;
+    int size;
+    Draw draw;
+};
+
+// Saves every picture of the list into the target folder; false when one failed.
+inline bool saveSquares(const Target& target, std::initializer_list<Square> squares)
+{
+    bool ok = true;
+    for (const Square& square : squares)
+        ok &= savePicture(target.folder, QString::fromUtf8(square.name), square.size, square.size, square.draw,
+                          target.force);
+    return ok;
 }
 
 } // namespace icons

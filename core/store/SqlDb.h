@@ -171,6 +171,8 @@ public:
     bool updateKeyProject(KeywordProject* project);
     bool setEnginesForProfile(const QString& url, const QString& engines);
     bool setEnginesForAllProfiles(const QString& engines);
+    // Both answer on any thread: the history window reads them off the GUI
+    // thread (a large profile's rows take a while).
     QStringList distinctEngineListByProject(const QString& url);
     QStringList distinctEngineListInKeyword(const QString& url, const QString& keyword);
     QStringList enginesForKeyword(const QString& url, const QString& keyword);
@@ -293,6 +295,8 @@ public:
                            const QString& language, const QString& nupTime);
     QString noteForKeyword(const QString& url, const QString& keyword, const QDate& day);
     QStringList noteDateListForKeyword(const QString& url, const QString& keyword);
+    // Both answer on any thread: the notes manager reads them off the GUI
+    // thread (they walk a profile's result rows).
     QString oldNoteContentForProfile(const QString& url, const QString& date);
     QStringList oldNoteDateListForProfile(const QString& url);
 
@@ -431,6 +435,8 @@ private:
     // The connection for a read on the calling thread: the store's own on
     // the GUI thread, a read-only connection of the calling thread elsewhere.
     QSqlDatabase readConnectionForCurrentThread() const;
+    // A query that walks its rows once on that connection.
+    QSqlQuery newReadQuery() const;
     bool isOnStoreThread() const;
 
     // Resets a prepared statement when it leaves scope.

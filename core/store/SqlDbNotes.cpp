@@ -130,7 +130,7 @@ QString SqlDb::oldNoteContentForProfile(const QString& url, const QString& date)
     if (!day.isValid())
         return QStringLiteral("");
     QStringList lines;
-    QSqlQuery query = newQuery();
+    QSqlQuery query = newReadQuery();
     query.prepare(QStringLiteral("SELECT keyword_id, note FROM engines WHERE pro_url=? AND nup_time>=? AND "
                                  "nup_time<=? AND note IS NOT NULL ORDER BY id"));
     bindValues(query, {url, date, day.addDays(1).toString(kDayFormat)});
@@ -147,7 +147,7 @@ QString SqlDb::oldNoteContentForProfile(const QString& url, const QString& date)
 QStringList SqlDb::oldNoteDateListForProfile(const QString& url)
 {
     QStringList dates;
-    QSqlQuery query = newQuery();
+    QSqlQuery query = newReadQuery();
     query.prepare(
         QStringLiteral("SELECT nup_time, note FROM engines WHERE pro_url=? AND note IS NOT NULL ORDER BY id"));
     bindValues(query, {url});

@@ -100,7 +100,7 @@ QStringList distinctFirstColumn(QSqlQuery& query)
 
 QStringList SqlDb::distinctEngineListByProject(const QString& url)
 {
-    QSqlQuery query = newQuery();
+    QSqlQuery query = newReadQuery();
     query.prepare(
         QStringLiteral("SELECT engine_name FROM engines WHERE pro_url=? GROUP BY engine_name ORDER BY MIN(id)"));
     bindValues(query, {url});
@@ -109,7 +109,7 @@ QStringList SqlDb::distinctEngineListByProject(const QString& url)
 
 QStringList SqlDb::distinctEngineListInKeyword(const QString& url, const QString& keyword)
 {
-    QSqlQuery query = newQuery();
+    QSqlQuery query = newReadQuery();
     query.prepare(QStringLiteral(
         "SELECT engine_name FROM engines WHERE pro_url=? AND keyword_id=? GROUP BY engine_name ORDER BY MIN(id)"));
     bindValues(query, {url, keyword});

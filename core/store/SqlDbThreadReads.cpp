@@ -18,3 +18,10 @@ QSqlDatabase SqlDb::readConnectionForCurrentThread() const
         return m_database;
     return ThreadReadConnection::forCurrentThread(m_dataFilePath);
 }
+
+QSqlQuery SqlDb::newReadQuery() const
+{
+    QSqlQuery query(readConnectionForCurrentThread());
+    query.setForwardOnly(true);
+    return query;
+}

@@ -1,23 +1,26 @@
 #include "dialogs/calendar/MyCalendar.h"
 
-#include <QDate>
 #include <QPainter>
-#include <QRect>
 
 MyCalendar::MyCalendar(QWidget* parent) : QCalendarWidget(parent) {}
 
-void MyCalendar::setNoteDateList(QStringList dates)
+void MyCalendar::setNoteDateList(const QStringList& dates)
 {
-    noteDateList = std::move(dates);
+    m_noteDateList = dates;
+    m_markedDays = QSet<QString>(dates.cbegin(), dates.cend());
     updateCells();
     update();
 }
 
+bool MyCalendar::isMarked(const QDate& date) const
+{
+    // The exact text: a day written another way ("2024-1-5") marks nothing.
+    return date != selectedDate() && m_markedDays.contains(date.toString(QStringLiteral("yyyy-MM-dd")));
+}
+
 void MyCalendar::paintCell(QPainter* painter, const QRect& rect, QDate date) const
 {
-    // The selected day always looks selected, listed or not.
-    const bool marked = date != selectedDate() && noteDateList.contains(date.toString(QStringLiteral("yyyy-MM-dd")));
-    if (!marked) {
+    if (!isMarked(date)) {
         QCalendarWidget::paintCell(painter, rect, date);
         return;
     }

@@ -171,7 +171,10 @@ Expectation expectationFor(const QString& slot)
                                                     {"on_actionManage_Proxy_triggered", "DialogProxyManage"},
                                                     {"on_actionCompetitor_Manager_triggered", "DialogCompetitorManager"},
                                                     {"on_actionKeywords_Compare_triggered", "DialogCompareRank"},
-                                                    {"on_actionTemp_Results_triggered", "DialogTempResults"}};
+                                                    {"on_actionTemp_Results_triggered", "DialogTempResults"},
+                                                    {"on_action_History_triggered", "DialogDetail"},
+                                                    {"on_action_Manage_Note_triggered", "DialogManageNote"},
+                                                    {"on_action_Profile_Manager_triggered", "DialogProfileManager"}};
     static const QHash<QString, const char*> links = {{"on_action_Online_Help_triggered", WebAddresses::kOnlineHelp},
                                                       {"on_action_Feedback_triggered", WebAddresses::kFeedback},
                                                       {"on_actionForum_triggered", WebAddresses::kForum},
@@ -461,9 +464,12 @@ void TestMainWindowFrame::shortcutsFireFromTheWindow()
 
     // The adapted shortcut of the note manager.
     pending.clear();
-    QTest::keySequence(window.get(), QKeySequence(QStringLiteral("Alt+E")));
-    QCOMPARE(pending.size(), 1);
-    QCOMPARE(pending.at(0).at(0).toString(), QStringLiteral("on_action_Manage_Note_triggered"));
+    QCOMPARE(runModal([&] { QTest::keySequence(window.get(), QKeySequence(QStringLiteral("Alt+E"))); }).className,
+             QStringLiteral("DialogManageNote"));
+    QVERIFY(pending.isEmpty());
+    // Shortcuts reach only the active window, which the closed manager was.
+    QApplication::setActiveWindow(window.get());
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
 
     const SeenModal seen = runModal([&] { QTest::keySequence(window.get(), QKeySequence(QStringLiteral("Ctrl+K"))); });
     QCOMPARE(seen.className, QStringLiteral("DialogOptions"));
@@ -542,9 +548,8 @@ void TestMainWindowFrame::toolBarEntries()
     QCOMPARE(proxy->toolTip(), QStringLiteral("Proxy mode is OFF now"));
 
     pending.clear();
-    items.at(6)->trigger();
-    QCOMPARE(pending.size(), 1);
-    QCOMPARE(pending.at(0).at(0).toString(), QStringLiteral("on_action_Manage_Note_triggered"));
+    QCOMPARE(runModal([&] { items.at(6)->trigger(); }).className, QStringLiteral("DialogManageNote"));
+    QVERIFY(pending.isEmpty());
 
     items.at(9)->trigger();
     QCOMPARE(m_opened->last(), QUrl(QString::fromLatin1(WebAddresses::kFeedback)));

@@ -1,0 +1,68 @@
+#include "dialogs/notes/DialogAddNodeNote.h"
+
+#include "gui/ModalSeam.h"
+
+#include "ui_DialogAddNodeNote.h"
+
+DialogAddNodeNote::DialogAddNodeNote(QWidget* parent) : QDialog(parent), ui(new Ui_DialogAddNodeNote)
+{
+    ui->setupUi(this);
+    ui->pushButtonAdd->setDefault(true);
+    ui->pushButtonEditOk->hide();
+}
+
+DialogAddNodeNote::~DialogAddNodeNote()
+{
+    delete ui;
+}
+
+void DialogAddNodeNote::changeEvent(QEvent* event)
+{
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange)
+        ui->retranslateUi(this);
+}
+
+void DialogAddNodeNote::changeUiToEditModule(const QString& content)
+{
+    ui->labelNodeDetails->setText(tr("Edit note content: "));
+    ui->textEditContent->setText(content);
+    ui->pushButtonAdd->setDefault(false);
+    ui->pushButtonAdd->hide();
+    ui->pushButtonEditOk->show();
+    ui->pushButtonEditOk->setDefault(true);
+}
+
+void DialogAddNodeNote::setLabelText(const QString& text)
+{
+    ui->labelNodeDetails->setText(text);
+}
+
+QString DialogAddNodeNote::noteContent() const
+{
+    return ui->textEditContent->toPlainText();
+}
+
+void DialogAddNodeNote::setNoteContent(const QString& content)
+{
+    ui->textEditContent->setPlainText(content);
+}
+
+void DialogAddNodeNote::on_pushButtonAdd_clicked()
+{
+    if (noteContent().isEmpty()) {
+        ModalSeam::information(this, tr("Empty Content"), tr("Please enter the note content first."), QMessageBox::Ok);
+        return;
+    }
+    accept();
+}
+
+void DialogAddNodeNote::on_pushButtonEditOk_clicked()
+{
+    accept();
+}
+
+void DialogAddNodeNote::on_pushButtonCancel_clicked()
+{
+    reject();
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QDialog>
+#include <QString>
+
+class QEvent;
+class Ui_DialogAddNodeNote;
+
+// The small editor of one note. In add mode "Add" accepts it once it holds
+// a text; in edit mode "OK" accepts whatever it holds. "Cancel" rejects.
+class DialogAddNodeNote : public QDialog
+{
+    Q_OBJECT
+
+public:
+    // Starts in add mode.
+    explicit DialogAddNodeNote(QWidget* parent = nullptr);
+    ~DialogAddNodeNote() override;
+
+    // Edit mode with the note's content (a text that looks like rich text
+    // shows formatted).
+    void changeUiToEditModule(const QString& content);
+    void setLabelText(const QString& text);
+    // What the editor holds, as plain text.
+    QString noteContent() const;
+    void setNoteContent(const QString& content);
+
+protected:
+    void changeEvent(QEvent* event) override;
+
+private slots:
+    void on_pushButtonAdd_clicked();
+    void on_pushButtonEditOk_clicked();
+    void on_pushButtonCancel_clicked();
+
+private:
+    Ui_DialogAddNodeNote* ui;
+};

@@ -1,0 +1,348 @@
+#include "dialogs/notes/DialogManageNote.h"
+
+#include "core/ProgramClock.h"
+#include "core/store/SqlDb.h"
+#include "dialogs/calendar/MyCalendar.h"
+#include "dialogs/notes/DialogAddNodeNote.h"
+#include "dialogs/storereads/BackgroundReads.h"
+#include "gui/ModalSeam.h"
+
+#include "ui_DialogManageNote.h"
+
+namespace {
+
+const QString kDayFormat = QStringLiteral("yyyy-MM-dd");
+
+} // namespace
+
+DialogManageNote::DialogManageNote(QWidget* parent) : QDialog(parent), ui(new Ui_DialogManageNote)
+{
+    ui->setupUi(this);
+    ui->splitter->setStretchFactor(0, 1);
+    ui->splitter->setStretchFactor(1, 2);
+    showDescription();
+    setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
+    // Profile notes are the only kind the user can reach.
+    ui->groupBoxNoteMode->hide();
+    ui->groupBoxKeywords->hide();
+    ui->calendarWidget->setSelectedDate(ProgramClock::today());
+
+    connect(ui->comboBoxProfile, &QComboBox::currentTextChanged, this, &DialogManageNote::slotSwitchProfileSelection);
+    connect(ui->listWidgetKeywordList, &QListWidget::currentTextChanged, this,
+            &DialogManageNote::slotSwitchKeywordSelection);
+    connect(ui->calendarWidget, &QCalendarWidget::selectionChanged, this, &DialogManageNote::slotDateSelectionChanged);
+    connect(ui->radioButtonKeywordMode, &QRadioButton::toggled, this, &DialogManageNote::fillKeywordsForProfile);
+
+    slotSwitchProfileSelection(ui->comboBoxProfile->currentText());
+    profileList = SqlDb::instance()->profilesList();
+    ui->comboBoxProfile->addItems(profileList);
+}
+
+DialogManageNote::~DialogManageNote()
+{
+    delete ui;
+}
+
+void DialogManageNote::changeEvent(QEvent* event)
+{
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange) {
+        ui->retranslateUi(this);
+        showDescription();
+    }
+}
+
+void DialogManageNote::showDescription()
+{
+    ui->labelNoteFeatureDescription->setText(
+        tr("Keep your own SEO note with Quorvane's Note feature. See how your SEO effort affects your keyword "
+           "rankings and learn SEO from your own experience.  Your note will appear when you moving your mouse over "
+           "the node in the ranking chart.  This allows you track why your keyword position goes up or down."));
+}
+
+void DialogManageNote::setNoteMode(const QString& mode)
+{
+    const bool profileMode = mode == QLatin1String("Profile");
+    ui->groupBoxKeywords->setHidden(profileMode);
+    ui->labelNoteFeatureDescription->setVisible(profileMode);
+}
+
+void DialogManageNote::setProfileList(const QStringList& profiles)
+{
+    if (profiles.isEmpty())
+        return;
+    ui->comboBoxProfile->clear();
+    ui->comboBoxProfile->addItems(profiles);
+    profileList = profiles;
+    showMarks(selectedProfile());
+}
+
+void DialogManageNote::setCurrentProfile(const QString& url)
+{
+    ui->comboBoxProfile->setCurrentIndex(int(profileList.indexOf(url)));
+}
+
+void DialogManageNote::setNoteDate(const QDate& date)
+{
+    ui->calendarWidget->setSelectedDate(date);
+}
+
+QString DialogManageNote::currentDate() const
+{
+    return ui->calendarWidget->selectedDate().toString(kDayFormat);
+}
+
+QString DialogManageNote::selectedProfile() const
+{
+    return ui->comboBoxProfile->currentText();
+}
+
+bool DialogManageNote::isKeywordMode() const
+{
+    return ui->radioButtonKeywordMode->isChecked();
+}
+
+QStringList DialogManageNote::dateList()
+{
+    SqlDb* store = SqlDb::instance();
+    const QString profile = selectedProfile();
+    QStringList days = store->noteDateListForProfile(profile) + store->oldNoteDateListForProfile(profile);
+    days.removeDuplicates();
+    return days;
+}
+
+void DialogManageNote::showMarks(const QString& profile)
+{
+    SqlDb* store = SqlDb::instance();
+    QStringList days = store->noteDateListForProfile(profile);
+    days.append(m_resultNoteDays.value(profile));
+    days.removeDuplicates();
+    ui->calendarWidget->setNoteDateList(days);
+    if (profile.isEmpty() || m_resultNoteDaysAsked.contains(profile))
+        return;
+    m_resultNoteDaysAsked.insert(profile);
+    BackgroundReads::post(
+        this, [store, profile] { return store->oldNoteDateListForProfile(profile); },
+        [this, profile](const QStringList& resultNoteDays) {
+            m_resultNoteDays.insert(profile, resultNoteDays);
+            if (!isKeywordMode() && selectedProfile() == profile)
+                showMarks(profile);
+        });
+}
+
+void DialogManageNote::slotSwitchProfileSelection(const QString& profileName)
+{
+    if (isKeywordMode()) {
+        listKeywordsOf(profileName);
+        return;
+    }
+    showProfileDay(profileName);
+}
+
+void DialogManageNote::slotDateSelectionChanged()
+{
+    if (!isKeywordMode()) {
+        showProfileDay(selectedProfile());
+        return;
+    }
+    if (const QListWidgetItem* keyword = ui->listWidgetKeywordList->currentItem())
+        slotSwitchKeywordSelection(keyword->text());
+}
+
+void DialogManageNote::showProfileDay(const QString& profile)
+{
+    const int request = ++m_dayRequest;
+    m_dayReadPending = false;
+    ui->textEditNoteContent->clear();
+    showMarks(profile);
+    // Without a profile there is no day to show, and nothing is written.
+    if (profile.isEmpty())
+        return;
+    SqlDb* store = SqlDb::instance();
+    const QString day = currentDate();
+    const QString content = store->noteForProfile(profile, day);
+    if (!content.isEmpty()) {
+        ui->textEditNoteContent->setText(content);
+        return;
+    }
+    m_dayReadPending = true;
+    BackgroundReads::post(
+        this, [store, profile, day] { return store->oldNoteContentForProfile(profile, day); },
+        [this, request, profile, day](const QString& resultNotes) {
+            if (request != m_dayRequest)
+                return;
+            m_dayReadPending = false;
+            if (resultNotes.isEmpty())
+                return;
+            // The day's result-row notes become its note (written only when
+            // the day has no note row yet).
+            SqlDb::instance()->appendProfileNote(profile, day, resultNotes);
+            ui->textEditNoteContent->setText(resultNotes);
+        });
+}
+
+void DialogManageNote::fillKeywordsForProfile()
+{
+    QStringList keywords = SqlDb::instance()->keywordsForProfile(selectedProfile());
+    keywords.sort();
+    ui->listWidgetKeywordList->clear();
+    ui->listWidgetKeywordList->addItems(keywords);
+}
+
+void DialogManageNote::listKeywordsOf(const QString& profile)
+{
+    ui->listWidgetKeywordList->clear();
+    ui->listWidgetKeywordList->addItems(SqlDb::instance()->keywordsForProfile(profile));
+    if (ui->listWidgetKeywordList->count() > 0)
+        ui->listWidgetKeywordList->setCurrentRow(0);
+}
+
+void DialogManageNote::slotSwitchKeywordSelection(const QString& keywordName)
+{
+    SqlDb* store = SqlDb::instance();
+    const QString profile = selectedProfile();
+    ui->textEditNoteContent->clear();
+    ui->calendarWidget->setNoteDateList(store->noteDateListForKeyword(profile, keywordName));
+    ui->textEditNoteContent->setText(store->noteForKeyword(profile, keywordName, ui->calendarWidget->selectedDate()));
+}
+
+bool DialogManageNote::runFlow(const Flow& flow)
+{
+    const QString profile = selectedProfile();
+    // A note without a profile could never be found again.
+    if (profile.isEmpty()) {
+        ModalSeam::information(this, tr("Manage Note"), tr("Please choose a profile first."), QMessageBox::Ok);
+        return false;
+    }
+    // A day read still on its way would take the day over while the user
+    // is asked; it is dropped and the day shown again afterwards.
+    const bool dayWasPending = m_dayReadPending;
+    ++m_dayRequest;
+    m_dayReadPending = false;
+    const bool written = flow(profile, currentDate());
+    if (written || dayWasPending)
+        slotSwitchProfileSelection(selectedProfile());
+    return written;
+}
+
+bool DialogManageNote::addNote()
+{
+    return runFlow([this](const QString& profile, const QString& day) { return addFlow(profile, day); });
+}
+
+bool DialogManageNote::editNote()
+{
+    return runFlow([this](const QString& profile, const QString& day) { return editFlow(profile, day); });
+}
+
+bool DialogManageNote::removeNote()
+{
+    return runFlow([this](const QString& profile, const QString& day) { return removeFlow(profile, day); });
+}
+
+bool DialogManageNote::addFlow(const QString& profile, const QString& day)
+{
+    SqlDb* store = SqlDb::instance();
+    if (store->isProfileNoteExist(profile, day)) {
+        ModalSeam::information(
+            this, tr("Add Note"),
+            tr("You had already added note for this date, please click Edit button to edit the note directly!"),
+            QMessageBox::Ok);
+        return false;
+    }
+    DialogAddNodeNote editor(this);
+    editor.setLabelText(tr("Add note for profile <b>%1</b> on date <b>%2</b>:").arg(profile.toHtmlEscaped(), day));
+    if (editor.exec() != QDialog::Accepted)
+        return false;
+    store->appendProfileNote(profile, day, editor.noteContent());
+    return true;
+}
+
+bool DialogManageNote::editFlow(const QString& profile, const QString& day)
+{
+    SqlDb* store = SqlDb::instance();
+    if (!store->isProfileNoteExist(profile, day))
+        return refuseMissingNote(tr("Edit Note"));
+    QString content = store->noteForProfile(profile, day);
+    if (content.isEmpty())
+        content = store->oldNoteContentForProfile(profile, day);
+    DialogAddNodeNote editor(this);
+    editor.setWindowTitle(tr("Edit Note"));
+    editor.changeUiToEditModule(content);
+    editor.setLabelText(
+        tr("Edit note content for profile <b>%1</b> on date <b>%2</b>:").arg(profile.toHtmlEscaped(), day));
+    if (editor.exec() != QDialog::Accepted)
+        return false;
+    store->updateProfileNote(profile, day, editor.noteContent());
+    return true;
+}
+
+bool DialogManageNote::removeFlow(const QString& profile, const QString& day)
+{
+    SqlDb* store = SqlDb::instance();
+    if (!store->isProfileNoteExist(profile, day))
+        return refuseMissingNote(tr("Remove Note"));
+    const QMessageBox::StandardButton answer =
+        ModalSeam::warning(this, tr("Remove Note"), tr("Are you sure you want to remove this note?"),
+                           QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+    if (answer != QMessageBox::Yes)
+        return false;
+    store->removeProfileNote(profile, day);
+    return true;
+}
+
+bool DialogManageNote::refuseMissingNote(const QString& title)
+{
+    ModalSeam::information(this, title, tr("No note on this date, please add note first."), QMessageBox::Ok);
+    return false;
+}
+
+void DialogManageNote::on_pushButtonOk_clicked()
+{
+    // The caller refreshes its views on Rejected, which is how this closes.
+    reject();
+}
+
+void DialogManageNote::on_toolButtonAddProfileNote_clicked()
+{
+    addNote();
+}
+
+void DialogManageNote::on_toolButtonEditProfileNote_clicked()
+{
+    editNote();
+}
+
+void DialogManageNote::on_toolButtonRemoveProfileNote_clicked()
+{
+    removeNote();
+}
+
+bool DialogManageNote::runPointNoteCommand(PointNoteCommands::Command command, const QString& profileUrl,
+                                           const QDate& day)
+{
+    DialogManageNote manager(nullptr);
+    manager.setNoteMode(QStringLiteral("Profile"));
+    manager.setCurrentProfile(profileUrl);
+    manager.setNoteDate(day);
+    bool written = false;
+    switch (command) {
+    case PointNoteCommands::Command::Add:
+        written = manager.addNote();
+        break;
+    case PointNoteCommands::Command::Edit:
+        written = manager.editNote();
+        break;
+    case PointNoteCommands::Command::Remove:
+        written = manager.removeNote();
+        break;
+    }
+    if (written)
+        manager.exec();
+    return written;
+}
+
+void DialogManageNote::installPointNoteHandler()
+{
+    PointNoteCommands::setHandler(&DialogManageNote::runPointNoteCommand);
+}

@@ -1,0 +1,373 @@
+// The "History Data" window over a small data file: the profile tree and
+// counts, the rows newest first, the engine filter, the keyword chart and its
+// ranges, and a window closed while it still fills.
+#include "charts/ChartScene.h"
+#include "charts/KeywordLine.h"
+#include "core/model/KeywordProject.h"
+#include "core/store/SqlDb.h"
+#include "dialogs/history/DialogDetail.h"
+#include "dialogs/history/HistoryRowsModel.h"
+#include "tests/profiledialogs/StrictSeam.h"
+#include "tests/viewers/ViewerFixture.h"
+
+#include <QComboBox>
+#include <QFrame>
+#include <QHeaderView>
+#include <QLabel>
+#include <QScrollBar>
+#include <QTableView>
+#include <QTableWidget>
+#include <QTest>
+#include <QToolButton>
+#include <QTreeWidget>
+
+#include <memory>
+
+namespace {
+
+const QString kSiteA = QStringLiteral("a.com");
+const QString kSiteB = QStringLiteral("b.com");
+const QStringList kKeysA = {QStringLiteral("Google_USA_English"), QStringLiteral("Bing_Canada_French"),
+                            QStringLiteral("Yahoo_USA_English")};
+
+QDate daysAgo(int days)
+{
+    return ChartFixture::today().addDays(-days);
+}
+
+// One row of the table as shown: "time|profile|keyword|engine|area|rank|url".
+QString rowText(const QAbstractItemModel* model, int row)
+{
+    QStringList cells;
+    for (int column = 0; column < model->columnCount(); ++column)
+        cells.append(model->index(row, column).data().toString());
+    return cells.join(QLatin1Char('|'));
+}
+
+QStringList rowsOf(const QAbstractItemModel* model, int column)
+{
+    QStringList cells;
+    for (int row = 0; row < model->rowCount(); ++row)
+        cells.append(model->index(row, column).data().toString());
+    return cells;
+}
+
+QStringList childTexts(const QTreeWidgetItem* item)
+{
+    QStringList texts;
+    for (int i = 0; i < item->childCount(); ++i)
+        texts.append(item->child(i)->text(0));
+    return texts;
+}
+
+} // namespace
+
+class TestHistoryDialog : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void opensOnTheFirstKeywordOfTheFirstProfile();
+    void rowsAreEveryStoredResultNewestFirst();
+    void filterNarrowsToOneEngineAndKeepsAllAcrossKeywords();
+    void profileWithoutKeywordsListsAllItsRowsWithoutChart();
+    void rowClickLeavesOnlyItsLine();
+    void rangeButtonsDrawBackFromToday_data();
+    void rangeButtonsDrawBackFromToday();
+    void refreshDrawsOneMonthAgain();
+    void sortingByRankIsNumeric();
+    void keywordNotLoadedDrawsNoChart();
+    void longHistoryArrivesAPageAtATime();
+    void closingWhileFillingIsSafe();
+    void noProfilesShowsNothing();
+
+private:
+    void seed();
+    // A window as the History command opens it, filled in.
+    std::unique_ptr<DialogDetail> openWindow(int depth = 100);
+    QTreeWidget* tree() const { return m_window->findChild<QTreeWidget*>(QStringLiteral("treeWidget")); }
+    QComboBox* filter() const { return m_window->findChild<QComboBox*>(QStringLiteral("comboBoxEngine")); }
+    QTableView* table() const { return m_window->findChild<QTableView*>(QStringLiteral("tableViewDetail")); }
+    ChartScene* scene() const { return m_window->findChild<ChartScene*>(); }
+    void choose(const QString& profile, const QString& keyword = QString());
+
+    std::unique_ptr<ViewerFixture> m_fixture;
+    std::unique_ptr<DialogDetail> m_window;
+};
+
+void TestHistoryDialog::init()
+{
+    StrictSeam::begin();
+    m_fixture = std::make_unique<ViewerFixture>();
+    seed();
+}
+
+void TestHistoryDialog::cleanup()
+{
+    m_window.reset();
+    m_fixture.reset();
+    const QString problems = StrictSeam::end();
+    QVERIFY2(problems.isEmpty(), qPrintable(problems));
+}
+
+void TestHistoryDialog::seed()
+{
+    ViewerFixture& f = *m_fixture;
+    f.addProfile(kSiteA, kKeysA);
+    // Stored in this order; the tree sorts them.
+    f.addKeyword(kSiteA, QStringLiteral("beta"));
+    f.addKeyword(kSiteA, QStringLiteral("alpha"));
+    f.addRow(kSiteA, QStringLiteral("alpha"), kKeysA[0], daysAgo(2), 10);
+    f.addRow(kSiteA, QStringLiteral("alpha"), kKeysA[0], daysAgo(1), 3);
+    f.addRow(kSiteA, QStringLiteral("alpha"), kKeysA[1], daysAgo(1), 2, QString(),
+             daysAgo(1).toString(QStringLiteral("yyyy-MM-dd 09:00:00")));
+    f.addRow(kSiteA, QStringLiteral("alpha"), kKeysA[2], daysAgo(3), -1);
+    f.addRow(kSiteA, QStringLiteral("beta"), kKeysA[0], daysAgo(1), 0);
+    // A profile whose only rows belong to no stored keyword.
+    f.addProfile(kSiteB, {QStringLiteral("Google_USA_English")});
+    f.addRow(kSiteB, QStringLiteral("gone"), QStringLiteral("Google_USA_English"), daysAgo(1), 7);
+}
+
+std::unique_ptr<DialogDetail> TestHistoryDialog::openWindow(int depth)
+{
+    auto window = std::make_unique<DialogDetail>();
+    window->setKeywordProjects(m_fixture->loadProfiles());
+    window->setProfiles(m_fixture->store()->profilesList());
+    window->setResultDepth(depth);
+    if (!ViewerFixture::waitForReads())
+        qWarning("the history did not fill in");
+    return window;
+}
+
+void TestHistoryDialog::choose(const QString& profile, const QString& keyword)
+{
+    const QList<QTreeWidgetItem*> found = tree()->findItems(profile, Qt::MatchExactly);
+    QVERIFY(!found.isEmpty());
+    QTreeWidgetItem* item = found.constFirst();
+    if (!keyword.isEmpty()) {
+        const int index = childTexts(item).indexOf(keyword);
+        QVERIFY(index >= 0);
+        item = item->child(index);
+    }
+    tree()->setCurrentItem(item);
+    QVERIFY(ViewerFixture::waitForReads());
+}
+
+void TestHistoryDialog::opensOnTheFirstKeywordOfTheFirstProfile()
+{
+    m_window = openWindow();
+    QCOMPARE(m_window->windowTitle(), QStringLiteral("History Data"));
+    QVERIFY(m_window->windowState() & Qt::WindowMaximized);
+
+    QCOMPARE(tree()->topLevelItemCount(), 2);
+    QCOMPARE(tree()->topLevelItem(0)->text(0), kSiteA);
+    QCOMPARE(childTexts(tree()->topLevelItem(0)), (QStringList{"alpha", "beta"}));
+    QCOMPARE(tree()->topLevelItem(1)->childCount(), 0);
+    auto* info = m_window->findChild<QTableWidget*>(QStringLiteral("tableWidgetProfilesInfo"));
+    QCOMPARE(info->rowCount(), 2);
+    QCOMPARE(info->item(0, 0)->text(), kSiteA);
+    QCOMPARE(info->item(0, 1)->text(), QStringLiteral("2"));
+    QCOMPARE(info->item(1, 1)->text(), QStringLiteral("0"));
+
+    QCOMPARE(tree()->currentItem()->text(0), QStringLiteral("alpha"));
+    QCOMPARE(m_window->findChild<QLabel*>(QStringLiteral("labelProKeywordInfo"))->text(),
+             QStringLiteral("(<b>a.com</b>) alpha"));
+    // The keyword's chart: a line per engine variant over the last month.
+    QCOMPARE(scene()->getLines().size(), 3);
+    QCOMPARE(scene()->getDateRange(), ChartScene::OneMonth);
+    QCOMPARE(scene()->getStartDate(), ChartFixture::today().addMonths(-1));
+    QCOMPARE(scene()->getEndDate(), ChartFixture::today());
+
+    // The first time, the filter picks Google (nothing was chosen before).
+    QStringList entries;
+    for (int i = 0; i < filter()->count(); ++i)
+        entries.append(filter()->itemText(i));
+    QCOMPARE(entries, (QStringList{"All", "Google", "Bing", "Yahoo"}));
+    QCOMPARE(filter()->currentText(), QStringLiteral("Google"));
+    QCOMPARE(rowsOf(table()->model(), 3), (QStringList{"Google", "Google"}));
+    QCOMPARE(table()->selectionModel()->selectedRows().size(), 1);
+    QCOMPARE(table()->selectionModel()->selectedRows().constFirst().row(), 0);
+    QVERIFY(ViewerFixture::keepPicture(m_window.get(), QStringLiteral("history-keyword")));
+}
+
+void TestHistoryDialog::rowsAreEveryStoredResultNewestFirst()
+{
+    m_window = openWindow();
+    filter()->setCurrentIndex(0);
+    QVERIFY(ViewerFixture::waitForReads());
+    const QAbstractItemModel* model = table()->model();
+    QStringList headers;
+    for (int column = 0; column < model->columnCount(); ++column)
+        headers.append(model->headerData(column, Qt::Horizontal).toString());
+    QCOMPARE(headers, (QStringList{"Update Date", "Profile", "Keyword", "Search Engine", "Area", "Rank", "URL"}));
+    QCOMPARE(model->rowCount(), 4);
+    // Stored values unchanged: a failed check shows -1.
+    QCOMPARE(rowText(model, 0).section(QLatin1Char('|'), 0, 3),
+             QStringLiteral("2024-01-30 10:00:00|a.com|alpha|Google"));
+    QCOMPARE(rowText(model, 3), QStringLiteral("2024-01-28 10:00:00|a.com|alpha|Yahoo|USA_English|-1|http://found/"));
+    QCOMPARE(rowsOf(model, 0),
+             (QStringList{"2024-01-30 10:00:00", "2024-01-30 09:00:00", "2024-01-29 10:00:00", "2024-01-28 10:00:00"}));
+}
+
+void TestHistoryDialog::filterNarrowsToOneEngineAndKeepsAllAcrossKeywords()
+{
+    m_window = openWindow();
+    filter()->setCurrentIndex(filter()->findText(QStringLiteral("Bing")));
+    QVERIFY(ViewerFixture::waitForReads());
+    QCOMPARE(rowsOf(table()->model(), 4), QStringList{"Canada_French"});
+
+    filter()->setCurrentIndex(0);
+    QVERIFY(ViewerFixture::waitForReads());
+    choose(kSiteA, QStringLiteral("beta"));
+    QCOMPARE(filter()->currentText(), QStringLiteral("All"));
+    QCOMPARE(rowsOf(table()->model(), 2), QStringList{"beta"});
+}
+
+void TestHistoryDialog::profileWithoutKeywordsListsAllItsRowsWithoutChart()
+{
+    m_window = openWindow();
+    choose(kSiteB);
+    QVERIFY(m_window->findChild<QFrame*>(QStringLiteral("graphFrame"))->isHidden());
+    QCOMPARE(m_window->findChild<QLabel*>(QStringLiteral("labelProKeywordInfo"))->text(),
+             QStringLiteral("(<b>b.com</b>) Profile Average Trends"));
+    QCOMPARE(filter()->currentText(), QStringLiteral("Google"));
+    QCOMPARE(rowsOf(table()->model(), 2), QStringList{"gone"});
+    QVERIFY(ViewerFixture::keepPicture(m_window.get(), QStringLiteral("history-profile")));
+
+    // Back on a keyword the chart shows again.
+    choose(kSiteA, QStringLiteral("alpha"));
+    QVERIFY(!m_window->findChild<QFrame*>(QStringLiteral("graphFrame"))->isHidden());
+}
+
+void TestHistoryDialog::rowClickLeavesOnlyItsLine()
+{
+    m_window = openWindow();
+    filter()->setCurrentIndex(0);
+    QVERIFY(ViewerFixture::waitForReads());
+    const QAbstractItemModel* model = table()->model();
+    const int bingRow = int(rowsOf(model, 3).indexOf(QStringLiteral("Bing")));
+    QVERIFY(bingRow >= 0);
+    table()->scrollTo(model->index(bingRow, 0));
+    QTest::mouseClick(table()->viewport(), Qt::LeftButton, Qt::KeyboardModifiers(),
+                      table()->visualRect(model->index(bingRow, 1)).center());
+    QCOMPARE(ViewerFixture::visibleLines(scene()), QStringList{"Bing_Canada_French"});
+}
+
+void TestHistoryDialog::rangeButtonsDrawBackFromToday_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<int>("range");
+    QTest::addColumn<QDate>("start");
+    QTest::newRow("7d") << "toolButtonSevenDays" << int(ChartScene::SevenDays) << daysAgo(6);
+    QTest::newRow("3m") << "toolButtonThreeMonths" << int(ChartScene::ThreeMonths)
+                        << ChartFixture::today().addMonths(-3);
+    QTest::newRow("1y") << "toolButtonOneYear" << int(ChartScene::OneYear) << ChartFixture::today().addYears(-1);
+}
+
+void TestHistoryDialog::rangeButtonsDrawBackFromToday()
+{
+    QFETCH(QString, button);
+    QFETCH(int, range);
+    QFETCH(QDate, start);
+    m_window = openWindow(50);
+    m_window->findChild<QToolButton*>(button)->click();
+    QCOMPARE(int(scene()->getDateRange()), range);
+    QCOMPARE(scene()->getStartDate(), start);
+    QCOMPARE(scene()->getEndDate(), ChartFixture::today());
+    QCOMPARE(scene()->getBottomRank(), 50);
+    QCOMPARE(scene()->getLines().size(), 3);
+}
+
+void TestHistoryDialog::refreshDrawsOneMonthAgain()
+{
+    m_window = openWindow();
+    m_window->findChild<QToolButton*>(QStringLiteral("toolButtonOneYear"))->click();
+    QCOMPARE(scene()->getDateRange(), ChartScene::OneYear);
+    filter()->setCurrentIndex(0);
+    QVERIFY(ViewerFixture::waitForReads());
+    QCOMPARE(scene()->getDateRange(), ChartScene::OneMonth);
+    QCOMPARE(scene()->getStartDate(), ChartFixture::today().addMonths(-1));
+}
+
+void TestHistoryDialog::sortingByRankIsNumeric()
+{
+    for (int rank : {2, 1, 0})
+        m_fixture->addRow(kSiteA, QStringLiteral("alpha"), kKeysA[1], daysAgo(10 + rank), rank * 5);
+    m_window = openWindow();
+    filter()->setCurrentIndex(0);
+    QVERIFY(ViewerFixture::waitForReads());
+    // Newest first until a header is clicked.
+    QCOMPARE(rowsOf(table()->model(), 5), (QStringList{"3", "2", "10", "-1", "0", "5", "10"}));
+    table()->horizontalHeader()->setSortIndicator(5, Qt::AscendingOrder);
+    QCOMPARE(rowsOf(table()->model(), 5), (QStringList{"-1", "0", "2", "3", "5", "10", "10"}));
+}
+
+void TestHistoryDialog::keywordNotLoadedDrawsNoChart()
+{
+    auto window = std::make_unique<DialogDetail>();
+    // Nothing loaded: the tree comes from the data file all the same.
+    window->setProfiles(m_fixture->store()->profilesList());
+    window->setResultDepth(100);
+    QVERIFY(ViewerFixture::waitForReads());
+    m_window = std::move(window);
+    QCOMPARE(tree()->currentItem()->text(0), QStringLiteral("alpha"));
+    QVERIFY(scene()->getLines().isEmpty());
+    QCOMPARE(table()->model()->rowCount(), 2);
+    m_window->findChild<QToolButton*>(QStringLiteral("toolButtonSevenDays"))->click();
+    QVERIFY(scene()->getLines().isEmpty());
+}
+
+void TestHistoryDialog::longHistoryArrivesAPageAtATime()
+{
+    const int total = HistoryRowsModel::pageSize * 2 + 10;
+    for (int day = 0; day < total; ++day)
+        m_fixture->addRow(kSiteB, QStringLiteral("gone"), QStringLiteral("Google_USA_English"), daysAgo(2 + day), day);
+    m_window = openWindow();
+    choose(kSiteB);
+    QAbstractItemModel* model = table()->model();
+    QCOMPARE(model->rowCount(), HistoryRowsModel::pageSize);
+    // Scrolling to the end asks for the rest, a page at a time.
+    QTRY_VERIFY_WITH_TIMEOUT(
+        [&] {
+            table()->verticalScrollBar()->setValue(table()->verticalScrollBar()->maximum());
+            return model->rowCount() == total + 1;
+        }(),
+        10000);
+    QVERIFY(ViewerFixture::waitForReads());
+    QCOMPARE(model->index(total, 0).data().toString(), daysAgo(2 + total - 1).toString("yyyy-MM-dd 10:00:00"));
+}
+
+void TestHistoryDialog::closingWhileFillingIsSafe()
+{
+    for (int day = 0; day < 2000; ++day)
+        m_fixture->addRow(kSiteB, QStringLiteral("gone"), QStringLiteral("Yahoo_USA_English"), daysAgo(2 + day), 4);
+    for (int round = 0; round < 5; ++round) {
+        auto window = std::make_unique<DialogDetail>();
+        window->setKeywordProjects(m_fixture->loadProfiles());
+        window->setProfiles(m_fixture->store()->profilesList());
+        window->setResultDepth(100);
+        window->findChild<QTreeWidget*>()->setCurrentItem(window->findChild<QTreeWidget*>()->topLevelItem(1));
+        // Gone before the reads come back.
+        window.reset();
+    }
+    QVERIFY(ViewerFixture::waitForReads());
+}
+
+void TestHistoryDialog::noProfilesShowsNothing()
+{
+    auto window = std::make_unique<DialogDetail>();
+    window->setProfiles({});
+    window->setResultDepth(100);
+    QVERIFY(ViewerFixture::waitForReads());
+    m_window = std::move(window);
+    QCOMPARE(tree()->topLevelItemCount(), 0);
+    QVERIFY(!table()->model());
+    m_window->findChild<QToolButton*>(QStringLiteral("toolButtonOneYear"))->click();
+    QVERIFY(scene()->getLines().isEmpty());
+}
+
+QTEST_MAIN(TestHistoryDialog)
+#include "tst_historydialog.moc"
