@@ -13,9 +13,9 @@
 #include "core/session/CheckRecorder.h"
 #include "core/session/ProfileSession.h"
 #include "core/store/SqlDb.h"
-#include "dialogs/updates/CheckUpdatesWorker.h"
 #include "dialogs/summary/KeywordsSummaryTable.h"
 #include "dialogs/summary/SummaryInfoBar.h"
+#include "dialogs/updates/CheckUpdatesWorker.h"
 #include "platform/PlatformPaths.h"
 
 #include "ui_MainWindow.h"
@@ -107,6 +107,13 @@ void MainWindow::createCheckService()
     SqlDb* store = SqlDb::instance();
     m_session = new ProfileSession(store, this);
     connect(m_session, &ProfileSession::profilesReset, this, &MainWindow::refillProfileTree);
+    connect(m_session, &ProfileSession::profileAdded, this, &MainWindow::followProfileAdded);
+    connect(m_session, &ProfileSession::profileAboutToBeRemoved, this, &MainWindow::followProfileAboutToBeRemoved);
+    connect(m_session, &ProfileSession::profileRemoved, this, &MainWindow::followProfileRemoved);
+    connect(m_session, &ProfileSession::profileRenamed, this, &MainWindow::followProfileRenamed);
+    connect(m_session, &ProfileSession::profilesReordered, this, &MainWindow::followProfilesReordered);
+    connect(m_session, &ProfileSession::profileReloaded, this, &MainWindow::followProfileReloaded);
+    connect(m_session, &ProfileSession::resultStored, this, &MainWindow::followStoredResult);
 
     auto* service = new KeywordCheckService;
     // Competitors and proxy assignments are read from the data file as each check runs.
@@ -143,6 +150,9 @@ void MainWindow::createSummary()
     summaryModel = new QStandardItemModel(this);
     summaryTable = new KeywordsSummaryTable(summaryModel);
     summaryTable->setMinimumHeight(150);
+    // A new table lists its keywords from A to Z (Qt's header would start
+    // with Z to A) until the user sorts by another column.
+    summaryTable->horizontalHeader()->setSortIndicator(0, Qt::AscendingOrder);
     connect(summaryTable->frozenTableView, &QTableView::clicked, this, &MainWindow::gotoKeywordsDetails);
     connect(summaryTable, &KeywordsSummaryTable::keywordColumnWidthChanged, this,
             &MainWindow::slotSetKeywordColumnWidth);
@@ -189,6 +199,8 @@ void MainWindow::connectViews()
     connect(trayIcon, &QSystemTrayIcon::activated, this, &MainWindow::trayIconActivated);
     connect(proxyModeButton, &QToolButton::toggled, this, &MainWindow::switchProxyMode);
     connect(ui->actionCopyToClipboard, &QAction::triggered, this, &MainWindow::copyToClipboard);
+    // A keyword's extra information is the user's own text, shown as written.
+    ui->lblExtraInfo->setTextFormat(Qt::PlainText);
 }
 
 void MainWindow::restoreLastCategory()
@@ -273,11 +285,11 @@ void MainWindow::closeEvent(QCloseEvent* event)
     QApplication::restoreOverrideCursor();
     saving.close();
 
-    if (loadProgressDialog) {
-        loadProgressDialog->cancel();
-        loadProgressDialog->close();
-        delete loadProgressDialog;
-        loadProgressDialog = nullptr;
+    if (progressDialog) {
+        progressDialog->cancel();
+        progressDialog->close();
+        delete progressDialog;
+        progressDialog = nullptr;
     }
     trayIcon->hide();
     event->accept();

@@ -24,12 +24,6 @@ void MainWindow::on_actionTemp_Results_triggered()
 
 // Profile tree, keywords, groups, reports and views.
 
-// Refreshing the views: so far only the keyword chart exists.
-void MainWindow::showKeywordsDetail()
-{
-    showCurrentKeywordChart();
-}
-
 void MainWindow::on_action_New_Project_triggered()
 {
     reportPendingCommand(__func__);
@@ -130,11 +124,6 @@ void MainWindow::on_actionExport_Profile_To_File_triggered()
     reportPendingCommand(__func__);
 }
 
-void MainWindow::on_actionKeywords_In_Group_triggered()
-{
-    reportPendingCommand(__func__);
-}
-
 void MainWindow::on_action_Add_a_Group_triggered()
 {
     reportPendingCommand(__func__);
@@ -210,104 +199,11 @@ void MainWindow::on_actionCompetitor_Manager_triggered()
     reportPendingCommand(__func__);
 }
 
-void MainWindow::on_actionSingle_Profile_triggered()
-{
-    reportPendingCommand(__func__);
-}
-
-void MainWindow::on_actionAll_Profiles_triggered()
-{
-    reportPendingCommand(__func__);
-}
-
-void MainWindow::on_actionProfiles_in_Category_triggered()
-{
-    reportPendingCommand(__func__);
-}
-
-void MainWindow::on_actionShow_Hide_vertical_header_triggered()
-{
-    reportPendingCommand(__func__);
-}
-
-// The view actions store their option and refresh the views once the views exist.
-void MainWindow::on_actionShow_rank_number_in_chart_toggled(bool)
-{
-    reportPendingCommand(__func__);
-}
-
-void MainWindow::on_actionShow_Hide_extra_info_column_toggled(bool)
-{
-    reportPendingCommand(__func__);
-}
-
-void MainWindow::on_actionShow_Hide_best_column_toggled(bool)
-{
-    reportPendingCommand(__func__);
-}
-
-// Runs whenever the category list is refilled (construction included): the
-// filter itself comes with the profile tree, and until then every profile shows.
-void MainWindow::on_comboBoxProfileCategory_currentTextChanged(const QString&) {}
-
-void MainWindow::on_pushButtonManageProfileCategory_clicked()
-{
-    reportPendingCommand(__func__);
-}
-
-void MainWindow::on_treeWidgetKeyword_doubleClicked(const QModelIndex&)
-{
-    reportPendingCommand(__func__);
-}
-
-void MainWindow::on_treeWidgetKeyword_customContextMenuRequested(const QPoint&)
-{
-    reportPendingCommand(__func__);
-}
-
-void MainWindow::on_lineEditKeywordsQuickFilter_textChanged(const QString&)
-{
-    reportPendingCommand(__func__);
-}
-
-// The detail table has no context menu of its own.
-void MainWindow::on_tableWidgetDetail_customContextMenuRequested(const QPoint&) {}
-
 void MainWindow::on_toolButtonQuickKeywordPrint_clicked()
 {
     reportPendingCommand(__func__);
 }
 
-// Summary table, detail table and chart: silent until the views exist, since
-// they also run from selection changes.
-
-void MainWindow::slotRefreshSummaryTableData()
-{
-    summaryProfileRow = -2;
-    showKeywordsDetail();
-}
-
-void MainWindow::slotRefreshDifValueInSummaryTable(int difDays)
-{
-    if (difDays == options->customizedDifDays)
-        return;
-    options->customizedDifDays = difDays;
-    summaryProfileRow = -2;
-    showKeywordsDetail();
-}
-
-void MainWindow::gotoKeywordsDetails(QModelIndex) {}
-
-void MainWindow::slotSetExtraInfoInSummaryTable(QModelIndex) {}
-
+// Extra information edited in the summary table is stored with the
+// extra-information commands.
 void MainWindow::slotEditExtraInfoFinished(QWidget*) {}
-
-void MainWindow::switchEnginePolt() {}
-
-void MainWindow::openResultLink(int, int) {}
-
-void MainWindow::openResultPage(int, int) {}
-
-void MainWindow::showCellHoverHand(int, int) {}
-
-void MainWindow::copyToClipboard() {}
