@@ -208,8 +208,9 @@ void MainWindow::restoreLastCategory()
     if (!options->isLoadLastCategory)
         return;
     // The combo box holds "All Profiles" and then the stored categories; a
-    // category that no longer exists leaves no entry current.
-    ui->comboBoxProfileCategory->setCurrentIndex(ui->comboBoxProfileCategory->findText(options->lastCategory));
+    // category that no longer exists shows all profiles again.
+    const int index = ui->comboBoxProfileCategory->findText(options->lastCategory);
+    ui->comboBoxProfileCategory->setCurrentIndex(std::max(index, 0));
 }
 
 MainWindow::~MainWindow()

@@ -77,6 +77,21 @@ public:
     // How long the teardown waits for check workers still running.
     static constexpr int workerShutdownTimeoutMs = 10000;
 
+    // What the current item of the profile tree stands for, as the commands
+    // read it. Rows of the profile list, of a group under its profile and of
+    // a keyword under its parent (its place in the profile's keyword list in
+    // the flat view); -1 without such an item.
+    int currentProfileIndex() const;
+    int currentGroupIndex() const;
+    int currentKeywordIndex() const;
+    // Nothing uses it; -1.
+    int currentKeywordIndexInGroup() const;
+    // The profile of the current tree item, or null.
+    KeywordProject* currentProfile() const;
+    // The keyword the current tree item stands for (found by name in the
+    // group view), or null for a profile, a group or no item.
+    Keyword* currentKeyword() const;
+
     // Called by the report commands when the file their dialog named is missing.
     void showReportFileNotExistAlert(QString path);
 
@@ -305,17 +320,6 @@ private:
     void rebuildProfileItem(int row);
     // Puts every profile item back, in the new view or order.
     void refillTreeItems();
-    // Identity of the current tree item; -1 when there is none.
-    int currentProfileIndex() const;
-    int currentGroupIndex() const;
-    int currentKeywordIndex() const;
-    // Nothing uses it; -1.
-    int currentKeywordIndexInGroup() const;
-    // The profile of the current tree item, or null.
-    KeywordProject* currentProfile() const;
-    // The keyword the current tree item stands for (found by name in the
-    // group view), or null for a profile, a group or no item.
-    Keyword* currentKeyword() const;
     // Index in the profile's keyword list of the keyword the current item
     // shows: by name in the group view, else the item's row; -1 when none.
     int keywordIndexOfItem(const KeywordProject* profile, const QTreeWidgetItem* item) const;

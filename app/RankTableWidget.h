@@ -40,10 +40,15 @@ public:
     // The rows are never re-ordered; these keep QTableWidget's own sorting away.
     void sortItems(int column, Qt::SortOrder order = Qt::AscendingOrder);
     void updateSortOrder();
+    // QTableView connects header presses to column selection again whenever
+    // sorting is switched off; this takes that connection away once more.
+    void setSortingEnabled(bool enable);
 
 public slots:
     void onHeaderClicked(int column);
 
 private:
+    void keepHeaderFromSelecting();
+
     RecordedSortKeys m_sortKeys;
 };
