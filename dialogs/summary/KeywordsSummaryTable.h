@@ -43,6 +43,9 @@ public:
     void init();
     void updateFrozenTableGeometry();
 
+    // Scrolls only for cells right of the keyword column, which is always in view.
+    void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
+
 public slots:
     void onHeaderClicked(int section);
     void setKeywordColumnWidth(int width);
@@ -55,7 +58,6 @@ signals:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
-    void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
     QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
 
 private slots:
