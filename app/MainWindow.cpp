@@ -2,6 +2,7 @@
 
 #include "app/PopupMessage.h"
 #include "app/ScheduleThread.h"
+#include "app/SummaryBestRanks.h"
 #include "charts/ChartScene.h"
 #include "charts/ChartView.h"
 #include "config/ProgramVersion.h"
@@ -148,6 +149,8 @@ void MainWindow::createSummary()
     ui->splitter->addWidget(ui->graphFrame);
 
     summaryModel = new QStandardItemModel(this);
+    m_bestRanks = new SummaryBestRanks(SqlDb::instance(), this);
+    connect(m_bestRanks, &SummaryBestRanks::filled, this, &MainWindow::sortAfterBestRanks);
     summaryTable = new KeywordsSummaryTable(summaryModel);
     summaryTable->setMinimumHeight(150);
     // A new table lists its keywords from A to Z (Qt's header would start

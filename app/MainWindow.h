@@ -35,6 +35,7 @@ class QTreeWidgetItem;
 class QToolButton;
 class ScheduleItem;
 class ScheduleThread;
+class SummaryBestRanks;
 class SummaryInfoBar;
 class Ui_MainWindow;
 
@@ -382,15 +383,17 @@ private:
     void fillSummaryRows(const QList<Keyword*>& keywords, int columnCount);
     void showSummaryView();
     void finishSummaryColumns();
-    // The cells of one keyword's engine variant; null entries where a cell
-    // is not shown.
+    // The rank and change cells of one keyword's engine variant.
     struct SummaryCellsOfItem
     {
         QStandardItem* rank = nullptr;
         QStandardItem* change = nullptr;
-        QStandardItem* best = nullptr;
     };
     SummaryCellsOfItem summaryCells(const EngineItem* item) const;
+    // A "Best" cell, empty until the best ranks are filled in.
+    QStandardItem* newBestCell(const EngineItem* item) const;
+    // Sorts again by a "Best" column once its cells have their values.
+    void sortAfterBestRanks();
     QStandardItem* summaryKeywordCell(const Keyword* keyword, const QList<EngineItem*>& items) const;
     // Updates the row of a stored result when the summary shows its keyword.
     void updateSummaryRow(EngineItem* item);
@@ -462,6 +465,7 @@ private:
     // its rows and the column of each engine key's rank cell.
     QString m_summaryProfileUrl;
     QHash<QString, int> m_summaryColumnOfKey;
+    SummaryBestRanks* m_bestRanks = nullptr;
     // The next refresh of the views leaves the status line alone (it tells
     // the end of a check); the summary writes its legend there otherwise.
     bool m_keepStatusLine = false;

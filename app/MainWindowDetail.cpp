@@ -6,6 +6,7 @@
 #include "app/ProfileTreeWidget.h"
 #include "app/RankCells.h"
 #include "app/RankTableWidget.h"
+#include "app/SummaryBestRanks.h"
 #include "core/catalog/EngineImages.h"
 #include "core/model/EngineItem.h"
 #include "core/model/Keyword.h"
@@ -196,6 +197,7 @@ void MainWindow::forgetShownData()
 {
     m_shownKeyword = nullptr;
     ui->tableWidgetDetail->setRowCount(0);
+    m_bestRanks->clear();
     summaryModel->clear();
     m_summaryProfileUrl.clear();
     m_summaryColumnOfKey.clear();

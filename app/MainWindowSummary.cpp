@@ -7,6 +7,7 @@
 
 #include "app/ProfileTreeWidget.h"
 #include "app/RankCells.h"
+#include "app/SummaryBestRanks.h"
 #include "core/ProgramClock.h"
 #include "core/catalog/EngineImages.h"
 #include "core/catalog/EngineLabels.h"
@@ -120,6 +121,7 @@ void MainWindow::showKeywordsSummaryInTable(QList<Keyword*> keywords)
         const QList<QStandardItem*> headers = fillSummaryTableHeaders();
         fillSummaryRows(keywords, headers.size());
         finishSummaryColumns();
+        m_bestRanks->start();
         QApplication::restoreOverrideCursor();
     }
     showSummaryView();
@@ -138,6 +140,7 @@ QList<QStandardItem*> MainWindow::fillSummaryTableHeaders()
 {
     const int row = currentProfileIndex();
     const KeywordProject* profile = profileAt(row);
+    m_bestRanks->clear();
     summaryModel->clear();
     summaryTable->setModel(summaryModel);
     m_summaryColumnOfKey.clear();
@@ -230,8 +233,8 @@ void MainWindow::fillSummaryRows(const QList<Keyword*>& keywords, int columnCoun
             const SummaryCellsOfItem itemCells = summaryCells(item);
             cells[column] = itemCells.rank;
             cells[column + 1] = itemCells.change;
-            if (itemCells.best)
-                cells[column + 2] = itemCells.best;
+            if (options->isShowBestColumnInSummaryTable)
+                cells[column + 2] = newBestCell(item);
         }
         auto* name = new SummaryTableItem(keyword->name());
         const QString light = RankCells::updateStatusIcon(checkedToday, int(keyword->enginesList().size()));
@@ -281,12 +284,23 @@ MainWindow::SummaryCellsOfItem MainWindow::summaryCells(const EngineItem* item) 
     RankCells::apply(change, changeLook, false);
     cells.change = change;
 
-    if (options->isShowBestColumnInSummaryTable) {
-        cells.best = new SummaryTableItem(SqlDb::instance()->highestRankForEngine(
-            item->proUrl, item->keywordId, EngineKeyParts::keyOf(item->engineName, item->language)));
-        cells.best->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    }
     return cells;
+}
+
+QStandardItem* MainWindow::newBestCell(const EngineItem* item) const
+{
+    auto* cell = new SummaryTableItem;
+    cell->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_bestRanks->add(cell, item->proUrl, item->keywordId, EngineKeyParts::keyOf(item->engineName, item->language));
+    return cell;
+}
+
+void MainWindow::sortAfterBestRanks()
+{
+    const QHeaderView* header = summaryTable->horizontalHeader();
+    const QStandardItem* sorted = summaryModel->horizontalHeaderItem(header->sortIndicatorSection());
+    if (summaryTable->isSortingEnabled() && sorted && sorted->text() == bestHeader)
+        summaryTable->sortByColumn(header->sortIndicatorSection(), header->sortIndicatorOrder());
 }
 
 void MainWindow::finishSummaryColumns()
@@ -349,8 +363,11 @@ void MainWindow::updateSummaryRow(EngineItem* item)
     const SummaryCellsOfItem cells = summaryCells(item);
     summaryModel->setItem(row, column, cells.rank);
     summaryModel->setItem(row, column + 1, cells.change);
-    if (cells.best)
-        summaryModel->setItem(row, column + 2, cells.best);
+    // The best cell stays (the filling of best ranks may still hold it).
+    if (auto* best = dynamic_cast<SummaryTableItem*>(summaryModel->item(row, column + 2));
+        best && options->isShowBestColumnInSummaryTable)
+        best->setMyText(m_bestRanks->bestRank(item->proUrl, item->keywordId,
+                                              EngineKeyParts::keyOf(item->engineName, item->language)));
 
     const QString today = ProgramClock::today().toString(Qt::ISODate);
     if (dayOf(item->nupTime) != today)

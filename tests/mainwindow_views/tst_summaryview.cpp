@@ -233,9 +233,13 @@ void TestSummaryView::optionalColumns()
     auto window = loadedWindow();
     Summary summary = show(window.get(), {shop});
     trigger(window.get(), "actionShow_Hide_best_column");
+    // Another profile shown before the best ranks arrived, then this one again.
+    show(window.get(), {emptyProfile});
+    show(window.get(), {shop});
     QCOMPARE(summary.headers(), (QStringList{"Keywords", "google.com (en)", "dif", "Best", "yahoo.com (en)", "dif",
                                              "Best", "uk.bing.com (en)", "dif", "Best"}));
-    QCOMPARE(summary.cell("blue", 3)->text(), QStringLiteral("4"));
+    // The best ranks arrive after the table shows.
+    QTRY_COMPARE(summary.cell("blue", 3)->text(), QStringLiteral("4"));
     QCOMPARE(summary.cell("red", 3)->text(), QString());
     QVERIFY(ProgramOptions::instance()->isShowBestColumnInSummaryTable);
 
