@@ -321,6 +321,8 @@ private:
     void rebuildProfileItem(int row);
     // Puts every profile item back, in the new view or order.
     void refillTreeItems();
+    // The same without the tree's signals, the current item kept by its texts.
+    void refillTreeKeepingCurrent();
     // Index in the profile's keyword list of the keyword the current item
     // shows: by name in the group view, else the item's row; -1 when none.
     int keywordIndexOfItem(const KeywordProject* profile, const QTreeWidgetItem* item) const;

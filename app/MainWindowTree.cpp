@@ -121,17 +121,20 @@ void MainWindow::fillGroupedKeywordItems(QTreeWidgetItem* profileItem, const Key
 
 void MainWindow::refreshProfileTreeList()
 {
+    refillTreeKeepingCurrent();
+    loadProfileCategoryList();
+}
+
+void MainWindow::refillTreeKeepingCurrent()
+{
     auto* tree = static_cast<ProfileTreeWidget*>(ui->treeWidgetKeyword);
     const QStringList currentPath = ProfileTreeWidget::pathOf(tree->currentItem());
-    {
-        const QSignalBlocker quiet(tree);
-        tree->clear();
-        refillTreeItems();
-        tree->expandAll();
-        if (QTreeWidgetItem* again = tree->itemAtPath(currentPath))
-            tree->setCurrentItem(again);
-    }
-    loadProfileCategoryList();
+    const QSignalBlocker quiet(tree);
+    tree->clear();
+    refillTreeItems();
+    tree->expandAll();
+    if (QTreeWidgetItem* again = tree->itemAtPath(currentPath))
+        tree->setCurrentItem(again);
 }
 
 void MainWindow::rebuildProfileItem(int row)
@@ -214,16 +217,7 @@ void MainWindow::followProfileRenamed(const QString& oldUrl, const QString& newU
 
 void MainWindow::followProfilesReordered()
 {
-    auto* tree = static_cast<ProfileTreeWidget*>(ui->treeWidgetKeyword);
-    const QStringList currentPath = ProfileTreeWidget::pathOf(tree->currentItem());
-    {
-        const QSignalBlocker quiet(tree);
-        tree->clear();
-        refillTreeItems();
-        tree->expandAll();
-        if (QTreeWidgetItem* again = tree->itemAtPath(currentPath))
-            tree->setCurrentItem(again);
-    }
+    refillTreeKeepingCurrent();
     refreshViewsAfterTreeChange();
 }
 

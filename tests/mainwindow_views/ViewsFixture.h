@@ -12,18 +12,19 @@
 // lonely.org one keyword without any result row.
 
 #include "app/MainWindow.h"
+#include "app/ProfileTreeWidget.h"
 #include "core/ProgramClock.h"
 #include "core/model/KeywordProject.h"
 #include "core/options/ProgramOptions.h"
 #include "core/session/ProfileSession.h"
 #include "core/store/SqlDb.h"
 #include "gui/ModalSeam.h"
+#include "tests/support/LoadedMainWindow.h"
 #include "tests/support/TemporaryHome.h"
 
 #include <QAction>
 #include <QDate>
 #include <QLoggingCategory>
-#include <QProgressDialog>
 #include <QSqlQuery>
 #include <QTest>
 #include <QTreeWidget>
@@ -171,16 +172,14 @@ struct ViewsBench
 // A window whose start-up load has ended.
 inline std::unique_ptr<MainWindow> loadedWindow()
 {
-    auto window = std::make_unique<MainWindow>();
-    window->resize(1200, 800);
-    window->show();
-    if (!QTest::qWaitFor([&] { return window->findChild<QProgressDialog*>() != nullptr; }, 3000))
-        qWarning("the start-up load did not begin");
-    if (!QTest::qWaitFor([&] { return window->isEnabled() && !window->findChild<QProgressDialog*>()->isVisible(); },
-                         5000))
-        qWarning("the start-up load did not end");
-    QTest::qWait(100);
-    return window;
+    return loadedMainWindow(QSize(1200, 800));
+}
+
+// Keeps a picture of the window for a look when a folder for pictures is given.
+inline bool keepPicture(MainWindow* window, const QString& name)
+{
+    const QString folder = qEnvironmentVariable("QUORVANE_SCREENSHOT_DIR");
+    return folder.isEmpty() || window->grab().save(folder + QLatin1Char('/') + name);
 }
 
 inline QTreeWidget* treeOf(MainWindow* window)
@@ -196,20 +195,7 @@ inline void trigger(MainWindow* window, const char* action)
 // The item the column-0 texts name from the top level down; null when none.
 inline QTreeWidgetItem* itemAt(QTreeWidget* tree, const QStringList& path)
 {
-    QTreeWidgetItem* found = nullptr;
-    for (const QString& text : path) {
-        const int count = found ? found->childCount() : tree->topLevelItemCount();
-        QTreeWidgetItem* next = nullptr;
-        for (int i = 0; i < count && !next; ++i) {
-            QTreeWidgetItem* candidate = found ? found->child(i) : tree->topLevelItem(i);
-            if (candidate->text(0) == text)
-                next = candidate;
-        }
-        if (!next)
-            return nullptr;
-        found = next;
-    }
-    return found;
+    return static_cast<ProfileTreeWidget*>(tree)->itemAtPath(path);
 }
 
 inline QStringList childTexts(const QTreeWidgetItem* item)

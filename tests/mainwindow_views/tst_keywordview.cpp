@@ -132,9 +132,7 @@ void TestKeywordView::keywordShowsChartAndDetailTable()
     QCOMPARE(chart(window.get())->getEndDate(), today);
     QVERIFY(isSelectedStyle(window->findChild<QToolButton*>(QStringLiteral("toolButtonOneMonth"))));
 
-    const QString folder = qEnvironmentVariable("QUORVANE_SCREENSHOT_DIR");
-    if (!folder.isEmpty())
-        QVERIFY(window->grab().save(folder + QStringLiteral("/keyword-view.png")));
+    QVERIFY(keepPicture(window.get(), QStringLiteral("keyword-view.png")));
 }
 
 void TestKeywordView::detailRows_data()

@@ -147,9 +147,7 @@ void TestSummaryView::profileShowsItsSummary()
     QCOMPARE(summary.table->columnWidth(googleColumn), 110);
     QCOMPARE(summary.table->columnWidth(googleColumn + 1), 40);
 
-    const QString folder = qEnvironmentVariable("QUORVANE_SCREENSHOT_DIR");
-    if (!folder.isEmpty())
-        QVERIFY(window->grab().save(folder + QStringLiteral("/summary-profile.png")));
+    QVERIFY(keepPicture(window.get(), QStringLiteral("summary-profile.png")));
 }
 
 void TestSummaryView::rankCells_data()
