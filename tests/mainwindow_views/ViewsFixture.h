@@ -179,7 +179,11 @@ inline std::unique_ptr<MainWindow> loadedWindow()
 inline bool keepPicture(MainWindow* window, const QString& name)
 {
     const QString folder = qEnvironmentVariable("QUORVANE_SCREENSHOT_DIR");
-    return folder.isEmpty() || window->grab().save(folder + QLatin1Char('/') + name);
+    if (folder.isEmpty())
+        return true;
+    // The splitter lays its frames out again once the event loop turns.
+    QTest::qWait(50);
+    return window->grab().save(folder + QLatin1Char('/') + name);
 }
 
 inline QTreeWidget* treeOf(MainWindow* window)
