@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMenu>
+#include <QProgressDialog>
 #include <QSignalSpy>
 
 using namespace views;
@@ -36,6 +37,7 @@ private slots:
     void doubleClickOnExtraInfo();
     void scopeActionsChooseOne();
     void treeFollowsTheSession();
+    void refreshReadsResultsAndCategoriesAgain();
     void missingLastCategoryShowsAllProfiles();
 
 private:
@@ -345,6 +347,32 @@ void TestProfileTree::treeFollowsTheSession()
                                   "'2026-01-03(10:00:00)', 1, 'Google_USA_English')"),
                    {lonely}));
     QVERIFY(addKeyword(lonely, QStringLiteral("lonely keyword")));
+}
+
+void TestProfileTree::refreshReadsResultsAndCategoriesAgain()
+{
+    auto window = loadedWindow();
+    QTreeWidget* tree = treeOf(window.get());
+    tree->setCurrentItem(itemAt(tree, {shop, "red"}));
+    // Written behind the window's back, as an import does.
+    QVERIFY(runSql(QStringLiteral("INSERT INTO category(category) VALUES ('Later')")));
+    QVERIFY(runSql(QStringLiteral("UPDATE engines SET nup_rank=2 WHERE keyword_id='red' AND engine_name='Google'")));
+    QVERIFY(QMetaObject::invokeMethod(window.get(), "refreshDataFromDb"));
+    auto* progress = window->findChild<QProgressDialog*>();
+    QCOMPARE(progress->windowTitle(), QStringLiteral("Refreshing Data"));
+    QCOMPARE(progress->labelText(), QStringLiteral("Quorvane is refreshing data now... please wait..."));
+    QVERIFY(!window->isEnabled());
+    QTRY_VERIFY(window->isEnabled());
+    QVERIFY(!progress->isVisible());
+    auto* categories = window->findChild<QComboBox*>(QStringLiteral("comboBoxProfileCategory"));
+    QCOMPARE(categories->count(), 4);
+    // The category list starts again at "All Profiles", which makes the first
+    // profile current; the views show it with the ranks read anew.
+    QCOMPARE(tree->currentItem(), itemAt(tree, {shop}));
+    const Keyword* red = window->session()->keyword(shop, QStringLiteral("red"));
+    QCOMPARE(red->engines().constFirst()->nupRank, 2);
+    QVERIFY(runSql(QStringLiteral("UPDATE engines SET nup_rank=0 WHERE keyword_id='red' AND engine_name='Google'")));
+    QVERIFY(runSql(QStringLiteral("DELETE FROM category WHERE category='Later'")));
 }
 
 void TestProfileTree::missingLastCategoryShowsAllProfiles()
