@@ -2,6 +2,7 @@
 
 #include "app/PopupMessage.h"
 #include "app/ScheduleThread.h"
+#include "app/SummaryBestRanks.h"
 #include "charts/ChartScene.h"
 #include "charts/ChartView.h"
 #include "config/ProgramVersion.h"
@@ -14,9 +15,9 @@
 #include "core/session/ProfileSession.h"
 #include "core/store/SqlDb.h"
 #include "dialogs/notes/DialogManageNote.h"
-#include "dialogs/updates/CheckUpdatesWorker.h"
 #include "dialogs/summary/KeywordsSummaryTable.h"
 #include "dialogs/summary/SummaryInfoBar.h"
+#include "dialogs/updates/CheckUpdatesWorker.h"
 #include "platform/PlatformPaths.h"
 
 #include "ui_MainWindow.h"
@@ -110,6 +111,13 @@ void MainWindow::createCheckService()
     SqlDb* store = SqlDb::instance();
     m_session = new ProfileSession(store, this);
     connect(m_session, &ProfileSession::profilesReset, this, &MainWindow::refillProfileTree);
+    connect(m_session, &ProfileSession::profileAdded, this, &MainWindow::followProfileAdded);
+    connect(m_session, &ProfileSession::profileAboutToBeRemoved, this, &MainWindow::followProfileAboutToBeRemoved);
+    connect(m_session, &ProfileSession::profileRemoved, this, &MainWindow::followProfileRemoved);
+    connect(m_session, &ProfileSession::profileRenamed, this, &MainWindow::followProfileRenamed);
+    connect(m_session, &ProfileSession::profilesReordered, this, &MainWindow::followProfilesReordered);
+    connect(m_session, &ProfileSession::profileReloaded, this, &MainWindow::followProfileReloaded);
+    connect(m_session, &ProfileSession::resultStored, this, &MainWindow::followStoredResult);
 
     auto* service = new KeywordCheckService;
     // Competitors and proxy assignments are read from the data file as each check runs.
@@ -144,8 +152,13 @@ void MainWindow::createSummary()
     ui->splitter->addWidget(ui->graphFrame);
 
     summaryModel = new QStandardItemModel(this);
+    m_bestRanks = new SummaryBestRanks(SqlDb::instance(), this);
+    connect(m_bestRanks, &SummaryBestRanks::filled, this, &MainWindow::sortAfterBestRanks);
     summaryTable = new KeywordsSummaryTable(summaryModel);
     summaryTable->setMinimumHeight(150);
+    // A new table lists its keywords from A to Z (Qt's header would start
+    // with Z to A) until the user sorts by another column.
+    summaryTable->horizontalHeader()->setSortIndicator(0, Qt::AscendingOrder);
     connect(summaryTable->frozenTableView, &QTableView::clicked, this, &MainWindow::gotoKeywordsDetails);
     connect(summaryTable, &KeywordsSummaryTable::keywordColumnWidthChanged, this,
             &MainWindow::slotSetKeywordColumnWidth);
@@ -192,6 +205,8 @@ void MainWindow::connectViews()
     connect(trayIcon, &QSystemTrayIcon::activated, this, &MainWindow::trayIconActivated);
     connect(proxyModeButton, &QToolButton::toggled, this, &MainWindow::switchProxyMode);
     connect(ui->actionCopyToClipboard, &QAction::triggered, this, &MainWindow::copyToClipboard);
+    // A keyword's extra information is the user's own text, shown as written.
+    ui->lblExtraInfo->setTextFormat(Qt::PlainText);
 }
 
 void MainWindow::restoreLastCategory()
@@ -199,8 +214,9 @@ void MainWindow::restoreLastCategory()
     if (!options->isLoadLastCategory)
         return;
     // The combo box holds "All Profiles" and then the stored categories; a
-    // category that no longer exists leaves no entry current.
-    ui->comboBoxProfileCategory->setCurrentIndex(ui->comboBoxProfileCategory->findText(options->lastCategory));
+    // category that no longer exists shows all profiles again.
+    const int index = ui->comboBoxProfileCategory->findText(options->lastCategory);
+    ui->comboBoxProfileCategory->setCurrentIndex(std::max(index, 0));
 }
 
 MainWindow::~MainWindow()
@@ -276,11 +292,11 @@ void MainWindow::closeEvent(QCloseEvent* event)
     QApplication::restoreOverrideCursor();
     saving.close();
 
-    if (loadProgressDialog) {
-        loadProgressDialog->cancel();
-        loadProgressDialog->close();
-        delete loadProgressDialog;
-        loadProgressDialog = nullptr;
+    if (progressDialog) {
+        progressDialog->cancel();
+        progressDialog->close();
+        delete progressDialog;
+        progressDialog = nullptr;
     }
     trayIcon->hide();
     event->accept();

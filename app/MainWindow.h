@@ -5,9 +5,11 @@
 
 #include <QDateTime>
 #include <QElapsedTimer>
+#include <QHash>
 #include <QList>
 #include <QMainWindow>
 #include <QModelIndex>
+#include <QPointer>
 #include <QStringList>
 #include <QSystemTrayIcon>
 
@@ -27,24 +29,33 @@ class QFrame;
 class QMenu;
 class QProgressDialog;
 class QPushButton;
+class QStandardItem;
 class QStandardItemModel;
+class QTreeWidgetItem;
 class QToolButton;
 class ScheduleItem;
 class ScheduleThread;
+class SummaryBestRanks;
 class SummaryInfoBar;
 class Ui_MainWindow;
 
 // The program's one top-level window. Its code is split by concern:
 //   MainWindow.cpp               construction, teardown, closing, minimising, Quit
 //   MainWindowSettings.cpp       window settings kept in the platform settings
-//   MainWindowLoading.cpp        profiles, keywords and results read at start
+//   MainWindowLoading.cpp        profiles, keywords and results read at start and on refresh
+//   MainWindowTree.cpp           the profile tree: filling it, following the loaded profiles,
+//                                the current profile, group and keyword
+//   MainWindowTreeFilters.cpp    category and quick filters, context menu, update scope
+//   MainWindowSummary.cpp        the keyword summary of a profile or group
+//   MainWindowDetail.cpp         the keyword view: detail table and what refreshes the views
+//   MainWindowChartRange.cpp     the keyword chart and its range buttons
+//   MainWindowLinks.cpp          result links and pages, copying a cell
 //   MainWindowFrame.cpp          tool bar, status bar, tray icon, window adaptation
 //   MainWindowLaunchers.cpp      the commands that open other windows and web pages
 //   MainWindowChecks.cpp         the rank-check commands and the proxy-mode switch
 //   MainWindowResults.cpp        a check's progress, its results and the end of a run
 //   MainWindowSchedule.cpp       the update check after loading and the schedule
 //   MainWindowProxies.cpp        the proxy manager and the check service's proxy list
-//   MainWindowChart.cpp          the keyword chart and its range buttons
 //   MainWindowAnalysis.cpp       competitor manager, rank comparison, live results
 //   MainWindowStubs.cpp          commands whose subsystems are not in the program yet
 class MainWindow : public QMainWindow
@@ -67,6 +78,21 @@ public:
 
     // How long the teardown waits for check workers still running.
     static constexpr int workerShutdownTimeoutMs = 10000;
+
+    // What the current item of the profile tree stands for, as the commands
+    // read it. Rows of the profile list, of a group under its profile and of
+    // a keyword under its parent (its place in the profile's keyword list in
+    // the flat view); -1 without such an item.
+    int currentProfileIndex() const;
+    int currentGroupIndex() const;
+    int currentKeywordIndex() const;
+    // Nothing uses it; -1.
+    int currentKeywordIndexInGroup() const;
+    // The profile of the current tree item, or null.
+    KeywordProject* currentProfile() const;
+    // The keyword the current tree item stands for (found by name in the
+    // group view), or null for a profile, a group or no item.
+    Keyword* currentKeyword() const;
 
     // Called by the report commands when the file their dialog named is missing.
     void showReportFileNotExistAlert(QString path);
@@ -93,6 +119,9 @@ protected:
 private slots:
     // Start-up loading (MainWindowLoading.cpp).
     void slotLoadData();
+    // Reads every keyword's results anew (a refresh after a change in the
+    // data file), then the category list, and refreshes the views.
+    void refreshDataFromDb();
     void loadProfileCategoryList();
     // After every data load: the update check or the schedule.
     void checkForUpdates();
@@ -109,6 +138,15 @@ private slots:
     void loadNextResults();
     // The session loaded its profiles anew.
     void refillProfileTree();
+    // What the session reports; the tree and the views follow one change at
+    // a time (MainWindowTree.cpp, MainWindowDetail.cpp).
+    void followProfileAdded(KeywordProject* profile, int row);
+    void followProfileAboutToBeRemoved(KeywordProject* profile, int row);
+    void followProfileRemoved();
+    void followProfileRenamed(const QString& oldUrl, const QString& newUrl);
+    void followProfilesReordered();
+    void followProfileReloaded(KeywordProject* profile);
+    void followStoredResult(EngineItem* item);
 
     // Summary table, detail table and chart.
     void slotRefreshSummaryTableData();
@@ -116,7 +154,10 @@ private slots:
     void gotoKeywordsDetails(QModelIndex index);
     void slotSetExtraInfoInSummaryTable(QModelIndex index);
     void slotEditExtraInfoFinished(QWidget* editor);
+    void slotShowSummaryNormalValue();
+    void slotShowSummaryChangeValue();
     void switchEnginePolt();
+    void changeChartRange(MainWindow::ChartRange range);
     void openResultLink(int row, int column);
     void openResultPage(int row, int column);
     void showCellHoverHand(int row, int column);
@@ -251,11 +292,45 @@ private:
     void readSettings();
     void writeSettings();
 
-    // Profiles and keywords (MainWindowLoading.cpp).
+    // Loading (MainWindowLoading.cpp).
+    enum class LoadKind { Start, Refresh };
+    // The profiles and keywords (no results) from the data file, into the tree.
     void loadProjectsFromDb();
-    void fillProjectToUi(KeywordProject* project);
+    // Everything anew after the set or order of stored profiles changed:
+    // profiles, keywords and tree, then every keyword's results.
+    void refreshEngineIndex();
+    void startResultsLoad(LoadKind kind);
     void showLoadProgress(int loaded);
     void finishLoading();
+
+    // The profile tree (MainWindowTree.cpp). Rows of top-level items are
+    // rows of keywordProjects(); in the flat view a keyword item's row is its
+    // place in the profile's keyword list.
+    // Appends the profile's item with its children (the view chosen by
+    // actionKeywords_In_Group) as the last top-level item.
+    void fillProjectToUi(KeywordProject* project);
+    // The profile's item with its children, not yet in the tree.
+    QTreeWidgetItem* newProfileItem(KeywordProject* project) const;
+    void fillKeywordItems(QTreeWidgetItem* profileItem, const KeywordProject* project) const;
+    void fillGroupedKeywordItems(QTreeWidgetItem* profileItem, const KeywordProject* project, QStringList groups) const;
+    // Clears the tree and fills it from keywordProjects() in the chosen view;
+    // keeps the current item when it still exists.
+    void refreshProfileTreeList();
+    // Builds the profile's item at row again from its keyword list (same
+    // view, same current keyword by name): the commands that change a
+    // profile's keywords or groups end with it.
+    void rebuildProfileItem(int row);
+    // Puts every profile item back, in the new view or order.
+    void refillTreeItems();
+    // The same without the tree's signals, the current item kept by its texts.
+    void refillTreeKeepingCurrent();
+    // Index in the profile's keyword list of the keyword the current item
+    // shows: by name in the group view, else the item's row; -1 when none.
+    int keywordIndexOfItem(const KeywordProject* profile, const QTreeWidgetItem* item) const;
+    // The views follow a change of the tree made without its signals.
+    void refreshViewsAfterTreeChange();
+    // Sets updateScope and checks its action alone (MainWindowTreeFilters.cpp).
+    void chooseUpdateScope(int scope);
 
     void changeUiForMac();
     void createToolBarMenus();
@@ -276,8 +351,6 @@ private:
     bool isNoProxyAssigned() const;
     bool isAllEngiensAssignedProxyArea(int profileRow) const;
     void sortEngineItems(QList<EngineItem*>& items);
-    // Row of the current tree item's profile, -1 without a current item.
-    int currentProfileIndex() const;
     bool isGroupView() const;
     // The common first test of the commands on the tree's current item.
     bool hasTreeSelection() const;
@@ -303,12 +376,43 @@ private:
     void exportAutoReports();
     bool isAutoExportDue() const;
 
-    // The keyword chart (MainWindowChart.cpp).
-    static QDate chartStartForRange(ChartRange range);
-    // The keyword current in the profile tree, or null for a profile or group.
-    Keyword* currentTreeKeyword() const;
-    void showCurrentKeywordChart();
-    void changeChartRangeTo(ChartRange range);
+    // The summary of a profile or group (MainWindowSummary.cpp).
+    void showKeywordsSummaryInTable(QList<Keyword*> keywords);
+    // Clears the model and gives it its header row for the current profile;
+    // the header items, in column order.
+    QList<QStandardItem*> fillSummaryTableHeaders();
+    // The engine keys the header shows, in engine order.
+    QStringList summaryEngineKeys(const KeywordProject* profile) const;
+    void fillSummaryRows(const QList<Keyword*>& keywords, int columnCount);
+    void showSummaryView();
+    void finishSummaryColumns();
+    // The rank and change cells of one keyword's engine variant.
+    struct SummaryCellsOfItem
+    {
+        QStandardItem* rank = nullptr;
+        QStandardItem* change = nullptr;
+    };
+    SummaryCellsOfItem summaryCells(const EngineItem* item) const;
+    // A "Best" cell, empty until the best ranks are filled in.
+    QStandardItem* newBestCell(const EngineItem* item) const;
+    // Sorts again by a "Best" column once its cells have their values.
+    void sortAfterBestRanks();
+    QStandardItem* summaryKeywordCell(const Keyword* keyword, const QList<EngineItem*>& items) const;
+    // Updates the row of a stored result when the summary shows its keyword.
+    void updateSummaryRow(EngineItem* item);
+    static int columnNumForEngine(const QString& engineKey, const QStringList& keys);
+
+    // The keyword view (MainWindowDetail.cpp).
+    void showKeywordView(QTreeWidgetItem* item);
+    void fillDetailRow(int row, const EngineItem* item);
+    void updateDetailRow(EngineItem* item);
+    QString extraInfoForKeyword() const;
+    // The profile and keyword view show nothing any more (their data went).
+    void forgetShownData();
+
+    // The keyword chart and its range (MainWindowChartRange.cpp).
+    QDate startDateForRange(MainWindow::ChartRange range);
+    void drawKeywordChart(Keyword* keyword);
 
     // Schedule and update check (MainWindowSchedule.cpp).
     void checkUpdates(bool force);
@@ -337,7 +441,7 @@ private:
     ChartRange chartRange = OneMonth;
     int updateTarget = -1;
     PopupMessage* popupMessage = nullptr;
-    QMenu* treeContextMenu = nullptr;
+    QMenu* treeMenu = nullptr;
     QMenu* newMenu = nullptr;
     QMenu* removeMenu = nullptr;
     QMenu* updateMenu = nullptr;
@@ -354,7 +458,20 @@ private:
     QElapsedTimer m_lastLoadText;
     // The proxies the check service has now; they belong to the service.
     QList<ProxyItem*> m_checkServiceProxies;
-    QProgressDialog* loadProgressDialog = nullptr;
+    QProgressDialog* progressDialog = nullptr;
+    LoadKind m_loadKind = LoadKind::Start;
+    // The keyword the keyword view shows and its text.
+    QString currentKeywordText;
+    QPointer<Keyword> m_shownKeyword;
+    // The profile whose table the summary model holds, the keyword names of
+    // its rows and the column of each engine key's rank cell.
+    QString m_summaryProfileUrl;
+    QHash<QString, int> m_summaryColumnOfKey;
+    SummaryBestRanks* m_bestRanks = nullptr;
+    // The next refresh of the views leaves the status line alone (it tells
+    // the end of a check); the summary writes its legend there otherwise.
+    bool m_keepStatusLine = false;
+    bool m_writeSummaryLegend = true;
     bool summaryUpdatedToday = false;
     int keywordColumnWidth = 0;
     int extraInfoColumnWidth = 0;

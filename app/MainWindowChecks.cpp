@@ -2,6 +2,8 @@
 // and the proxy-mode switch of the tool bar.
 #include "app/MainWindow.h"
 
+#include "app/ProfileTreeWidget.h"
+
 #include "core/ProgramClock.h"
 #include "core/catalog/EngineLabels.h"
 #include "core/model/EngineItem.h"
@@ -30,43 +32,14 @@ const QString proxyInstruction = QStringLiteral(
 
 const char* const timeFormat = "yyyy-MM-dd hh:mm:ss";
 
-QString tagOf(const QTreeWidgetItem* item)
-{
-    return item ? item->data(0, Qt::UserRole).toString() : QString();
-}
-
 } // namespace
 
 // --- Shared tests ---
-
-int MainWindow::currentProfileIndex() const
-{
-    QTreeWidgetItem* item = ui->treeWidgetKeyword->currentItem();
-    if (!item)
-        return -1;
-    while (item->parent())
-        item = item->parent();
-    return ui->treeWidgetKeyword->indexOfTopLevelItem(item);
-}
-
-bool MainWindow::isGroupView() const
-{
-    return ui->actionKeywords_In_Group->isChecked();
-}
 
 bool MainWindow::hasTreeSelection() const
 {
     const QTreeWidget* tree = ui->treeWidgetKeyword;
     return tree->currentIndex().row() >= 0 && tree->topLevelItemCount() > 0;
-}
-
-KeywordProject* MainWindow::profileAt(int row) const
-{
-    // The tree rows follow keywordProjects(); a tree that got ahead of the
-    // list (or behind it) starts nothing rather than the wrong profile.
-    if (row < 0 || row >= keywordProjects().size())
-        return nullptr;
-    return keywordProjects().at(row);
 }
 
 bool MainWindow::isNoProxyAssigned() const
@@ -121,7 +94,7 @@ void MainWindow::on_action_Update_Keyword_Rank_triggered()
         return;
     QTreeWidget* tree = ui->treeWidgetKeyword;
     QTreeWidgetItem* current = tree->currentItem();
-    if (isGroupView() && tagOf(current) != QLatin1String("keyword"))
+    if (isGroupView() && ProfileTreeWidget::tagOf(current) != QLatin1String("keyword"))
         return;
     if (tree->selectedItems().size() >= 2) {
         ModalSeam::information(
@@ -168,7 +141,7 @@ void MainWindow::on_actionUpdate_Selected_Keywords_triggered()
     bool groupSelected = false;
     for (QTreeWidgetItemIterator it(ui->treeWidgetKeyword, QTreeWidgetItemIterator::Selected); *it; ++it) {
         names.append((*it)->text(0));
-        const QString tag = tagOf(*it);
+        const QString tag = ProfileTreeWidget::tagOf(*it);
         profileSelected = profileSelected || tag == QLatin1String("profile");
         groupSelected = groupSelected || tag == QLatin1String("group");
     }

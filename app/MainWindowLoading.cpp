@@ -1,28 +1,17 @@
-// Reading the stored profiles, keywords and results at start: the session
-// loads them, the window shows the tree and the loading progress.
+// Reading the stored profiles' results, at start and on refresh: the session
+// loads them a slice at a time on a timer, the window shows the progress.
 #include "app/MainWindow.h"
 
 #include "app/StartupLog.h"
-#include "core/model/EngineItem.h"
-#include "core/model/Keyword.h"
-#include "core/model/KeywordProject.h"
-#include "core/options/ProgramOptions.h"
 #include "core/session/ProfileSession.h"
-#include "core/store/SqlDb.h"
 
 #include "ui_MainWindow.h"
 
 #include <QApplication>
 #include <QProgressDialog>
 #include <QTimer>
-#include <QTreeWidgetItem>
-
 
 namespace {
-
-// Kind tags of the tree items, in column 0 under Qt::UserRole.
-const char* const profileTag = "profile";
-const char* const keywordTag = "keyword";
 
 // One slice of result loading between two turns of the event loop, and how
 // often the dialog's text changes: often enough to see it move, rarely
@@ -32,54 +21,24 @@ constexpr int loadTextEveryMs = 250;
 
 } // namespace
 
-void MainWindow::loadProfileCategoryList()
-{
-    ui->comboBoxProfileCategory->clear();
-    ui->comboBoxProfileCategory->addItem(tr("All Profiles"));
-    ui->comboBoxProfileCategory->addItems(SqlDb::instance()->categoryList());
-}
-
-void MainWindow::loadProjectsFromDb()
-{
-    // The tree follows the session's profilesReset.
-    m_session->loadProfiles();
-}
-
-void MainWindow::refillProfileTree()
-{
-    QTreeWidget* tree = ui->treeWidgetKeyword;
-    tree->clear();
-    for (KeywordProject* profile : keywordProjects())
-        fillProjectToUi(profile);
-    if (tree->topLevelItemCount() == 0)
-        return;
-    tree->expandAll();
-    QTreeWidgetItem* first = tree->topLevelItem(0);
-    if (ui->actionKeywords_In_Group->isChecked()) {
-        tree->setCurrentItem(first);
-    } else if (first->childCount() > 0) {
-        tree->setCurrentItem(first->child(0));
-    }
-    tree->scrollToTop();
-}
-
-void MainWindow::fillProjectToUi(KeywordProject* project)
-{
-    // The flat view; the group view with its group items comes with the
-    // profile tree's own commands.
-    auto* profileItem = new QTreeWidgetItem(ui->treeWidgetKeyword);
-    profileItem->setText(0, project->url());
-    profileItem->setBackground(0, QColor(QStringLiteral("#DDEAFB")));
-    profileItem->setData(0, Qt::UserRole, QString::fromLatin1(profileTag));
-    const QList<Keyword*> keywords = project->keywords();
-    for (Keyword* keyword : keywords) {
-        auto* keywordItem = new QTreeWidgetItem(profileItem);
-        keywordItem->setText(0, keyword->name());
-        keywordItem->setData(0, Qt::UserRole, QString::fromLatin1(keywordTag));
-    }
-}
-
 void MainWindow::slotLoadData()
+{
+    startResultsLoad(LoadKind::Start);
+}
+
+void MainWindow::refreshDataFromDb()
+{
+    startResultsLoad(LoadKind::Refresh);
+}
+
+void MainWindow::refreshEngineIndex()
+{
+    // The tree follows the session's profilesReset; the results come next.
+    loadProjectsFromDb();
+    refreshDataFromDb();
+}
+
+void MainWindow::startResultsLoad(LoadKind kind)
 {
     // A load replaces the items a running check reports into: it waits for
     // the end of the check.
@@ -87,18 +46,21 @@ void MainWindow::slotLoadData()
         m_reloadPending = true;
         return;
     }
+    m_loadKind = kind;
     setEnabled(false);
     m_lastLoadText.invalidate();
     m_session->restartResults();
 
     // One dialog per load: the one of an earlier load goes now.
-    delete loadProgressDialog;
-    const QString label = tr("Quorvane is loading keywords data from database now... please wait...");
-    loadProgressDialog = new QProgressDialog(label, QString(), 0, m_session->keywordTotal(), this);
-    loadProgressDialog->setWindowModality(Qt::WindowModal);
-    loadProgressDialog->setWindowTitle(tr("Loading Keywords Data"));
-    loadProgressDialog->setAutoClose(true);
-    loadProgressDialog->show();
+    delete progressDialog;
+    const bool atStart = kind == LoadKind::Start;
+    const QString label = atStart ? tr("Quorvane is loading keywords data from database now... please wait...")
+                                  : tr("Quorvane is refreshing data now... please wait...");
+    progressDialog = new QProgressDialog(label, QString(), 0, m_session->keywordTotal(), this);
+    progressDialog->setWindowModality(Qt::WindowModal);
+    progressDialog->setWindowTitle(atStart ? tr("Loading Keywords Data") : tr("Refreshing Data"));
+    progressDialog->setAutoClose(true);
+    progressDialog->show();
     QApplication::setOverrideCursor(Qt::WaitCursor);
     QTimer::singleShot(0, this, &MainWindow::loadNextResults);
 }
@@ -106,7 +68,7 @@ void MainWindow::slotLoadData()
 void MainWindow::loadNextResults()
 {
     // The window may have been closed meanwhile.
-    if (!loadProgressDialog)
+    if (!progressDialog)
         return;
     const int loaded = m_session->loadResultsSlice(loadSliceMs);
     if (!m_session->resultsLoaded()) {
@@ -123,8 +85,11 @@ void MainWindow::loadNextResults()
 
 void MainWindow::showLoadProgress(int loaded)
 {
-    loadProgressDialog->setValue(loaded);
-    loadProgressDialog->setLabelText(
+    progressDialog->setValue(loaded);
+    // A refresh keeps its first text.
+    if (m_loadKind != LoadKind::Start)
+        return;
+    progressDialog->setLabelText(
         tr("Quorvane is loading keywords data from database now... please wait...<br>Keywords loaded: "
            "<b>%1</b><br>Total keywords: <b>%2</b>")
             .arg(loaded)
@@ -133,14 +98,20 @@ void MainWindow::showLoadProgress(int loaded)
 
 void MainWindow::finishLoading()
 {
+    // Every result object is new: a summary built before shows old ones.
+    summaryProfileRow = -2;
+    if (m_loadKind == LoadKind::Refresh)
+        loadProfileCategoryList();
     QApplication::restoreOverrideCursor();
     // reset() also stops the dialog's own timer that would show it again
     // later (it restarts whenever the value is set to the minimum, as for an
     // empty data file).
-    loadProgressDialog->reset();
-    loadProgressDialog->close();
+    progressDialog->reset();
+    progressDialog->close();
     setEnabled(true);
     showKeywordsDetail();
+    if (m_loadKind != LoadKind::Start)
+        return;
     StartupLog::mark("profiles loaded");
     // Hook for the profile commands: with no profile at all, the new-profile
     // command opens here (showNewProjectDialog) once it exists.

@@ -91,6 +91,9 @@ void MainWindow::finishRun(int unstoredResults)
 
     updateTarget = 0;
     summaryProfileRow = -2;
+    // The views show the new ranks; the status line keeps telling when the
+    // update ended.
+    m_keepStatusLine = true;
     showKeywordsDetail();
     runPendingReload();
 }

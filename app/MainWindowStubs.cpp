@@ -15,13 +15,10 @@ void MainWindow::reportPendingCommand(const char* name)
     emit pendingCommandCalled(QString::fromLatin1(name));
 }
 
-// Profile tree, keywords, groups, reports and views.
+// Launchers of windows that are not built yet.
 
-// Refreshing the views: so far only the keyword chart exists.
-void MainWindow::showKeywordsDetail()
-{
-    showCurrentKeywordChart();
-}
+
+// Profile tree, keywords, groups, reports and views.
 
 void MainWindow::on_action_New_Project_triggered()
 {
@@ -47,6 +44,7 @@ void MainWindow::on_action_Add_Keyword_triggered()
 {
     reportPendingCommand(__func__);
 }
+
 
 void MainWindow::on_action_Csv_triggered()
 {
@@ -83,6 +81,7 @@ void MainWindow::on_action_PDF_Graphic_triggered()
     reportPendingCommand(__func__);
 }
 
+
 void MainWindow::on_action_Set_Search_Engine_triggered()
 {
     reportPendingCommand(__func__);
@@ -113,11 +112,6 @@ void MainWindow::on_actionExport_Profile_To_File_triggered()
     reportPendingCommand(__func__);
 }
 
-void MainWindow::on_actionKeywords_In_Group_triggered()
-{
-    reportPendingCommand(__func__);
-}
-
 void MainWindow::on_action_Add_a_Group_triggered()
 {
     reportPendingCommand(__func__);
@@ -138,6 +132,7 @@ void MainWindow::on_actionMove_a_keyword_out_of_Group_triggered()
     reportPendingCommand(__func__);
 }
 
+
 void MainWindow::on_actionKeywords_Combine_triggered()
 {
     reportPendingCommand(__func__);
@@ -147,6 +142,7 @@ void MainWindow::on_actionRename_Profile_triggered()
 {
     reportPendingCommand(__func__);
 }
+
 
 void MainWindow::on_actionDuplicate_Profile_triggered()
 {
@@ -178,104 +174,12 @@ void MainWindow::on_actionAdd_Competitor_URL_triggered()
     reportPendingCommand(__func__);
 }
 
-void MainWindow::on_actionSingle_Profile_triggered()
-{
-    reportPendingCommand(__func__);
-}
-
-void MainWindow::on_actionAll_Profiles_triggered()
-{
-    reportPendingCommand(__func__);
-}
-
-void MainWindow::on_actionProfiles_in_Category_triggered()
-{
-    reportPendingCommand(__func__);
-}
-
-void MainWindow::on_actionShow_Hide_vertical_header_triggered()
-{
-    reportPendingCommand(__func__);
-}
-
-// The view actions store their option and refresh the views once the views exist.
-void MainWindow::on_actionShow_rank_number_in_chart_toggled(bool)
-{
-    reportPendingCommand(__func__);
-}
-
-void MainWindow::on_actionShow_Hide_extra_info_column_toggled(bool)
-{
-    reportPendingCommand(__func__);
-}
-
-void MainWindow::on_actionShow_Hide_best_column_toggled(bool)
-{
-    reportPendingCommand(__func__);
-}
-
-// Runs whenever the category list is refilled (construction included): the
-// filter itself comes with the profile tree, and until then every profile shows.
-void MainWindow::on_comboBoxProfileCategory_currentTextChanged(const QString&) {}
-
-void MainWindow::on_pushButtonManageProfileCategory_clicked()
-{
-    reportPendingCommand(__func__);
-}
-
-void MainWindow::on_treeWidgetKeyword_doubleClicked(const QModelIndex&)
-{
-    reportPendingCommand(__func__);
-}
-
-void MainWindow::on_treeWidgetKeyword_customContextMenuRequested(const QPoint&)
-{
-    reportPendingCommand(__func__);
-}
-
-void MainWindow::on_lineEditKeywordsQuickFilter_textChanged(const QString&)
-{
-    reportPendingCommand(__func__);
-}
-
-// The detail table has no context menu of its own.
-void MainWindow::on_tableWidgetDetail_customContextMenuRequested(const QPoint&) {}
 
 void MainWindow::on_toolButtonQuickKeywordPrint_clicked()
 {
     reportPendingCommand(__func__);
 }
 
-// Summary table, detail table and chart: silent until the views exist, since
-// they also run from selection changes.
-
-void MainWindow::slotRefreshSummaryTableData()
-{
-    summaryProfileRow = -2;
-    showKeywordsDetail();
-}
-
-void MainWindow::slotRefreshDifValueInSummaryTable(int difDays)
-{
-    if (difDays == options->customizedDifDays)
-        return;
-    options->customizedDifDays = difDays;
-    summaryProfileRow = -2;
-    showKeywordsDetail();
-}
-
-void MainWindow::gotoKeywordsDetails(QModelIndex) {}
-
-void MainWindow::slotSetExtraInfoInSummaryTable(QModelIndex) {}
-
+// Extra information edited in the summary table is stored with the
+// extra-information commands.
 void MainWindow::slotEditExtraInfoFinished(QWidget*) {}
-
-void MainWindow::switchEnginePolt() {}
-
-void MainWindow::openResultLink(int, int) {}
-
-void MainWindow::openResultPage(int, int) {}
-
-void MainWindow::showCellHoverHand(int, int) {}
-
-void MainWindow::copyToClipboard() {}

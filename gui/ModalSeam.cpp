@@ -56,6 +56,8 @@ const char* kindName(ModalSeam::Kind kind)
         return "text prompt";
     case ModalSeam::Kind::Color:
         return "colour picker";
+    case ModalSeam::Kind::Integer:
+        return "integer prompt";
     }
     return "dialog";
 }
@@ -297,6 +299,23 @@ QString ModalSeam::getText(QWidget* parent, const QString& title, const QString&
     if (ok)
         *ok = !chosen.isEmpty();
     return chosen.value(0);
+}
+
+int ModalSeam::getInt(QWidget* parent, const QString& title, const QString& label, int value, int minValue,
+                      int maxValue, int step, bool* ok, Qt::WindowFlags flags)
+{
+    const QStringList chosen = chooser(Kind::Integer, title, label, QString(), QString(), false, [&] {
+        bool accepted = false;
+        const int entered =
+            QInputDialog::getInt(parent, title, label, value, minValue, maxValue, step, &accepted, flags);
+        return accepted ? QStringList{QString::number(entered)} : QStringList();
+    });
+    bool isNumber = false;
+    const int number = chosen.isEmpty() ? value : chosen.constFirst().toInt(&isNumber);
+    const bool accepted = isNumber && number >= minValue && number <= maxValue;
+    if (ok)
+        *ok = accepted;
+    return accepted ? number : value;
 }
 
 QColor ModalSeam::getColor(const QColor& initial, QWidget* parent, const QString& title)

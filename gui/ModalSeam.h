@@ -33,6 +33,7 @@ public:
         ExistingDirectory,
         Text,
         Color,
+        Integer,
     };
 
     // One call as it was made, and what it returned.
@@ -85,6 +86,12 @@ public:
                            QLineEdit::EchoMode mode = QLineEdit::Normal, const QString& text = QString(),
                            bool* ok = nullptr, Qt::WindowFlags flags = Qt::WindowFlags(),
                            Qt::InputMethodHints inputMethodHints = Qt::ImhNone);
+    // Stands for QInputDialog::getInt. A queued answer is the number as text
+    // ("45"); one outside min..max is refused as the real dialog would, and
+    // the call then reads as cancelled.
+    static int getInt(QWidget* parent, const QString& title, const QString& label, int value = 0,
+                      int minValue = -2147483647, int maxValue = 2147483647, int step = 1, bool* ok = nullptr,
+                      Qt::WindowFlags flags = Qt::WindowFlags());
     // Stands for QColorDialog::getColor; an invalid colour when cancelled.
     static QColor getColor(const QColor& initial = Qt::white, QWidget* parent = nullptr,
                            const QString& title = QString());
@@ -93,7 +100,8 @@ public:
     // A button answers a box; Cancel (or NoButton) also cancels a file dialog or text prompt.
     static void queueAnswer(QMessageBox::StandardButton button);
     // A path answers a file or folder dialog; a text answers a text prompt; a
-    // colour name ("#ff0000") answers a colour picker.
+    // colour name ("#ff0000") answers a colour picker; a number as text
+    // answers an integer prompt.
     static void queueAnswer(const QString& pathOrText);
     // The chosen files of getOpenFileNames.
     static void queueAnswer(const QStringList& paths);

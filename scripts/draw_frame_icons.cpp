@@ -460,18 +460,59 @@ Draw changeSign(bool better)
     };
 }
 
-// A warning triangle: a rank check that failed.
+// A globe: a profile (a web site) in the profile tree.
+void drawWebsite(QPainter& p)
+{
+    QRadialGradient sea(QPointF(18, 16), 30);
+    sea.setColorAt(0, QColor(170, 210, 250));
+    sea.setColorAt(1, kBlue);
+    icons::roundPen(p, kInk, 3);
+    p.setBrush(sea);
+    p.drawEllipse(QPointF(24, 24), 19, 19);
+    icons::roundPen(p, QColor(235, 245, 255), 2.5);
+    p.setBrush(Qt::NoBrush);
+    p.drawEllipse(QPointF(24, 24), 8, 19);
+    p.drawLine(QPointF(5, 24), QPointF(43, 24));
+    p.drawLine(QPointF(9, 14), QPointF(39, 14));
+    p.drawLine(QPointF(9, 34), QPointF(39, 34));
+}
+
+// Three stacked cards: a keyword group in the profile tree.
+void drawKeywordGroup(QPainter& p)
+{
+    icons::roundPen(p, kInk, 2.5);
+    const QColor fills[] = {QColor(200, 180, 215), QColor(220, 205, 230), QColor(245, 240, 250)};
+    for (int i = 0; i < 3; ++i) {
+        p.setBrush(fills[i]);
+        p.drawRoundedRect(QRectF(6 + 5 * i, 8 + 8 * i, 28, 20), 3, 3);
+    }
+    icons::roundPen(p, QColor(120, 90, 140), 2.5);
+    p.drawLine(QPointF(21, 30), QPointF(35, 30));
+    p.drawLine(QPointF(21, 36), QPointF(31, 36));
+}
+
+// A warning triangle: a check that failed ("Update Failed").
 void drawNotice(QPainter& p)
 {
     QPainterPath triangle;
-    triangle.moveTo(24, 4);
-    triangle.lineTo(45, 42);
-    triangle.lineTo(3, 42);
+    triangle.moveTo(24, 5);
+    triangle.lineTo(44, 41);
+    triangle.lineTo(4, 41);
     triangle.closeSubpath();
-    icons::roundPen(p, QColor(150, 90, 10), 3);
+    icons::roundPen(p, QColor(150, 90, 0), 3);
     p.setBrush(QColor(250, 200, 40));
     p.drawPath(triangle);
-    glyph(p, QRectF(3, 12, 42, 30), QStringLiteral("!"), kInk, 26);
+    glyph(p, QRectF(4, 12, 40, 30), QStringLiteral("!"), kInk, 26);
+}
+
+// A flat ellipse in a rank band's colour: the legend of the summary table.
+Draw bandEllipse(const QColor& color)
+{
+    return [color](QPainter& p) {
+        icons::roundPen(p, color.darker(160), 2);
+        p.setBrush(color);
+        p.drawEllipse(QRectF(3, 11, 42, 26));
+    };
 }
 
 // A bulb that glows green: "Rankings update finished!".
@@ -592,8 +633,13 @@ int main(int argc, char** argv)
         {"allUpdated.png", 16, light(QColor(50, 180, 60))},
         {"partialUpdated.png", 16, light(QColor(240, 200, 30))},
         {"noUpdated.png", 16, light(QColor(210, 50, 40))},
-        {"notice.png", 16, drawNotice},
         {"bulb green.png", 32, drawBulbGreen},
+        {"website.png", 16, drawWebsite},
+        {"keywordgroup.png", 16, drawKeywordGroup},
+        {"notice.png", 16, drawNotice},
+        {"greenElipse.png", 16, bandEllipse(QColor(62, 238, 87))},
+        {"yellowElipse.png", 16, bandEllipse(QColor(218, 242, 55))},
+        {"orangeElipse.png", 16, bandEllipse(QColor(241, 169, 44))},
         {"plus.png", 16, changeSign(true)},
         {"minus.png", 16, changeSign(false)},
     };

@@ -74,6 +74,11 @@ QList<EngineItem*> Keyword::engines() const
                 keys = groupKeys;
         }
     }
+    return enginesInKeyOrder(keys);
+}
+
+QList<EngineItem*> Keyword::enginesInKeyOrder(const QStringList& keys) const
+{
     // Every item of a key is listed, and a key given twice lists its items
     // twice: engineIndex counts positions in exactly this list.
     QList<EngineItem*> ordered;

@@ -44,6 +44,10 @@ public:
     // on and the group has keys of its own. Asks the store at every call, so
     // it belongs to the GUI thread. engineIndex points into this list.
     QList<EngineItem*> engines() const;
+    // The items in the order of the given engine keys, as engines() orders
+    // them by the keys that apply; for callers that read the keys of many
+    // keywords once.
+    QList<EngineItem*> enginesInKeyOrder(const QStringList& keys) const;
     // The items' engine keys grouped Google, Yahoo, Bing, Ask, AOL; items of
     // other engines are left out, an empty language counts as "USA_English".
     QStringList fullEnginesList() const;

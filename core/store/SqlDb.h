@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QLoggingCategory>
 #include <QObject>
@@ -212,6 +213,9 @@ public:
     // --- Keyword records (SqlDbKeywordRecords.cpp) ---
     bool setGroupForKeyword(const QString& url, const QString& keyword, const QString& group);
     QString extraInfoOfKeyword(const QString& url, const QString& keyword);
+    // The extra information of every keyword of the profile by name, read in
+    // one go for views that show all of them; a keyword without one is "".
+    QHash<QString, QString> extraInfoOfKeywords(const QString& url);
     bool setExtraInfoForKeyword(const QString& url, const QString& keyword, const QString& extra);
     bool setKeywordId(const QString& url, const QString& keyword, int sortId);
     bool updateKeyword(Keyword* keyword);

@@ -49,6 +49,23 @@ QString SqlDb::extraInfoOfKeyword(const QString& url, const QString& keyword)
     return firstText(query);
 }
 
+QHash<QString, QString> SqlDb::extraInfoOfKeywords(const QString& url)
+{
+    QSqlQuery query = newQuery();
+    query.prepare(QStringLiteral("SELECT keyword_name, extra FROM keywords WHERE pro_id=?"));
+    bindValues(query, {url});
+    QHash<QString, QString> extras;
+    if (!query.exec())
+        return extras;
+    while (query.next()) {
+        const QString name = query.value(0).toString();
+        // The first row of a name wins, as extraInfoOfKeyword reads it.
+        if (!extras.contains(name))
+            extras.insert(name, query.value(1).toString());
+    }
+    return extras;
+}
+
 bool SqlDb::setExtraInfoForKeyword(const QString& url, const QString& keyword, const QString& extra)
 {
     QSqlQuery query = newQuery();

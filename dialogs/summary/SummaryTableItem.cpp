@@ -3,56 +3,53 @@
 #include <QRegularExpression>
 #include <QStandardItemModel>
 
-namespace {
-
-// Every "not found" cell sorts after every rank, and all of them as equals,
-// so that the order stays a strict weak one for Qt's sort.
-constexpr int kNotFoundKey = 1000;
-
-} // namespace
-
 SummaryTableItem::SummaryTableItem(const QString& text) : QStandardItem(text), sortText(text)
 {
-    rankValue = keyOf(text);
+    rankValue = saysNotFound(text) ? notFoundValue : text.toInt();
 }
+
+SummaryTableItem::SummaryTableItem(int value) : QStandardItem(QString::number(value)), rankValue(value) {}
 
 void SummaryTableItem::setMyText(const QString& text)
 {
     fullText = text;
-    sortText = withoutParenthesised(text);
-    rankValue = keyOf(sortText);
+    sortText = text.contains(QLatin1Char('(')) ? withoutParenthesisedPart(text) : text;
+    rankValue = saysNotFound(sortText) ? notFoundValue : sortText.toInt();
     setText(fullText);
 }
 
 bool SummaryTableItem::operator<(const QStandardItem& other) const
 {
-    const QString otherText = withoutParenthesised(other.text());
-    if (!sortsByNumber(other))
-        return QString::localeAwareCompare(sortText, otherText) < 0;
-    return rankValue < keyOf(otherText);
+    const auto* item = dynamic_cast<const SummaryTableItem*>(&other);
+    if (comparesNumbers(other))
+        return rankValue < (item ? item->rankValue : rankValueOfText(other.text()));
+    const QString otherText = item ? item->sortText : withoutParenthesisedPart(other.text());
+    return QString::localeAwareCompare(sortText, otherText) < 0;
 }
 
-int SummaryTableItem::keyOf(const QString& text)
-{
-    if (text.contains(tr("Not")))
-        return kNotFoundKey;
-    return text.toInt();
-}
-
-QString SummaryTableItem::withoutParenthesised(const QString& text)
-{
-    if (!text.contains(QLatin1Char('(')))
-        return text;
-    static const QRegularExpression parenthesised(QStringLiteral("\\(.*\\)"),
-                                                  QRegularExpression::DotMatchesEverythingOption);
-    return QString(text).remove(parenthesised).trimmed();
-}
-
-bool SummaryTableItem::sortsByNumber(const QStandardItem& other) const
+bool SummaryTableItem::comparesNumbers(const QStandardItem& other) const
 {
     if (other.column() > 0)
         return true;
     const QStandardItemModel* owner = other.model();
     const QStandardItem* header = owner ? owner->horizontalHeaderItem(0) : nullptr;
     return header && header->text() == QLatin1String("dif");
+}
+
+int SummaryTableItem::rankValueOfText(const QString& text)
+{
+    const QString bare = withoutParenthesisedPart(text);
+    return saysNotFound(bare) ? notFoundValue : bare.toInt();
+}
+
+QString SummaryTableItem::withoutParenthesisedPart(const QString& text)
+{
+    // Greedy: from the first "(" to the last ")".
+    static const QRegularExpression parenthesised(QStringLiteral("\\(.*\\)"));
+    return QString(text).remove(parenthesised).trimmed();
+}
+
+bool SummaryTableItem::saysNotFound(const QString& text)
+{
+    return text.contains(tr("Not"));
 }

@@ -1,32 +1,50 @@
 #pragma once
 
-#include <QObject>
+#include <QCoreApplication>
 #include <QStandardItem>
 #include <QString>
 
-// A cell of a rank table. It shows its text unchanged and sorts by the
-// number in it: "12 (+3)" sorts as 12, a text containing "Not" ("Not in 100")
-// after every number, a text without a number ("Update Failed") as 0. The
-// keyword column (column 0) sorts by text.
-class SummaryTableItem : public QObject, public QStandardItem
+// A cell of the keyword summary table (and of other rank tables over a
+// QStandardItemModel). Rank cells sort by number: cells without a number
+// (empty, "Update Failed", "-") first as 0, then the ranks, then the cells
+// that say "Not in ...". A text given through setMyText shows whole but sorts
+// without its parenthesised part: "12 (+3)" sorts as 12. Keyword cells
+// (column 0) sort by text, as the user's locale orders words.
+//
+// Every item computes its own sort key once, when it gets its text, and both
+// sides of a comparison use their own keys: the model's sort needs an order
+// that is the same whichever item is asked (a strict weak order).
+class SummaryTableItem : public QStandardItem
 {
-    Q_OBJECT
+    Q_DECLARE_TR_FUNCTIONS(SummaryTableItem)
 
 public:
-    explicit SummaryTableItem(const QString& text);
+    // The sort key of the cells that say "Not in ...": after every rank.
+    static constexpr int notFoundValue = 1000;
 
-    // Gives the cell a new text; the parenthesised part takes no part in sorting.
+    // Shows text unchanged and sorts by it read whole as a number.
+    explicit SummaryTableItem(const QString& text = QString());
+    // Shows the number; nothing in the program uses this form.
+    explicit SummaryTableItem(int value);
+
+    // Gives the cell a new text: shown whole, sorted without the
+    // parenthesised part.
     void setMyText(const QString& text);
 
     bool operator<(const QStandardItem& other) const override;
 
+    // The sort key of rank columns.
     int rankValue = 0;
+    // The text the keyword column sorts by.
     QString sortText;
+    // The text last given to setMyText.
     QString fullText;
 
 private:
-    // The sort key of a text without its parenthesised part.
-    static int keyOf(const QString& text);
-    static QString withoutParenthesised(const QString& text);
-    bool sortsByNumber(const QStandardItem& other) const;
+    // Key of a cell that is not a SummaryTableItem, read from its text.
+    static int rankValueOfText(const QString& text);
+    static QString withoutParenthesisedPart(const QString& text);
+    static bool saysNotFound(const QString& text);
+    // Rank columns and a column 0 headed "dif" compare numbers.
+    bool comparesNumbers(const QStandardItem& other) const;
 };

@@ -11,6 +11,7 @@
 #include "core/store/SqlDb.h"
 #include "gui/ModalSeam.h"
 #include "tests/support/FixtureHttpServer.h"
+#include "tests/support/LoadedMainWindow.h"
 #include "tests/support/TemporaryHome.h"
 
 #include <QAction>
@@ -160,16 +161,7 @@ struct WindowBench
 // A window whose start-up load has ended.
 inline std::unique_ptr<MainWindow> loadedWindow()
 {
-    auto window = std::make_unique<MainWindow>();
-    window->show();
-    if (!QTest::qWaitFor([&] { return window->findChild<QProgressDialog*>() != nullptr; }, 3000))
-        qWarning("the start-up load did not begin");
-    if (!QTest::qWaitFor([&] { return window->isEnabled() && !window->findChild<QProgressDialog*>()->isVisible(); },
-                         5000))
-        qWarning("the start-up load did not end");
-    // The load queues the start-up duties 50 ms after its end.
-    QTest::qWait(150);
-    return window;
+    return loadedMainWindow();
 }
 
 inline QLabel* statusLabel(MainWindow* window)

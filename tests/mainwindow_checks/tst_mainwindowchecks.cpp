@@ -82,6 +82,7 @@ private slots:
     void resultsAreStoredAsTheyArrive();
     void killedMidRunKeepsReportedResults();
     void singleCommandsTakeTheirScope();
+    void treeScopesChooseTheirKeywords();
     void refusals_data();
     void refusals();
     void commandsWaitWhileACheckRuns();
@@ -295,6 +296,64 @@ void TestMainWindowChecks::singleCommandsTakeTheirScope()
     trigger(window.get(), "actionAsk");
     QVERIFY(waitForRunEnd(window.get()));
     QCOMPARE(m_engines.requestCount(), 3);
+}
+
+// The commands whose scope the tree gives: a group of the group view, the
+// selected keywords, the profiles of the category shown, and one engine for
+// the current profile only.
+void TestMainWindowChecks::treeScopesChooseTheirKeywords()
+{
+    QVERIFY(runSql(QStringLiteral("DELETE FROM engines WHERE nup_time <> ''")));
+    QVERIFY(
+        runSql(QStringLiteral("UPDATE projects SET groupname='Colours', category='Shops' WHERE pro_url=?"), {shop}));
+    QVERIFY(runSql(QStringLiteral("UPDATE keywords SET groupname='Colours' WHERE pro_id=? AND keyword_name=?"),
+                   {shop, QStringLiteral("blue widgets")}));
+    QVERIFY(runSql(QStringLiteral("INSERT INTO category(category) VALUES ('Shops')")));
+    auto window = loadedWindow();
+    QTreeWidget* keywords = tree(window.get());
+    const auto askedFor = [this] {
+        QStringList asked;
+        for (const FixtureRequest& request : m_engines.requests())
+            asked << request.queryItem(QStringLiteral("q"));
+        asked.sort();
+        m_engines.clearRequests();
+        return asked;
+    };
+
+    trigger(window.get(), "actionKeywords_In_Group");
+    QTreeWidgetItem* group = keywords->topLevelItem(0)->child(0);
+    QCOMPARE(group->text(0), QStringLiteral("Colours"));
+    keywords->setCurrentItem(group);
+    trigger(window.get(), "actionUpdate_Group");
+    QVERIFY(waitForRunEnd(window.get()));
+    QCOMPARE(askedFor(), QStringList{"blue widgets"});
+    trigger(window.get(), "actionKeywords_In_Group");
+
+    keywords->setCurrentItem(keywords->topLevelItem(0)->child(0));
+    keywords->topLevelItem(0)->child(1)->setSelected(true);
+    trigger(window.get(), "actionUpdate_Selected_Keywords");
+    QVERIFY(waitForRunEnd(window.get()));
+    QCOMPARE(askedFor(), (QStringList{"blue widgets", "red widgets"}));
+
+    auto* categories = window->findChild<QComboBox*>(QStringLiteral("comboBoxProfileCategory"));
+    categories->setCurrentText(QStringLiteral("Shops"));
+    trigger(window.get(), "actionUpdate_All_Profiles_in_Current_Category");
+    QCOMPARE(statusLabel(window.get())->text(),
+             QStringLiteral("Quorvane is updating <b>profiles in category</b> now... please wait..."));
+    QVERIFY(waitForRunEnd(window.get()));
+    QCOMPARE(askedFor(), (QStringList{"blue widgets", "red widgets"}));
+
+    categories->setCurrentIndex(0);
+    keywords->setCurrentItem(keywords->topLevelItem(1));
+    trigger(window.get(), "actionSingle_Profile");
+    trigger(window.get(), "actionAsk");
+    QVERIFY(waitForRunEnd(window.get()));
+    QCOMPARE(askedFor(), QStringList{"widgets"});
+    trigger(window.get(), "actionAll_Profiles");
+
+    QVERIFY(runSql(QStringLiteral("UPDATE projects SET groupname=NULL, category=NULL")));
+    QVERIFY(runSql(QStringLiteral("UPDATE keywords SET groupname=NULL")));
+    QVERIFY(runSql(QStringLiteral("DELETE FROM category")));
 }
 
 void TestMainWindowChecks::refusals_data()

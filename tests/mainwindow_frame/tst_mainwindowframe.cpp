@@ -18,13 +18,13 @@
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QMenuBar>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QSystemTrayIcon>
 #include <QTest>
-#include <QProgressDialog>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -147,7 +147,7 @@ void pressButton(QWidget* window, const char* name)
 }
 
 // What using an entry must lead to, by the slot it reaches.
-enum class Outcome { Pending, Window, Link, Toolbar, Quit, Silent, EngineBox };
+enum class Outcome { Pending, Window, Link, Toolbar, Quit, Silent, EngineBox, View, Scope };
 
 struct Expectation
 {
@@ -192,8 +192,20 @@ Expectation expectationFor(const QString& slot)
     static const QStringList engineChecks = {"on_actionGoogle_triggered", "on_actionYahoo_triggered",
                                              "on_actionBing_triggered", "on_actionAsk_triggered",
                                              "on_actionAOL_triggered"};
+    // The tree's view and the summary's display options change what shows
+    // and ask nothing; the update scopes are one choice of three.
+    static const QStringList scopeCommands = {"on_actionSingle_Profile_triggered", "on_actionAll_Profiles_triggered",
+                                              "on_actionProfiles_in_Category_triggered"};
+    static const QStringList viewCommands = {
+        "on_actionKeywords_In_Group_triggered", "on_actionShow_rank_number_in_chart_toggled",
+        "on_actionShow_Hide_vertical_header_triggered", "on_actionShow_Hide_extra_info_column_toggled",
+        "on_actionShow_Hide_best_column_toggled"};
     Expectation e;
-    if (silentChecks.contains(slot)) {
+    if (viewCommands.contains(slot)) {
+        e.outcome = Outcome::View;
+    } else if (scopeCommands.contains(slot)) {
+        e.outcome = Outcome::Scope;
+    } else if (silentChecks.contains(slot)) {
         e.outcome = Outcome::Silent;
     } else if (engineChecks.contains(slot)) {
         e.outcome = Outcome::EngineBox;
@@ -411,6 +423,26 @@ void TestMainWindowFrame::everyMenuEntryReachesItsHandler()
             const auto before = ModalSeam::calls().size();
             action->trigger();
             QVERIFY2(ModalSeam::calls().size() == before, qPrintable(name));
+            break;
+        }
+        case Outcome::View: {
+            // On and off again, so that the window settings stay; the
+            // vertical header counts as hidden while no summary shows, so it
+            // may stay on (the options are stored anew after the case).
+            const auto before = ModalSeam::calls().size();
+            action->trigger();
+            action->trigger();
+            QVERIFY2(ModalSeam::calls().size() == before, qPrintable(name));
+            m_optionsChanged = true;
+            break;
+        }
+        case Outcome::Scope: {
+            // The chosen scope is the one checked.
+            action->trigger();
+            for (const char* scope : {"actionSingle_Profile", "actionAll_Profiles", "actionProfiles_in_Category"}) {
+                const auto* sibling = window->findChild<QAction*>(QLatin1String(scope));
+                QCOMPARE(sibling->isChecked(), sibling == action);
+            }
             break;
         }
         case Outcome::EngineBox:

@@ -119,8 +119,11 @@ void TestMainWindowLifetime::storedProfilesReachTheTree()
     QCOMPARE(profile->childCount(), 2);
     QCOMPARE(profile->child(0)->text(0), QStringLiteral("alpha"));
     QCOMPARE(profile->child(1)->data(0, Qt::UserRole).toString(), QStringLiteral("keyword"));
-    // Flat view: the first keyword is current.
-    QCOMPARE(tree->currentItem(), profile->child(0));
+    // The last category is chosen again at once; it holds no profile, so the
+    // profiles with keywords are hidden and no item is current.
+    QCOMPARE(tree->currentItem(), nullptr);
+    QVERIFY(profile->isHidden());
+    QVERIFY(!tree->topLevelItem(2)->isHidden());
 
     // The start-up load runs 200 ms after construction and leaves the window usable.
     QTRY_VERIFY_WITH_TIMEOUT(window->findChild<QProgressDialog*>() != nullptr, 2000);

@@ -71,6 +71,24 @@ private slots:
         QVERIFY(ModalSeam::errors().isEmpty());
     }
 
+    void integerPromptTakesANumberInItsRangeOrCancel()
+    {
+        ModalSeam::queueAnswer(QStringLiteral("45"));
+        ModalSeam::queueAnswer(QStringLiteral("400"));
+        ModalSeam::queueAnswer(QMessageBox::Cancel);
+        bool ok = false;
+        QCOMPARE(ModalSeam::getInt(nullptr, "Customize Dif Days", "Days:", 7, 1, 365, 1, &ok), 45);
+        QVERIFY(ok);
+        QCOMPARE(ModalSeam::lastCall().kind, ModalSeam::Kind::Integer);
+        QCOMPARE(ModalSeam::lastCall().title, QStringLiteral("Customize Dif Days"));
+        // Out of range reads as cancelled and keeps the start value.
+        QCOMPARE(ModalSeam::getInt(nullptr, "Customize Dif Days", "Days:", 7, 1, 365, 1, &ok), 7);
+        QVERIFY(!ok);
+        QCOMPARE(ModalSeam::getInt(nullptr, "Customize Dif Days", "Days:", 7, 1, 365, 1, &ok), 7);
+        QVERIFY(!ok);
+        QVERIFY(ModalSeam::errors().isEmpty());
+    }
+
     // In strict mode a box nobody expected must neither block nor pass quietly.
     void strictModeFailsLoudlyInsteadOfWaiting_data()
     {

@@ -1,0 +1,217 @@
+// The right-hand side of the window: showKeywordsDetail chooses between the
+// summary of a profile or group and the keyword view, and the keyword view's
+// detail table (one row per engine variant) follows stored results row by row.
+#include "app/MainWindow.h"
+
+#include "app/ProfileTreeWidget.h"
+#include "app/RankCells.h"
+#include "app/RankTableWidget.h"
+#include "app/SummaryBestRanks.h"
+#include "core/catalog/EngineImages.h"
+#include "core/model/EngineItem.h"
+#include "core/model/Keyword.h"
+#include "core/model/KeywordProject.h"
+#include "core/options/ProgramOptions.h"
+#include "core/session/ProfileSession.h"
+#include "core/store/EngineKeyParts.h"
+#include "core/store/SqlDb.h"
+#include "dialogs/summary/KeywordsSummaryTable.h"
+#include "dialogs/summary/SummaryInfoBar.h"
+
+#include "ui_MainWindow.h"
+
+#include <QHeaderView>
+#include <QStandardItemModel>
+
+#include <utility>
+
+namespace {
+
+using Kind = ProfileTreeWidget::ItemKind;
+
+using Column = RankTableWidget::Column;
+constexpr int DetailColumnCount = RankTableWidget::ColumnCount;
+
+// The detail table's headers, in column order.
+const char* const detailHeaders[DetailColumnCount] = {
+    QT_TRANSLATE_NOOP("MainWindow", "Search Engine"), QT_TRANSLATE_NOOP("MainWindow", "Area"),
+    QT_TRANSLATE_NOOP("MainWindow", "Current Rank"),  QT_TRANSLATE_NOOP("MainWindow", "Previous Rank"),
+    QT_TRANSLATE_NOOP("MainWindow", "Change"),        QT_TRANSLATE_NOOP("MainWindow", "Best"),
+    QT_TRANSLATE_NOOP("MainWindow", "Update Time"),   QT_TRANSLATE_NOOP("MainWindow", "URL"),
+};
+
+constexpr int storedLanguageRole = RankTableWidget::storedLanguageRole;
+
+QTableWidgetItem* centredItem(const QString& text)
+{
+    auto* item = new QTableWidgetItem(text);
+    item->setTextAlignment(Qt::AlignCenter);
+    return item;
+}
+
+QTableWidgetItem* lookItem(const RankCells::Look& look)
+{
+    auto* item = new QTableWidgetItem;
+    RankCells::apply(item, look);
+    return item;
+}
+
+} // namespace
+
+void MainWindow::showKeywordsDetail()
+{
+    m_writeSummaryLegend = !std::exchange(m_keepStatusLine, false);
+    // A load replaces the objects the views show; its end refreshes them.
+    if (!m_session->resultsLoaded())
+        return;
+    QTreeWidget* tree = ui->treeWidgetKeyword;
+    QTreeWidgetItem* item = tree->currentItem();
+    if (!item || tree->currentIndex().row() < 0)
+        return;
+    const bool isGroup = ProfileTreeWidget::isKind(item, Kind::Group);
+    if (!item->parent() && !isGroup) {
+        const int row = tree->indexOfTopLevelItem(item);
+        KeywordProject* profile = profileAt(row);
+        if (!profile)
+            return;
+        showKeywordsSummaryInTable(profile->keywords());
+        summaryProfileRow = row;
+        return;
+    }
+    if (isGroupView() && isGroup) {
+        const KeywordProject* profile = currentProfile();
+        if (!profile || !item->parent())
+            return;
+        const QStringList names = SqlDb::instance()->keywordsListInGroup(item->parent()->text(0), item->text(0));
+        summaryProfileRow = -2;
+        QList<Keyword*> inGroup;
+        for (Keyword* keyword : profile->keywords()) {
+            if (names.contains(keyword->name(), Qt::CaseInsensitive))
+                inGroup.append(keyword);
+        }
+        showKeywordsSummaryInTable(inGroup);
+        return;
+    }
+    if (item->parent() && item->childCount() == 0 && !isGroup)
+        showKeywordView(item);
+}
+
+void MainWindow::showKeywordView(QTreeWidgetItem* item)
+{
+    summaryInfoBar->hide();
+    summaryTable->hide();
+    summaryFrame->hide();
+    ui->graphFrame->show();
+    ui->tableWidgetDetail->show();
+
+    RankTableWidget* table = ui->tableWidgetDetail;
+    table->setSortingEnabled(false);
+    table->setRowCount(0);
+    table->clear();
+    table->setColumnCount(DetailColumnCount);
+    QStringList headers;
+    for (const char* header : detailHeaders)
+        headers << tr(header);
+    table->setHorizontalHeaderLabels(headers);
+
+    const int profileRow = currentProfileIndex();
+    const KeywordProject* profile = profileAt(profileRow);
+    const int index = keywordIndexOfItem(profile, item);
+    Keyword* keyword = index >= 0 ? profile->keywords().at(index) : nullptr;
+    m_shownKeyword = keyword;
+    currentKeywordText = item->text(0);
+    const QTreeWidgetItem* profileItem = ui->treeWidgetKeyword->topLevelItem(profileRow);
+    ui->labelProKeywordInfo->setText(tr("(<b>%1</b>-%3) %2")
+                                         .arg(profileItem ? profileItem->text(0).toHtmlEscaped() : QString(),
+                                              currentKeywordText.toHtmlEscaped(),
+                                              QString::number(profile ? profile->keywords().size() : 0)));
+    ui->lblExtraInfo->setText(extraInfoForKeyword());
+    drawKeywordChart(keyword);
+
+    const QList<EngineItem*> items = keyword ? keyword->engines() : QList<EngineItem*>();
+    for (int row = 0; row < items.size(); ++row) {
+        table->insertRow(row);
+        fillDetailRow(row, items.at(row));
+    }
+    if (items.isEmpty())
+        return;
+    table->resizeColumnsToContents();
+    table->horizontalHeader()->show();
+    table->setToolTip(QStringLiteral("Click on each row will switch to its graph above!"));
+    table->horizontalHeader()->setStretchLastSection(true);
+}
+
+void MainWindow::fillDetailRow(int row, const EngineItem* item)
+{
+    const int depth = options->getResultDepth();
+    const QString language = item->language.isEmpty() ? QStringLiteral("USA_English") : item->language;
+    QTableWidget* table = ui->tableWidgetDetail;
+
+    QTableWidgetItem* engine = centredItem(item->engineName);
+    engine->setIcon(iconForEngine(item->engineName));
+    table->setItem(row, Column::EngineColumn, engine);
+
+    QTableWidgetItem* area = centredItem(QString());
+    area->setData(Qt::UserRole, language);
+    area->setData(storedLanguageRole, item->language);
+    area->setToolTip(language);
+    area->setIcon(iconForAera(language.split(QLatin1Char('_'), Qt::SkipEmptyParts).value(0)));
+    table->setItem(row, Column::AreaColumn, area);
+
+    table->setItem(row, Column::CurrentRankColumn, lookItem(RankCells::detailCurrentRank(item->nupRank, depth)));
+    table->setItem(row, Column::PreviousRankColumn, lookItem(RankCells::detailPreviousRank(item->lupRank, depth)));
+    table->setItem(row, Column::ChangeColumn, lookItem(RankCells::detailChange(item->lupRank, item->nupRank, depth)));
+    const QString best = SqlDb::instance()->highestRankForEngine(
+        item->proUrl, item->keywordId, EngineKeyParts::keyOf(item->engineName, item->language));
+    table->setItem(row, Column::BestColumn, centredItem(best));
+    table->setItem(row, Column::UpdateTimeColumn, centredItem(item->nupTime));
+    auto* url = new QTableWidgetItem(item->nupUrl);
+    url->setForeground(Qt::blue);
+    table->setItem(row, Column::UrlColumn, url);
+}
+
+void MainWindow::updateDetailRow(EngineItem* item)
+{
+    const Keyword* shown = m_shownKeyword;
+    if (!shown || ui->graphFrame->isHidden() || item->proUrl != shown->projectUrl() || item->keywordId != shown->name())
+        return;
+    const QTableWidget* table = ui->tableWidgetDetail;
+    for (int row = 0; row < table->rowCount(); ++row) {
+        const QTableWidgetItem* engine = table->item(row, Column::EngineColumn);
+        const QTableWidgetItem* area = table->item(row, Column::AreaColumn);
+        if (engine && area && engine->text() == item->engineName &&
+            area->data(storedLanguageRole).toString() == item->language) {
+            fillDetailRow(row, item);
+            return;
+        }
+    }
+}
+
+void MainWindow::followStoredResult(EngineItem* item)
+{
+    updateSummaryRow(item);
+    updateDetailRow(item);
+}
+
+void MainWindow::forgetShownData()
+{
+    m_shownKeyword = nullptr;
+    ui->tableWidgetDetail->setRowCount(0);
+    m_bestRanks->clear();
+    summaryModel->clear();
+    m_summaryProfileUrl.clear();
+    m_summaryColumnOfKey.clear();
+    summaryProfileRow = -2;
+}
+
+QString MainWindow::extraInfoForKeyword() const
+{
+    const KeywordProject* profile = currentProfile();
+    const QTreeWidgetItem* item = ui->treeWidgetKeyword->currentItem();
+    if (!profile || !item)
+        return QString();
+    return SqlDb::instance()->extraInfoOfKeyword(profile->url(), item->text(0));
+}
+
+// The detail table has no context menu of its own.
+void MainWindow::on_tableWidgetDetail_customContextMenuRequested(const QPoint&) {}

@@ -1,0 +1,385 @@
+// The keyword view as the user sees it: the chart over the chosen range, the
+// detail table with one row per engine variant, a row choosing its chart
+// line, the range buttons, the links that open the found address and the
+// result page (web addresses only), copying a cell, and a result stored
+// during a check updating its own row.
+
+#include "ViewsFixture.h"
+
+#include "app/RankCells.h"
+#include "app/RankTableWidget.h"
+#include "charts/ChartScene.h"
+#include "charts/KeywordLine.h"
+#include "core/checking/ResultPageAddress.h"
+#include "core/model/EngineItem.h"
+#include "tests/support/DesktopOpenRecorder.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFrame>
+#include <QHeaderView>
+#include <QLabel>
+#include <QSignalSpy>
+#include <QToolButton>
+
+using namespace views;
+
+namespace {
+
+const QString legacy = QStringLiteral("legacy.net");
+
+QStringList rowTexts(const QTableWidget* table, int row)
+{
+    QStringList texts;
+    for (int column = 0; column < table->columnCount(); ++column)
+        texts << (table->item(row, column) ? table->item(row, column)->text() : QString());
+    return texts;
+}
+
+qint64 iconKey(const QTableWidgetItem* item)
+{
+    return item->icon().cacheKey();
+}
+
+bool isSelectedStyle(const QToolButton* button)
+{
+    return button->styleSheet().contains(QLatin1String("stop: 1 #36c"));
+}
+
+} // namespace
+
+class TestKeywordView : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init() { m_bench.startCase(); }
+    void cleanup();
+    void cleanupTestCase() { m_bench.stop(); }
+
+    void keywordShowsChartAndDetailTable();
+    void detailRows_data();
+    void detailRows();
+    void rowShowsItsChartLine();
+    void storedLanguageKeysTheLine();
+    void rangeButtons();
+    void linksOpenWebAddressesOnly_data();
+    void linksOpenWebAddressesOnly();
+    void copyAndHover();
+    void headerClicksDoNotSortOrSelect();
+    void noteChangeRefreshesOnce();
+    void keywordWithoutResults();
+    void storedResultUpdatesItsRowOnly();
+
+private:
+    RankTableWidget* detail(MainWindow* window)
+    {
+        return window->findChild<RankTableWidget*>(QStringLiteral("tableWidgetDetail"));
+    }
+    ChartScene* chart(MainWindow* window) { return window->findChild<ChartScene*>(); }
+    void showKeyword(MainWindow* window, const QStringList& path)
+    {
+        treeOf(window)->setCurrentItem(itemAt(treeOf(window), path));
+    }
+    void clickCell(RankTableWidget* table, int row, int column)
+    {
+        const QRect cell = table->visualItemRect(table->item(row, column));
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, cell.center());
+    }
+
+    ViewsBench m_bench;
+};
+
+void TestKeywordView::initTestCase()
+{
+    QVERIFY(m_bench.start());
+    // A profile of an old data file: its rows have no area and language, and
+    // it stores no engine list.
+    QVERIFY(runSql(QStringLiteral("INSERT INTO projects(pro_url, create_time, keyword_count) VALUES (?, "
+                                  "'2026-01-04(10:00:00)', 1)"),
+                   {legacy}));
+    QVERIFY(addKeyword(legacy, QStringLiteral("old")));
+    QVERIFY(addResult(legacy, QStringLiteral("old"), QStringLiteral("Google"), QString(), 1, 5, 6));
+}
+
+void TestKeywordView::cleanup()
+{
+    const QString unexpected = m_bench.finishCase();
+    QVERIFY2(unexpected.isEmpty(), qPrintable(unexpected));
+}
+
+void TestKeywordView::keywordShowsChartAndDetailTable()
+{
+    auto window = loadedWindow();
+    showKeyword(window.get(), {shop, "blue"});
+    QVERIFY(window->findChild<QFrame*>(QStringLiteral("graphFrame"))->isVisible());
+    RankTableWidget* table = detail(window.get());
+    QVERIFY(table->isVisible());
+    QStringList headers;
+    for (int column = 0; column < table->columnCount(); ++column)
+        headers << table->horizontalHeaderItem(column)->text();
+    QCOMPARE(headers, (QStringList{"Search Engine", "Area", "Current Rank", "Previous Rank", "Change", "Best",
+                                   "Update Time", "URL"}));
+    QVERIFY(table->horizontalHeader()->isVisible());
+    QCOMPARE(table->toolTip(), QStringLiteral("Click on each row will switch to its graph above!"));
+    QCOMPARE(window->findChild<QLabel*>(QStringLiteral("labelProKeywordInfo"))->text(),
+             QStringLiteral("(<b>shop.com</b>-5) blue"));
+    QCOMPARE(window->findChild<QLabel*>(QStringLiteral("lblExtraInfo"))->text(), QStringLiteral("top seller"));
+    // The chart: one line per variant over the default month.
+    QCOMPARE(chart(window.get())->getLines().size(), 3);
+    QCOMPARE(chart(window.get())->getStartDate(), today.addMonths(-1));
+    QCOMPARE(chart(window.get())->getEndDate(), today);
+    QVERIFY(isSelectedStyle(window->findChild<QToolButton*>(QStringLiteral("toolButtonOneMonth"))));
+
+    QVERIFY(keepPicture(window.get(), QStringLiteral("keyword-view.png")));
+}
+
+void TestKeywordView::detailRows_data()
+{
+    QTest::addColumn<QString>("keyword");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QStringList>("texts");
+    QTest::addColumn<QString>("changeIcon");
+
+    const QString time = dayText(0) + QStringLiteral(" 09:00:00");
+    const QString yesterday = dayText(1) + QStringLiteral(" 09:00:00");
+    // Rows in the profile's engine order: Google, Bing, Yahoo.
+    QTest::newRow("better") << "blue" << 0
+                            << QStringList{"Google", "", "7", "9", "2", "4", time, "http://shop.com/blue"}
+                            << ":plus.png";
+    QTest::newRow("worse") << "blue" << 1 << QStringList{"Bing", "", "25", "20", "5", "25", time, "file:///etc/passwd"}
+                           << ":minus.png";
+    QTest::newRow("same") << "blue" << 2 << QStringList{"Yahoo", "", "45", "45", "0", "45", time, ""} << "";
+    QTest::newRow("dropped out") << "red" << 0 << QStringList{"Google", "", "Not in 100", "7", "93", "", time, ""}
+                                 << ":minus.png";
+    QTest::newRow("failed") << "red" << 1 << QStringList{"Bing", "", "Update Failed", "8", "0", "", time, ""} << "";
+    QTest::newRow("first found") << "red" << 2
+                                 << QStringList{"Yahoo", "", "3", "Not in 100", "X", "3", time, "https://shop.com/red"}
+                                 << "";
+    QTest::newRow("12 then 9") << "cheap" << 0 << QStringList{"Google", "", "9", "12", "3", "9", time, ""}
+                               << ":plus.png";
+    QTest::newRow("9 then 12") << "cheap" << 1 << QStringList{"Bing", "", "12", "9", "3", "12", yesterday, ""}
+                               << ":minus.png";
+}
+
+void TestKeywordView::detailRows()
+{
+    QFETCH(QString, keyword);
+    QFETCH(int, row);
+    QFETCH(QStringList, texts);
+    QFETCH(QString, changeIcon);
+    auto window = loadedWindow();
+    showKeyword(window.get(), {shop, keyword});
+    RankTableWidget* table = detail(window.get());
+    QCOMPARE(table->rowCount(), 3);
+    QCOMPARE(rowTexts(table, row), texts);
+    QCOMPARE(iconKey(table->item(row, RankTableWidget::ChangeColumn)),
+             changeIcon.isEmpty() ? QIcon().cacheKey() : RankCells::icon(changeIcon).cacheKey());
+    QVERIFY(!table->item(row, RankTableWidget::EngineColumn)->icon().isNull());
+    const QTableWidgetItem* area = table->item(row, RankTableWidget::AreaColumn);
+    QCOMPARE(area->toolTip(), texts.at(0) == QLatin1String("Bing") ? QStringLiteral("United Kingdom_English")
+                                                                   : QStringLiteral("USA_English"));
+    QVERIFY(!area->icon().isNull());
+    QCOMPARE(table->item(row, RankTableWidget::UrlColumn)->foreground().color(), QColor(Qt::blue));
+    const QTableWidgetItem* current = table->item(row, RankTableWidget::CurrentRankColumn);
+    QCOMPARE(current->toolTip(), QStringLiteral("Click here to view rank result in browser"));
+    if (current->text() == QLatin1String("Update Failed")) {
+        QCOMPARE(current->background().color(), QColor(Qt::white));
+        QCOMPARE(current->textAlignment(), int(Qt::AlignLeft | Qt::AlignVCenter));
+        QCOMPARE(iconKey(current), RankCells::icon(QStringLiteral(":notice.png")).cacheKey());
+    } else {
+        QCOMPARE(current->background().color(), QColor(QStringLiteral("#CDDCEF")));
+        QCOMPARE(current->textAlignment(), int(Qt::AlignCenter));
+    }
+}
+
+void TestKeywordView::rowShowsItsChartLine()
+{
+    auto window = loadedWindow();
+    showKeyword(window.get(), {shop, "blue"});
+    detail(window.get())->selectRow(1);
+    QStringList visible;
+    for (const KeywordLine* line : chart(window.get())->getLines()) {
+        if (line->isVisible())
+            visible << line->engineTitle();
+    }
+    QCOMPARE(visible, QStringList{"Bing_United Kingdom_English"});
+}
+
+// A row without a stored area shows "USA_English" but chooses the line it
+// keys as stored, so that its line stays visible.
+void TestKeywordView::storedLanguageKeysTheLine()
+{
+    auto window = loadedWindow();
+    showKeyword(window.get(), {legacy, "old"});
+    RankTableWidget* table = detail(window.get());
+    QCOMPARE(table->rowCount(), 1);
+    QCOMPARE(table->item(0, RankTableWidget::AreaColumn)->toolTip(), QStringLiteral("USA_English"));
+    table->selectRow(0);
+    const QList<KeywordLine*> lines = chart(window.get())->getLines();
+    QCOMPARE(lines.size(), 1);
+    QVERIFY(lines.constFirst()->isVisible());
+}
+
+void TestKeywordView::rangeButtons()
+{
+    auto window = loadedWindow();
+    ChartScene* scene = chart(window.get());
+    auto* threeMonths = window->findChild<QToolButton*>(QStringLiteral("toolButtonThreeMonths"));
+    auto* oneMonth = window->findChild<QToolButton*>(QStringLiteral("toolButtonOneMonth"));
+    auto* sevenDays = window->findChild<QToolButton*>(QStringLiteral("toolButtonSevenDays"));
+    showKeyword(window.get(), {shop, "blue"});
+    QCOMPARE(scene->getStartDate(), today.addMonths(-1));
+
+    // With a profile shown only the buttons and the range change.
+    showKeyword(window.get(), {shop});
+    threeMonths->click();
+    QVERIFY(isSelectedStyle(threeMonths));
+    QVERIFY(!isSelectedStyle(oneMonth));
+    QCOMPARE(scene->getStartDate(), today.addMonths(-1));
+    showKeyword(window.get(), {shop, "blue"});
+    QCOMPARE(scene->getStartDate(), today.addMonths(-3));
+    QCOMPARE(scene->getDateRange(), ChartScene::ThreeMonths);
+
+    // With a keyword shown the chart follows at once; the table stays.
+    const QTableWidgetItem* before = detail(window.get())->item(0, 0);
+    sevenDays->click();
+    QCOMPARE(scene->getStartDate(), today.addDays(-6));
+    QCOMPARE(scene->getDayCount(), 7);
+    QCOMPARE(detail(window.get())->item(0, 0), before);
+    QVERIFY(isSelectedStyle(sevenDays) && !isSelectedStyle(threeMonths));
+    window->findChild<QToolButton*>(QStringLiteral("toolButtonOneYear"))->click();
+    QCOMPARE(scene->getStartDate(), today.addYears(-1));
+}
+
+void TestKeywordView::linksOpenWebAddressesOnly_data()
+{
+    QTest::addColumn<QString>("keyword");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QList<QUrl>>("opened");
+
+    const QUrl page = ResultPageAddress::forEngine(QStringLiteral("Google"), QStringLiteral("blue"),
+                                                   QStringLiteral("USA"), QStringLiteral("English"), 7);
+    const QUrl ukPage = ResultPageAddress::forEngine(QStringLiteral("Bing"), QStringLiteral("blue"),
+                                                     QStringLiteral("United Kingdom"), QStringLiteral("English"), 25);
+    QTest::newRow("found address") << "blue" << 0 << int(RankTableWidget::UrlColumn)
+                                   << QList<QUrl>{QUrl(QStringLiteral("http://shop.com/blue"))};
+    QTest::newRow("https address") << "red" << 2 << int(RankTableWidget::UrlColumn)
+                                   << QList<QUrl>{QUrl(QStringLiteral("https://shop.com/red"))};
+    QTest::newRow("file address") << "blue" << 1 << int(RankTableWidget::UrlColumn) << QList<QUrl>();
+    QTest::newRow("no address") << "blue" << 2 << int(RankTableWidget::UrlColumn) << QList<QUrl>();
+    QTest::newRow("result page") << "blue" << 0 << int(RankTableWidget::CurrentRankColumn) << QList<QUrl>{page};
+    QTest::newRow("result page of an area")
+        << "blue" << 1 << int(RankTableWidget::CurrentRankColumn) << QList<QUrl>{ukPage};
+    QTest::newRow("not found") << "red" << 0 << int(RankTableWidget::CurrentRankColumn) << QList<QUrl>();
+    QTest::newRow("failed") << "red" << 1 << int(RankTableWidget::CurrentRankColumn) << QList<QUrl>();
+    QTest::newRow("other column") << "blue" << 0 << int(RankTableWidget::PreviousRankColumn) << QList<QUrl>();
+}
+
+void TestKeywordView::linksOpenWebAddressesOnly()
+{
+    QFETCH(QString, keyword);
+    QFETCH(int, row);
+    QFETCH(int, column);
+    QFETCH(QList<QUrl>, opened);
+    DesktopOpenRecorder recorder;
+    auto window = loadedWindow();
+    showKeyword(window.get(), {shop, keyword});
+    clickCell(detail(window.get()), row, column);
+    QCOMPARE(recorder.urls(), opened);
+}
+
+void TestKeywordView::copyAndHover()
+{
+    auto window = loadedWindow();
+    showKeyword(window.get(), {shop, "blue"});
+    RankTableWidget* table = detail(window.get());
+    QApplication::clipboard()->setText(QStringLiteral("before"));
+    table->setCurrentCell(0, RankTableWidget::UrlColumn);
+    trigger(window.get(), "actionCopyToClipboard");
+    QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("http://shop.com/blue"));
+    // An empty cell copies nothing.
+    table->setCurrentCell(2, RankTableWidget::UrlColumn);
+    trigger(window.get(), "actionCopyToClipboard");
+    QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("http://shop.com/blue"));
+
+    emit table->cellEntered(0, RankTableWidget::UrlColumn);
+    QCOMPARE(table->cursor().shape(), Qt::PointingHandCursor);
+    emit table->cellEntered(0, RankTableWidget::BestColumn);
+    QCOMPARE(table->cursor().shape(), Qt::ArrowCursor);
+    emit table->cellEntered(0, RankTableWidget::CurrentRankColumn);
+    QCOMPARE(table->cursor().shape(), Qt::PointingHandCursor);
+}
+
+void TestKeywordView::headerClicksDoNotSortOrSelect()
+{
+    auto window = loadedWindow();
+    showKeyword(window.get(), {shop, "blue"});
+    RankTableWidget* table = detail(window.get());
+    QHeaderView* header = table->horizontalHeader();
+    const auto click = [&](int column, Qt::KeyboardModifiers modifiers = {}) {
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, modifiers,
+                          QPoint(header->sectionViewportPosition(column) + 5, header->height() / 2));
+    };
+    click(RankTableWidget::CurrentRankColumn);
+    QVERIFY(table->selectedItems().isEmpty());
+    QCOMPARE(rowTexts(table, 0).at(0), QStringLiteral("Google"));
+    QCOMPARE(table->sortKeys().size(), 1);
+    click(RankTableWidget::BestColumn, Qt::ControlModifier);
+    QCOMPARE(table->sortKeys().size(), 2);
+    QCOMPARE(table->sortKeys().at(1).order, true);
+    // Ctrl+click on the last recorded column flips its order.
+    click(RankTableWidget::BestColumn, Qt::ControlModifier);
+    QCOMPARE(table->sortKeys().size(), 2);
+    QCOMPARE(table->sortKeys().at(1).order, false);
+    QCOMPARE(table->findSection(RankTableWidget::BestColumn), 1);
+    QCOMPARE(rowTexts(table, 0).at(0), QStringLiteral("Google"));
+}
+
+void TestKeywordView::noteChangeRefreshesOnce()
+{
+    auto window = loadedWindow();
+    showKeyword(window.get(), {shop, "red"});
+    showKeyword(window.get(), {shop, "blue"});
+    QSignalSpy rows(detail(window.get())->model(), &QAbstractItemModel::rowsInserted);
+    emit chart(window.get())->noteReactived();
+    QCOMPARE(rows.count(), 3);
+}
+
+void TestKeywordView::keywordWithoutResults()
+{
+    auto window = loadedWindow();
+    showKeyword(window.get(), {lonely, "lonely keyword"});
+    RankTableWidget* table = detail(window.get());
+    QCOMPARE(table->rowCount(), 1);
+    QCOMPARE(rowTexts(table, 0).mid(0, 5), (QStringList{"Google", "", "Not in 100", "Not in 100", "X"}));
+    QCOMPARE(chart(window.get())->getLines().size(), 1);
+}
+
+void TestKeywordView::storedResultUpdatesItsRowOnly()
+{
+    auto window = loadedWindow();
+    showKeyword(window.get(), {shop, "blue"});
+    RankTableWidget* table = detail(window.get());
+    QTableWidgetItem* otherRow = table->item(1, RankTableWidget::CurrentRankColumn);
+    EngineItem reported;
+    reported.proUrl = shop;
+    reported.keywordId = QStringLiteral("blue");
+    reported.engineName = QStringLiteral("Google");
+    reported.language = QStringLiteral("USA_English");
+    reported.nupRank = 1;
+    reported.nupUrl = QStringLiteral("http://shop.com/blue-new");
+    reported.nupTime = ProgramClock::nowText();
+    QVERIFY(window->session()->recordResult(reported));
+    QCOMPARE(rowTexts(table, 0).mid(2, 4), (QStringList{"1", "9", "8", "1"}));
+    QCOMPARE(rowTexts(table, 0).at(7), QStringLiteral("http://shop.com/blue-new"));
+    QCOMPARE(table->item(1, RankTableWidget::CurrentRankColumn), otherRow);
+    reported.nupRank = 7;
+    reported.nupUrl = QStringLiteral("http://shop.com/blue");
+    QVERIFY(window->session()->recordResult(reported));
+}
+
+QTEST_MAIN(TestKeywordView)
+#include "tst_keywordview.moc"

@@ -1,0 +1,404 @@
+// The keyword summary of a profile or group as the user sees it: headers in
+// engine order with each variant's cells under its own header, rank colours,
+// change texts, update lights, the optional columns, when the table is built
+// again, how it sorts, the jump to a keyword, and a result stored during a
+// check updating its own cells only.
+
+#include "ViewsFixture.h"
+
+#include "app/RankCells.h"
+#include "core/model/EngineItem.h"
+#include "core/model/Keyword.h"
+#include "dialogs/summary/KeywordsSummaryTable.h"
+#include "dialogs/summary/SummaryInfoBar.h"
+
+#include <QComboBox>
+#include <QFrame>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QStandardItemModel>
+
+using namespace views;
+
+namespace {
+
+struct Summary
+{
+    KeywordsSummaryTable* table = nullptr;
+    QStandardItemModel* model = nullptr;
+
+    QStringList headers() const
+    {
+        QStringList texts;
+        for (int column = 0; column < model->columnCount(); ++column)
+            texts << model->horizontalHeaderItem(column)->text();
+        return texts;
+    }
+
+    QStringList keywords() const
+    {
+        QStringList texts;
+        for (int row = 0; row < model->rowCount(); ++row)
+            texts << model->item(row, 0)->text();
+        return texts;
+    }
+
+    int rowOf(const QString& keyword) const { return int(keywords().indexOf(keyword)); }
+
+    QStandardItem* cell(const QString& keyword, int column) const { return model->item(rowOf(keyword), column); }
+};
+
+Summary summaryOf(MainWindow* window)
+{
+    Summary summary;
+    summary.table = window->findChild<KeywordsSummaryTable*>();
+    summary.model = qobject_cast<QStandardItemModel*>(summary.table->model());
+    return summary;
+}
+
+// Shows the profile (or group) at the path as a click in the tree does.
+Summary show(MainWindow* window, const QStringList& path)
+{
+    QTreeWidget* tree = treeOf(window);
+    tree->setCurrentItem(itemAt(tree, path));
+    return summaryOf(window);
+}
+
+qint64 iconKey(const QStandardItem* item)
+{
+    return item->data(Qt::DecorationRole).value<QIcon>().cacheKey();
+}
+
+const QStringList shopHeaders{"Keywords", "google.com (en)", "dif", "yahoo.com (en)", "dif", "uk.bing.com (en)", "dif"};
+// Columns of the rank cells: the header lists Yahoo before Bing, although
+// the profile stores Bing first.
+constexpr int googleColumn = 1;
+constexpr int yahooColumn = 3;
+constexpr int bingColumn = 5;
+
+} // namespace
+
+class TestSummaryView : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QVERIFY(m_bench.start()); }
+    void init() { m_bench.startCase(); }
+    void cleanup();
+    void cleanupTestCase() { m_bench.stop(); }
+
+    void profileShowsItsSummary();
+    void rankCells_data();
+    void rankCells();
+    void changeCells_data();
+    void changeCells();
+    void updateLights();
+    void optionalColumns();
+    void rebuiltOnlyWhenNeeded();
+    void periodComparesWithThatDay();
+    void profileWithoutKeywordsShowsAnEmptyTable();
+    void groupShowsItsKeywords_data();
+    void groupShowsItsKeywords();
+    void sortsByRank();
+    void keywordClickShowsTheKeyword();
+    void storedResultUpdatesItsRowOnly();
+
+private:
+    ViewsBench m_bench;
+};
+
+void TestSummaryView::cleanup()
+{
+    const QString unexpected = m_bench.finishCase();
+    QVERIFY2(unexpected.isEmpty(), qPrintable(unexpected));
+}
+
+void TestSummaryView::profileShowsItsSummary()
+{
+    auto window = loadedWindow();
+    const Summary summary = show(window.get(), {shop});
+    QVERIFY(summary.table->isVisible());
+    QVERIFY(window->findChild<SummaryInfoBar*>()->isVisible());
+    QVERIFY(window->findChild<QFrame*>(QStringLiteral("graphFrame"))->isHidden());
+    QVERIFY(window->findChild<QTableWidget*>(QStringLiteral("tableWidgetDetail"))->isHidden());
+    QCOMPARE(summary.headers(), shopHeaders);
+    QVERIFY(!summary.model->horizontalHeaderItem(googleColumn)->icon().isNull());
+    QVERIFY(summary.model->horizontalHeaderItem(2)->icon().isNull());
+    // From A to Z at first.
+    QCOMPARE(summary.keywords(), (QStringList{"apple", "blue", "cheap", "red", "zeta"}));
+    // Each variant's rank under its own header.
+    QCOMPARE(summary.cell("blue", googleColumn)->text(), QStringLiteral("7"));
+    QCOMPARE(summary.cell("blue", yahooColumn)->text(), QStringLiteral("45"));
+    QCOMPARE(summary.cell("blue", bingColumn)->text(), QStringLiteral("25"));
+    // zeta has a Google result only: its other cells stay empty.
+    QCOMPARE(summary.cell("zeta", googleColumn)->text(), QStringLiteral("13"));
+    QCOMPARE(summary.cell("zeta", bingColumn)->text(), QStringLiteral("Not in 100"));
+
+    QCOMPARE(window->findChild<QLabel*>(QStringLiteral("labelProKeywordInfo"))->text(),
+             QStringLiteral("(<b>shop.com</b>-5) Profile Average Trends"));
+    QCOMPARE(window->findChild<QLabel*>(QStringLiteral("labelKeyCheckProcess"))->text(),
+             QStringLiteral("Profile created on: 2026-01-01(10:00:00)<br><img src=\":/greenElipse.png\"> : 1 - 10 "
+                            "<img src=\":/yellowElipse.png\"> : 11 - 30 <img src=\":/orangeElipse.png\"> : > 31"));
+    // Fixed widths after the keyword column.
+    QCOMPARE(summary.table->columnWidth(googleColumn), 110);
+    QCOMPARE(summary.table->columnWidth(googleColumn + 1), 40);
+
+    QVERIFY(keepPicture(window.get(), QStringLiteral("summary-profile.png")));
+}
+
+void TestSummaryView::rankCells_data()
+{
+    QTest::addColumn<QString>("keyword");
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QColor>("background");
+    QTest::addColumn<int>("alignment");
+    QTest::addColumn<bool>("notice");
+
+    const int centred = Qt::AlignCenter;
+    const int left = Qt::AlignLeft | Qt::AlignVCenter;
+    QTest::newRow("top ten") << "blue" << googleColumn << "7" << QColor(62, 238, 87) << centred << false;
+    QTest::newRow("top thirty") << "blue" << bingColumn << "25" << QColor(218, 242, 55) << centred << false;
+    QTest::newRow("lower") << "blue" << yahooColumn << "45" << QColor(241, 169, 44) << centred << false;
+    QTest::newRow("not found") << "red" << googleColumn << "Not in 100" << QColor(Qt::white) << centred << false;
+    QTest::newRow("failed") << "red" << bingColumn << "Update Failed" << QColor(Qt::white) << left << true;
+}
+
+void TestSummaryView::rankCells()
+{
+    QFETCH(QString, keyword);
+    QFETCH(int, column);
+    QFETCH(QString, text);
+    QFETCH(QColor, background);
+    QFETCH(int, alignment);
+    QFETCH(bool, notice);
+    auto window = loadedWindow();
+    const QStandardItem* cell = show(window.get(), {shop}).cell(keyword, column);
+    QCOMPARE(cell->text(), text);
+    QCOMPARE(cell->background().color(), background);
+    QCOMPARE(cell->data(Qt::TextAlignmentRole).toInt(), alignment);
+    QCOMPARE(iconKey(cell) == RankCells::icon(QStringLiteral(":notice.png")).cacheKey(), notice);
+    QCOMPARE(cell->toolTip(), notice ? QStringLiteral("Click here to see why") : QString());
+}
+
+void TestSummaryView::changeCells_data()
+{
+    QTest::addColumn<QString>("keyword");
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QColor>("colour");
+    QTest::addColumn<bool>("bold");
+
+    QTest::newRow("better") << "blue" << googleColumn << "+2" << QColor(Qt::green) << true;
+    QTest::newRow("worse") << "blue" << bingColumn << "-5" << QColor(Qt::red) << true;
+    QTest::newRow("same") << "blue" << yahooColumn << "0" << QColor() << false;
+    QTest::newRow("dropped out") << "red" << googleColumn << "-93" << QColor(Qt::red) << true;
+    QTest::newRow("failed") << "red" << bingColumn << "0" << QColor(Qt::black) << false;
+    QTest::newRow("first found") << "red" << yahooColumn << "X" << QColor(Qt::black) << true;
+}
+
+void TestSummaryView::changeCells()
+{
+    QFETCH(QString, keyword);
+    QFETCH(int, column);
+    QFETCH(QString, text);
+    QFETCH(QColor, colour);
+    QFETCH(bool, bold);
+    auto window = loadedWindow();
+    const QStandardItem* cell = show(window.get(), {shop}).cell(keyword, column + 1);
+    QCOMPARE(cell->text(), text);
+    QCOMPARE(cell->data(Qt::ForegroundRole).value<QColor>(), colour);
+    QCOMPARE(cell->font().bold(), bold);
+    QCOMPARE(cell->data(Qt::TextAlignmentRole).toInt(), int(Qt::AlignRight | Qt::AlignVCenter));
+}
+
+void TestSummaryView::updateLights()
+{
+    auto window = loadedWindow();
+    const Summary summary = show(window.get(), {shop});
+    const auto light = [](const char* path) { return RankCells::icon(QString::fromLatin1(path)).cacheKey(); };
+    QCOMPARE(iconKey(summary.cell("blue", 0)), light(":allUpdated.png"));
+    QCOMPARE(iconKey(summary.cell("cheap", 0)), light(":partialUpdated.png"));
+    QCOMPARE(iconKey(summary.cell("apple", 0)), light(":noUpdated.png"));
+}
+
+void TestSummaryView::optionalColumns()
+{
+    auto window = loadedWindow();
+    Summary summary = show(window.get(), {shop});
+    trigger(window.get(), "actionShow_Hide_best_column");
+    // Another profile shown before the best ranks arrived, then this one again.
+    show(window.get(), {emptyProfile});
+    show(window.get(), {shop});
+    QCOMPARE(summary.headers(), (QStringList{"Keywords", "google.com (en)", "dif", "Best", "yahoo.com (en)", "dif",
+                                             "Best", "uk.bing.com (en)", "dif", "Best"}));
+    // The best ranks arrive after the table shows.
+    QTRY_COMPARE(summary.cell("blue", 3)->text(), QStringLiteral("4"));
+    QCOMPARE(summary.cell("red", 3)->text(), QString());
+    QVERIFY(ProgramOptions::instance()->isShowBestColumnInSummaryTable);
+
+    trigger(window.get(), "actionShow_Hide_extra_info_column");
+    QCOMPARE(summary.headers().mid(0, 3), (QStringList{"Keywords", "Extra Info", "google.com (en)"}));
+    QCOMPARE(summary.cell("blue", 1)->text(), QStringLiteral("top seller"));
+    // Only the extra information opens an editor on a double click.
+    emit summary.table->doubleClicked(summary.model->index(summary.rowOf("blue"), 1));
+    QCOMPARE(summary.table->editTriggers(), QAbstractItemView::DoubleClicked);
+    emit summary.table->doubleClicked(summary.model->index(summary.rowOf("blue"), 2));
+    QCOMPARE(summary.table->editTriggers(), QAbstractItemView::NoEditTriggers);
+
+    trigger(window.get(), "actionShow_Hide_best_column");
+    trigger(window.get(), "actionShow_Hide_extra_info_column");
+    QCOMPARE(summary.headers(), shopHeaders);
+
+    trigger(window.get(), "actionShow_Hide_vertical_header");
+    QVERIFY(summary.table->verticalHeader()->isVisible());
+    QVERIFY(ProgramOptions::instance()->isShowVerticalHeader);
+    trigger(window.get(), "actionShow_Hide_vertical_header");
+    QVERIFY(!summary.table->verticalHeader()->isVisible());
+}
+
+void TestSummaryView::rebuiltOnlyWhenNeeded()
+{
+    auto window = loadedWindow();
+    Summary summary = summaryOf(window.get());
+    QSignalSpy rebuilds(summary.model, &QAbstractItemModel::modelReset);
+    show(window.get(), {shop});
+    QCOMPARE(rebuilds.count(), 1);
+    // To a keyword and back: the table of the same profile is shown again.
+    show(window.get(), {shop, "red"});
+    show(window.get(), {shop});
+    QCOMPARE(rebuilds.count(), 1);
+    // "Refresh Table" always builds again.
+    window->findChild<QPushButton*>(QStringLiteral("pushButtonRefreshData"))->click();
+    QCOMPARE(rebuilds.count(), 2);
+    // The period in force chosen again changes nothing.
+    auto* period = window->findChild<QPushButton*>(QStringLiteral("pushButtonCustomizeDifDays"));
+    period->menu()->actions().constFirst()->trigger();
+    QCOMPARE(rebuilds.count(), 2);
+}
+
+void TestSummaryView::periodComparesWithThatDay()
+{
+    auto window = loadedWindow();
+    Summary summary = show(window.get(), {shop});
+    auto* period = window->findChild<QPushButton*>(QStringLiteral("pushButtonCustomizeDifDays"));
+    QAction* week = period->menu()->actions().at(1);
+    QCOMPARE(week->text(), QStringLiteral("7 Days"));
+    week->trigger();
+    QCOMPARE(ProgramOptions::instance()->customizedDifDays, 7);
+    // zeta ranked 10 a week ago and 13 today.
+    QCOMPARE(summary.cell("zeta", googleColumn + 1)->text(), QStringLiteral("-3"));
+    // blue has no check that day: counts as a failed one.
+    QCOMPARE(summary.cell("blue", googleColumn + 1)->text(), QStringLiteral("0"));
+    period->menu()->actions().constFirst()->trigger();
+    QCOMPARE(summary.cell("blue", googleColumn + 1)->text(), QStringLiteral("+2"));
+}
+
+void TestSummaryView::profileWithoutKeywordsShowsAnEmptyTable()
+{
+    auto window = loadedWindow();
+    show(window.get(), {shop});
+    const Summary summary = show(window.get(), {emptyProfile});
+    QCOMPARE(summary.headers(), QStringList{"Keywords"});
+    QCOMPARE(summary.model->rowCount(), 0);
+    QCOMPARE(window->findChild<QLabel*>(QStringLiteral("labelProKeywordInfo"))->text(),
+             QStringLiteral("(<b>empty.net</b>-0) Profile Average Trends"));
+}
+
+void TestSummaryView::groupShowsItsKeywords_data()
+{
+    QTest::addColumn<bool>("groupEngineMode");
+    QTest::addColumn<QStringList>("profileRows");
+    QTest::newRow("all keywords") << false << QStringList{"apple", "blue", "cheap", "red", "zeta"};
+    // In group-engine mode a profile lists its ungrouped keywords only.
+    QTest::newRow("group engine mode") << true << QStringList{"apple", "cheap"};
+}
+
+void TestSummaryView::groupShowsItsKeywords()
+{
+    QFETCH(bool, groupEngineMode);
+    QFETCH(QStringList, profileRows);
+    ProgramOptions::instance()->isEnableGroupEngineMode = groupEngineMode;
+    ProgramOptions::instance()->save();
+    auto window = loadedWindow();
+    setGroupView(window.get(), true);
+    QCOMPARE(show(window.get(), {shop, "Colours"}).keywords(), (QStringList{"blue", "red"}));
+    // The caption counts the profile item's children: three groups, two keywords.
+    QCOMPARE(window->findChild<QLabel*>(QStringLiteral("labelProKeywordInfo"))->text(),
+             QStringLiteral("(<b>shop.com</b>-5) Profile Average Trends"));
+    QCOMPARE(show(window.get(), {shop}).keywords(), profileRows);
+    QCOMPARE(show(window.get(), {shop, "Empty"}).model->rowCount(), 0);
+}
+
+void TestSummaryView::sortsByRank()
+{
+    auto window = loadedWindow();
+    const Summary summary = show(window.get(), {shop});
+    QHeaderView* header = summary.table->horizontalHeader();
+    const auto click = [&](int column) {
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                          QPoint(header->sectionViewportPosition(column) + 5, header->height() / 2));
+    };
+    click(googleColumn);
+    QCOMPARE(header->sortIndicatorSection(), googleColumn);
+    QStringList ranks;
+    for (int row = 0; row < summary.model->rowCount(); ++row)
+        ranks << summary.model->item(row, googleColumn)->text();
+    const Qt::SortOrder order = header->sortIndicatorOrder();
+    QStringList ascending{"7", "9", "13", "30", "Not in 100"};
+    if (order == Qt::DescendingOrder)
+        std::reverse(ascending.begin(), ascending.end());
+    QCOMPARE(ranks, ascending);
+    // The keyword column follows its rows.
+    QCOMPARE(summary.model->item(summary.keywords().indexOf(QStringLiteral("red")), googleColumn)->text(),
+             QStringLiteral("Not in 100"));
+}
+
+void TestSummaryView::keywordClickShowsTheKeyword()
+{
+    auto window = loadedWindow();
+    setGroupView(window.get(), true);
+    const Summary summary = show(window.get(), {shop});
+    emit summary.table->frozenTableView->clicked(summary.model->index(summary.rowOf("red"), 0));
+    QTreeWidget* tree = treeOf(window.get());
+    QCOMPARE(tree->currentItem(), itemAt(tree, {shop, "Colours", "red"}));
+    QCOMPARE(tree->selectedItems(), QList<QTreeWidgetItem*>{itemAt(tree, {shop, "Colours", "red"})});
+    QVERIFY(window->findChild<QFrame*>(QStringLiteral("graphFrame"))->isVisible());
+    QVERIFY(summary.table->isHidden());
+}
+
+void TestSummaryView::storedResultUpdatesItsRowOnly()
+{
+    auto window = loadedWindow();
+    const Summary summary = show(window.get(), {shop});
+    QSignalSpy rebuilds(summary.model, &QAbstractItemModel::modelReset);
+    QStandardItem* otherRow = summary.cell("red", googleColumn);
+    QStandardItem* otherVariant = summary.cell("blue", yahooColumn);
+
+    // A check's result for blue on Google, as a worker reports it.
+    EngineItem reported;
+    reported.proUrl = shop;
+    reported.keywordId = QStringLiteral("blue");
+    reported.engineName = QStringLiteral("Google");
+    reported.language = QStringLiteral("USA_English");
+    reported.nupRank = 2;
+    reported.nupUrl = QStringLiteral("http://shop.com/blue");
+    reported.nupTime = ProgramClock::nowText();
+    QVERIFY(window->session()->recordResult(reported));
+
+    QCOMPARE(summary.cell("blue", googleColumn)->text(), QStringLiteral("2"));
+    QCOMPARE(summary.cell("blue", googleColumn + 1)->text(), QStringLiteral("+7"));
+    QCOMPARE(rebuilds.count(), 0);
+    QCOMPARE(summary.cell("red", googleColumn), otherRow);
+    QCOMPARE(summary.cell("blue", yahooColumn), otherVariant);
+    // Put the stored row back for the other cases.
+    reported.nupRank = 7;
+    QVERIFY(window->session()->recordResult(reported));
+}
+
+QTEST_MAIN(TestSummaryView)
+#include "tst_summaryview.moc"
