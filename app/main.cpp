@@ -6,6 +6,7 @@
 #include "app/StartupLog.h"
 #include "config/ProgramVersion.h"
 #include "core/BusyNotice.h"
+#include "core/ProgramClock.h"
 #include "core/UserPrompter.h"
 #include "core/options/LanguageManager.h"
 #include "core/options/ProgramOptions.h"
@@ -139,6 +140,10 @@ private:
 int main(int argc, char* argv[])
 {
     StartupLog::start();
+    // Whole-program tests start the program's clock at a day and time of
+    // their choice (QUORVANE_CLOCK_START), so that a schedule falls due or a
+    // run crosses midnight without waiting.
+    ProgramClock::startFromEnvironment();
     const QString id = QStringLiteral("Quorvane ") + QLatin1String(PROGRAM_VERSION_SHORT);
     auto app = std::make_unique<SingleInstanceApp>(id, argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Quorvane"));
