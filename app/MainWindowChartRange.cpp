@@ -5,6 +5,7 @@
 
 #include "app/ProfileTreeWidget.h"
 #include "app/RankTableWidget.h"
+#include "charts/ChartRanges.h"
 #include "charts/ChartScene.h"
 #include "core/ProgramClock.h"
 #include "core/model/Keyword.h"
@@ -13,54 +14,10 @@
 
 #include "ui_MainWindow.h"
 
-#include <QToolButton>
-
-namespace {
-
-// The range buttons of the form and the start of each range (the end is
-// always today); the code reads it from range to button and back.
-struct RangeButton
-{
-    MainWindow::ChartRange range;
-    QToolButton* Ui_MainWindow::*button;
-    QDate (*start)(const QDate& today);
-};
-
-const RangeButton rangeButtons[] = {
-    {MainWindow::SevenDays, &Ui_MainWindow::toolButtonSevenDays, [](const QDate& t) { return t.addDays(-6); }},
-    {MainWindow::OneMonth, &Ui_MainWindow::toolButtonOneMonth, [](const QDate& t) { return t.addMonths(-1); }},
-    {MainWindow::ThreeMonths, &Ui_MainWindow::toolButtonThreeMonths, [](const QDate& t) { return t.addMonths(-3); }},
-    {MainWindow::SixMonths, &Ui_MainWindow::toolButtonSixMonths, [](const QDate& t) { return t.addMonths(-6); }},
-    {MainWindow::OneYear, &Ui_MainWindow::toolButtonOneYear, [](const QDate& t) { return t.addYears(-1); }},
-};
-
-// Any other value counts as one month.
-const RangeButton& rangeButtonOf(MainWindow::ChartRange range)
-{
-    for (const RangeButton& entry : rangeButtons) {
-        if (entry.range == range)
-            return entry;
-    }
-    return rangeButtons[1];
-}
-
-const QString normalButtonStyle = QStringLiteral(
-    "QToolButton{border: 1px solid #8f8f91;border-radius: 3px;background-color: qlineargradient(x1: 0, y1: 0, x2: 0, "
-    "y2: 1,stop: 0 #f6f7fa, stop: 1 #dadbde);}QToolButton[popupMode=\"1\"] {padding-right: "
-    "20px;}QToolButton:pressed {background-color: qlineargradient(x1: 0, y1: 0, x2: 0, y2: 1,stop: 0 #dadbde, stop: "
-    "1 #f6f7fa);}");
-const QString selectedButtonStyle = QStringLiteral(
-    "QToolButton{border: 1px solid #8f8f91;border-radius: 3px;background-color: qlineargradient(x1: 0, y1: 0, x2: 0, "
-    "y2: 1,stop: 0 #fff, stop: 1 #36c);}QToolButton[popupMode=\"1\"] {padding-right: 20px;}QToolButton:pressed "
-    "{background-color: qlineargradient(x1: 0, y1: 0, x2: 0, y2: 1,stop: 0 #36c, stop: 1 #fff);}");
-
-} // namespace
-
 QDate MainWindow::startDateForRange(MainWindow::ChartRange range)
 {
-    const RangeButton& entry = rangeButtonOf(range);
-    (ui->*entry.button)->setStyleSheet(selectedButtonStyle);
-    return entry.start(ProgramClock::today());
+    ChartRanges::markChosen(this, range);
+    return ChartRanges::startDate(range, ProgramClock::today());
 }
 
 void MainWindow::drawKeywordChart(Keyword* keyword)
@@ -79,8 +36,6 @@ void MainWindow::drawKeywordChart(Keyword* keyword)
 
 void MainWindow::changeChartRange(MainWindow::ChartRange range)
 {
-    for (const RangeButton& entry : rangeButtons)
-        (ui->*entry.button)->setStyleSheet(normalButtonStyle);
     startDateForRange(range);
     chartRange = range;
     // With a profile or group current the new range shows with the next keyword.

@@ -1,5 +1,6 @@
 #include "dialogs/compare/DialogCompareRank.h"
 
+#include "charts/ChartRanges.h"
 #include "charts/ChartScene.h"
 #include "charts/ChartView.h"
 #include "core/ProgramClock.h"
@@ -17,46 +18,6 @@
 namespace {
 
 const QLatin1String kAllVariants("All");
-
-// Each period: how far back it starts from today, and its button (by its
-// place in the row of range buttons).
-struct RangeRow
-{
-    DialogCompareRank::DateRange range;
-    int days;
-    int months;
-    int years;
-};
-
-const RangeRow kRanges[] = {
-    {DialogCompareRank::SevenDays, -6, 0, 0},   {DialogCompareRank::OneMonth, 0, -1, 0},
-    {DialogCompareRank::ThreeMonths, 0, -3, 0}, {DialogCompareRank::SixMonths, 0, -6, 0},
-    {DialogCompareRank::OneYear, 0, 0, -1},
-};
-// A stored period outside the table counts as one month.
-constexpr int kFallbackRangeRow = 1;
-
-const char kSelectedButtonStyle[] =
-    "QToolButton { border: 1px solid #8f8f91; border-radius: 3px; "
-    "background-color: qlineargradient(x1: 0, y1: 0, x2: 0, y2: 1, stop: 0 #fff, stop: 1 #36c); } "
-    "QToolButton:pressed { background-color: qlineargradient(x1: 0, y1: 0, x2: 0, y2: 1, stop: 0 #36c, stop: 1 "
-    "#fff); } "
-    "QToolButton[popupMode=\"1\"] { padding-right: 20px; }";
-const char kPlainButtonStyle[] =
-    "QToolButton { border: 1px solid #8f8f91; border-radius: 3px; "
-    "background-color: qlineargradient(x1: 0, y1: 0, x2: 0, y2: 1, stop: 0 #f6f7fa, stop: 1 #dadbde); } "
-    "QToolButton:pressed { background-color: qlineargradient(x1: 0, y1: 0, x2: 0, y2: 1, stop: 0 #dadbde, stop: 1 "
-    "#f6f7fa); } "
-    "QToolButton[popupMode=\"1\"] { padding-right: 20px; }";
-
-int rangeRowOf(int range)
-{
-    for (int row = 0; row < int(std::size(kRanges)); ++row) {
-        if (kRanges[row].range == range)
-            return row;
-    }
-    return kFallbackRangeRow;
-}
 
 } // namespace
 
@@ -185,25 +146,15 @@ void DialogCompareRank::slotShowLineForSE(int row)
         chartScene->showThisLine(key);
 }
 
-QToolButton* DialogCompareRank::rangeButton(int index) const
-{
-    QToolButton* const buttons[] = {m_ui->toolButtonSevenDays, m_ui->toolButtonOneMonth, m_ui->toolButtonThreeMonths,
-                                    m_ui->toolButtonSixMonths, m_ui->toolButtonOneYear};
-    return buttons[index];
-}
-
 QDate DialogCompareRank::startDateForRange(DateRange range)
 {
-    const int row = rangeRowOf(range);
-    rangeButton(row)->setStyleSheet(QString::fromLatin1(kSelectedButtonStyle));
-    const RangeRow& period = kRanges[row];
-    return ProgramClock::today().addDays(period.days).addMonths(period.months).addYears(period.years);
+    ChartRanges::markChosen(this, range);
+    return ChartRanges::startDate(range, ProgramClock::today());
 }
 
 void DialogCompareRank::changeDateRange(DateRange range)
 {
-    for (int index = 0; index < int(std::size(kRanges)); ++index)
-        rangeButton(index)->setStyleSheet(QString::fromLatin1(kPlainButtonStyle));
+    ChartRanges::markNone(this);
     dateRange = range;
     fillProfilesWithSameKeyword(currentKeyword);
 }

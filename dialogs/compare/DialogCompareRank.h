@@ -45,7 +45,6 @@ private:
     // The first day of the period; marks the period's button.
     QDate startDateForRange(DateRange range);
     void changeDateRange(DateRange range);
-    QToolButton* rangeButton(int index) const;
     // The variants every one of the profiles watches, in the first one's order.
     static QStringList commonEngineKeys(const QStringList& profiles);
 

@@ -8,7 +8,7 @@
 #include "core/model/KeywordProject.h"
 #include "core/store/EngineKeyParts.h"
 #include "core/store/SqlDb.h"
-#include "dialogs/history/ChartRanges.h"
+#include "charts/ChartRanges.h"
 #include "dialogs/history/HistoryColumns.h"
 #include "dialogs/history/HistoryRowsModel.h"
 #include "dialogs/history/HistorySortProxyModel.h"

@@ -7,7 +7,7 @@
 #include "core/options/ProgramOptions.h"
 #include "core/store/EngineKeyParts.h"
 #include "core/store/SqlDb.h"
-#include "dialogs/history/ChartRanges.h"
+#include "charts/ChartRanges.h"
 #include "dialogs/history/HistoryColumns.h"
 #include "dialogs/history/HistorySortProxyModel.h"
 
@@ -50,27 +50,6 @@ constexpr int kBandCount = int(std::size(kBands));
 const RankBand& bandSpec(int band)
 {
     return kBands[band - 1];
-}
-
-// The range buttons' looks: the gradient top to bottom, then pressed.
-QString rangeButtonStyle(const char* top, const char* bottom)
-{
-    return QStringLiteral("QToolButton{border: 1px solid #8f8f91;border-radius: 3px;background-color: "
-                          "qlineargradient(x1: 0, y1: 0, x2: 0, y2: 1,stop: 0 %1, stop: 1 %2);}"
-                          "QToolButton[popupMode=\"1\"] {padding-right: 20px;}"
-                          "QToolButton:pressed {background-color: qlineargradient(x1: 0, y1: 0, x2: 0, y2: 1,stop: 0 "
-                          "%2, stop: 1 %1);}")
-        .arg(QLatin1String(top), QLatin1String(bottom));
-}
-
-QString normalRangeStyle()
-{
-    return rangeButtonStyle("#f6f7fa", "#dadbde");
-}
-
-QString highlightedRangeStyle()
-{
-    return rangeButtonStyle("#fff", "#36c");
 }
 
 } // namespace
@@ -233,15 +212,12 @@ void DialogProfileManager::showSELine(const QString& engine)
 
 QDate DialogProfileManager::startDateForRange(DateRange range)
 {
-    if (QToolButton* button = ChartRanges::button(this, range))
-        button->setStyleSheet(highlightedRangeStyle());
+    ChartRanges::markChosen(this, range);
     return ChartRanges::startDate(range, ProgramClock::today());
 }
 
 void DialogProfileManager::changeDateRange(DateRange range)
 {
-    for (int each = 0; each < ChartRanges::count; ++each)
-        ChartRanges::button(this, each)->setStyleSheet(normalRangeStyle());
     const QDate start = startDateForRange(range);
     dateRange = range;
     const QTreeWidgetItem* profile = currentProfileItem();

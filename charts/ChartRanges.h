@@ -8,8 +8,9 @@
 class QToolButton;
 class QWidget;
 
-// The five range buttons of the history and overview charts: each one's
-// object name and where its chart starts. Every chart ends today.
+// The five range buttons of every rank chart (the main window's, the history,
+// overview and comparison windows'): each one's object name, where its chart
+// starts and how it looks. Every chart ends today.
 class ChartRanges
 {
 public:
@@ -24,4 +25,8 @@ public:
     static QString buttonName(int range);
     // The button of the range among window's children; null when it has none.
     static QToolButton* button(QWidget* window, int range);
+    // Styles the five buttons of window, the range's button as the chosen one.
+    static void markChosen(QWidget* window, int range);
+    // Styles the five buttons of window alike, none chosen.
+    static void markNone(QWidget* window);
 };

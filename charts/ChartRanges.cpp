@@ -1,4 +1,4 @@
-#include "dialogs/history/ChartRanges.h"
+#include "charts/ChartRanges.h"
 
 #include <QToolButton>
 #include <QWidget>
@@ -21,6 +21,18 @@ const RangeSpec kRanges[ChartRanges::count] = {
     {ChartScene::SixMonths, "toolButtonSixMonths", 0, -6, 0},
     {ChartScene::OneYear, "toolButtonOneYear", 0, 0, -1},
 };
+
+QString buttonStyle(bool chosen)
+{
+    const char* const top = chosen ? "#fff" : "#f6f7fa";
+    const char* const bottom = chosen ? "#36c" : "#dadbde";
+    return QStringLiteral("QToolButton{border: 1px solid #8f8f91;border-radius: 3px;background-color: "
+                          "qlineargradient(x1: 0, y1: 0, x2: 0, y2: 1,stop: 0 %1, stop: 1 %2);}"
+                          "QToolButton[popupMode=\"1\"] {padding-right: 20px;}"
+                          "QToolButton:pressed {background-color: qlineargradient(x1: 0, y1: 0, x2: 0, y2: 1,stop: 0 "
+                          "%2, stop: 1 %1);}")
+        .arg(QLatin1String(top), QLatin1String(bottom));
+}
 
 const RangeSpec& specOf(int range)
 {
@@ -48,4 +60,21 @@ QString ChartRanges::buttonName(int range)
 QToolButton* ChartRanges::button(QWidget* window, int range)
 {
     return window->findChild<QToolButton*>(buttonName(range));
+}
+
+void ChartRanges::markChosen(QWidget* window, int range)
+{
+    const int chosen = specOf(range).range;
+    for (int each = 0; each < count; ++each) {
+        if (QToolButton* rangeButton = button(window, each))
+            rangeButton->setStyleSheet(buttonStyle(each == chosen));
+    }
+}
+
+void ChartRanges::markNone(QWidget* window)
+{
+    for (int each = 0; each < count; ++each) {
+        if (QToolButton* rangeButton = button(window, each))
+            rangeButton->setStyleSheet(buttonStyle(false));
+    }
 }
