@@ -24,6 +24,9 @@ class ProfileSession;
 class ProgramOptions;
 class ProxyItem;
 class QFrame;
+class QImage;
+class QTreeWidgetItem;
+class Report;
 class QMenu;
 class QProgressDialog;
 class QPushButton;
@@ -46,6 +49,7 @@ class Ui_MainWindow;
 //   MainWindowProxies.cpp        the proxy manager and the check service's proxy list
 //   MainWindowChart.cpp          the keyword chart and its range buttons
 //   MainWindowAnalysis.cpp       competitor manager, rank comparison, live results
+//   MainWindowReports.cpp        report dialogs, PDF templates and the quick print
 //   MainWindowStubs.cpp          commands whose subsystems are not in the program yet
 class MainWindow : public QMainWindow
 {
@@ -302,6 +306,20 @@ private:
     void runPendingReload();
     void exportAutoReports();
     bool isAutoExportDue() const;
+    void showAutoExportOutcome(const QString& folder, int written, int failed);
+
+    // Report commands and the quick print (MainWindowReports.cpp).
+    struct ReportCommand;
+    void runReportCommand(const ReportCommand& command);
+    void runPdfReportDialog(const QString& exportTemplate);
+    // Tells where a report dialog's file went and offers its folder; a
+    // missing file is told as such.
+    void announceReport(const QString& path, const QString& folder, const QString& title, const QString& text);
+    bool confirmQuickPrintOfOlderResults();
+    // The quick print of the current tree item; false when nothing was written.
+    bool printCurrentItem(Report& report, QTreeWidgetItem* current, KeywordProject* profile);
+    // The keyword summary table drawn whole, for the quick print.
+    QImage summaryPicture(const KeywordProject* profile) const;
 
     // The keyword chart (MainWindowChart.cpp).
     static QDate chartStartForRange(ChartRange range);

@@ -15,7 +15,7 @@ void MainWindow::reportPendingCommand(const char* name)
     emit pendingCommandCalled(QString::fromLatin1(name));
 }
 
-// Profile tree, keywords, groups, reports and views.
+// Profile tree, keywords, groups and views.
 
 // Refreshing the views: so far only the keyword chart exists.
 void MainWindow::showKeywordsDetail()
@@ -49,41 +49,6 @@ void MainWindow::on_action_Add_Keyword_triggered()
 }
 
 void MainWindow::on_action_History_triggered()
-{
-    reportPendingCommand(__func__);
-}
-
-void MainWindow::on_action_Csv_triggered()
-{
-    reportPendingCommand(__func__);
-}
-
-void MainWindow::on_action_PDF_triggered()
-{
-    reportPendingCommand(__func__);
-}
-
-void MainWindow::on_action_Export_HTML_triggered()
-{
-    reportPendingCommand(__func__);
-}
-
-void MainWindow::on_action_BasicCSV_triggered()
-{
-    reportPendingCommand(__func__);
-}
-
-void MainWindow::on_actionBasicHTML_triggered()
-{
-    reportPendingCommand(__func__);
-}
-
-void MainWindow::on_action_PDF_Basic_triggered()
-{
-    reportPendingCommand(__func__);
-}
-
-void MainWindow::on_action_PDF_Graphic_triggered()
 {
     reportPendingCommand(__func__);
 }
@@ -255,11 +220,6 @@ void MainWindow::on_lineEditKeywordsQuickFilter_textChanged(const QString&)
 
 // The detail table has no context menu of its own.
 void MainWindow::on_tableWidgetDetail_customContextMenuRequested(const QPoint&) {}
-
-void MainWindow::on_toolButtonQuickKeywordPrint_clicked()
-{
-    reportPendingCommand(__func__);
-}
 
 // Summary table, detail table and chart: silent until the views exist, since
 // they also run from selection changes.

@@ -163,29 +163,33 @@ Expectation expectationFor(const QString& slot)
         {"on_actionGeneral_triggered", 0}, {"on_actionAutomatic_triggered", 1}, {"on_action_Schedule_triggered", 2},
         {"on_actionAPI_Key_triggered", 3}, {"on_action_Report_triggered", 4},   {"on_action_Updates_triggered", 5},
         {"on_actionAdvanced_triggered", 6}};
-    static const QHash<QString, QString> windows = {{"on_action_Options_triggered", "DialogOptions"},
-                                                    {"on_action_Feature_Status_triggered", "DialogFeatureStatus"},
-                                                    {"on_actionHelp_Center_triggered", "DialogHelpCenter"},
-                                                    {"on_action_About_triggered", "DialogAbout"},
-                                                    {"on_action_Check_Updates_triggered", "CheckUpdatesImpl"},
-                                                    {"on_actionManage_Proxy_triggered", "DialogProxyManage"},
-                                                    {"on_actionCompetitor_Manager_triggered", "DialogCompetitorManager"},
-                                                    {"on_actionKeywords_Compare_triggered", "DialogCompareRank"},
-                                                    {"on_actionTemp_Results_triggered", "DialogTempResults"}};
+    static const QHash<QString, QString> windows = {
+        {"on_action_Options_triggered", "DialogOptions"},
+        {"on_action_Feature_Status_triggered", "DialogFeatureStatus"},
+        {"on_actionHelp_Center_triggered", "DialogHelpCenter"},
+        {"on_action_About_triggered", "DialogAbout"},
+        {"on_action_Check_Updates_triggered", "CheckUpdatesImpl"},
+        {"on_actionManage_Proxy_triggered", "DialogProxyManage"},
+        {"on_actionCompetitor_Manager_triggered", "DialogCompetitorManager"},
+        {"on_actionKeywords_Compare_triggered", "DialogCompareRank"},
+        {"on_actionTemp_Results_triggered", "DialogTempResults"},
+        {"on_action_PDF_Basic_triggered", "DialogGraphicPdf"},
+        {"on_action_PDF_Graphic_triggered", "DialogGraphicPdf"}};
     static const QHash<QString, const char*> links = {{"on_action_Online_Help_triggered", WebAddresses::kOnlineHelp},
                                                       {"on_action_Feedback_triggered", WebAddresses::kFeedback},
                                                       {"on_actionForum_triggered", WebAddresses::kForum},
                                                       {"on_action_RSS_triggered", WebAddresses::kNewsFeed},
                                                       {"on_action_Twitter_triggered", WebAddresses::kTwitter}};
-    // Rank checks: with no profile at all they start nothing and say nothing,
+    // Rank checks and reports: with no profile at all they start nothing and say nothing,
     // except the single-engine updates, which ask for the engine to be set first.
-    static const QStringList silentChecks = {"on_action_Update_Project_triggered",
-                                             "on_action_Update_Keyword_Rank_triggered",
-                                             "on_actionUpdate_Remained_Keywords_triggered",
-                                             "on_actionUpdate_Selected_Keywords_triggered",
-                                             "on_actionUpdate_Group_triggered",
-                                             "on_actionUpdate_All_Profiles_in_Current_Category_triggered",
-                                             "on_actionContinue_Updating_Current_Profile_triggered"};
+    static const QStringList silentChecks = {
+        "on_action_Update_Project_triggered", "on_action_Update_Keyword_Rank_triggered",
+        "on_actionUpdate_Remained_Keywords_triggered", "on_actionUpdate_Selected_Keywords_triggered",
+        "on_actionUpdate_Group_triggered", "on_actionUpdate_All_Profiles_in_Current_Category_triggered",
+        "on_actionContinue_Updating_Current_Profile_triggered",
+        // The report commands need a profile too.
+        "on_actionBasicHTML_triggered", "on_action_Export_HTML_triggered", "on_action_PDF_triggered",
+        "on_action_Csv_triggered", "on_action_BasicCSV_triggered"};
     static const QStringList engineChecks = {"on_actionGoogle_triggered", "on_actionYahoo_triggered",
                                              "on_actionBing_triggered", "on_actionAsk_triggered",
                                              "on_actionAOL_triggered"};
@@ -455,9 +459,12 @@ void TestMainWindowFrame::shortcutsFireFromTheWindow()
 
     // Two-stroke sequence.
     pending.clear();
-    QTest::keySequence(window.get(), QKeySequence(QStringLiteral("Ctrl+E, Ctrl+C")));
-    QCOMPARE(pending.size(), 1);
-    QCOMPARE(pending.at(0).at(0).toString(), QStringLiteral("on_action_Csv_triggered"));
+    const SeenModal graphic =
+        runModal([&] { QTest::keySequence(window.get(), QKeySequence(QStringLiteral("Ctrl+G, Ctrl+F"))); });
+    QCOMPARE(graphic.className, QStringLiteral("DialogGraphicPdf"));
+    QVERIFY(pending.isEmpty());
+    QApplication::setActiveWindow(window.get());
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
 
     // The adapted shortcut of the note manager.
     pending.clear();
