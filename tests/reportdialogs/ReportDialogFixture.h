@@ -44,6 +44,33 @@ inline QStringList formChoices(QWidget* dialog)
     return seen;
 }
 
+// Presses the dialog's button twice (the second press meets the same answer:
+// nothing was used up by the first): each press shows one box with title and
+// a text starting with textStart, and the dialog stays open with no file
+// named and every choice as before.
+template <typename Dialog>
+void expectRefusedTwice(Dialog& dialog, const char* button, const QString& title, const QString& textStart)
+{
+    const QStringList before = formChoices(&dialog);
+    const auto boxesBefore = ModalSeam::calls().size();
+    for (int press = 1; press <= 2; ++press) {
+        ModalSeam::queueAnswer(QMessageBox::Ok);
+        dialog.template findChild<QAbstractButton*>(QString::fromLatin1(button))->click();
+        // A PDF report ends from the event loop, under its progress dialog.
+        QVERIFY(
+            QTest::qWaitFor([&dialog] { return dialog.template findChildren<QProgressDialog*>().isEmpty(); }, 30000));
+        QCOMPARE(ModalSeam::calls().size(), boxesBefore + press);
+        const ModalSeam::Call box = ModalSeam::lastCall();
+        QCOMPARE(box.title, title);
+        QVERIFY2(box.text.startsWith(textStart), qPrintable(box.text));
+        QVERIFY(dialog.isVisible());
+        QCOMPARE(dialog.result(), int(QDialog::Rejected));
+        QCOMPARE(dialog.currentReportFileName(), QString());
+        QCOMPARE(formChoices(&dialog), before);
+    }
+    QVERIFY(ModalSeam::errors().isEmpty());
+}
+
 // Two profiles with results on 2010-06-12 (the fixture's today) and a week
 // earlier: widgets-shop.com with "blue widgets", "red widgets" and
 // "Zebra widgets" in the group "colours" but the last, bluewidget.net with

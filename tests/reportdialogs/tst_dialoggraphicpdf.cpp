@@ -291,21 +291,7 @@ void TestDialogGraphicPdf::refusalsKeepTheDialogOpen()
     child<QAbstractButton>(&dialog, "checkBoxHideColorBlockInGraph")->setChecked(true);
     untick(&dialog, dialog.selectedKeywords().first());
     dialog.show();
-    const QStringList before = formChoices(&dialog);
-
-    for (int press = 1; press <= 2; ++press) {
-        ModalSeam::queueAnswer(QMessageBox::Ok);
-        ReportDialogFixture::click(&dialog, "pushButtonOK");
-        QVERIFY(ReportDialogFixture::waitForReportEnd(&dialog));
-        QCOMPARE(ModalSeam::calls().size(), press);
-        QCOMPARE(ModalSeam::lastCall().title, boxTitle);
-        QVERIFY2(ModalSeam::lastCall().text.startsWith(boxText), qPrintable(ModalSeam::lastCall().text));
-        QVERIFY(dialog.isVisible());
-        QCOMPARE(dialog.result(), int(QDialog::Rejected));
-        QCOMPARE(dialog.currentReportFileName(), QString());
-        QCOMPARE(formChoices(&dialog), before);
-    }
-    QVERIFY(ModalSeam::errors().isEmpty());
+    expectRefusedTwice(dialog, "pushButtonOK", boxTitle, boxText);
     QCOMPARE(ReportFixture::entries(f.exportDir()), QStringList());
     ProgramOptions::instance()->setDefault();
 }

@@ -237,23 +237,7 @@ void TestDialogReportExport::refusalsKeepTheDialogOpen()
     child<QCheckBox>(&dialog, "checkBoxInsertTop30")->setChecked(true);
     child<QCheckBox>(&dialog, "checkBoxInsertAverageRank")->setChecked(false);
     dialog.show();
-    const QStringList before = formChoices(&dialog);
-
-    // A second press meets the same refusal: nothing was used up by the first.
-    for (int press = 1; press <= 2; ++press) {
-        ModalSeam::queueAnswer(QMessageBox::Ok);
-        ReportDialogFixture::click(&dialog, "pushButtonExport");
-        QVERIFY(ReportDialogFixture::waitForReportEnd(&dialog));
-        QCOMPARE(ModalSeam::calls().size(), press);
-        const ModalSeam::Call box = ModalSeam::lastCall();
-        QCOMPARE(box.title, boxTitle);
-        QVERIFY2(box.text.startsWith(boxText), qPrintable(box.text));
-        QVERIFY(dialog.isVisible());
-        QCOMPARE(dialog.result(), int(QDialog::Rejected));
-        QCOMPARE(dialog.currentReportFileName(), QString());
-        QCOMPARE(formChoices(&dialog), before);
-    }
-    QVERIFY(ModalSeam::errors().isEmpty());
+    expectRefusedTwice(dialog, "pushButtonExport", boxTitle, boxText);
     QCOMPARE(ReportFixture::entries(f.exportDir()), QStringList());
 }
 
