@@ -1,13 +1,11 @@
 #include "app/AutoReportExporter.h"
 
-namespace {
+#include "app/AutoReportWriter.h"
 
-// Stands in until the report generator is part of the program.
-class NoReportExporter final : public AutoReportExporter
-{
-public:
-    int exportProfile(QWidget*, KeywordProject*, const QString&, const QString&, int) override { return 0; }
-};
+#include <QCoreApplication>
+#include <QPointer>
+
+namespace {
 
 AutoReportExporter* g_exporter = nullptr;
 
@@ -20,8 +18,14 @@ bool AutoReportExporter::isKnownFormat(const QString& format)
 
 AutoReportExporter* AutoReportExporter::instance()
 {
-    static NoReportExporter none;
-    return g_exporter ? g_exporter : &none;
+    if (g_exporter)
+        return g_exporter;
+    // Made on first use and gone with the application object, so that a
+    // report still being written never outlives the store it reads.
+    static QPointer<AutoReportExporter> writer;
+    if (!writer)
+        writer = new AutoReportWriter(QCoreApplication::instance());
+    return writer;
 }
 
 void AutoReportExporter::setInstance(AutoReportExporter* exporter)

@@ -1,28 +1,41 @@
 #pragma once
 
+#include <QList>
+#include <QObject>
 #include <QString>
 
 class KeywordProject;
-class QWidget;
 
-// The automatic reports written after a run over all profiles, one report of
-// one profile at a time. The program's report generator plugs in here; until
-// it does, the default exporter writes nothing and says so by its count, so
-// that the window never announces reports that do not exist.
-class AutoReportExporter
+// The automatic reports written after a run over all profiles: today's report
+// of each profile in turn, in the format and into the folder the options
+// name. The program's exporter writes them with the report generator
+// (AutoReportWriter); tests plug in their own. No window is needed: what the
+// exporter has to tell (a file that cannot be written) it tells in boxes of
+// its own, and the window learns the outcome from finished().
+class AutoReportExporter : public QObject
 {
+    Q_OBJECT
+
 public:
-    virtual ~AutoReportExporter() = default;
+    using QObject::QObject;
 
     // The formats the automatic export knows, exactly as the option holds them.
     static bool isKnownFormat(const QString& format);
 
-    // Writes today's report of the profile in format ("CSV", "PDF" or "HTML")
-    // into folder, ranks 0 to depth; returns the number of files written.
-    virtual int exportProfile(QWidget* parent, KeywordProject* profile, const QString& format, const QString& folder,
-                              int depth) = 0;
+    // Starts the reports of the profiles in format ("CSV", "PDF" or "HTML"),
+    // ranks 0 to depth. The profiles are read at once and may be freed
+    // afterwards. finished() follows from the event loop. Not while
+    // isRunning(): nothing is started then.
+    virtual void start(const QList<KeywordProject*>& profiles, const QString& format, const QString& folder,
+                       int depth) = 0;
+    virtual bool isRunning() const = 0;
 
-    // The exporter in use; never null. setInstance(nullptr) restores the default.
+    // The exporter in use; never null. setInstance(nullptr) restores the
+    // program's own, which belongs to the application object.
     static AutoReportExporter* instance();
     static void setInstance(AutoReportExporter* exporter);
+
+signals:
+    // The export is over: reports written and reports that could not be.
+    void finished(int written, int failed);
 };

@@ -26,6 +26,9 @@ class ProfileSession;
 class ProgramOptions;
 class ProxyItem;
 class QFrame;
+class QImage;
+class QTreeWidgetItem;
+class Report;
 class QMenu;
 class QProgressDialog;
 class QPushButton;
@@ -57,6 +60,7 @@ class Ui_MainWindow;
 //   MainWindowSchedule.cpp       the update check after loading and the schedule
 //   MainWindowProxies.cpp        the proxy manager and the check service's proxy list
 //   MainWindowAnalysis.cpp       competitor manager, rank comparison, live results
+//   MainWindowReports.cpp        report dialogs, PDF templates and the quick print
 //   MainWindowStubs.cpp          commands whose subsystems are not in the program yet
 class MainWindow : public QMainWindow
 {
@@ -375,6 +379,20 @@ private:
     void runPendingReload();
     void exportAutoReports();
     bool isAutoExportDue() const;
+    void showAutoExportOutcome(const QString& folder, int written, int failed);
+
+    // Report commands and the quick print (MainWindowReports.cpp).
+    struct ReportCommand;
+    void runReportCommand(const ReportCommand& command);
+    void runPdfReportDialog(const QString& exportTemplate);
+    // Tells where a report dialog's file went and offers its folder; a
+    // missing file is told as such.
+    void announceReport(const QString& path, const QString& folder, const QString& title, const QString& text);
+    bool confirmQuickPrintOfOlderResults();
+    // The quick print of the current tree item; false when nothing was written.
+    bool printCurrentItem(Report& report, QTreeWidgetItem* current, KeywordProject* profile);
+    // The keyword summary table drawn whole, for the quick print.
+    QImage summaryPicture(const KeywordProject* profile) const;
 
     // The summary of a profile or group (MainWindowSummary.cpp).
     void showKeywordsSummaryInTable(QList<Keyword*> keywords);

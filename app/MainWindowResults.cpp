@@ -118,30 +118,57 @@ void MainWindow::exportAutoReports()
 {
     const QString folder = options->getAutoExportLocation();
     const QString format = options->getAutoExportFormat();
-    AutoReportExporter* exporter = AutoReportExporter::instance();
-    int written = 0;
-    if (AutoReportExporter::isKnownFormat(format)) {
-        for (KeywordProject* profile : keywordProjects())
-            written += exporter->exportProfile(this, profile, format, folder, options->getResultDepth());
+    if (!AutoReportExporter::isKnownFormat(format)) {
+        // Nothing can be written: never a "finished" notice. The format is the user's to fix.
+        if (!keywordProjects().isEmpty()) {
+            ModalSeam::warning(this, tr("Auto Export"),
+                               tr("No report was exported: the export format <b>%1</b> is not CSV, PDF or HTML.")
+                                   .arg(format.toHtmlEscaped()),
+                               QMessageBox::Ok);
+        }
+        return;
     }
-    if (written > 0) {
-        const QMessageBox::StandardButton answer = ModalSeam::information(
+    AutoReportExporter* exporter = AutoReportExporter::instance();
+    if (exporter->isRunning()) {
+        qWarning() << "the automatic export of an earlier run is still being written; this run exports nothing";
+        return;
+    }
+    connect(
+        exporter, &AutoReportExporter::finished, this,
+        [this, folder](int written, int failed) { showAutoExportOutcome(folder, written, failed); },
+        Qt::SingleShotConnection);
+    exporter->start(keywordProjects(), format, folder, options->getResultDepth());
+}
+
+void MainWindow::showAutoExportOutcome(const QString& folder, int written, int failed)
+{
+    if (written == 0 && failed == 0)
+        return; // no profile, nothing to tell
+    const QString shownFolder = folder.toHtmlEscaped();
+    QMessageBox::StandardButton answer = QMessageBox::No;
+    if (failed == 0) {
+        answer = ModalSeam::information(
             this, tr("Auto Export"),
             tr("Auto export report finished! Do you want to open the report folder? <p>Click 'Yes' to open the "
                "folder, click 'No' to close this dialog."),
             QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
-        if (answer == QMessageBox::Yes)
-            DesktopOpener::openFolder(folder);
-        return;
+    } else if (written == 0) {
+        ModalSeam::warning(
+            this, tr("Auto Export"),
+            tr("No report was exported: no report could be written into the folder <b>%1</b>.").arg(shownFolder),
+            QMessageBox::Ok);
+    } else {
+        answer = ModalSeam::warning(
+            this, tr("Auto Export"),
+            tr("Auto export wrote %1 report(s), but %2 report(s) could not be written into the folder <b>%3</b>. "
+               "Do you want to open the report folder?")
+                .arg(written)
+                .arg(failed)
+                .arg(shownFolder),
+            QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
     }
-    // Nothing was written: never a "finished" notice. An unknown format is
-    // the user's to fix; a missing report generator has been told elsewhere.
-    if (!AutoReportExporter::isKnownFormat(format) && !keywordProjects().isEmpty()) {
-        ModalSeam::warning(this, tr("Auto Export"),
-                           tr("No report was exported: the export format <b>%1</b> is not CSV, PDF or HTML.")
-                               .arg(format.toHtmlEscaped()),
-                           QMessageBox::Ok);
-    }
+    if (answer == QMessageBox::Yes)
+        DesktopOpener::openFolder(folder);
 }
 
 void MainWindow::on_pushButtonCancelUpdateProfiles_clicked()

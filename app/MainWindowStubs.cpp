@@ -17,7 +17,6 @@ void MainWindow::reportPendingCommand(const char* name)
 
 // Launchers of windows that are not built yet.
 
-
 // Profile tree, keywords, groups, reports and views.
 
 void MainWindow::on_action_New_Project_triggered()
@@ -44,43 +43,6 @@ void MainWindow::on_action_Add_Keyword_triggered()
 {
     reportPendingCommand(__func__);
 }
-
-
-void MainWindow::on_action_Csv_triggered()
-{
-    reportPendingCommand(__func__);
-}
-
-void MainWindow::on_action_PDF_triggered()
-{
-    reportPendingCommand(__func__);
-}
-
-void MainWindow::on_action_Export_HTML_triggered()
-{
-    reportPendingCommand(__func__);
-}
-
-void MainWindow::on_action_BasicCSV_triggered()
-{
-    reportPendingCommand(__func__);
-}
-
-void MainWindow::on_actionBasicHTML_triggered()
-{
-    reportPendingCommand(__func__);
-}
-
-void MainWindow::on_action_PDF_Basic_triggered()
-{
-    reportPendingCommand(__func__);
-}
-
-void MainWindow::on_action_PDF_Graphic_triggered()
-{
-    reportPendingCommand(__func__);
-}
-
 
 void MainWindow::on_action_Set_Search_Engine_triggered()
 {
@@ -132,7 +94,6 @@ void MainWindow::on_actionMove_a_keyword_out_of_Group_triggered()
     reportPendingCommand(__func__);
 }
 
-
 void MainWindow::on_actionKeywords_Combine_triggered()
 {
     reportPendingCommand(__func__);
@@ -142,7 +103,6 @@ void MainWindow::on_actionRename_Profile_triggered()
 {
     reportPendingCommand(__func__);
 }
-
 
 void MainWindow::on_actionDuplicate_Profile_triggered()
 {
@@ -170,12 +130,6 @@ void MainWindow::on_actionSet_Extra_Information_triggered()
 }
 
 void MainWindow::on_actionAdd_Competitor_URL_triggered()
-{
-    reportPendingCommand(__func__);
-}
-
-
-void MainWindow::on_toolButtonQuickKeywordPrint_clicked()
 {
     reportPendingCommand(__func__);
 }

@@ -67,8 +67,8 @@ QString buttonsOf(QWidget* window)
 }
 
 // For whole-program tests: QUORVANE_QUIT_AFTER_MS makes the program list its
-// visible windows (and a message box's buttons) on stderr and quit by itself
-// after that many milliseconds, even from inside a modal box.
+// visible windows (and a message box's buttons and text) on stderr and quit by
+// itself after that many milliseconds, even from inside a modal box.
 void armQuitTimer(QApplication& app)
 {
     bool ok = false;
@@ -77,9 +77,12 @@ void armQuitTimer(QApplication& app)
         return;
     QTimer::singleShot(delay, &app, [] {
         for (QWidget* window : QApplication::topLevelWidgets()) {
-            if (window->isVisible())
-                std::fprintf(stderr, "quorvane: visible window %s \"%s\"%s\n", window->metaObject()->className(),
-                             qPrintable(window->windowTitle()), qPrintable(buttonsOf(window)));
+            if (!window->isVisible())
+                continue;
+            std::fprintf(stderr, "quorvane: visible window %s \"%s\"%s\n", window->metaObject()->className(),
+                         qPrintable(window->windowTitle()), qPrintable(buttonsOf(window)));
+            if (auto* box = qobject_cast<QMessageBox*>(window))
+                std::fprintf(stderr, "quorvane: message box text \"%s\"\n", qPrintable(box->text()));
         }
         std::fflush(stderr);
         // Closing the shown main window saves like a user's close. A modal box

@@ -8,13 +8,17 @@
 
 #include "app/AutoReportExporter.h"
 #include "app/PopupMessage.h"
+#include "core/model/KeywordProject.h"
 #include "gui/ModalSeam.h"
 #include "tests/support/DesktopOpenRecorder.h"
 
 #include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QPointer>
 #include <QProcess>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <QSqlDatabase>
@@ -51,17 +55,28 @@ int rowsSeenFromOutside(const QString& site, const QString& keyword)
     return rows;
 }
 
+// Stands for the report generator: records what it was asked and claims one
+// report per profile.
 class CountingExporter final : public AutoReportExporter
 {
 public:
-    int exportProfile(QWidget*, KeywordProject*, const QString& format, const QString& folder, int) override
+    void start(const QList<KeywordProject*>& profiles, const QString& format, const QString& folder, int depth) override
     {
+        for (const KeywordProject* profile : profiles)
+            urls << profile->url();
         formats << format;
         folders << folder;
-        return 1;
+        depths << depth;
+        QTimer::singleShot(0, this,
+                           [this, count = int(profiles.size())] { emit finished(count - failures, failures); });
     }
+    bool isRunning() const override { return false; }
+
+    int failures = 0;
+    QStringList urls;
     QStringList formats;
     QStringList folders;
+    QList<int> depths;
 };
 
 } // namespace
@@ -523,34 +538,67 @@ void TestMainWindowChecks::failedStoreIsNotReportedAsUpdated()
 void TestMainWindowChecks::autoExport_data()
 {
     QTest::addColumn<QString>("format");
-    QTest::addColumn<bool>("written");
-    QTest::addColumn<QString>("boxTitle"); // empty: no box
+    QTest::addColumn<int>("fakeExporter"); // -1: the program's; else the reports it fails
+    QTest::addColumn<bool>("unwritableFolder");
+    QTest::addColumn<QString>("reportKind");   // before the site in the file names
+    QTest::addColumn<QString>("reportSuffix"); // of the files written; empty: none
     QTest::addColumn<QString>("boxText");
+    QTest::addColumn<bool>("offersFolder");
 
-    QTest::newRow("reports written") << "CSV" << true << "Auto Export"
-                                     << "Auto export report finished! Do you want to open the report folder? "
-                                        "<p>Click 'Yes' to open the folder, click 'No' to close this dialog.";
-    QTest::newRow("no report generator") << "PDF" << false << ""
-                                         << "";
-    QTest::newRow("unknown format") << "csv" << true << "Auto Export"
+    const QString finished = QStringLiteral("Auto export report finished! Do you want to open the report folder? "
+                                            "<p>Click 'Yes' to open the folder, click 'No' to close this dialog.");
+    QTest::newRow("exporter gets the options") << "CSV" << 0 << false << ""
+                                               << "" << finished << true;
+    QTest::newRow("some reports not written")
+        << "CSV" << 1 << false << ""
+        << ""
+        << "Auto export wrote 1 report(s), but 1 report(s) could not be written into the folder <b>%1</b>. Do you "
+           "want to open the report folder?"
+        << true;
+    QTest::newRow("CSV reports") << "CSV" << -1 << false << ""
+                                 << ".csv" << finished << true;
+    QTest::newRow("PDF reports") << "PDF" << -1 << false << "(Basic)"
+                                 << ".pdf" << finished << true;
+    QTest::newRow("HTML reports") << "HTML" << -1 << false << ""
+                                  << ".html" << finished << true;
+    QTest::newRow("unwritable folder") << "CSV" << -1 << true << ""
+                                       << ""
+                                       << "No report was exported: no report could be written into the folder "
+                                          "<b>%1</b>."
+                                       << false;
+    QTest::newRow("unknown format") << "csv" << -1 << false << ""
+                                    << ""
                                     << "No report was exported: the export format <b>csv</b> is not CSV, PDF or "
-                                       "HTML.";
+                                       "HTML."
+                                    << false;
 }
 
 void TestMainWindowChecks::autoExport()
 {
     QFETCH(QString, format);
-    QFETCH(bool, written);
-    QFETCH(QString, boxTitle);
+    QFETCH(int, fakeExporter);
+    QFETCH(bool, unwritableFolder);
+    QFETCH(QString, reportKind);
+    QFETCH(QString, reportSuffix);
     QFETCH(QString, boxText);
+    QFETCH(bool, offersFolder);
 
     CountingExporter counting;
-    if (written)
+    if (fakeExporter >= 0) {
+        counting.failures = fakeExporter;
         AutoReportExporter::setInstance(&counting);
+    }
     DesktopOpenRecorder opened;
     auto window = loadedWindow();
     ProgramOptions* options = ProgramOptions::instance();
-    const QString folder = m_bench.home->path() + QStringLiteral("/reports #1");
+    QTemporaryDir reports;
+    QString folder = reports.filePath(QStringLiteral("reports #1"));
+    if (unwritableFolder) {
+        // A file where a folder of the path should be: no one can write there.
+        QFile blocker(reports.filePath(QStringLiteral("file")));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        folder = blocker.fileName() + QStringLiteral("/reports");
+    }
     options->setAutoUpdateOnStartup(true);
     options->setAutoExportProfilesData(true);
     options->setAutoExportLocation(folder);
@@ -560,29 +608,45 @@ void TestMainWindowChecks::autoExport()
     tree(window.get())->setCurrentItem(tree(window.get())->topLevelItem(1));
     trigger(window.get(), "action_Update_Project");
     QVERIFY(waitForRunEnd(window.get()));
+    QTest::qWait(50);
     QVERIFY(ModalSeam::calls().isEmpty());
 
-    if (!boxTitle.isEmpty())
-        ModalSeam::queueAnswer(format == QLatin1String("CSV") ? QMessageBox::Yes : QMessageBox::Ok);
+    const bool finishedBox = boxText.startsWith(QLatin1String("Auto export report finished!"));
+    ModalSeam::queueAnswer(offersFolder ? QMessageBox::Yes : QMessageBox::Ok);
     trigger(window.get(), "actionUpdate_All_Projects");
     QVERIFY(waitForRunEnd(window.get()));
+    QVERIFY(QTest::qWaitFor([] { return !ModalSeam::calls().isEmpty(); }, 20000));
     AutoReportExporter::setInstance(nullptr);
-    if (boxTitle.isEmpty()) {
-        QVERIFY(ModalSeam::calls().isEmpty());
-        ModalSeam::reset();
-        return;
-    }
+
     QCOMPARE(ModalSeam::calls().size(), 1);
-    QCOMPARE(ModalSeam::lastCall().title, boxTitle);
-    QCOMPARE(ModalSeam::lastCall().text, boxText);
-    if (format == QLatin1String("CSV")) {
-        QCOMPARE(counting.formats, QStringList({"CSV", "CSV"}));
-        QCOMPARE(ModalSeam::lastCall().defaultButton, QMessageBox::No);
+    const ModalSeam::Call box = ModalSeam::lastCall();
+    QCOMPARE(box.title, QStringLiteral("Auto Export"));
+    QCOMPARE(box.text, boxText.contains(QLatin1String("%1")) ? boxText.arg(folder.toHtmlEscaped()) : boxText);
+    QCOMPARE(box.kind, finishedBox ? ModalSeam::Kind::Information : ModalSeam::Kind::Warning);
+    if (offersFolder) {
+        QCOMPARE(box.defaultButton, QMessageBox::No);
         QCOMPARE(opened.urls(), QList<QUrl>{QUrl::fromLocalFile(folder)});
     } else {
-        QVERIFY(counting.formats.isEmpty());
         QVERIFY(opened.urls().isEmpty());
     }
+    if (fakeExporter >= 0) {
+        QCOMPARE(counting.urls, QStringList({shop, net}));
+        QCOMPARE(counting.formats, QStringList({"CSV"}));
+        QCOMPARE(counting.folders, QStringList({folder}));
+        QCOMPARE(counting.depths, QList<int>({10}));
+        return;
+    }
+    // One report per profile, named after it and today, and nothing else.
+    QStringList reportFiles = QDir(folder).entryList(QDir::Files, QDir::Name);
+    if (reportSuffix.isEmpty()) {
+        QVERIFY2(reportFiles.isEmpty(), qPrintable(reportFiles.join(QLatin1Char(' '))));
+        return;
+    }
+    const QString day = QDate::currentDate().toString(Qt::ISODate);
+    QCOMPARE(reportFiles, QStringList({QStringLiteral("%1bluewidget.net(%2)%3").arg(reportKind, day, reportSuffix),
+                                       QStringLiteral("%1widgets-shop.com(%2)%3").arg(reportKind, day, reportSuffix)}));
+    for (const QString& file : reportFiles)
+        QVERIFY2(QFileInfo(QDir(folder).filePath(file)).size() > 0, qPrintable(file));
 }
 
 // The program as the SIGKILL test runs it: "update all profiles" with the

@@ -174,21 +174,24 @@ Expectation expectationFor(const QString& slot)
                                                     {"on_actionTemp_Results_triggered", "DialogTempResults"},
                                                     {"on_action_History_triggered", "DialogDetail"},
                                                     {"on_action_Manage_Note_triggered", "DialogManageNote"},
-                                                    {"on_action_Profile_Manager_triggered", "DialogProfileManager"}};
+                                                    {"on_action_Profile_Manager_triggered", "DialogProfileManager"},
+                                                    {"on_action_PDF_Basic_triggered", "DialogGraphicPdf"},
+                                                    {"on_action_PDF_Graphic_triggered", "DialogGraphicPdf"}};
     static const QHash<QString, const char*> links = {{"on_action_Online_Help_triggered", WebAddresses::kOnlineHelp},
                                                       {"on_action_Feedback_triggered", WebAddresses::kFeedback},
                                                       {"on_actionForum_triggered", WebAddresses::kForum},
                                                       {"on_action_RSS_triggered", WebAddresses::kNewsFeed},
                                                       {"on_action_Twitter_triggered", WebAddresses::kTwitter}};
-    // Rank checks: with no profile at all they start nothing and say nothing,
+    // Rank checks and reports: with no profile at all they start nothing and say nothing,
     // except the single-engine updates, which ask for the engine to be set first.
-    static const QStringList silentChecks = {"on_action_Update_Project_triggered",
-                                             "on_action_Update_Keyword_Rank_triggered",
-                                             "on_actionUpdate_Remained_Keywords_triggered",
-                                             "on_actionUpdate_Selected_Keywords_triggered",
-                                             "on_actionUpdate_Group_triggered",
-                                             "on_actionUpdate_All_Profiles_in_Current_Category_triggered",
-                                             "on_actionContinue_Updating_Current_Profile_triggered"};
+    static const QStringList silentChecks = {
+        "on_action_Update_Project_triggered", "on_action_Update_Keyword_Rank_triggered",
+        "on_actionUpdate_Remained_Keywords_triggered", "on_actionUpdate_Selected_Keywords_triggered",
+        "on_actionUpdate_Group_triggered", "on_actionUpdate_All_Profiles_in_Current_Category_triggered",
+        "on_actionContinue_Updating_Current_Profile_triggered",
+        // The report commands need a profile too.
+        "on_actionBasicHTML_triggered", "on_action_Export_HTML_triggered", "on_action_PDF_triggered",
+        "on_action_Csv_triggered", "on_action_BasicCSV_triggered"};
     static const QStringList engineChecks = {"on_actionGoogle_triggered", "on_actionYahoo_triggered",
                                              "on_actionBing_triggered", "on_actionAsk_triggered",
                                              "on_actionAOL_triggered"};
@@ -490,9 +493,12 @@ void TestMainWindowFrame::shortcutsFireFromTheWindow()
 
     // Two-stroke sequence.
     pending.clear();
-    QTest::keySequence(window.get(), QKeySequence(QStringLiteral("Ctrl+E, Ctrl+C")));
-    QCOMPARE(pending.size(), 1);
-    QCOMPARE(pending.at(0).at(0).toString(), QStringLiteral("on_action_Csv_triggered"));
+    const SeenModal graphic =
+        runModal([&] { QTest::keySequence(window.get(), QKeySequence(QStringLiteral("Ctrl+G, Ctrl+F"))); });
+    QCOMPARE(graphic.className, QStringLiteral("DialogGraphicPdf"));
+    QVERIFY(pending.isEmpty());
+    QApplication::setActiveWindow(window.get());
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
 
     // The adapted shortcut of the note manager.
     pending.clear();

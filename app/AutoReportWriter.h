@@ -1,0 +1,53 @@
+#pragma once
+
+#include "app/AutoReportExporter.h"
+
+#include <QStringList>
+
+#include <memory>
+
+class Report;
+
+// The program's automatic export: one report generator writes today's report
+// of every profile in turn, a profile per turn of the event loop (PDF reports
+// a few steps at a time), so the window stays usable meanwhile. A folder
+// that cannot be made or written fails every report at once, with no box per
+// profile; the window tells the user from the counts.
+class AutoReportWriter final : public AutoReportExporter
+{
+    Q_OBJECT
+
+public:
+    explicit AutoReportWriter(QObject* parent = nullptr);
+    ~AutoReportWriter() override;
+
+    void start(const QList<KeywordProject*>& profiles, const QString& format, const QString& folder,
+               int depth) override;
+    bool isRunning() const override { return m_running; }
+
+private:
+    // What the reports need of a profile, copied at the start.
+    struct ProfileCopy
+    {
+        QString url;
+        QStringList keywords;
+    };
+
+    static bool isWritableFolder(const QString& folder);
+    void exportNext();
+    // Sets the report up for the profile; the copy lives until the next.
+    void prepareReport(const ProfileCopy& copy);
+    void profileDone(bool written);
+    void finish();
+
+    QList<ProfileCopy> m_profiles;
+    qsizetype m_next = 0;
+    QString m_format;
+    QString m_folder;
+    int m_depth = 100;
+    int m_written = 0;
+    int m_failed = 0;
+    bool m_running = false;
+    std::unique_ptr<Report> m_report;
+    std::unique_ptr<KeywordProject> m_profile;
+};

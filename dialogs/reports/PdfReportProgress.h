@@ -1,0 +1,19 @@
+#pragma once
+
+#include "reports/Report.h"
+
+#include <functional>
+
+class QWidget;
+
+// Runs a PDF report of a report dialog from the event loop, a few steps at a
+// time, under a window-modal progress dialog whose Cancel stops it: the
+// dialog stays responsive and cannot start a second report meanwhile.
+class PdfReportProgress
+{
+public:
+    // Starts kind on report, which must live until done has run (done may
+    // delete it). done(written) runs once, from the event loop, or at once
+    // when the report could not start.
+    static void run(Report* report, Report::PdfReport kind, QWidget* window, std::function<void(bool written)> done);
+};

@@ -1,0 +1,383 @@
+// The report commands of the main window: each opens its dialog with its
+// title and format for the profile of the tree's current item, and once the
+// dialog has written the report the window says where it went and opens the
+// folder on request. The quick print writes a page of what the window shows.
+
+#include "tests/mainwindow_checks/ChecksFixture.h"
+
+#include "app/SummaryPictureSize.h"
+#include "core/ProgramClock.h"
+#include "tests/support/DesktopOpenRecorder.h"
+
+#include <QAbstractButton>
+#include <QDir>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include <functional>
+
+using namespace checks;
+
+namespace {
+
+const QString shop = QStringLiteral("widgets-shop.com");
+const QString net = QStringLiteral("bluewidget.net");
+
+// Runs trigger, which should open one modal dialog, and hands it to act; a
+// dialog act leaves open is closed with Reject. Returns the dialog's class.
+QString runDialog(const std::function<void()>& trigger, const std::function<void(QDialog*)>& act)
+{
+    QString seen;
+    QTimer timer;
+    timer.setInterval(5);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        timer.stop();
+        seen = QString::fromLatin1(dialog->metaObject()->className());
+        act(dialog);
+        if (dialog->isVisible())
+            dialog->reject();
+    });
+    timer.start();
+    QTimer::singleShot(30000, &timer, &QTimer::stop);
+    trigger();
+    timer.stop();
+    return seen;
+}
+
+void press(QDialog* dialog, const char* button)
+{
+    dialog->findChild<QAbstractButton*>(QString::fromLatin1(button))->click();
+    // PDF reports finish from the event loop.
+    if (!QTest::qWaitFor([dialog] { return !dialog->isVisible(); }, 30000))
+        qWarning("the dialog did not close");
+}
+
+QString checkedFormat(QDialog* dialog)
+{
+    for (const char* name : {"radioButtonHtml", "radioButtonPdf", "radioButtonCsv"}) {
+        if (dialog->findChild<QRadioButton*>(QString::fromLatin1(name))->isChecked())
+            return QString::fromLatin1(name);
+    }
+    return QString();
+}
+
+} // namespace
+
+class TestMainWindowReports : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void cleanupTestCase();
+
+    void reportCommands_data();
+    void reportCommands();
+    void cancelledDialogTellsNothing();
+    void pdfCommands_data();
+    void pdfCommands();
+    void quickPrint_data();
+    void quickPrint();
+    void summaryPictureSize_data();
+    void summaryPictureSize();
+
+private:
+    QTreeWidget* tree(MainWindow* window)
+    {
+        return window->findChild<QTreeWidget*>(QStringLiteral("treeWidgetKeyword"));
+    }
+    void selectProfile(MainWindow* window, int row, int keywordRow = -1);
+
+    std::unique_ptr<TemporaryHome> m_home;
+    std::unique_ptr<QTemporaryDir> m_reports;
+    std::unique_ptr<DesktopOpenRecorder> m_opened;
+};
+
+void TestMainWindowReports::initTestCase()
+{
+    m_home = std::make_unique<TemporaryHome>();
+    QVERIFY(m_home->isValid());
+    QLoggingCategory::setFilterRules(QStringLiteral("quorvane.*.debug=false"));
+    ProgramClock::startAt(QDateTime(QDate(2010, 6, 12), QTime(9, 30)));
+    setQuietOptions();
+    SqlDb* store = SqlDb::instance();
+    QVERIFY(
+        store->duplicateProfiles({shop}, {QStringLiteral("blue widgets"), QStringLiteral("red widgets")}, {askKey}));
+    QVERIFY(store->duplicateProfiles({net}, {QStringLiteral("widgets")}, {askKey}));
+    // Results of today and of a week ago.
+    const QList<QStringList> results = {{shop, "blue widgets"}, {shop, "red widgets"}, {net, "widgets"}};
+    for (const QStringList& result : results) {
+        for (const char* time : {"2010-06-12 08:00:00", "2010-06-05 08:00:00"}) {
+            QVERIFY(runSql(QStringLiteral("INSERT INTO engines(keyword_id, engine_name, language, lup_rank, nup_rank, "
+                                          "nup_url, nup_time, pro_url) VALUES(?, 'Ask', 'USA_English', 5, 3, "
+                                          "'http://www.widgets-shop.com/', ?, ?)"),
+                           {result.at(1), QString::fromLatin1(time), result.at(0)}));
+        }
+    }
+    m_opened = std::make_unique<DesktopOpenRecorder>();
+}
+
+void TestMainWindowReports::init()
+{
+    ModalSeam::reset();
+    ModalSeam::setStrict(true);
+    m_opened->clear();
+    m_reports = std::make_unique<QTemporaryDir>();
+    setQuietOptions();
+    // The window reads the options store when it is built.
+    ProgramOptions::instance()->setAutoExportLocation(m_reports->path());
+    ProgramOptions::instance()->save();
+}
+
+void TestMainWindowReports::cleanup()
+{
+    const QString errors = ModalSeam::errors().join(QLatin1Char('\n'));
+    ModalSeam::reset();
+    QVERIFY2(errors.isEmpty(), qPrintable(errors));
+}
+
+void TestMainWindowReports::cleanupTestCase()
+{
+    m_opened.reset();
+    ProgramClock::reset();
+    ProgramOptions::destroyInstance();
+    SqlDb::resetInstance();
+    m_home.reset();
+}
+
+void TestMainWindowReports::selectProfile(MainWindow* window, int row, int keywordRow)
+{
+    QTreeWidgetItem* profile = tree(window)->topLevelItem(row);
+    QVERIFY(profile);
+    tree(window)->setCurrentItem(keywordRow < 0 ? profile : profile->child(keywordRow));
+}
+
+void TestMainWindowReports::reportCommands_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("boxTitle");
+    QTest::addColumn<QString>("boxText"); // %1: the folder
+
+    const QString finished = QStringLiteral("Report Generate Finished!");
+    const QString savedText = QStringLiteral("Report <b>%2</b> was saved in folder <b>%1</b>!<br><p>Click "
+                                             "<b>open</b> to view the folder!</p>");
+    QTest::newRow("basic HTML") << "actionBasicHTML"
+                                << "widgets-shop.com - Generate Basic HTML Report"
+                                << "radioButtonHtml"
+                                << "(Basic)widgets-shop.com(2010-06-12).html" << finished
+                                << savedText.arg(QStringLiteral("%1"), "(Basic)widgets-shop.com(2010-06-12).html");
+    QTest::newRow("HTML") << "action_Export_HTML"
+                          << "widgets-shop.com - Generate Report"
+                          << "radioButtonHtml"
+                          << "widgets-shop.com(2010-06-12).html" << finished
+                          << savedText.arg(QStringLiteral("%1"), "widgets-shop.com(2010-06-12).html");
+    QTest::newRow("PDF") << "action_PDF"
+                         << "widgets-shop.com - Generate Report"
+                         << "radioButtonPdf"
+                         << "widgets-shop.com(2010-06-12).pdf" << finished
+                         << savedText.arg(QStringLiteral("%1"), "widgets-shop.com(2010-06-12).pdf");
+    QTest::newRow("CSV") << "action_Csv"
+                         << "widgets-shop.com - Generate Report"
+                         << "radioButtonCsv"
+                         << "widgets-shop.com(2010-06-12).csv" << finished
+                         << "Report <b>widgets-shop.com(2010-06-12).csv</b> saved in folder <b>%1</b>!<br><p>Click "
+                            "<b>open</b> to view the folder!</p>";
+    QTest::newRow("basic CSV") << "action_BasicCSV"
+                               << "widgets-shop.com - Generate Basic CSV Report"
+                               << "radioButtonCsv"
+                               << "widgets-shop.com(2010-06-12).csv"
+                               << "Basic CSV Report Generate Finished!"
+                               << "Basic CSV Report <b>widgets-shop.com(2010-06-12).csv</b> saved in folder "
+                                  "<b>%1</b>!<br><p>Click <b>open</b> to view the folder!</p>";
+}
+
+void TestMainWindowReports::reportCommands()
+{
+    QFETCH(QString, action);
+    QFETCH(QString, title);
+    QFETCH(QString, format);
+    QFETCH(QString, file);
+    QFETCH(QString, boxTitle);
+    QFETCH(QString, boxText);
+    auto window = loadedWindow();
+    // The keyword's profile is the one reported on.
+    selectProfile(window.get(), 0, 1);
+
+    ModalSeam::queueAnswer(QMessageBox::Open);
+    QString shownTitle;
+    QString shownFormat;
+    const QString opened = runDialog([&] { trigger(window.get(), qPrintable(action)); },
+                                     [&](QDialog* dialog) {
+                                         shownTitle = dialog->windowTitle();
+                                         shownFormat = checkedFormat(dialog);
+                                         press(dialog, "pushButtonExport");
+                                     });
+    QCOMPARE(opened, QStringLiteral("DialogReportExport"));
+    QCOMPARE(shownTitle, title);
+    QCOMPARE(shownFormat, format);
+    QVERIFY(QFileInfo::exists(QDir(m_reports->path()).filePath(file)));
+    QCOMPARE(ModalSeam::calls().size(), 1);
+    QCOMPARE(ModalSeam::lastCall().title, boxTitle);
+    QCOMPARE(ModalSeam::lastCall().text, boxText.arg(m_reports->path()));
+    QCOMPARE(ModalSeam::lastCall().defaultButton, QMessageBox::Open);
+    QCOMPARE(m_opened->urls(), QList<QUrl>{QUrl::fromLocalFile(m_reports->path())});
+}
+
+void TestMainWindowReports::cancelledDialogTellsNothing()
+{
+    auto window = loadedWindow();
+    selectProfile(window.get(), 1);
+    QString title;
+    runDialog([&] { trigger(window.get(), "action_Csv"); }, [&](QDialog* dialog) { title = dialog->windowTitle(); });
+    QCOMPARE(title, QStringLiteral("bluewidget.net - Generate Report"));
+    QVERIFY(ModalSeam::calls().isEmpty());
+    QVERIFY(QDir(m_reports->path()).isEmpty());
+
+    // Without a current item nothing opens.
+    tree(window.get())->setCurrentItem(nullptr);
+    QSignalSpy pending(window.get(), &MainWindow::pendingCommandCalled);
+    trigger(window.get(), "action_Export_HTML");
+    QVERIFY(!QApplication::activeModalWidget());
+    QVERIFY(pending.isEmpty());
+}
+
+void TestMainWindowReports::pdfCommands_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("file");
+
+    QTest::newRow("basic") << "action_PDF_Basic"
+                           << "bluewidget.net - Basic"
+                           << "(Basic)bluewidget.net(2010-06-12).pdf";
+    QTest::newRow("graphic") << "action_PDF_Graphic"
+                             << "bluewidget.net - Graphic"
+                             << "(Graphic)bluewidget.net(2010-06-06 To 2010-06-12).pdf";
+}
+
+void TestMainWindowReports::pdfCommands()
+{
+    QFETCH(QString, action);
+    QFETCH(QString, title);
+    QFETCH(QString, file);
+    auto window = loadedWindow();
+    selectProfile(window.get(), 1);
+
+    ModalSeam::queueAnswer(QMessageBox::Ok);
+    QString shownTitle;
+    const QString opened = runDialog([&] { trigger(window.get(), qPrintable(action)); },
+                                     [&](QDialog* dialog) {
+                                         shownTitle = dialog->windowTitle();
+                                         press(dialog, "pushButtonOK");
+                                     });
+    QCOMPARE(opened, QStringLiteral("DialogGraphicPdf"));
+    QCOMPARE(shownTitle, title);
+    QCOMPARE(QDir(m_reports->path()).entryList(QDir::Files), QStringList{file});
+    QCOMPARE(ModalSeam::lastCall().title, QStringLiteral("Report Generate Finished!"));
+    QVERIFY(ModalSeam::lastCall().text.startsWith(QStringLiteral("Report <b>%1</b> was saved").arg(file)));
+    QVERIFY(m_opened->urls().isEmpty());
+}
+
+void TestMainWindowReports::quickPrint_data()
+{
+    QTest::addColumn<int>("keywordRow"); // -1: the profile itself
+    QTest::addColumn<bool>("folderSet");
+    QTest::addColumn<bool>("confirm");
+    QTest::addColumn<QString>("file"); // empty: none written
+
+    QTest::newRow("profile") << -1 << true << true << "widgets-shop.com_2010-06-12.pdf";
+    QTest::newRow("keyword over the chart's month")
+        << 1 << true << true << "widgets-shop.com_red widgets_2010-05-12.pdf";
+    QTest::newRow("declined") << -1 << true << false << "";
+    QTest::newRow("no export folder") << -1 << false << true << "";
+}
+
+void TestMainWindowReports::quickPrint()
+{
+    QFETCH(int, keywordRow);
+    QFETCH(bool, folderSet);
+    QFETCH(bool, confirm);
+    QFETCH(QString, file);
+    if (!folderSet) {
+        ProgramOptions::instance()->setAutoExportLocation(QString());
+        ProgramOptions::instance()->save();
+    }
+    auto window = loadedWindow();
+    selectProfile(window.get(), 0, keywordRow);
+
+    // The summary has not been rebuilt today: the window asks first.
+    ModalSeam::queueAnswer(confirm ? QMessageBox::Yes : QMessageBox::No);
+    if (confirm)
+        ModalSeam::queueAnswer(folderSet ? QMessageBox::Open : QMessageBox::Ok);
+    window->findChild<QAbstractButton*>(QStringLiteral("toolButtonQuickKeywordPrint"))->click();
+
+    const QList<ModalSeam::Call> calls = ModalSeam::calls();
+    QCOMPARE(calls.first().title, QStringLiteral("Quick Print"));
+    QVERIFY(calls.first().text.contains(QLatin1String("they do not have data on date: 2010-06-12.")));
+    QCOMPARE(calls.first().defaultButton, QMessageBox::No);
+    if (!confirm) {
+        QCOMPARE(calls.size(), 1);
+    } else if (!folderSet) {
+        QCOMPARE(calls.size(), 2);
+        QCOMPARE(calls.last().title, QStringLiteral("Set Default Export Folder"));
+        QCOMPARE(calls.last().text, QStringLiteral("Please set the automatically export folder(Options->Automatic) "
+                                                   "first"));
+    }
+    if (file.isEmpty()) {
+        QVERIFY(QDir(m_reports->path()).isEmpty());
+        QVERIFY(m_opened->urls().isEmpty());
+        return;
+    }
+    const QString path = QDir(m_reports->path()).filePath(file);
+    QCOMPARE(QDir(m_reports->path()).entryList(QDir::Files), QStringList{file});
+    QCOMPARE(calls.size(), 2);
+    QCOMPARE(calls.last().title, QStringLiteral("Report Generated!"));
+    // The full path, where the report commands name the file alone.
+    QCOMPARE(calls.last().text, QStringLiteral("Report <b>%1</b> was saved in folder <b>%2</b>!<br><p>Click "
+                                               "<b>open</b> to view the folder!</p>")
+                                    .arg(path, m_reports->path()));
+    QCOMPARE(m_opened->urls(), QList<QUrl>{QUrl::fromLocalFile(m_reports->path())});
+}
+
+void TestMainWindowReports::summaryPictureSize_data()
+{
+    QTest::addColumn<bool>("extraInfo");
+    QTest::addColumn<bool>("best");
+    QTest::addColumn<QSize>("size");
+
+    QTest::newRow("plain") << false << false << QSize(620, 330);
+    QTest::newRow("extra information") << true << false << QSize(770, 330);
+    QTest::newRow("extra information and best") << true << true << QSize(930, 330);
+    QTest::newRow("best") << false << true << QSize(740, 330);
+}
+
+void TestMainWindowReports::summaryPictureSize()
+{
+    QFETCH(bool, extraInfo);
+    QFETCH(bool, best);
+    QFETCH(QSize, size);
+    // Three engine variants, a keyword column of 120 and ten rows; the extra
+    // column's width not yet reported.
+    SummaryPictureSize::Columns columns;
+    columns.keywordWidth = 120;
+    columns.engineCount = 3;
+    columns.extraInfoWidth = 150;
+    columns.rows = 10;
+    columns.showExtraInfo = extraInfo;
+    columns.showBest = best;
+    QCOMPARE(SummaryPictureSize::of(columns), size);
+}
+
+QTEST_MAIN(TestMainWindowReports)
+#include "tst_mainwindowreports.moc"

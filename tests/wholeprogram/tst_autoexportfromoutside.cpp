@@ -1,0 +1,164 @@
+// The automatic export after the start-up update, seen from outside: the
+// program runs as its own process on a prepared home whose options ask for
+// an update of all profiles at start and an export afterwards, a loopback
+// proxy answers as the engine, and the report folder is looked at once the
+// program has ended. Reports written: one per profile, and the window says
+// "Auto export report finished!". A folder that cannot be written: no file,
+// and the window says that nothing was written.
+
+#include "core/catalog/EngineHosts.h"
+#include "core/options/ProgramOptions.h"
+#include "core/store/SqlDb.h"
+#include "tests/support/FixtureHttpServer.h"
+#include "tests/support/TemporaryHome.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QLoggingCategory>
+#include <QProcess>
+#include <QStringDecoder>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+const QString askKey = QStringLiteral("Ask_USA_English");
+// Long enough for the start, the update and the export on a busy machine;
+// the program lists its windows then and quits.
+constexpr int quitAfterMs = 7000;
+
+} // namespace
+
+class TestAutoExportFromOutside : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void exportAfterTheStartupUpdate_data();
+    void exportAfterTheStartupUpdate();
+
+private:
+    // The options and the data file of the current home, written as the program would.
+    static void prepareHome(const QString& folder);
+    QString runProgram(const TemporaryHome& home);
+
+    FixtureHttpServer m_engine;
+};
+
+void TestAutoExportFromOutside::initTestCase()
+{
+    QLoggingCategory::setFilterRules(QStringLiteral("quorvane.*.debug=false"));
+    QVERIFY(m_engine.start());
+    m_engine.addRoute(FixtureRoute::at(domainForAsk(QStringLiteral("USA")), QStringLiteral("/web")),
+                      FixtureResponse::file(QStringLiteral("checking/ask_page0.html")));
+}
+
+void TestAutoExportFromOutside::prepareHome(const QString& folder)
+{
+    ProgramOptions* options = ProgramOptions::instance();
+    options->load();
+    options->setCheckForUpdatesOnStartup(false);
+    options->setScheduleEnabled(false);
+    options->setShowPopupAfterProfilesAutoUpdated(false);
+    options->setResultDepth(10);
+    options->setApplyDelayIndex(0);
+    options->setIsProxyMode(false);
+    options->setAutoUpdateOnStartup(true);
+    options->setAutoExportProfilesData(true);
+    options->setAutoExportLocation(folder);
+    options->setAutoExportFormat(QStringLiteral("CSV"));
+    options->save();
+    SqlDb* store = SqlDb::instance();
+    QVERIFY(store->duplicateProfiles({QStringLiteral("widgets-shop.com")},
+                                     {QStringLiteral("blue widgets"), QStringLiteral("red widgets")}, {askKey}));
+    QVERIFY(store->duplicateProfiles({QStringLiteral("bluewidget.net")}, {QStringLiteral("widgets")}, {askKey}));
+    store->checkpoint();
+    SqlDb::resetInstance();
+    ProgramOptions::destroyInstance();
+}
+
+// Runs the program until it quits by itself; what it wrote on stderr.
+QString TestAutoExportFromOutside::runProgram(const TemporaryHome& home)
+{
+    QProcess program;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    const QHash<QString, QString> homeVariables = home.environment();
+    for (auto it = homeVariables.constBegin(); it != homeVariables.constEnd(); ++it)
+        environment.insert(it.key(), it.value());
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QStringLiteral("QUORVANE_QUIT_AFTER_MS"), QString::number(quitAfterMs));
+    environment.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("quorvane.*.debug=false"));
+    // The user's proxy setting is how the engine is reached.
+    environment.insert(QStringLiteral("http_proxy"),
+                       QStringLiteral("http://127.0.0.1:%1").arg(m_engine.proxy().port()));
+    program.setProcessEnvironment(environment);
+    program.start(QStringLiteral(QUORVANE_EXECUTABLE), {QStringLiteral("-forcenewinstance")});
+    if (!program.waitForStarted(5000) || !program.waitForFinished(quitAfterMs + 20000)) {
+        program.kill();
+        program.waitForFinished(5000);
+        return QStringLiteral("the program did not run to its end");
+    }
+    return QString::fromLocal8Bit(program.readAllStandardError());
+}
+
+void TestAutoExportFromOutside::exportAfterTheStartupUpdate_data()
+{
+    QTest::addColumn<bool>("writable");
+    QTest::addColumn<QString>("boxLine");
+    QTest::addColumn<QString>("textLine"); // %1: the folder
+
+    QTest::newRow("reports written")
+        << true << "quorvane: visible window QMessageBox \"Auto Export\" [Yes,*No]"
+        << "quorvane: message box text \"Auto export report finished! Do you want to open the report folder? "
+           "<p>Click 'Yes' to open the folder, click 'No' to close this dialog.\"";
+    QTest::newRow("folder cannot be written")
+        << false << "quorvane: visible window QMessageBox \"Auto Export\" [*OK]"
+        << "quorvane: message box text \"No report was exported: no report could be written into the folder "
+           "<b>%1</b>.\"";
+}
+
+void TestAutoExportFromOutside::exportAfterTheStartupUpdate()
+{
+    QFETCH(bool, writable);
+    QFETCH(QString, boxLine);
+    QFETCH(QString, textLine);
+    TemporaryHome home;
+    QVERIFY(home.isValid());
+    QString folder = home.path() + QStringLiteral("/reports");
+    if (!writable) {
+        // A file where the folder's parent should be: nobody can write there.
+        QFile blocker(home.path() + QStringLiteral("/blocker"));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        folder = blocker.fileName() + QStringLiteral("/reports");
+    }
+    prepareHome(folder);
+    m_engine.clearRequests();
+
+    const QString errors = runProgram(home);
+    QVERIFY2(m_engine.requestCount() == 3, qPrintable(errors));
+    QVERIFY2(errors.contains(boxLine + QLatin1Char('\n')), qPrintable(errors));
+    const QString boxText = textLine.contains(QLatin1String("%1")) ? textLine.arg(folder) : textLine;
+    QVERIFY2(errors.contains(boxText + QLatin1Char('\n')), qPrintable(errors));
+    // No other box came before or after.
+    QCOMPARE(errors.count(QStringLiteral("visible window QMessageBox")), 1);
+
+    const QStringList reports = QDir(folder).entryList(QDir::Files, QDir::Name);
+    if (!writable) {
+        QVERIFY(reports.isEmpty());
+        return;
+    }
+    const QString day = QDate::currentDate().toString(Qt::ISODate);
+    QCOMPARE(reports, QStringList({QStringLiteral("bluewidget.net(%1).csv").arg(day),
+                                   QStringLiteral("widgets-shop.com(%1).csv").arg(day)}));
+    QFile report(QDir(folder).filePath(reports.last()));
+    QVERIFY(report.open(QIODevice::ReadOnly));
+    const QString text = QStringDecoder(QStringConverter::Utf16)(report.readAll());
+    QVERIFY2(text.contains(QLatin1String("blue widgets")) && text.contains(QLatin1String("red widgets")),
+             qPrintable(text));
+}
+
+QTEST_GUILESS_MAIN(TestAutoExportFromOutside)
+#include "tst_autoexportfromoutside.moc"
