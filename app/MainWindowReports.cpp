@@ -2,7 +2,9 @@
 // dialog, the two PDF templates and the quick print of what the window shows.
 #include "app/MainWindow.h"
 
+#include "app/ProfileTreeWidget.h"
 #include "app/SummaryPictureSize.h"
+#include "charts/ChartRanges.h"
 #include "core/ProgramClock.h"
 #include "core/model/KeywordProject.h"
 #include "core/options/ProgramOptions.h"
@@ -49,11 +51,6 @@ const char* const kFinishedTitle = QT_TRANSLATE_NOOP("MainWindow", "Report Gener
 constexpr int kNarrowColumnWidth = 40;
 constexpr int kColumnPadding = 20;
 constexpr int kDefaultExtraInfoWidth = 150;
-
-QString tagOf(const QTreeWidgetItem* item)
-{
-    return item ? item->data(0, Qt::UserRole).toString() : QString();
-}
 
 bool saveQuickPrintPicture(QWidget* window, const QImage& picture, QuickPrintPicture::Kind kind)
 {
@@ -226,7 +223,7 @@ bool MainWindow::confirmQuickPrintOfOlderResults()
 
 bool MainWindow::printCurrentItem(Report& report, QTreeWidgetItem* current, KeywordProject* profile)
 {
-    const QString tag = tagOf(current);
+    const QString tag = ProfileTreeWidget::tagOf(current);
     if (tag == QLatin1String("keyword")) {
         QImage picture(ui->frameDetailView->size(), QImage::Format_ARGB32_Premultiplied);
         picture.fill(Qt::transparent);
@@ -236,7 +233,7 @@ bool MainWindow::printCurrentItem(Report& report, QTreeWidgetItem* current, Keyw
             return false;
         const QString keyword = current->text(0);
         report.setQuickKeywordName(keyword);
-        report.setReportDateRange(chartStartForRange(chartRange), ProgramClock::today());
+        report.setReportDateRange(ChartRanges::startDate(chartRange, ProgramClock::today()), ProgramClock::today());
         return report.doQuickPrintForKeyword(keyword);
     }
 

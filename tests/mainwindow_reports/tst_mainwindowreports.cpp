@@ -293,43 +293,54 @@ void TestMainWindowReports::quickPrint_data()
 {
     QTest::addColumn<int>("keywordRow"); // -1: the profile itself
     QTest::addColumn<bool>("folderSet");
+    QTest::addColumn<bool>("dayLater");  // the results are of an earlier day: the window asks first
     QTest::addColumn<bool>("confirm");
     QTest::addColumn<QString>("file"); // empty: none written
 
-    QTest::newRow("profile") << -1 << true << true << "widgets-shop.com_2010-06-12.pdf";
+    QTest::newRow("profile checked today") << -1 << true << false << true << "widgets-shop.com_2010-06-12.pdf";
+    QTest::newRow("profile checked earlier") << -1 << true << true << true << "widgets-shop.com_2010-06-13.pdf";
     QTest::newRow("keyword over the chart's month")
-        << 1 << true << true << "widgets-shop.com_red widgets_2010-05-12.pdf";
-    QTest::newRow("declined") << -1 << true << false << "";
-    QTest::newRow("no export folder") << -1 << false << true << "";
+        << 1 << true << true << true << "widgets-shop.com_red widgets_2010-05-13.pdf";
+    QTest::newRow("declined") << -1 << true << true << false << "";
+    QTest::newRow("no export folder") << -1 << false << true << true << "";
 }
 
 void TestMainWindowReports::quickPrint()
 {
     QFETCH(int, keywordRow);
     QFETCH(bool, folderSet);
+    QFETCH(bool, dayLater);
     QFETCH(bool, confirm);
     QFETCH(QString, file);
     if (!folderSet) {
         ProgramOptions::instance()->setAutoExportLocation(QString());
         ProgramOptions::instance()->save();
     }
+    ProgramClock::startAt(QDateTime(QDate(2010, 6, dayLater ? 13 : 12), QTime(9, 30)));
     auto window = loadedWindow();
     selectProfile(window.get(), 0, keywordRow);
 
-    // The summary has not been rebuilt today: the window asks first.
-    ModalSeam::queueAnswer(confirm ? QMessageBox::Yes : QMessageBox::No);
+    // Results of an earlier day: the window asks first.
+    if (dayLater)
+        ModalSeam::queueAnswer(confirm ? QMessageBox::Yes : QMessageBox::No);
     if (confirm)
         ModalSeam::queueAnswer(folderSet ? QMessageBox::Open : QMessageBox::Ok);
     window->findChild<QAbstractButton*>(QStringLiteral("toolButtonQuickKeywordPrint"))->click();
 
-    const QList<ModalSeam::Call> calls = ModalSeam::calls();
-    QCOMPARE(calls.first().title, QStringLiteral("Quick Print"));
-    QVERIFY(calls.first().text.contains(QLatin1String("they do not have data on date: 2010-06-12.")));
-    QCOMPARE(calls.first().defaultButton, QMessageBox::No);
-    if (!confirm) {
+    QList<ModalSeam::Call> calls = ModalSeam::calls();
+    if (dayLater) {
+        QCOMPARE(calls.first().title, QStringLiteral("Quick Print"));
+        QVERIFY(calls.first().text.contains(QLatin1String("they do not have data on date: 2010-06-13.")));
+        QCOMPARE(calls.first().defaultButton, QMessageBox::No);
+        if (!confirm) {
+            QCOMPARE(calls.size(), 1);
+            QVERIFY(QDir(m_reports->path()).isEmpty());
+            return;
+        }
+        calls.removeFirst();
+    }
+    if (!folderSet) {
         QCOMPARE(calls.size(), 1);
-    } else if (!folderSet) {
-        QCOMPARE(calls.size(), 2);
         QCOMPARE(calls.last().title, QStringLiteral("Set Default Export Folder"));
         QCOMPARE(calls.last().text, QStringLiteral("Please set the automatically export folder(Options->Automatic) "
                                                    "first"));
@@ -341,7 +352,7 @@ void TestMainWindowReports::quickPrint()
     }
     const QString path = QDir(m_reports->path()).filePath(file);
     QCOMPARE(QDir(m_reports->path()).entryList(QDir::Files), QStringList{file});
-    QCOMPARE(calls.size(), 2);
+    QCOMPARE(calls.size(), 1);
     QCOMPARE(calls.last().title, QStringLiteral("Report Generated!"));
     // The full path, where the report commands name the file alone.
     QCOMPARE(calls.last().text, QStringLiteral("Report <b>%1</b> was saved in folder <b>%2</b>!<br><p>Click "
