@@ -1,0 +1,52 @@
+#include "JourneyProgram.h"
+
+#include "X11Session.h"
+#include "tests/support/TemporaryHome.h"
+
+#include <QProcessEnvironment>
+
+JourneyProgram::JourneyProgram(const TemporaryHome& home, const X11Session& x11, quint16 proxyPort)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    const QHash<QString, QString> homeVariables = home.environment();
+    for (auto it = homeVariables.constBegin(); it != homeVariables.constEnd(); ++it)
+        environment.insert(it.key(), it.value());
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    environment.insert(QStringLiteral("DISPLAY"), x11.display());
+    environment.insert(QStringLiteral("http_proxy"), QStringLiteral("http://127.0.0.1:%1").arg(proxyPort));
+    environment.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("quorvane.*.debug=false"));
+    m_process.setProcessEnvironment(environment);
+}
+
+JourneyProgram::~JourneyProgram()
+{
+    if (m_process.state() != QProcess::NotRunning) {
+        m_process.kill();
+        m_process.waitForFinished(5000);
+    }
+}
+
+bool JourneyProgram::start()
+{
+    if (!m_clockStart.isEmpty()) {
+        QProcessEnvironment environment = m_process.processEnvironment();
+        environment.insert(QStringLiteral("QUORVANE_CLOCK_START"), m_clockStart);
+        m_process.setProcessEnvironment(environment);
+    }
+    m_process.start(QStringLiteral(QUORVANE_EXECUTABLE), {QStringLiteral("-forcenewinstance")});
+    return m_process.waitForStarted(10000);
+}
+
+bool JourneyProgram::quit(const X11Session& x11, const QString& mainWindowId)
+{
+    x11.focus(mainWindowId);
+    x11.key(QStringLiteral("ctrl+q"));
+    return m_process.waitForFinished(30000) && m_process.exitStatus() == QProcess::NormalExit &&
+           m_process.exitCode() == 0;
+}
+
+QString JourneyProgram::errors()
+{
+    m_errors += QString::fromLocal8Bit(m_process.readAllStandardError());
+    return m_errors;
+}

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QHash>
+#include <QProcess>
+#include <QString>
+
+class TemporaryHome;
+class X11Session;
+
+// The built program started as a user would start it, on a prepared home and
+// the session's display, with the user's proxy setting pointing at the
+// loopback engines.
+class JourneyProgram
+{
+public:
+    JourneyProgram(const TemporaryHome& home, const X11Session& x11, quint16 proxyPort);
+    ~JourneyProgram();
+
+    void setClockStart(const QString& isoDateTime) { m_clockStart = isoDateTime; }
+    bool start();
+    // Ends the program as a user's close does; false when it did not end cleanly.
+    bool quit(const X11Session& x11, const QString& mainWindowId);
+    QString errors();
+
+private:
+    QProcess m_process;
+    QString m_clockStart;
+    QString m_errors;
+};
