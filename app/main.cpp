@@ -4,6 +4,7 @@
 #include "app/SingleInstanceApp.h"
 #include "app/SplashBusyNotice.h"
 #include "app/StartupLog.h"
+#include "app/WidgetMapWriter.h"
 #include "config/ProgramVersion.h"
 #include "core/BusyNotice.h"
 #include "core/ProgramClock.h"
@@ -152,6 +153,7 @@ int main(int argc, char* argv[])
     QApplication::setOrganizationName(QStringLiteral("Quorvane"));
     QApplication::setApplicationName(QStringLiteral("Quorvane"));
     armQuitTimer(*app);
+    WidgetMapWriter::startIfAsked(app.get());
     auto terminationSignals = std::make_unique<TerminationSignals>();
     EndOnRequest endOnRequest(*terminationSignals);
 

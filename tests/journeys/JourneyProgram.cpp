@@ -5,6 +5,11 @@
 
 #include <QProcessEnvironment>
 
+QString JourneyProgram::widgetMapOf(const TemporaryHome& home)
+{
+    return home.path() + QStringLiteral("/widgets.map");
+}
+
 JourneyProgram::JourneyProgram(const TemporaryHome& home, const X11Session& x11, quint16 proxyPort)
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -15,6 +20,7 @@ JourneyProgram::JourneyProgram(const TemporaryHome& home, const X11Session& x11,
     environment.insert(QStringLiteral("DISPLAY"), x11.display());
     environment.insert(QStringLiteral("http_proxy"), QStringLiteral("http://127.0.0.1:%1").arg(proxyPort));
     environment.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("quorvane.*.debug=false"));
+    environment.insert(QStringLiteral("QUORVANE_WIDGET_MAP"), widgetMapOf(home));
     m_process.setProcessEnvironment(environment);
 }
 

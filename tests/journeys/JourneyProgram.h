@@ -16,6 +16,9 @@ public:
     JourneyProgram(const TemporaryHome& home, const X11Session& x11, quint16 proxyPort);
     ~JourneyProgram();
 
+    // Where the program keeps its map of the screen for the journey.
+    static QString widgetMapOf(const TemporaryHome& home);
+
     void setClockStart(const QString& isoDateTime) { m_clockStart = isoDateTime; }
     bool start();
     // Ends the program as a user's close does; false when it did not end cleanly.

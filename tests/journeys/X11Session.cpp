@@ -1,6 +1,7 @@
 #include "X11Session.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QThread>
 
@@ -126,4 +127,89 @@ void X11Session::click(const QString& windowId, int x, int y) const
 void X11Session::screenshot(const QString& path) const
 {
     run(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), path});
+}
+
+QList<X11Session::Place> X11Session::readMap() const
+{
+    QList<Place> places;
+    QFile file(m_widgetMap);
+    if (!file.open(QIODevice::ReadOnly))
+        return places;
+    const QList<QByteArray> lines = file.readAll().split('\n');
+    for (const QByteArray& bytes : lines) {
+        const QStringList fields = QString::fromUtf8(bytes).split(QLatin1Char('\t'));
+        if (fields.size() < 8)
+            continue;
+        places.append({fields.at(0), fields.at(1), fields.at(2),
+                       QRect(fields.at(3).toInt(), fields.at(4).toInt(), fields.at(5).toInt(), fields.at(6).toInt()),
+                       fields.at(7)});
+    }
+    return places;
+}
+
+X11Session::Place X11Session::waitFor(const std::function<bool(const Place&)>& wanted, int timeoutMs) const
+{
+    QElapsedTimer timer;
+    timer.start();
+    do {
+        const QList<Place> places = readMap();
+        for (const Place& place : places) {
+            if (wanted(place))
+                return place;
+        }
+        QThread::msleep(100);
+    } while (timer.elapsed() < timeoutMs);
+    return Place();
+}
+
+X11Session::Place X11Session::waitForNamed(const QString& titlePattern, const QString& objectName, int timeoutMs) const
+{
+    const QRegularExpression title(titlePattern);
+    return waitFor([&](const Place& place) { return place.name == objectName && title.match(place.windowTitle).hasMatch(); },
+                   timeoutMs);
+}
+
+X11Session::Place X11Session::waitForText(const QString& titlePattern, const QString& kind, const QString& text,
+                                          int timeoutMs) const
+{
+    const QRegularExpression title(titlePattern);
+    return waitFor(
+        [&](const Place& place) {
+            QString shown = place.text;
+            shown.remove(QLatin1Char('&'));
+            return (kind.isEmpty() || place.kind == kind) && shown == text && title.match(place.windowTitle).hasMatch();
+        },
+        timeoutMs);
+}
+
+bool X11Session::click(const Place& place) const
+{
+    if (!place.isValid())
+        return false;
+    const QPoint middle = place.rect.center();
+    run(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(middle.x()), QString::number(middle.y()),
+                                    QStringLiteral("click"), QStringLiteral("1")});
+    QThread::msleep(300);
+    return true;
+}
+
+bool X11Session::doubleClick(const Place& place) const
+{
+    if (!place.isValid())
+        return false;
+    const QPoint middle = place.rect.center();
+    run(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(middle.x()), QString::number(middle.y()),
+                                    QStringLiteral("click"), QStringLiteral("--repeat"), QStringLiteral("2"),
+                                    QStringLiteral("1")});
+    QThread::msleep(300);
+    return true;
+}
+
+bool X11Session::typeInto(const QString& titlePattern, const QString& objectName, const QString& text) const
+{
+    if (!click(waitForNamed(titlePattern, objectName)))
+        return false;
+    key(QStringLiteral("ctrl+a BackSpace"));
+    type(text);
+    return true;
 }

@@ -1,10 +1,13 @@
 #pragma once
 
 #include <QElapsedTimer>
+#include <QList>
+#include <QRect>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 // A private X display (Xvfb) for whole-program journeys, and the user's hands
@@ -34,9 +37,36 @@ public:
     void click(const QString& windowId, int x, int y) const;
     void screenshot(const QString& path) const;
 
+    // The program's map of what is on the screen (QUORVANE_WIDGET_MAP).
+    void setWidgetMap(const QString& path) { m_widgetMap = path; }
+    // One entry of the map: a widget by object name, or a menu entry, tree or
+    // list item or button by its text (mnemonic "&" ignored), in a window
+    // whose title matches; waits for it up to timeoutMs. Empty when none.
+    struct Place
+    {
+        QString windowTitle;
+        QString name;
+        QString kind;
+        QRect rect;
+        QString text;
+        bool isValid() const { return rect.isValid(); }
+    };
+    Place waitForNamed(const QString& titlePattern, const QString& objectName, int timeoutMs = 10000) const;
+    Place waitForText(const QString& titlePattern, const QString& kind, const QString& text,
+                      int timeoutMs = 10000) const;
+    // A click in the middle of the place (screen coordinates); false for none.
+    bool click(const Place& place) const;
+    bool doubleClick(const Place& place) const;
+    // Clicks the named widget and types text into it, replacing what it held.
+    bool typeInto(const QString& titlePattern, const QString& objectName, const QString& text) const;
+
 private:
     QString run(const QString& program, const QStringList& arguments) const;
 
+    QList<Place> readMap() const;
+    Place waitFor(const std::function<bool(const Place&)>& wanted, int timeoutMs) const;
+
+    QString m_widgetMap;
     QString m_display;
     std::unique_ptr<QProcess> m_server;
 };

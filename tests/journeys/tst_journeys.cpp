@@ -12,7 +12,10 @@
 #include "tests/support/FixtureHttpServer.h"
 #include "tests/support/TemporaryHome.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QFile>
+#include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -62,6 +65,7 @@ private slots:
     void init();
     void cleanup();
 
+    void notesHistoryOverviewAndReports();
     void scheduleFallsDueAndExportsReports();
 
 private:
@@ -70,6 +74,11 @@ private:
     void prepareHome(const std::function<void(ProgramOptions&)>& options,
                      const std::function<void(SqlDb&)>& data = {});
     QString dataFile() const { return m_home->path() + QStringLiteral("/.local/share/Quorvane/data.db"); }
+    // Starts the program on the prepared home and waits for its loaded window.
+    QString startProgram(JourneyProgram& program);
+    // A report dialog opened by keys: its folder set, the period chosen,
+    // Generate pressed and the finished box closed; the file it wrote.
+    QString generateReport(const QString& keys, const QString& period, const QString& folder);
     QString artefact(const QString& name) const { return QStringLiteral(QUORVANE_ARTEFACT_DIR "/") + name; }
 
     X11Session m_x11;
@@ -120,6 +129,154 @@ void TestJourneys::prepareHome(const std::function<void(ProgramOptions&)>& optio
     ProgramOptions::destroyInstance();
 }
 
+QString TestJourneys::startProgram(JourneyProgram& program)
+{
+    m_x11.setWidgetMap(JourneyProgram::widgetMapOf(*m_home));
+    if (!program.start())
+        return QString();
+    const QString window = m_x11.waitForWindow(mainWindowTitle);
+    // Loaded: the loading dialog has come and gone.
+    m_x11.waitForWindowGone(QStringLiteral("^Loading Keywords Data$"));
+    if (!window.isEmpty())
+        m_x11.focus(window);
+    return window;
+}
+
+QString TestJourneys::generateReport(const QString& keys, const QString& period, const QString& folder)
+{
+    const QString before = QDir(folder).entryList(QDir::Files).join(QLatin1Char('|'));
+    m_x11.key(keys);
+    const QString dialog = QStringLiteral("Generate Report$");
+    // The dialog offers the export folder of the options.
+    const X11Session::Place saveTo = m_x11.waitForNamed(dialog, QStringLiteral("lineEditSaveTo"));
+    if (saveTo.text != folder) {
+        m_x11.screenshot(artefact(QStringLiteral("report-dialog.png")));
+        return QString();
+    }
+    m_x11.click(m_x11.waitForText(dialog, QStringLiteral("QRadioButton"), period));
+    m_x11.click(m_x11.waitForNamed(dialog, QStringLiteral("pushButtonExport")));
+    const QString finished = m_x11.waitForWindow(QStringLiteral("^Report Generate Finished!$"), 30000);
+    if (finished.isEmpty()) {
+        m_x11.screenshot(artefact(QStringLiteral("report-not-finished.png")));
+        return QString();
+    }
+    m_x11.click(m_x11.waitForText(QStringLiteral("^Report Generate Finished!$"), QStringLiteral("QPushButton"),
+                                  QStringLiteral("OK")));
+    if (!m_x11.waitForWindowGone(QStringLiteral("^Report Generate Finished!$")))
+        return QString();
+    for (const QString& file : QDir(folder).entryList(QDir::Files)) {
+        if (!before.split(QLatin1Char('|')).contains(file))
+            return QDir(folder).filePath(file);
+    }
+    return QString();
+}
+
+// Journey 2: a note on a profile, the history of a keyword, the profile
+// overview, and the profile's CSV, HTML and PDF reports read back from disk.
+void TestJourneys::notesHistoryOverviewAndReports()
+{
+    const QString site = QStringLiteral("widgets-shop.com");
+    QTemporaryDir reports;
+    prepareHome([&](ProgramOptions& o) { o.setAutoExportLocation(reports.path()); },
+                [&](SqlDb& store) {
+                    QVERIFY(store.duplicateProfiles({site}, {QStringLiteral("blue widgets"), QStringLiteral("red widgets")},
+                                                    {askKey, QStringLiteral("Google_USA_English")}));
+                    // Two weeks of history for every keyword and variant.
+                    QSqlQuery row(store.database());
+                    row.prepare(QStringLiteral(
+                        "INSERT INTO engines(keyword_id, engine_name, language, lup_rank, lup_url, lup_time, nup_rank, "
+                        "nup_url, nup_time, pro_url, note, compe) VALUES(?, ?, 'USA_English', 0, '', '', ?, ?, ?, ?, "
+                        "'', '')"));
+                    for (const QString& keyword : {QStringLiteral("blue widgets"), QStringLiteral("red widgets")}) {
+                        for (const QString& engine : {QStringLiteral("Ask"), QStringLiteral("Google")}) {
+                            for (int day = 14; day >= 1; --day) {
+                                row.addBindValue(keyword);
+                                row.addBindValue(engine);
+                                row.addBindValue(3 + day % 5);
+                                row.addBindValue(QStringLiteral("http://www.widgets-shop.com/blue.html"));
+                                row.addBindValue(QDateTime::currentDateTime().addDays(-day).toString(
+                                    QStringLiteral("yyyy-MM-dd 09:00:00")));
+                                row.addBindValue(site);
+                                QVERIFY(row.exec());
+                            }
+                        }
+                    }
+                });
+    JourneyProgram program(*m_home, m_x11, m_engines.proxy().port());
+    const QString mainWindow = startProgram(program);
+    QVERIFY2(!mainWindow.isEmpty(), qPrintable(program.errors()));
+    const QString main = mainWindowTitle;
+
+    // A note on today, through the note manager.
+    QVERIFY(m_x11.click(m_x11.waitForText(main, QStringLiteral("QToolButton"), QStringLiteral("Note"))));
+    QVERIFY(m_x11.click(m_x11.waitForNamed(QStringLiteral("^Manage Note$"), QStringLiteral("toolButtonAddProfileNote"))));
+    QVERIFY(m_x11.click(m_x11.waitForNamed(QStringLiteral("^Add Note$"), QStringLiteral("textEditContent"))));
+    m_x11.type(QStringLiteral("New landing page went live"));
+    QVERIFY(m_x11.click(m_x11.waitForNamed(QStringLiteral("^Add Note$"), QStringLiteral("pushButtonAdd"))));
+    QVERIFY(m_x11.waitForWindowGone(QStringLiteral("^Add Note$")));
+    QVERIFY(m_x11.click(m_x11.waitForNamed(QStringLiteral("^Manage Note$"), QStringLiteral("pushButtonOk"))));
+    QVERIFY(m_x11.waitForWindowGone(QStringLiteral("^Manage Note$")));
+    QCOMPARE(rowsOf(dataFile(), QStringLiteral("SELECT pro_url, content FROM note")),
+             (QList<QVariantList>{{site, QStringLiteral("New landing page went live")}}));
+
+    // The history of a keyword.
+    QVERIFY(m_x11.click(m_x11.waitForText(main, QStringLiteral("QTreeWidgetItem"), QStringLiteral("blue widgets"))));
+    m_x11.key(QStringLiteral("ctrl+h"));
+    const QString history = m_x11.waitForWindow(QStringLiteral("^History Data$"));
+    QVERIFY(!history.isEmpty());
+    QTest::qWait(1000);
+    m_x11.screenshot(artefact(QStringLiteral("journey2-history.png")));
+    m_x11.focus(history);
+    m_x11.key(QStringLiteral("Escape"));
+    QVERIFY(m_x11.waitForWindowGone(QStringLiteral("^History Data$")));
+
+    // The profile overview.
+    m_x11.focus(mainWindow);
+    m_x11.key(QStringLiteral("ctrl+p ctrl+m"));
+    const QString overview = m_x11.waitForWindow(QStringLiteral("^Profile Manager$"));
+    QVERIFY(!overview.isEmpty());
+    QTest::qWait(1000);
+    m_x11.screenshot(artefact(QStringLiteral("journey2-overview.png")));
+    m_x11.focus(overview);
+    m_x11.key(QStringLiteral("Escape"));
+    QVERIFY(m_x11.waitForWindowGone(QStringLiteral("^Profile Manager$")));
+
+    // The reports of the profile over the last week, read back from disk.
+    QVERIFY(m_x11.click(m_x11.waitForText(main, QStringLiteral("QTreeWidgetItem"), site)));
+    m_x11.focus(mainWindow);
+    const QString csv = generateReport(QStringLiteral("ctrl+e ctrl+c"), QStringLiteral("Week"), reports.path());
+    QVERIFY2(csv.endsWith(QLatin1String(".csv")), qPrintable(csv));
+    QFile csvFile(csv);
+    QVERIFY(csvFile.open(QIODevice::ReadOnly));
+    const QByteArray csvBytes = csvFile.readAll();
+    QVERIFY(csvBytes.startsWith("\xff\xfe")); // UTF-16 with its byte-order mark
+    const QString csvText = QString::fromUtf16(reinterpret_cast<const char16_t*>(csvBytes.constData() + 2),
+                                               (csvBytes.size() - 2) / 2);
+    QVERIFY2(csvText.contains(QLatin1String("blue widgets")) && csvText.contains(QLatin1String("red widgets")),
+             qPrintable(csvText.left(400)));
+
+    m_x11.focus(mainWindow);
+    const QString html = generateReport(QStringLiteral("ctrl+e ctrl+t"), QStringLiteral("Week"), reports.path());
+    QVERIFY2(html.endsWith(QLatin1String(".html")), qPrintable(html));
+    QFile htmlFile(html);
+    QVERIFY(htmlFile.open(QIODevice::ReadOnly));
+    const QString page = QString::fromUtf8(htmlFile.readAll());
+    QVERIFY(page.contains(QLatin1String("widgets-shop.com")) && page.contains(QLatin1String("red widgets")));
+
+    m_x11.focus(mainWindow);
+    const QString pdf = generateReport(QStringLiteral("ctrl+e ctrl+f"), QStringLiteral("Week"), reports.path());
+    QVERIFY2(pdf.endsWith(QLatin1String(".pdf")), qPrintable(pdf));
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    QVERIFY(text.waitForFinished(20000));
+    const QString pdfText = QString::fromUtf8(text.readAllStandardOutput());
+    QVERIFY2(pdfText.contains(QLatin1String("widgets-shop.com")) && pdfText.contains(QLatin1String("blue widgets")),
+             qPrintable(pdfText.left(400)));
+
+    m_x11.screenshot(artefact(QStringLiteral("journey2-reports.png")));
+    QVERIFY2(program.quit(m_x11, mainWindow), qPrintable(program.errors()));
+}
+
 // Journey 4: the schedule falls due on the program's clock, checks every
 // profile through the engines and writes the automatic reports.
 void TestJourneys::scheduleFallsDueAndExportsReports()
@@ -143,8 +300,7 @@ void TestJourneys::scheduleFallsDueAndExportsReports()
     JourneyProgram program(*m_home, m_x11, m_engines.proxy().port());
     // A few seconds before the schedule's time.
     program.setClockStart(QStringLiteral("2027-03-01T09:59:55"));
-    QVERIFY(program.start());
-    const QString mainWindow = m_x11.waitForWindow(mainWindowTitle);
+    const QString mainWindow = startProgram(program);
     QVERIFY2(!mainWindow.isEmpty(), qPrintable(program.errors()));
 
     // The run ends with the automatic reports and their box.

@@ -1,0 +1,133 @@
+#include "app/WidgetMapWriter.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTreeWidget>
+#include <QSaveFile>
+#include <QWidget>
+
+namespace {
+
+constexpr int kWriteEveryMs = 200;
+
+QString oneLine(QString text)
+{
+    return text.replace(QLatin1Char('\t'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+}
+
+QString textOf(const QWidget* widget)
+{
+    if (const auto* button = qobject_cast<const QAbstractButton*>(widget))
+        return button->text();
+    if (const auto* label = qobject_cast<const QLabel*>(widget))
+        return label->text();
+    if (const auto* edit = qobject_cast<const QLineEdit*>(widget))
+        return edit->text();
+    return QString();
+}
+
+void line(const QString& title, const QString& name, const char* kind, const QRect& globalRect, const QString& text,
+          QByteArray& out)
+{
+    const QStringList fields = {oneLine(title),
+                                name,
+                                QString::fromLatin1(kind),
+                                QString::number(globalRect.x()),
+                                QString::number(globalRect.y()),
+                                QString::number(globalRect.width()),
+                                QString::number(globalRect.height()),
+                                oneLine(text)};
+    out += fields.join(QLatin1Char('\t')).toUtf8() + '\n';
+}
+
+QRect globalRect(const QWidget* widget, const QRect& local)
+{
+    return QRect(widget->mapToGlobal(local.topLeft()), local.size());
+}
+
+// The entries of menus and the menu bar, which are no widgets of their own.
+void describeActions(const QString& title, const QWidget* widget, QByteArray& out)
+{
+    const auto* menu = qobject_cast<const QMenu*>(widget);
+    const auto* bar = qobject_cast<const QMenuBar*>(widget);
+    if (!menu && !bar)
+        return;
+    for (QAction* action : widget->actions()) {
+        if (!action->isVisible() || action->isSeparator())
+            continue;
+        const QRect local = menu ? menu->actionGeometry(action) : bar->actionGeometry(action);
+        line(title, action->objectName(), "QAction", globalRect(widget, local), action->text(), out);
+    }
+}
+
+// The items of trees and lists, one line each, under the view's name.
+void describeItems(const QString& title, const QWidget* widget, QByteArray& out)
+{
+    if (const auto* tree = qobject_cast<const QTreeWidget*>(widget)) {
+        for (QTreeWidgetItemIterator it(const_cast<QTreeWidget*>(tree)); *it; ++it) {
+            const QRect rect = tree->visualItemRect(*it);
+            if (rect.isValid())
+                line(title, tree->objectName(), "QTreeWidgetItem", globalRect(tree->viewport(), rect),
+                     (*it)->text(0), out);
+        }
+    } else if (const auto* list = qobject_cast<const QListWidget*>(widget)) {
+        for (int row = 0; row < list->count(); ++row) {
+            const QRect rect = list->visualItemRect(list->item(row));
+            if (rect.isValid())
+                line(title, list->objectName(), "QListWidgetItem", globalRect(list->viewport(), rect),
+                     list->item(row)->text(), out);
+        }
+    }
+}
+
+void describe(const QString& title, const QWidget* widget, QByteArray& out)
+{
+    describeActions(title, widget, out);
+    describeItems(title, widget, out);
+    const QString text = textOf(widget);
+    if (widget->objectName().isEmpty() && text.isEmpty())
+        return;
+    line(title, widget->objectName(), widget->metaObject()->className(), globalRect(widget, widget->rect()), text,
+         out);
+}
+
+} // namespace
+
+void WidgetMapWriter::startIfAsked(QObject* parent)
+{
+    const QString path = qEnvironmentVariable("QUORVANE_WIDGET_MAP");
+    if (!path.isEmpty())
+        new WidgetMapWriter(path, parent);
+}
+
+WidgetMapWriter::WidgetMapWriter(const QString& path, QObject* parent) : QObject(parent), m_path(path)
+{
+    connect(&m_timer, &QTimer::timeout, this, &WidgetMapWriter::write);
+    m_timer.start(kWriteEveryMs);
+}
+
+void WidgetMapWriter::write()
+{
+    QByteArray map;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (!window->isVisible())
+            continue;
+        const QString title = window->windowTitle();
+        describe(title, window, map);
+        for (const QWidget* child : window->findChildren<QWidget*>()) {
+            if (child->isVisible())
+                describe(title, child, map);
+        }
+    }
+    if (map == m_lastWritten)
+        return;
+    QSaveFile file(m_path);
+    if (file.open(QIODevice::WriteOnly) && file.write(map) == map.size() && file.commit())
+        m_lastWritten = map;
+}

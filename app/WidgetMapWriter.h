@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QTimer>
+
+// For whole-program journeys only (QUORVANE_WIDGET_MAP names a file): keeps
+// a map of the windows on the screen in that file, a few times a second.
+// Each line describes one visible widget with a name or a text, a menu entry
+// or an item of a tree or list:
+//   window title <TAB> object name <TAB> class <TAB> x <TAB> y <TAB> width <TAB> height <TAB> text
+// in screen coordinates, so that a journey can click a dialog's controls
+// with the real mouse, as a user would, without guessing where they are.
+class WidgetMapWriter : public QObject
+{
+    Q_OBJECT
+
+public:
+    // Starts writing when the environment asks for it; otherwise does nothing.
+    static void startIfAsked(QObject* parent);
+
+private:
+    WidgetMapWriter(const QString& path, QObject* parent);
+    void write();
+
+    QString m_path;
+    QTimer m_timer;
+    QByteArray m_lastWritten;
+};
