@@ -19,6 +19,9 @@ namespace {
 
 SqlDb* s_instance = nullptr;
 
+// How long the store's connection waits for a worker thread's read.
+constexpr int kBusyTimeoutMs = 5000;
+
 SqlDb::ExitHandler& exitHandler()
 {
     static SqlDb::ExitHandler handler = [](int status) { std::exit(status); };
@@ -133,6 +136,24 @@ void SqlDb::checkpoint()
         qCWarning(lcStore) << "cannot fold the log into the data file" << query.lastError().text();
 }
 
+bool SqlDb::setWriteAheadLog(bool on)
+{
+    if (!m_database.isOpen())
+        return false;
+    QSqlQuery query(m_database);
+    // Leaving the log needs the file to itself: with another connection open
+    // it fails at once rather than after the busy time-out.
+    if (!on)
+        query.exec(QStringLiteral("PRAGMA busy_timeout=0"));
+    const QString wanted = on ? QStringLiteral("wal") : QStringLiteral("delete");
+    const bool switched = query.exec(QStringLiteral("PRAGMA journal_mode=") + wanted) && query.next() &&
+                          query.value(0).toString().compare(wanted, Qt::CaseInsensitive) == 0;
+    query.finish();
+    if (!on)
+        query.exec(QStringLiteral("PRAGMA busy_timeout=%1").arg(kBusyTimeoutMs));
+    return switched;
+}
+
 void SqlDb::setExitHandler(ExitHandler handler)
 {
     exitHandler() = handler ? std::move(handler) : ExitHandler([](int status) { std::exit(status); });
@@ -150,7 +171,7 @@ bool SqlDb::createConnection()
     m_database = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"));
     m_database.setDatabaseName(m_dataFilePath);
     // A worker thread's read may hold the file for a moment.
-    m_database.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
+    m_database.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(kBusyTimeoutMs));
 
     // An empty path would make SQLite open a throw-away temporary database,
     // and everything stored would silently be lost.
@@ -203,9 +224,9 @@ void SqlDb::tuneConnection()
     // A crash of the program still loses no committed result, and the file
     // stays consistent after a power loss. Readers on other connections (the
     // check threads) also no longer block the writer.
+    if (!setWriteAheadLog(true))
+        qCWarning(lcStore) << "cannot use a write-ahead log";
     QSqlQuery query(m_database);
-    if (!query.exec(QStringLiteral("PRAGMA journal_mode=WAL")))
-        qCWarning(lcStore) << "cannot use a write-ahead log" << query.lastError().text();
     query.exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
     // Room for the index pages a check run touches: with years of history the
     // four result indexes are far larger than the default cache, and every
