@@ -1,5 +1,6 @@
 #include "core/store/ProfileDataImport.h"
 
+#include "core/store/BoundedQueue.h"
 #include "core/store/ProfileDataColumns.h"
 #include "core/store/SqlDb.h"
 #include "core/store/SqliteHandle.h"
@@ -11,21 +12,25 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <atomic>
+
 namespace {
 
-// A piece of the file read at a time.
+// A piece of the file read at a time, and how many the reading may be ahead.
 constexpr qsizetype kPieceBytes = 1024 * 1024;
+constexpr int kPiecesAhead = 4;
 // Rows written by one statement: a multi-row INSERT spares the per-statement
 // work (the row-number counter among it) for all but one row of each group.
 constexpr int kRowsPerStatement = 64;
 
-QByteArray insertText(int table, const std::vector<int>& columns, int rowCount)
+QByteArray insertText(const ProfileDataReader::ColumnList& columns, int rowCount)
 {
-    const ProfileDataColumns::Table& of = ProfileDataColumns::tables[table];
+    const ProfileDataColumns::Table& of = ProfileDataColumns::tables[columns.table];
     QByteArray names;
     QByteArray placeholders("(");
-    for (std::size_t i = 0; i < columns.size(); ++i) {
-        names += (i ? ", " : "") + QByteArray(of.columns[columns[i]]);
+    for (std::size_t i = 0; i < columns.columns.size(); ++i) {
+        names += (i ? ", " : "") + QByteArray(of.columns[columns.columns[i]]);
         placeholders += i ? ", ?" : "?";
     }
     placeholders += ')';
@@ -54,7 +59,61 @@ int bind(sqlite3_stmt* statement, int position, const ProfileDataReader::Batch& 
 
 } // namespace
 
-ProfileDataImport::ProfileDataImport(SqlDb* store) : m_store(store) {}
+// The file read and parsed on the import's own thread, handed over a piece
+// of rows at a time. The file is touched by that thread alone once reading
+// has begun.
+class ProfileDataImport::Reading
+{
+public:
+    struct Piece
+    {
+        ProfileDataReader::Batch batch;
+        // The rows of the end of the file; then the reading is over.
+        bool isLast = false;
+        // Why the file was refused; then the reading is over.
+        QString error;
+    };
+
+    explicit Reading(QIODevice* file) : m_file(file) {}
+
+    void run()
+    {
+        QByteArray buffer(kPieceBytes, Qt::Uninitialized);
+        bool more = true;
+        while (more) {
+            Piece piece;
+            const qint64 read = m_file->read(buffer.data(), buffer.size());
+            if (read < 0) {
+                piece.error = QStringLiteral("cannot read the file: ") + m_file->errorString();
+            } else if (read == 0) {
+                piece.isLast = true;
+                if (!m_reader.finish(piece.batch))
+                    piece.error = m_reader.error();
+            } else {
+                m_bytesRead += read;
+                if (!m_reader.read(QByteArrayView(buffer.constData(), read), piece.batch))
+                    piece.error = m_reader.error();
+            }
+            more = !piece.isLast && piece.error.isEmpty();
+            more = m_pieces.push(std::move(piece)) && more;
+        }
+    }
+
+    std::optional<Piece> next(int waitMs) { return m_pieces.pop(waitMs); }
+    void stop() { m_pieces.close(); }
+    qint64 bytesRead() const { return m_bytesRead; }
+
+private:
+    QIODevice* m_file;
+    ProfileDataReader m_reader;
+    BoundedQueue<Piece> m_pieces{kPiecesAhead};
+    std::atomic<qint64> m_bytesRead{0};
+};
+
+ProfileDataImport::ProfileDataImport(SqlDb* store) : m_store(store)
+{
+    m_readingThread.setMaxThreadCount(1);
+}
 
 ProfileDataImport::~ProfileDataImport()
 {
@@ -66,13 +125,13 @@ ProfileDataImport::~ProfileDataImport()
 bool ProfileDataImport::importText(SqlDb* store, QByteArrayView text, QString* error)
 {
     ProfileDataImport import(store);
-    if (!import.m_reader.read(text, import.m_batch) || !import.m_reader.finish(import.m_batch)) {
-        import.stop(Outcome::Refused, import.m_reader.error());
-    } else if (import.m_batch.rows.empty()) {
-        import.stop(Outcome::Refused, QStringLiteral("the file holds no row"));
+    ProfileDataReader reader;
+    ProfileDataReader::Batch batch;
+    if (!reader.read(text, batch) || !reader.finish(batch)) {
+        import.stop(Outcome::Refused, reader.error());
     } else if (import.begin(false)) {
-        import.m_rowsRead = qint64(import.m_batch.rows.size());
-        if (import.writeRows(import.m_batch))
+        import.m_rowsRead = qint64(batch.rows.size());
+        if (import.writeRows(batch))
             import.end();
     }
     if (error)
@@ -82,10 +141,18 @@ bool ProfileDataImport::importText(SqlDb* store, QByteArrayView text, QString* e
 
 bool ProfileDataImport::start(QIODevice* file)
 {
-    m_file = file;
     m_bytesTotal = file->size();
-    m_piece.resize(kPieceBytes);
-    return begin(m_bytesTotal >= rollbackJournalFromBytes);
+    if (!begin(m_bytesTotal >= rollbackJournalFromBytes))
+        return false;
+    m_reading = std::make_unique<Reading>(file);
+    Reading* reading = m_reading.get();
+    m_readingThread.start([reading] { reading->run(); });
+    return true;
+}
+
+qint64 ProfileDataImport::bytesRead() const
+{
+    return m_reading ? m_reading->bytesRead() : 0;
 }
 
 bool ProfileDataImport::begin(bool isBulk)
@@ -110,24 +177,20 @@ bool ProfileDataImport::step(int budgetMs)
 {
     QElapsedTimer timer;
     timer.start();
-    while (m_outcome == Outcome::Running && timer.elapsed() < budgetMs) {
-        const qint64 read = m_file->read(m_piece.data(), m_piece.size());
-        if (read < 0) {
-            stop(Outcome::Refused, QStringLiteral("cannot read the file: ") + m_file->errorString());
+    while (m_outcome == Outcome::Running && m_reading) {
+        // Waits for the reading within the step's time only.
+        std::optional<Reading::Piece> piece = m_reading->next(int(std::max<qint64>(0, budgetMs - timer.elapsed())));
+        if (!piece)
+            break;
+        if (!piece->error.isEmpty()) {
+            stop(Outcome::Refused, piece->error);
             break;
         }
-        if (read == 0) {
+        m_rowsRead += qint64(piece->batch.rows.size());
+        if (writeRows(piece->batch) && piece->isLast)
             end();
+        if (timer.elapsed() >= budgetMs)
             break;
-        }
-        m_bytesRead += read;
-        m_batch.clear();
-        if (!m_reader.read(QByteArrayView(m_piece.constData(), read), m_batch)) {
-            stop(Outcome::Refused, m_reader.error());
-            break;
-        }
-        m_rowsRead += qint64(m_batch.rows.size());
-        writeRows(m_batch);
     }
     return m_outcome == Outcome::Running;
 }
@@ -140,19 +203,9 @@ void ProfileDataImport::cancel()
 
 void ProfileDataImport::end()
 {
-    if (m_file) {
-        m_batch.clear();
-        if (!m_reader.finish(m_batch)) {
-            stop(Outcome::Refused, m_reader.error());
-            return;
-        }
-        m_rowsRead += qint64(m_batch.rows.size());
-        if (!writeRows(m_batch))
-            return;
-        if (m_rowsRead == 0) {
-            stop(Outcome::Refused, QStringLiteral("the file holds no row"));
-            return;
-        }
+    if (m_rowsRead == 0) {
+        stop(Outcome::Refused, QStringLiteral("the file holds no row"));
+        return;
     }
     releaseStatements();
     if (!m_transaction->finish(true)) {
@@ -166,6 +219,11 @@ void ProfileDataImport::stop(Outcome outcome, const QString& error)
 {
     m_outcome = outcome;
     m_error = error;
+    if (m_reading) {
+        // The reading thread lets go of the file before anything else goes.
+        m_reading->stop();
+        m_readingThread.waitForDone();
+    }
     releaseStatements();
     // Rolls back unless committed.
     m_transaction.reset();
@@ -206,10 +264,11 @@ bool ProfileDataImport::writeRows(const ProfileDataReader::Batch& batch)
 bool ProfileDataImport::writeRun(const ProfileDataReader::Batch& batch, std::size_t first, int rowCount)
 {
     const int columnList = batch.rows[first].columnList;
-    sqlite3_stmt* statement = insertStatement(columnList, rowCount);
+    const ProfileDataReader::ColumnList& columns = batch.columnLists[std::size_t(columnList)];
+    sqlite3_stmt* statement = insertStatement(columns, columnList, rowCount);
     if (!statement)
         return false;
-    const int columnCount = int(m_reader.columns(columnList).size());
+    const int columnCount = int(columns.columns.size());
     int position = 1;
     int status = SQLITE_OK;
     for (int row = 0; row < rowCount && status == SQLITE_OK; ++row) {
@@ -230,13 +289,14 @@ bool ProfileDataImport::writeRun(const ProfileDataReader::Batch& batch, std::siz
     return true;
 }
 
-sqlite3_stmt* ProfileDataImport::insertStatement(int columnList, int rowCount)
+sqlite3_stmt* ProfileDataImport::insertStatement(const ProfileDataReader::ColumnList& columns, int columnList,
+                                                 int rowCount)
 {
     const auto key = std::make_pair(columnList, rowCount);
     const auto found = m_statements.find(key);
     if (found != m_statements.end())
         return found->second;
-    const QByteArray text = insertText(m_reader.tableOf(columnList), m_reader.columns(columnList), rowCount);
+    const QByteArray text = insertText(columns, rowCount);
     sqlite3_stmt* statement = nullptr;
     if (sqlite3_prepare_v2(m_connection, text.constData(), int(text.size()), &statement, nullptr) != SQLITE_OK) {
         stop(Outcome::Failed,

@@ -2,9 +2,9 @@
 
 #include "core/store/ProfileDataReader.h"
 
-#include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
+#include <QThreadPool>
 
 #include <map>
 #include <memory>
@@ -22,11 +22,12 @@ struct sqlite3_stmt;
 // in one transaction, so that the file is imported whole or not at all.
 // Rows the store holds already stay as they are.
 //
-// A file is imported in steps on the store's own thread and connection, each
-// step reading a piece of the file and writing its rows, so that the window
-// keeps drawing its progress and its Cancel button answers; no other
-// connection writes meanwhile. Memory stays bounded whatever the file's size:
-// one piece of the file, its rows and the connection's page cache.
+// A file is written in steps on the store's own thread and connection, so
+// that the window keeps drawing its progress and its Cancel button answers,
+// and no other connection writes meanwhile. The file itself is read and its
+// rows parsed on a thread of the import's own, a few pieces ahead of the
+// writing. Memory stays bounded whatever the file's size: a few pieces of the
+// file with their rows, and the connection's page cache.
 class ProfileDataImport
 {
 public:
@@ -67,36 +68,35 @@ public:
     Outcome outcome() const { return m_outcome; }
     // Why the file was refused or could not be written.
     QString error() const { return m_error; }
-    qint64 bytesRead() const { return m_bytesRead; }
+    qint64 bytesRead() const;
     qint64 bytesTotal() const { return m_bytesTotal; }
     qint64 rowsRead() const { return m_rowsRead; }
     // Rows the store did not hold before.
     qint64 rowsAdded() const { return m_rowsAdded; }
 
 private:
+    class Reading;
+
     bool begin(bool isBulk);
     // Writes the batch's rows; false (and an outcome) when a row failed.
     bool writeRows(const ProfileDataReader::Batch& batch);
     bool writeRun(const ProfileDataReader::Batch& batch, std::size_t first, int rowCount);
-    sqlite3_stmt* insertStatement(int columnList, int rowCount);
-    // Checks the end of the file and commits.
+    sqlite3_stmt* insertStatement(const ProfileDataReader::ColumnList& columns, int columnList, int rowCount);
+    // Commits, unless the file held no row.
     void end();
     void stop(Outcome outcome, const QString& error = QString());
     void releaseStatements();
 
     SqlDb* m_store;
     sqlite3* m_connection = nullptr;
-    ProfileDataReader m_reader;
-    ProfileDataReader::Batch m_batch;
-    QByteArray m_piece;
-    QIODevice* m_file = nullptr;
+    std::unique_ptr<Reading> m_reading;
+    QThreadPool m_readingThread;
     std::unique_ptr<StoreTransaction> m_transaction;
     bool m_leftWriteAheadLog = false;
     // Prepared statements by column list and row count.
     std::map<std::pair<int, int>, sqlite3_stmt*> m_statements;
     Outcome m_outcome = Outcome::Running;
     QString m_error;
-    qint64 m_bytesRead = 0;
     qint64 m_bytesTotal = 0;
     qint64 m_rowsRead = 0;
     qint64 m_rowsAdded = 0;

@@ -247,6 +247,7 @@ void ProfileDataReader::Batch::clear()
     bytes.resize(0);
     values.clear();
     rows.clear();
+    columnLists.clear();
 }
 
 bool ProfileDataReader::read(QByteArrayView piece, Batch& batch)
@@ -271,6 +272,7 @@ bool ProfileDataReader::read(QByteArrayView piece, Batch& batch)
         m_failed = true;
         m_error = QStringLiteral("line %1: %2").arg(error.line).arg(error.reason);
     }
+    shareColumnLists(batch);
     return !m_failed;
 }
 
@@ -484,6 +486,13 @@ void ProfileDataReader::readRow(Statement& statement, Batch& batch)
     if (valueCount != columnCount)
         statement.fail(QStringLiteral("%1 columns but %2 values").arg(columnCount).arg(valueCount));
     batch.rows.push_back(Row{table, columnList, firstValue});
+}
+
+void ProfileDataReader::shareColumnLists(Batch& batch) const
+{
+    // Lists are only ever added, so a batch holding as many holds the same.
+    if (batch.columnLists.size() != m_columnLists.size())
+        batch.columnLists = m_columnLists;
 }
 
 int ProfileDataReader::columnListOf(int table, const std::vector<int>& columns)

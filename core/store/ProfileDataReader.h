@@ -48,12 +48,25 @@ public:
         qsizetype firstValue = 0;
     };
 
-    // Rows read, with the bytes of their values in one buffer.
+    // The table and columns the rows of a file name; a file of the export
+    // names one list per table.
+    struct ColumnList
+    {
+        int table;
+        // Positions in the table's columns.
+        std::vector<int> columns;
+    };
+
+    // Rows read, with the bytes of their values in one buffer. A batch is
+    // whole in itself, so it can be written on another thread than the one
+    // that reads on.
     struct Batch
     {
         QByteArray bytes;
         std::vector<Value> values;
         std::vector<Row> rows;
+        // Every column list read so far, by Row::columnList.
+        std::vector<ColumnList> columnLists;
 
         // Empties the batch and keeps its buffers for the next rows.
         void clear();
@@ -79,14 +92,8 @@ public:
     QString error() const { return m_error; }
     // The columns of a row's column list, as positions in its table's columns.
     const std::vector<int>& columns(int columnList) const { return m_columnLists.at(columnList).columns; }
-    int tableOf(int columnList) const { return m_columnLists.at(columnList).table; }
 
 private:
-    struct ColumnList
-    {
-        int table;
-        std::vector<int> columns;
-    };
     // The statement text up to its values, as last seen: most statements of a
     // file repeat one of a few, and a repeat needs no parsing.
     struct KnownStart
@@ -102,6 +109,7 @@ private:
     void readStatement(QByteArrayView text, Batch& batch);
     void readRow(Statement& statement, Batch& batch);
     int columnListOf(int table, const std::vector<int>& columns);
+    void shareColumnLists(Batch& batch) const;
     [[noreturn]] void fail(qint64 line, const QString& reason);
 
     // The start of a statement not complete yet (beginning with its first
