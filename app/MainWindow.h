@@ -8,6 +8,7 @@
 #include <QList>
 #include <QMainWindow>
 #include <QModelIndex>
+#include <QPointer>
 #include <QStringList>
 #include <QSystemTrayIcon>
 
@@ -45,6 +46,7 @@ class Ui_MainWindow;
 //   MainWindowSchedule.cpp       the update check after loading and the schedule
 //   MainWindowProxies.cpp        the proxy manager and the check service's proxy list
 //   MainWindowChart.cpp          the keyword chart and its range buttons
+//   MainWindowProfileFiles.cpp   profile data files and profile list files
 //   MainWindowStubs.cpp          commands whose subsystems are not in the program yet
 class MainWindow : public QMainWindow
 {
@@ -315,6 +317,10 @@ private:
     void stopSchedule();
     void runStartupUpdate();
 
+    // Profile files (MainWindowProfileFiles.cpp).
+    // While an import runs, commands that write are ignored (with a note).
+    bool refusedWhileImportingProfiles();
+
     // Proxies (MainWindowProxies.cpp).
     // Gives the check service these proxies (taking them over) and frees the
     // ones it had once no run can use them any more.
@@ -364,6 +370,8 @@ private:
     int updateScope = 1;
     bool singleEngineMode = false;
 
+    // The profile import running now, if any.
+    QPointer<QObject> m_profileFileJob;
     // A data load asked for while a check ran; it runs when the check ends.
     bool m_reloadPending = false;
     // The update check and the start-up update run once per program start.
