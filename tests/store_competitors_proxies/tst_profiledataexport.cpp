@@ -22,27 +22,6 @@ namespace {
 const QString kExample = QStringLiteral("www.example.com");
 const QString kShop = QStringLiteral("shop.example.org/path");
 
-// Every row of the three tables but its row number, with each value's type.
-QStringList storedRows(const QString& path)
-{
-    QStringList lines;
-    for (const char* table : {"projects", "keywords", "engines"}) {
-        const QStringList columns = ProfileDataFile::columnsOf(QLatin1String(table));
-        QStringList selected;
-        for (const QString& column : columns)
-            selected << QStringLiteral("typeof(%1)").arg(column) << column;
-        const QString sql = QStringLiteral("SELECT %1 FROM %2 ORDER BY id").arg(selected.join(u','), table);
-        for (const QVariantList& row : StoreFixture::rows(path, sql)) {
-            QStringList fields;
-            for (qsizetype i = 0; i < row.size(); i += 2)
-                fields.append(row.at(i).toString() + u':' +
-                              (row.at(i + 1).isNull() ? QStringLiteral("-") : row.at(i + 1).toString()));
-            lines.append(QLatin1String(table) + u'|' + fields.join(u'|'));
-        }
-    }
-    return lines;
-}
-
 // A file of one profile with rows result rows, and a statement of the
 // caller's before its "COMMIT;".
 QByteArray bulkFile(int rows, const QByteArray& beforeCommit = QByteArray())
@@ -169,7 +148,7 @@ void TestProfileDataExport::roundTripKeepsEveryStoredText()
     QVERIFY(query.exec(QStringLiteral("INSERT INTO keywords (pro_id, keyword_name, extra) "
                                       "VALUES ('www.example.com', 'caf\u00e9 \u6771\u4eac;', NULL)")));
     query.finish();
-    const QStringList before = storedRows(m_path);
+    const QStringList before = ProfileDataFixture::storedRows(m_path);
 
     const QString file = m_dir->filePath(QStringLiteral("all.pd"));
     QCOMPARE(exportTo(file, {kExample, kShop}), ProfileDataExport::Outcome::Written);
@@ -184,7 +163,7 @@ void TestProfileDataExport::roundTripKeepsEveryStoredText()
     QCOMPARE(import.outcome(), ProfileDataImport::Outcome::Imported);
     QCOMPARE(import.rowsAdded(), qint64(before.size()));
     // Rows come back grouped by profile; each profile's in the order stored.
-    QStringList after = storedRows(other);
+    QStringList after = ProfileDataFixture::storedRows(other);
     QStringList expected = before;
     std::sort(after.begin(), after.end());
     std::sort(expected.begin(), expected.end());
@@ -283,7 +262,7 @@ void TestProfileDataExport::refusedOrCancelledHalfwayChangesNothing()
     QFETCH(bool, cancelsAfterRows);
     QFETCH(QString, error);
     QVERIFY(m_store->importFromSqlFormatText(ProfileDataFixture::text()));
-    const QStringList before = storedRows(m_path);
+    const QStringList before = ProfileDataFixture::storedRows(m_path);
     const QString path = writeFile(QStringLiteral("halfway.pd"), bytes);
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
@@ -303,7 +282,7 @@ void TestProfileDataExport::refusedOrCancelledHalfwayChangesNothing()
                  error.isEmpty() ? ProfileDataImport::Outcome::Cancelled : ProfileDataImport::Outcome::Refused);
         QCOMPARE(import.error(), error);
     }
-    QCOMPARE(storedRows(m_path), before);
+    QCOMPARE(ProfileDataFixture::storedRows(m_path), before);
     // Nothing is left open: the next import goes through.
     QVERIFY(m_store->importFromSqlFormatText(QString::fromUtf8(bulkFile(3))));
 }
@@ -317,7 +296,7 @@ void TestProfileDataExport::largeFileLeavesTheLogOnlyWhileImporting()
         return query.exec(QStringLiteral("PRAGMA journal_mode")) && query.next() ? query.value(0).toString()
                                                                                  : QString();
     };
-    const QStringList before = storedRows(m_path);
+    const QStringList before = ProfileDataFixture::storedRows(m_path);
     for (bool withReader : {false, true}) {
         // A reader's open connection keeps the log: it may not be left then.
         const QString readerName = QStringLiteral("reader");
@@ -336,7 +315,7 @@ void TestProfileDataExport::largeFileLeavesTheLogOnlyWhileImporting()
         QCOMPARE(journalMode(), withReader ? QStringLiteral("wal") : QStringLiteral("delete"));
         import.cancel();
         QCOMPARE(journalMode(), QStringLiteral("wal"));
-        QCOMPARE(storedRows(m_path), before);
+        QCOMPARE(ProfileDataFixture::storedRows(m_path), before);
         if (withReader)
             QSqlDatabase::removeDatabase(readerName);
     }
