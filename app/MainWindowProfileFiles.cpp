@@ -53,7 +53,7 @@ void MainWindow::on_action_Import_Profile_triggered()
         ModalSeam::getOpenFileName(this, tr("Choose Profile Data File"), QDir::homePath(), tr("Profile Data(*.pd)"));
     if (path.isEmpty())
         return;
-    auto* job = new ProfileDataImportJob(this, m_session->store());
+    auto* job = new ProfileDataImportJob(this, session()->store());
     if (!job->open(path)) {
         delete job;
         ModalSeam::critical(this, tr("Invalid Data File"),
@@ -68,7 +68,7 @@ void MainWindow::on_action_Import_Profile_triggered()
         case ProfileDataImport::Outcome::Imported:
             // Every loaded object is replaced: the results carry the
             // positions of their profiles, which the new ones may shift.
-            m_session->loadProfiles();
+            session()->loadProfiles();
             slotLoadData();
             ModalSeam::information(this, tr("Import Finished"), tr("Import data successfully!"), QMessageBox::Ok);
             return;
@@ -104,7 +104,7 @@ void MainWindow::on_actionExport_Profile_To_File_triggered()
         ModalSeam::getSaveFileName(this, tr("Export Profiles to File"), QDir::currentPath(), tr("CSV File (*.csv)"));
     if (path.isEmpty())
         return;
-    SqlDb* store = m_session->store();
+    SqlDb* store = session()->store();
     QList<QPair<QString, QStringList>> profiles;
     for (const QString& url : store->profilesList())
         profiles.append({url, store->keywordsForProfile(url)});
@@ -151,7 +151,7 @@ void MainWindow::on_actionImport_Profile_From_File_triggered()
     // The schedule may have started a check while the dialog was open.
     if (refusedWhileChecking())
         return;
-    auto* job = new ProfileListImportJob(this, m_session->store(), dialog.profilePairs(), dialog.engineList());
+    auto* job = new ProfileListImportJob(this, session()->store(), dialog.profilePairs(), dialog.engineList());
     m_profileFileJob = job;
     connect(job, &ProgressJob::finished, this, [this, job] {
         m_profileFileJob = nullptr;
@@ -169,7 +169,7 @@ void MainWindow::on_actionImport_Profile_From_File_triggered()
         // its positions; nothing else is loaded again.
         QTreeWidget* tree = ui->treeWidgetKeyword;
         for (const QString& url : job->writtenProfiles()) {
-            if (KeywordProject* profile = m_session->adoptStoredProfile(url))
+            if (KeywordProject* profile = session()->adoptStoredProfile(url))
                 fillProjectToUi(profile);
         }
         if (tree->topLevelItemCount() > 0) {

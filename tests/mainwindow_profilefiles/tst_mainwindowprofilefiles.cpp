@@ -11,6 +11,8 @@
 #include "dialogs/profilefiles/DialogExportProfileData.h"
 #include "dialogs/profilefiles/DialogImportProfileFromFile.h"
 #include "gui/ModalSeam.h"
+#include "tests/mainwindow_checks/ChecksFixture.h"
+#include "tests/profiledialogs/StrictSeam.h"
 #include "tests/store/StoreFixture.h"
 #include "tests/store_competitors_proxies/ProfileDataFixture.h"
 #include "tests/support/DesktopOpenRecorder.h"
@@ -36,28 +38,6 @@ namespace {
 
 const QString kKey = QStringLiteral("Google_USA_English");
 const QString kOtherKey = QStringLiteral("Bing_USA_English");
-
-void setQuietOptions(const QString& dataFile)
-{
-    ProgramOptions* options = ProgramOptions::instance();
-    options->load();
-    options->setCheckForUpdatesOnStartup(false);
-    options->setScheduleEnabled(false);
-    options->setAutoUpdateOnStartup(false);
-    options->setSortProfileListBy(0);
-    options->setDataFilePath(dataFile);
-    options->save();
-}
-
-bool runSql(const QString& sql, const QVariantList& values = {})
-{
-    QSqlQuery query(SqlDb::instance()->database());
-    if (!query.prepare(sql))
-        return false;
-    for (const QVariant& value : values)
-        query.addBindValue(value);
-    return query.exec();
-}
 
 // Runs act on the modal dialog of type T once the command has opened it.
 template <typename T> void whenOpened(const std::function<void(T*)>& act)
@@ -131,9 +111,7 @@ void TestMainWindowProfileFiles::initTestCase()
 
 void TestMainWindowProfileFiles::init()
 {
-    QTest::failOnWarning(QRegularExpression(QStringLiteral("No matching signal")));
-    ModalSeam::reset();
-    ModalSeam::setStrict(true);
+    StrictSeam::begin();
     static int caseNumber = 0;
     m_dataFile = m_home->path() + QStringLiteral("/case-%1.db").arg(++caseNumber);
 }
@@ -142,9 +120,8 @@ void TestMainWindowProfileFiles::cleanup()
 {
     m_window.reset();
     SqlDb::resetInstance();
-    QVERIFY2(ModalSeam::errors().isEmpty(), qPrintable(ModalSeam::errors().join(u'\n')));
-    QCOMPARE(ModalSeam::pendingAnswers(), 0);
-    ModalSeam::reset();
+    const QString problems = StrictSeam::end();
+    QVERIFY2(problems.isEmpty(), qPrintable(problems));
 }
 
 void TestMainWindowProfileFiles::cleanupTestCase()
@@ -157,7 +134,10 @@ MainWindow* TestMainWindowProfileFiles::openWindow(const QString& dataFile)
 {
     m_window.reset();
     SqlDb::resetInstance();
-    setQuietOptions(dataFile);
+    // No update check, schedule or start-up update; the given data file.
+    checks::setQuietOptions();
+    ProgramOptions::instance()->setDataFilePath(dataFile);
+    ProgramOptions::instance()->save();
     SqlDb::instance();
     m_window = std::make_unique<MainWindow>();
     m_window->show();
@@ -201,15 +181,15 @@ void TestMainWindowProfileFiles::seedHostileProfiles()
     const QString shop = QStringLiteral("www.o'brien.example/a;b");
     QVERIFY(SqlDb::instance()->duplicateProfiles({shop, QStringLiteral("plain.example")},
                                                  {QStringLiteral("a;;b"), QStringLiteral("k")}, {kKey, kOtherKey}));
-    QVERIFY(runSql(QStringLiteral("UPDATE projects SET extra=?, category=NULL, compe='' WHERE pro_url=?"),
-                   {QStringLiteral("line one\r\nline two;\rthree\n"), shop}));
-    QVERIFY(runSql(QStringLiteral("UPDATE keywords SET extra=?, groupname=? WHERE keyword_name='k'"),
-                   {QStringLiteral("'); DROP TABLE projects; --"), QStringLiteral("")}));
-    QVERIFY(runSql(QStringLiteral("INSERT INTO engines (keyword_id, engine_name, language, lup_rank, lup_url, "
-                                  "nup_rank, nup_url, nup_time, pro_url, note, compe) VALUES (?, 'Google', "
-                                  "'USA_English', ?, NULL, -1, ?, '2024-05-02 10:00:00', ?, ?, ?)"),
-                   {QStringLiteral("a;;b"), QStringLiteral(""), QStringLiteral("http://x.example/?q=';--"), shop,
-                    QStringLiteral("note; with ';' and\nbreaks"), QStringLiteral("rival( # )3")}));
+    QVERIFY(checks::runSql(QStringLiteral("UPDATE projects SET extra=?, category=NULL, compe='' WHERE pro_url=?"),
+                           {QStringLiteral("line one\r\nline two;\rthree\n"), shop}));
+    QVERIFY(checks::runSql(QStringLiteral("UPDATE keywords SET extra=?, groupname=? WHERE keyword_name='k'"),
+                           {QStringLiteral("'); DROP TABLE projects; --"), QStringLiteral("")}));
+    QVERIFY(checks::runSql(QStringLiteral("INSERT INTO engines (keyword_id, engine_name, language, lup_rank, lup_url, "
+                                          "nup_rank, nup_url, nup_time, pro_url, note, compe) VALUES (?, 'Google', "
+                                          "'USA_English', ?, NULL, -1, ?, '2024-05-02 10:00:00', ?, ?, ?)"),
+                           {QStringLiteral("a;;b"), QStringLiteral(""), QStringLiteral("http://x.example/?q=';--"),
+                            shop, QStringLiteral("note; with ';' and\nbreaks"), QStringLiteral("rival( # )3")}));
 }
 
 void TestMainWindowProfileFiles::dataFileRoundTripIntoAnEmptyHome()

@@ -7,7 +7,8 @@
 #include "core/store/SqlDb.h"
 #include "dialogs/profilefiles/DialogExportProfileData.h"
 #include "gui/ModalSeam.h"
-#include "tests/store/StoreFixture.h"
+#include "tests/profiledialogs/StrictSeam.h"
+#include "tests/profilefiles/TemporaryStore.h"
 #include "tests/support/DesktopOpenRecorder.h"
 
 #include <QCheckBox>
@@ -77,15 +78,13 @@ private slots:
 
 private:
     QString m_folder;
-    std::unique_ptr<StoreFixture> m_fixture;
-    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<TemporaryStore> m_store;
 };
 
 void TestDialogExportProfileData::initTestCase()
 {
-    m_fixture = std::make_unique<StoreFixture>();
-    m_dir = std::make_unique<QTemporaryDir>();
-    SqlDb* store = m_fixture->openStore(m_dir->filePath(QStringLiteral("data.db")));
+    m_store = std::make_unique<TemporaryStore>();
+    SqlDb* store = m_store->store;
     ProgramClock::startAt(QDateTime(QDate(2010, 6, 12), QTime(9, 0)));
     QVERIFY(store->duplicateProfiles({kShop, kPlain}, {QStringLiteral("k")}, {QStringLiteral("Google_USA_English")}));
     QSqlQuery query(store->database());
@@ -105,27 +104,23 @@ void TestDialogExportProfileData::initTestCase()
 
 void TestDialogExportProfileData::init()
 {
-    QTest::failOnWarning(QRegularExpression(QStringLiteral("No matching signal")));
-    ModalSeam::reset();
-    ModalSeam::setStrict(true);
-    m_folder = m_dir->filePath(QStringLiteral("exports-%1").arg(QTest::currentDataTag()).remove(u' '));
+    StrictSeam::begin();
+    m_folder = m_store->dir.filePath(QStringLiteral("exports-%1").arg(QTest::currentDataTag()).remove(u' '));
     QVERIFY(QDir().mkpath(m_folder));
     ProgramOptions::instance()->setAutoExportLocation(m_folder);
 }
 
 void TestDialogExportProfileData::cleanup()
 {
-    QVERIFY2(ModalSeam::errors().isEmpty(), qPrintable(ModalSeam::errors().join(u'\n')));
-    QCOMPARE(ModalSeam::pendingAnswers(), 0);
-    ModalSeam::reset();
+    const QString problems = StrictSeam::end();
+    QVERIFY2(problems.isEmpty(), qPrintable(problems));
     QDir(m_folder).removeRecursively();
 }
 
 void TestDialogExportProfileData::cleanupTestCase()
 {
     ProgramClock::reset();
-    m_fixture.reset();
-    m_dir.reset();
+    m_store.reset();
 }
 
 void TestDialogExportProfileData::startsWithAllDataOfToday()

@@ -3,7 +3,8 @@
 #include "core/store/SqlDb.h"
 #include "dialogs/profilefiles/DialogImportProfileFromFile.h"
 #include "gui/ModalSeam.h"
-#include "tests/store/StoreFixture.h"
+#include "tests/profiledialogs/StrictSeam.h"
+#include "tests/profilefiles/TemporaryStore.h"
 
 #include <QDialogButtonBox>
 #include <QListWidget>
@@ -55,36 +56,30 @@ private slots:
     void okChecksTheList();
 
 private:
-    std::unique_ptr<StoreFixture> m_fixture;
-    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<TemporaryStore> m_store;
 };
 
 void TestDialogImportProfileFromFile::initTestCase()
 {
-    m_fixture = std::make_unique<StoreFixture>();
-    m_dir = std::make_unique<QTemporaryDir>();
-    SqlDb* store = m_fixture->openStore(m_dir->filePath(QStringLiteral("data.db")));
+    m_store = std::make_unique<TemporaryStore>();
+    SqlDb* store = m_store->store;
     QVERIFY(store->duplicateProfiles({QStringLiteral("www.stored.com")}, {QStringLiteral("k")}, {kKey}));
 }
 
 void TestDialogImportProfileFromFile::init()
 {
-    QTest::failOnWarning(QRegularExpression(QStringLiteral("No matching signal")));
-    ModalSeam::reset();
-    ModalSeam::setStrict(true);
+    StrictSeam::begin();
 }
 
 void TestDialogImportProfileFromFile::cleanup()
 {
-    QVERIFY2(ModalSeam::errors().isEmpty(), qPrintable(ModalSeam::errors().join(u'\n')));
-    QCOMPARE(ModalSeam::pendingAnswers(), 0);
-    ModalSeam::reset();
+    const QString problems = StrictSeam::end();
+    QVERIFY2(problems.isEmpty(), qPrintable(problems));
 }
 
 void TestDialogImportProfileFromFile::cleanupTestCase()
 {
-    m_fixture.reset();
-    m_dir.reset();
+    m_store.reset();
 }
 
 void TestDialogImportProfileFromFile::showsTheFileAndItsKeywords()
