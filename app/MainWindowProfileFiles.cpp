@@ -67,10 +67,12 @@ void MainWindow::on_action_Import_Profile_triggered()
         switch (job->outcome()) {
         case ProfileDataImport::Outcome::Imported:
             // Every loaded object is replaced: the results carry the
-            // positions of their profiles, which the new ones may shift.
+            // positions of their profiles, which the new ones may shift. The
+            // tree shows the profiles behind the message; their results load
+            // after it, behind the loading dialog.
             session()->loadProfiles();
-            slotLoadData();
             ModalSeam::information(this, tr("Import Finished"), tr("Import data successfully!"), QMessageBox::Ok);
+            slotLoadData();
             return;
         case ProfileDataImport::Outcome::Refused:
             ModalSeam::critical(this, tr("Invalid Data File"),
