@@ -61,6 +61,7 @@ class Ui_MainWindow;
 //   MainWindowProxies.cpp        the proxy manager and the check service's proxy list
 //   MainWindowAnalysis.cpp       competitor manager, rank comparison, live results
 //   MainWindowReports.cpp        report dialogs, PDF templates and the quick print
+//   MainWindowProfileFiles.cpp   profile data files and profile list files
 //   MainWindowStubs.cpp          commands whose subsystems are not in the program yet
 class MainWindow : public QMainWindow
 {
@@ -438,6 +439,10 @@ private:
     void stopSchedule();
     void runStartupUpdate();
 
+    // Profile files (MainWindowProfileFiles.cpp).
+    // While an import runs, commands that write are ignored (with a note).
+    bool refusedWhileImportingProfiles();
+
     // Proxies (MainWindowProxies.cpp).
     // Gives the check service these proxies (taking them over) and frees the
     // ones it had once no run can use them any more.
@@ -499,6 +504,8 @@ private:
     int updateScope = 1;
     bool singleEngineMode = false;
 
+    // The profile import running now, if any.
+    QPointer<QObject> m_profileFileJob;
     // A data load asked for while a check ran; it runs when the check ends.
     bool m_reloadPending = false;
     // The update check and the start-up update run once per program start.

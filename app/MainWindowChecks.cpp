@@ -57,6 +57,8 @@ bool MainWindow::refusedByProxyGuard()
 
 bool MainWindow::refusedWhileChecking()
 {
+    if (refusedWhileImportingProfiles())
+        return true;
     // The progress slot lets events through for every result, so a command
     // can arrive while a check runs; it would cancel the running check halfway.
     if (!isCheckRunning())

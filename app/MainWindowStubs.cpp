@@ -54,26 +54,6 @@ void MainWindow::on_actionSet_Search_Engine_For_Group_triggered()
     reportPendingCommand(__func__);
 }
 
-void MainWindow::on_action_Export_Profile_triggered()
-{
-    reportPendingCommand(__func__);
-}
-
-void MainWindow::on_action_Import_Profile_triggered()
-{
-    reportPendingCommand(__func__);
-}
-
-void MainWindow::on_actionImport_Profile_From_File_triggered()
-{
-    reportPendingCommand(__func__);
-}
-
-void MainWindow::on_actionExport_Profile_To_File_triggered()
-{
-    reportPendingCommand(__func__);
-}
-
 void MainWindow::on_action_Add_a_Group_triggered()
 {
     reportPendingCommand(__func__);

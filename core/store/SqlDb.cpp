@@ -25,6 +25,9 @@ namespace {
 
 SqlDb* s_instance = nullptr;
 
+// How long the store's connection waits for a worker thread's read.
+constexpr int kBusyTimeoutMs = 5000;
+
 SqlDb::ExitHandler& exitHandler()
 {
     static SqlDb::ExitHandler handler = [](int status) { std::exit(status); };
@@ -265,6 +268,24 @@ bool SqlDb::runCheckpoint(const char* mode)
     return complete;
 }
 
+bool SqlDb::setWriteAheadLog(bool on)
+{
+    if (!m_database.isOpen())
+        return false;
+    QSqlQuery query(m_database);
+    // Leaving the log needs the file to itself: with another connection open
+    // it fails at once rather than after the busy time-out.
+    if (!on)
+        query.exec(QStringLiteral("PRAGMA busy_timeout=0"));
+    const QString wanted = on ? QStringLiteral("wal") : QStringLiteral("delete");
+    const bool switched = query.exec(QStringLiteral("PRAGMA journal_mode=") + wanted) && query.next() &&
+                          query.value(0).toString().compare(wanted, Qt::CaseInsensitive) == 0;
+    query.finish();
+    if (!on)
+        query.exec(QStringLiteral("PRAGMA busy_timeout=%1").arg(kBusyTimeoutMs));
+    return switched;
+}
+
 void SqlDb::setExitHandler(ExitHandler handler)
 {
     exitHandler() = handler ? std::move(handler) : ExitHandler([](int status) { std::exit(status); });
@@ -408,9 +429,9 @@ void SqlDb::tuneConnection()
     // A crash of the program still loses no committed result, and the file
     // stays consistent after a power loss. Readers on other connections (the
     // check threads) also no longer block the writer.
+    if (!setWriteAheadLog(true))
+        qCWarning(lcStore) << "cannot use a write-ahead log";
     QSqlQuery query(m_database);
-    if (!query.exec(QStringLiteral("PRAGMA journal_mode=WAL")))
-        qCWarning(lcStore) << "cannot use a write-ahead log" << query.lastError().text();
     query.exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
     // Room for the index pages a check run touches: with years of history the
     // four result indexes are far larger than the default cache, and every

@@ -89,6 +89,14 @@ public:
     // from the disk. Runs by itself when the application object goes away;
     // nothing may use the store afterwards.
     void closeAtExit();
+    // Switches the data file between its write-ahead log (on, the normal
+    // mode) and a rollback journal (off). A bulk import of gigabytes turns
+    // the log off for its one transaction, which would otherwise pass every
+    // page through the log and then into the file, needing twice the disk
+    // space and twice the writing. Turning it off succeeds only while no
+    // other connection has the file open; it never waits for one. True when
+    // the file is now in the mode asked for.
+    bool setWriteAheadLog(bool on);
 
     // Opens the data file on the default connection; false (after telling
     // the user) when it cannot be opened or is not an SQLite database.
@@ -358,7 +366,8 @@ public:
     // holds no row; rows already present count as imported.
     bool importFromSqlFormatData(const QStringList& statements);
     // The same for the whole text of a file, which keeps values holding
-    // ";;" intact. error (optional) says why a file was refused.
+    // ";;" intact. error (optional) says why a file was refused. A file too
+    // large to hold is imported in steps with ProfileDataImport.
     bool importFromSqlFormatText(const QString& text, QString* error = nullptr);
 
 private:

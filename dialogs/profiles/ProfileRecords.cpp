@@ -40,7 +40,12 @@ bool ProfileRecords::writeNewProfile(SqlDb* store, const QString& url, const QSt
     StoreTransaction transaction(store->database());
     if (!transaction.isActive())
         return false;
+    return transaction.finish(insertNewProfile(store, url, keywords, engineKeys));
+}
 
+bool ProfileRecords::insertNewProfile(SqlDb* store, const QString& url, const QStringList& keywords,
+                                      const QStringList& engineKeys)
+{
     bool ok = true;
     for (const QString& name : keywords) {
         for (const QString& key : engineKeys)
@@ -54,8 +59,7 @@ bool ProfileRecords::writeNewProfile(SqlDb* store, const QString& url, const QSt
     KeywordProject project;
     project.setUrl(url);
     project.setCreateTime(ProgramClock::now().toString(kProfileCreateTimeFormat));
-    ok = ok && store->appendKeyProject(&project) && store->setEnginesForProfile(url, engineKeys.join(kKeySeparator));
-    return transaction.finish(ok);
+    return ok && store->appendKeyProject(&project) && store->setEnginesForProfile(url, engineKeys.join(kKeySeparator));
 }
 
 bool ProfileRecords::addRowsForNewKeys(SqlDb* store, const QString& url, const QStringList& oldKeys,

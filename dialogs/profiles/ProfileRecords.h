@@ -19,6 +19,10 @@ public:
     // written, when a statement failed or the address is a profile already.
     static bool writeNewProfile(SqlDb* store, const QString& url, const QStringList& keywords,
                                 const QStringList& engineKeys);
+    // The same inside a transaction the caller holds, which several new
+    // profiles can share; the caller has made sure the address is new.
+    static bool insertNewProfile(SqlDb* store, const QString& url, const QStringList& keywords,
+                                 const QStringList& engineKeys);
 
     // Gives every keyword of the profile a result row for each key of
     // newKeys that oldKeys lacks (exact comparison); rows of dropped keys

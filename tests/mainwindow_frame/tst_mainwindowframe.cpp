@@ -147,12 +147,13 @@ void pressButton(QWidget* window, const char* name)
 }
 
 // What using an entry must lead to, by the slot it reaches.
-enum class Outcome { Pending, Window, Link, Toolbar, Quit, Silent, EngineBox, View, Scope };
+enum class Outcome { Pending, Window, Link, Toolbar, Quit, Silent, EngineBox, View, Scope, Notice };
 
 struct Expectation
 {
     Outcome outcome = Outcome::Pending;
     QString window; // class of the modal window
+    QString notice; // title of the box shown first
     int optionsPage = -1;
     QString url;
 };
@@ -203,8 +204,20 @@ Expectation expectationFor(const QString& slot)
         "on_actionKeywords_In_Group_triggered", "on_actionShow_rank_number_in_chart_toggled",
         "on_actionShow_Hide_vertical_header_triggered", "on_actionShow_Hide_extra_info_column_toggled",
         "on_actionShow_Hide_best_column_toggled"};
+    // The profile file commands explain themselves first, then ask for a file
+    // (cancelled here) or open the export dialog.
+    static const QHash<QString, const char*> fileCommands = {
+        {"on_action_Export_Profile_triggered", "Export Profiles as PD File"},
+        {"on_action_Import_Profile_triggered", "Import Profiles From PD File"},
+        {"on_actionExport_Profile_To_File_triggered", "Export Profiles as CSV File"},
+        {"on_actionImport_Profile_From_File_triggered", "Import Profiles From CSV/TXT File"}};
     Expectation e;
-    if (viewCommands.contains(slot)) {
+    if (fileCommands.contains(slot)) {
+        e.outcome = Outcome::Notice;
+        e.notice = QString::fromLatin1(fileCommands.value(slot));
+        if (slot == QLatin1String("on_action_Export_Profile_triggered"))
+            e.window = QStringLiteral("DialogExportProfileData");
+    } else if (viewCommands.contains(slot)) {
         e.outcome = Outcome::View;
     } else if (scopeCommands.contains(slot)) {
         e.outcome = Outcome::Scope;
@@ -457,6 +470,20 @@ void TestMainWindowFrame::everyMenuEntryReachesItsHandler()
             QCOMPARE(ModalSeam::lastCall().title, QStringLiteral("Set Engine for Profile First"));
             QVERIFY2(ModalSeam::lastCall().text.contains(action->text().remove(QLatin1Char('&'))),
                      qPrintable(ModalSeam::lastCall().text));
+            break;
+        case Outcome::Notice:
+            ModalSeam::reset();
+            ModalSeam::setStrict(true);
+            ModalSeam::queueAnswer(QMessageBox::Ok);
+            if (e.window.isEmpty()) {
+                ModalSeam::queueAnswer(QMessageBox::Cancel);
+                action->trigger();
+                QCOMPARE(ModalSeam::calls().size(), 2);
+            } else {
+                const SeenModal seen = runModal([action] { action->trigger(); });
+                QVERIFY2(seen.className == e.window, qPrintable(name + QLatin1String(" opened ") + seen.className));
+            }
+            QCOMPARE(ModalSeam::calls().first().title, e.notice);
             break;
         }
         // Windows and pages are not also reported as missing commands.

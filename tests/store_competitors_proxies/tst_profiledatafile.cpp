@@ -1,6 +1,7 @@
 // Reading profile data files: the export's format is read as data, and
 // anything else, truncated or garbled, is refused without harm.
 #include "core/store/ProfileDataFile.h"
+#include "core/store/ProfileDataReader.h"
 #include "tests/store_competitors_proxies/ProfileDataFixture.h"
 
 #include <QElapsedTimer>
@@ -16,7 +17,10 @@ private slots:
     void quotedValuesKeepTheirText();
     void acceptedSpellings_data();
     void acceptedSpellings();
-    void decodesUtf8OrLatin1();
+    void piecesOfAnySizeReadAlike_data();
+    void piecesOfAnySizeReadAlike();
+    void refusalsNameTheLine_data();
+    void refusalsNameTheLine();
     void truncatedFileIsRefusedUntilItsCommit();
     void garbledVariantsNeverCrashOrHang();
 };
@@ -86,11 +90,92 @@ void TestProfileDataFile::acceptedSpellings()
     QCOMPARE(result.rows.at(0).values.at(0).isNull(), value.isNull());
 }
 
-void TestProfileDataFile::decodesUtf8OrLatin1()
+namespace {
+
+// Every row read, one text a row, values in brackets (NULL apart).
+QStringList rowsOf(const ProfileDataReader& reader, const ProfileDataReader::Batch& batch)
 {
-    QCOMPARE(ProfileDataFile::decode(QByteArray("caf\xc3\xa9")), QStringLiteral("caf\u00e9"));
-    QCOMPARE(ProfileDataFile::decode(QByteArray("caf\xe9")), QStringLiteral("caf\u00e9"));
-    QCOMPARE(ProfileDataFile::decode(QByteArray("caf\xe9 noir")), QStringLiteral("caf\u00e9 noir"));
+    QStringList rows;
+    for (const ProfileDataReader::Row& row : batch.rows) {
+        QString text = QString::number(row.table) + QLatin1Char(':');
+        for (std::size_t i = 0; i < reader.columns(row.columnList).size(); ++i) {
+            const ProfileDataReader::Value& value = batch.values[std::size_t(row.firstValue) + i];
+            text += QString::number(reader.columns(row.columnList)[i]) + QLatin1Char('=') +
+                    (value.kind == ProfileDataReader::ValueKind::Null
+                         ? QStringLiteral("NULL")
+                         : QLatin1Char('[') + QString::fromUtf8(batch.bytesOf(value)) + QLatin1Char(']'));
+        }
+        rows.append(text);
+    }
+    return rows;
+}
+
+QStringList readInPieces(const QByteArray& bytes, qsizetype pieceSize, QString* error = nullptr)
+{
+    ProfileDataReader reader;
+    ProfileDataReader::Batch batch;
+    bool ok = true;
+    for (qsizetype at = 0; ok && at < bytes.size(); at += pieceSize)
+        ok = reader.read(QByteArrayView(bytes).sliced(at, std::min(pieceSize, bytes.size() - at)), batch);
+    ok = ok && reader.finish(batch);
+    if (error)
+        *error = reader.error();
+    return ok ? rowsOf(reader, batch) : QStringList();
+}
+
+} // namespace
+
+void TestProfileDataFile::piecesOfAnySizeReadAlike_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("as exported") << ProfileDataFixture::bytes();
+    QTest::newRow("byte-order mark") << QByteArray("\xEF\xBB\xBF") + ProfileDataFixture::bytes();
+}
+
+void TestProfileDataFile::piecesOfAnySizeReadAlike()
+{
+    QFETCH(QByteArray, bytes);
+    const QStringList whole = readInPieces(bytes, bytes.size());
+    QCOMPARE(whole.size(), ProfileDataFixture::allRows);
+    QVERIFY(whole.at(2).contains(QStringLiteral("[line one\r\nline two]")));
+    QVERIFY(whole.at(1).contains(QStringLiteral("[o'reilly books]")));
+    // Pieces that end inside a quote, between two quotes of a doubled one,
+    // inside the byte-order mark or a statement's known beginning.
+    for (qsizetype size : {1, 2, 3, 5, 7, 64, 333, 4096})
+        QCOMPARE(readInPieces(bytes, size), whole);
+}
+
+void TestProfileDataFile::refusalsNameTheLine_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("error");
+    const QByteArray fixture = ProfileDataFixture::bytes();
+    QByteArray latin1 = fixture;
+    latin1.replace("summer sale", "caf\xe9 sale");
+    QTest::newRow("not UTF-8") << latin1 << QStringLiteral("line 10: the text is not UTF-8");
+    QTest::newRow("UTF-16") << QByteArray("\xFF\xFE") + QString::fromUtf8(fixture).toUtf8()
+                            << QStringLiteral("line 1: the text is not UTF-8");
+    QByteArray endless = fixture.left(fixture.indexOf("COMMIT;"));
+    endless += "insert or ignore into projects (\"extra\") values ('";
+    endless += QByteArray(ProfileDataReader::maxStatementBytes, 'x');
+    QTest::newRow("endless quote") << endless << QStringLiteral("line 12: a statement longer than 16777216 bytes");
+    QByteArray late = fixture;
+    late.insert(fixture.indexOf("COMMIT;"), "DROP TABLE engines;\r\n");
+    QTest::newRow("after a value with a line break") << late << QStringLiteral("line 12: \"insert\" expected");
+    QTest::newRow("empty") << QByteArray() << QStringLiteral("line 1: the file holds no statement");
+    QTest::newRow("cut off") << fixture.left(fixture.indexOf("COMMIT;"))
+                             << QStringLiteral("line 11: \"COMMIT;\" expected last");
+}
+
+void TestProfileDataFile::refusalsNameTheLine()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, error);
+    for (qsizetype size : {qsizetype(1000), bytes.size() + 1}) {
+        QString reason;
+        QVERIFY(readInPieces(bytes, size, &reason).isEmpty());
+        QCOMPARE(reason, error);
+    }
 }
 
 void TestProfileDataFile::truncatedFileIsRefusedUntilItsCommit()

@@ -1,0 +1,332 @@
+#include "core/store/ProfileDataExport.h"
+
+#include "core/store/BoundedQueue.h"
+#include "core/store/ProfileDataColumns.h"
+#include "core/store/SqliteHandle.h"
+#include "core/store/ThreadReadConnection.h"
+
+#include <QMutex>
+#include <QSaveFile>
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstring>
+#include <utility>
+#include <vector>
+
+namespace {
+
+// Text handed from a reader to the writer at a time, and how many of them a
+// reader may have waiting: memory stays bounded whatever the profiles hold.
+constexpr qsizetype kChunkBytes = 1024 * 1024;
+constexpr int kChunksWaiting = 4;
+// Profiles read at once: reading is random access into the data file and
+// scales with threads; more would only crowd the machine.
+constexpr int kMaxReaders = 4;
+
+struct Chunk
+{
+    QByteArray text;
+    qint64 rows = 0;
+    // The last chunk of its profile.
+    bool endsProfile = false;
+};
+
+// The chunks of one reader's profiles, in order.
+using ChunkQueue = BoundedQueue<Chunk>;
+
+QByteArray columnList(const ProfileDataColumns::Table& table, const char* separator)
+{
+    QByteArray list;
+    for (int i = 0; i < table.columnCount; ++i)
+        list += (i ? separator : "") + QByteArray(table.columns[i]);
+    return list;
+}
+
+// A statement line up to its first value.
+QByteArray statementStart(const ProfileDataColumns::Table& table)
+{
+    return "insert or ignore into " + QByteArray(table.name) + " (\"" + columnList(table, "\", \"") + "\") values (";
+}
+
+QByteArray rowSelection(const ProfileDataColumns::Table& table, bool inRange, bool count)
+{
+    QByteArray text = "SELECT " + (count ? QByteArray("count(*)") : columnList(table, ", ")) + " FROM " +
+                      QByteArray(table.name) + " WHERE " + table.profileColumn + "=?";
+    if (inRange)
+        text += " AND nup_time>=? AND nup_time<=?";
+    return count ? text : text + " ORDER BY id";
+}
+
+void appendValue(QByteArray& out, sqlite3_stmt* row, int column)
+{
+    switch (sqlite3_column_type(row, column)) {
+    case SQLITE_NULL:
+        out += "NULL";
+        return;
+    case SQLITE_BLOB: {
+        // Bytes as a literal, never bare: the reader takes nothing but literals.
+        const auto* bytes = static_cast<const char*>(sqlite3_column_blob(row, column));
+        out += "X'" + QByteArray(bytes, sqlite3_column_bytes(row, column)).toHex() + '\'';
+        return;
+    }
+    default:
+        break;
+    }
+    // Text and numbers alike, as text with "'" doubled; the store's column
+    // types turn numbers back into numbers on import.
+    const char* text = reinterpret_cast<const char*>(sqlite3_column_text(row, column));
+    qsizetype size = sqlite3_column_bytes(row, column);
+    out += '\'';
+    while (const void* quote = size > 0 ? std::memchr(text, '\'', std::size_t(size)) : nullptr) {
+        const qsizetype through = static_cast<const char*>(quote) - text + 1;
+        out.append(text, through);
+        out += '\'';
+        text += through;
+        size -= through;
+    }
+    out.append(text, size);
+    out += '\'';
+}
+
+} // namespace
+
+struct ProfileDataExport::Run
+{
+    Request request;
+    int readerCount = 1;
+    std::vector<std::unique_ptr<ChunkQueue>> queues;
+    std::atomic<bool> isCancelled{false};
+    std::atomic<qint64> written{0};
+    std::atomic<qint64> total{0};
+    QMutex mutex;
+    Outcome outcome = Outcome::Running;
+    QString error;
+
+    bool inRange() const { return !request.from.isEmpty() || !request.to.isEmpty(); }
+
+    // Ends the run with the first outcome that comes; the queues let go of
+    // whoever waits on them.
+    void stop(Outcome ending, const QString& why = QString())
+    {
+        {
+            QMutexLocker lock(&mutex);
+            if (outcome == Outcome::Running) {
+                outcome = ending;
+                error = why;
+            }
+        }
+        if (ending != Outcome::Written) {
+            isCancelled = true;
+            for (const auto& queue : queues)
+                queue->close();
+        }
+    }
+
+    void read(int reader);
+    bool countRows(sqlite3* connection, const QByteArray& profile);
+    bool readProfile(sqlite3* connection, const std::vector<sqlite3_stmt*>& selections, const QByteArray& profile,
+                     ChunkQueue& queue);
+    void write();
+};
+
+void ProfileDataExport::Run::read(int reader)
+{
+    const QSqlDatabase database = ThreadReadConnection::forCurrentThread(request.dataFile);
+    sqlite3* connection = SqliteHandle::of(database);
+    if (!connection) {
+        stop(Outcome::Failed, QStringLiteral("cannot open the data file"));
+        return;
+    }
+    std::vector<sqlite3_stmt*> selections;
+    for (const ProfileDataColumns::Table& table : ProfileDataColumns::tables) {
+        const bool isRanged = inRange() && &table == &ProfileDataColumns::tables[ProfileDataColumns::enginesTable];
+        const QByteArray text = rowSelection(table, isRanged, false);
+        sqlite3_stmt* statement = nullptr;
+        sqlite3_prepare_v2(connection, text.constData(), int(text.size()), &statement, nullptr);
+        selections.push_back(statement);
+    }
+    const bool prepared = std::all_of(selections.begin(), selections.end(), [](sqlite3_stmt* s) { return s; });
+    if (!prepared)
+        stop(Outcome::Failed, QString::fromUtf8(sqlite3_errmsg(connection)));
+
+    std::vector<QByteArray> profiles;
+    for (qsizetype i = reader; i < request.profiles.size(); i += readerCount)
+        profiles.push_back(request.profiles.at(i).toUtf8());
+    for (std::size_t i = 0; prepared && i < profiles.size() && !isCancelled; ++i) {
+        if (!countRows(connection, profiles[i]))
+            stop(Outcome::Failed, QString::fromUtf8(sqlite3_errmsg(connection)));
+    }
+    for (std::size_t i = 0; prepared && i < profiles.size() && !isCancelled; ++i) {
+        if (!readProfile(connection, selections, profiles[i], *queues[std::size_t(reader)]) && !isCancelled)
+            stop(Outcome::Failed, QString::fromUtf8(sqlite3_errmsg(connection)));
+    }
+    // Before the thread's connection closes.
+    for (sqlite3_stmt* statement : selections)
+        sqlite3_finalize(statement);
+}
+
+bool ProfileDataExport::Run::countRows(sqlite3* connection, const QByteArray& profile)
+{
+    for (int t = 0; t < ProfileDataColumns::tableCount; ++t) {
+        const bool isRanged = inRange() && t == ProfileDataColumns::enginesTable;
+        const QByteArray text = rowSelection(ProfileDataColumns::tables[t], isRanged, true);
+        sqlite3_stmt* count = nullptr;
+        bool ok = sqlite3_prepare_v2(connection, text.constData(), int(text.size()), &count, nullptr) == SQLITE_OK;
+        ok = ok && sqlite3_bind_text(count, 1, profile.constData(), int(profile.size()), SQLITE_STATIC) == SQLITE_OK;
+        if (ok && isRanged) {
+            const QByteArray from = request.from.toUtf8();
+            const QByteArray to = request.to.toUtf8();
+            ok = sqlite3_bind_text(count, 2, from.constData(), int(from.size()), SQLITE_TRANSIENT) == SQLITE_OK &&
+                 sqlite3_bind_text(count, 3, to.constData(), int(to.size()), SQLITE_TRANSIENT) == SQLITE_OK;
+        }
+        ok = ok && sqlite3_step(count) == SQLITE_ROW;
+        if (ok)
+            total += sqlite3_column_int64(count, 0);
+        sqlite3_finalize(count);
+        if (!ok)
+            return false;
+    }
+    return true;
+}
+
+bool ProfileDataExport::Run::readProfile(sqlite3* connection, const std::vector<sqlite3_stmt*>& selections,
+                                         const QByteArray& profile, ChunkQueue& queue)
+{
+    // One read transaction: the profile's rows as they stood at one moment.
+    sqlite3_exec(connection, "BEGIN", nullptr, nullptr, nullptr);
+    const QByteArray from = request.from.toUtf8();
+    const QByteArray to = request.to.toUtf8();
+    Chunk chunk;
+    chunk.text.reserve(kChunkBytes + kChunkBytes / 4);
+    bool ok = true;
+    for (int t = 0; ok && t < ProfileDataColumns::tableCount; ++t) {
+        const ProfileDataColumns::Table& table = ProfileDataColumns::tables[t];
+        const QByteArray start = statementStart(table);
+        sqlite3_stmt* rows = selections[std::size_t(t)];
+        sqlite3_bind_text(rows, 1, profile.constData(), int(profile.size()), SQLITE_STATIC);
+        if (inRange() && t == ProfileDataColumns::enginesTable) {
+            sqlite3_bind_text(rows, 2, from.constData(), int(from.size()), SQLITE_STATIC);
+            sqlite3_bind_text(rows, 3, to.constData(), int(to.size()), SQLITE_STATIC);
+        }
+        int status = SQLITE_ROW;
+        while (!isCancelled && (status = sqlite3_step(rows)) == SQLITE_ROW) {
+            chunk.text += start;
+            for (int column = 0; column < table.columnCount; ++column) {
+                if (column)
+                    chunk.text += ", ";
+                appendValue(chunk.text, rows, column);
+            }
+            chunk.text += ");";
+            chunk.text += lineEnd;
+            ++chunk.rows;
+            if (chunk.text.size() >= kChunkBytes) {
+                ok = queue.push(std::exchange(chunk, Chunk()));
+                chunk.text.reserve(kChunkBytes + kChunkBytes / 4);
+                if (!ok)
+                    break;
+            }
+        }
+        ok = ok && !isCancelled && status == SQLITE_DONE;
+        sqlite3_reset(rows);
+    }
+    sqlite3_exec(connection, "COMMIT", nullptr, nullptr, nullptr);
+    chunk.endsProfile = true;
+    return ok && queue.push(std::move(chunk));
+}
+
+void ProfileDataExport::Run::write()
+{
+    QSaveFile file(request.file);
+    if (!file.open(QIODevice::WriteOnly)) {
+        stop(Outcome::CannotCreate, file.errorString());
+        return;
+    }
+    const auto writeText = [&file](const QByteArray& text) { return file.write(text) == text.size(); };
+    bool ok = writeText(QByteArray("BEGIN TRANSACTION;") + lineEnd);
+    for (qsizetype i = 0; ok && i < request.profiles.size(); ++i) {
+        ChunkQueue& queue = *queues[std::size_t(i % readerCount)];
+        Chunk chunk;
+        do {
+            std::optional<Chunk> next = queue.pop();
+            ok = next && writeText(next->text);
+            if (next) {
+                written += next->rows;
+                chunk = std::move(*next);
+            }
+        } while (ok && !chunk.endsProfile);
+    }
+    ok = ok && writeText(QByteArray("COMMIT;") + lineEnd);
+    if (isCancelled) {
+        file.cancelWriting();
+        stop(Outcome::Cancelled);
+        return;
+    }
+    if (!ok || !file.commit()) {
+        const QString why = file.errorString();
+        file.cancelWriting();
+        stop(Outcome::Failed, why);
+        return;
+    }
+    stop(Outcome::Written);
+}
+
+ProfileDataExport::ProfileDataExport(QObject* parent) : QObject(parent) {}
+
+ProfileDataExport::~ProfileDataExport()
+{
+    cancel();
+    m_pool.waitForDone();
+}
+
+void ProfileDataExport::start(const Request& request)
+{
+    auto run = std::make_shared<Run>();
+    run->request = request;
+    run->readerCount = int(std::clamp<qsizetype>(request.profiles.size(), 1, kMaxReaders));
+    for (int reader = 0; reader < run->readerCount; ++reader)
+        run->queues.push_back(std::make_unique<ChunkQueue>(kChunksWaiting));
+    m_run = run;
+    m_pool.setMaxThreadCount(run->readerCount + 1);
+    m_pool.start([this, run] {
+        run->write();
+        // Posted to this object: dropped if it is gone by then.
+        QMetaObject::invokeMethod(this, &ProfileDataExport::finished, Qt::QueuedConnection);
+    });
+    for (int reader = 0; reader < run->readerCount; ++reader)
+        m_pool.start([run, reader] { run->read(reader); });
+}
+
+void ProfileDataExport::cancel()
+{
+    if (m_run)
+        m_run->stop(Outcome::Cancelled);
+}
+
+ProfileDataExport::Outcome ProfileDataExport::outcome() const
+{
+    if (!m_run)
+        return Outcome::Running;
+    QMutexLocker lock(&m_run->mutex);
+    return m_run->outcome;
+}
+
+QString ProfileDataExport::error() const
+{
+    if (!m_run)
+        return QString();
+    QMutexLocker lock(&m_run->mutex);
+    return m_run->error;
+}
+
+qint64 ProfileDataExport::rowsWritten() const
+{
+    return m_run ? m_run->written.load() : 0;
+}
+
+qint64 ProfileDataExport::rowsTotal() const
+{
+    return m_run ? m_run->total.load() : 0;
+}

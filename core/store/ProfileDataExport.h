@@ -1,0 +1,76 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QThreadPool>
+
+#include <memory>
+
+// Writes profiles with their keywords and stored results into a profile data
+// file (".pd"), the format ProfileDataReader reads:
+//
+//   BEGIN TRANSACTION;
+//   insert or ignore into projects ("pro_url", ...) values ('www.example.com', ...);
+//   ... the profile's keyword rows, then its result rows ...
+//   ... the next profile ...
+//   COMMIT;
+//
+// every line ended by CR LF, the text UTF-8 without a byte-order mark, every
+// column but the row number id; a value is NULL, or its text between "'"
+// with "'" doubled (numbers too), or X'hex' for bytes. Each table's rows come
+// in the store's row order.
+//
+// The export runs on threads of its own pool, each reading through a
+// read-only connection of its own, so the window stays free and sees its
+// progress. Several profiles are read at once, since reading a profile's
+// rows scattered over a large data file is most of the work, while one
+// thread writes them in order. The file appears only when it is complete: it
+// is written under a temporary name in its folder and renamed at the end, so
+// a cancelled or failed export leaves no file behind (and an existing file
+// of the same name as it was).
+class ProfileDataExport : public QObject
+{
+    Q_OBJECT
+
+public:
+    enum class Outcome { Running, Written, CannotCreate, Failed, Cancelled };
+
+    struct Request
+    {
+        // The data file, read as it stands when each profile is read.
+        QString dataFile;
+        QString file;
+        // In the file's order.
+        QStringList profiles;
+        // Result rows whose check time lies between these texts, both
+        // included (compared as texts); all rows when both are empty.
+        QString from;
+        QString to;
+    };
+
+    explicit ProfileDataExport(QObject* parent = nullptr);
+    // Cancels a running export and waits for its threads.
+    ~ProfileDataExport() override;
+
+    void start(const Request& request);
+    void cancel();
+
+    // After finished(): how the export ended and, unless written, why.
+    Outcome outcome() const;
+    QString error() const;
+    // Rows written so far and rows to write (known shortly after the start).
+    qint64 rowsWritten() const;
+    qint64 rowsTotal() const;
+
+    // The line end of the file.
+    static constexpr const char* lineEnd = "\r\n";
+
+signals:
+    void finished();
+
+private:
+    struct Run;
+    std::shared_ptr<Run> m_run;
+    QThreadPool m_pool;
+};

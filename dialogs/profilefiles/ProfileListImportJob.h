@@ -1,0 +1,47 @@
+#pragma once
+
+#include "dialogs/profilefiles/ProgressJob.h"
+
+#include <QList>
+#include <QPair>
+#include <QStringList>
+
+#include <memory>
+
+class SqlDb;
+class StoreTransaction;
+
+// Writes the new profiles of a profile list behind its progress dialog: each
+// with its keywords and one result row per keyword and engine variant, all
+// in one transaction, so that Cancel leaves the data file as it was. An
+// address that is a profile already (or came earlier in the list) is passed
+// over.
+class ProfileListImportJob : public ProgressJob
+{
+    Q_OBJECT
+
+public:
+    ProfileListImportJob(QWidget* window, SqlDb* store, const QList<QPair<QString, QStringList>>& profiles,
+                         const QStringList& engineKeys);
+    ~ProfileListImportJob() override;
+
+    // After finished(): true when the new profiles are stored.
+    bool isWritten() const { return m_isWritten; }
+    bool isCancelled() const { return m_isCancelled; }
+    // Their addresses, in list order.
+    QStringList writtenProfiles() const { return m_written; }
+
+protected:
+    bool runStep() override;
+    void cancelWork() override;
+
+private:
+    SqlDb* m_store;
+    QList<QPair<QString, QStringList>> m_profiles;
+    QStringList m_engineKeys;
+    std::unique_ptr<StoreTransaction> m_transaction;
+    qsizetype m_next = 0;
+    QStringList m_written;
+    bool m_isWritten = false;
+    bool m_isCancelled = false;
+};
