@@ -168,12 +168,10 @@ void MainWindow::on_actionImport_Profile_From_File_triggered()
             return;
         }
         // The new profiles join the loaded ones at the end, each result with
-        // its positions; nothing else is loaded again.
+        // its positions; nothing else is loaded again. The tree follows.
         QTreeWidget* tree = ui->treeWidgetKeyword;
-        for (const QString& url : job->writtenProfiles()) {
-            if (KeywordProject* profile = session()->adoptStoredProfile(url))
-                fillProjectToUi(profile);
-        }
+        for (const QString& url : job->writtenProfiles())
+            session()->adoptStoredProfile(url);
         if (tree->topLevelItemCount() > 0) {
             QTreeWidgetItem* last = tree->topLevelItem(tree->topLevelItemCount() - 1);
             last->setExpanded(true);

@@ -25,9 +25,6 @@ namespace {
 
 SqlDb* s_instance = nullptr;
 
-// How long the store's connection waits for a worker thread's read.
-constexpr int kBusyTimeoutMs = 5000;
-
 SqlDb::ExitHandler& exitHandler()
 {
     static SqlDb::ExitHandler handler = [](int status) { std::exit(status); };
