@@ -17,7 +17,6 @@ void MainWindow::reportPendingCommand(const char* name)
 
 // Launchers of windows that are not built yet.
 
-
 // Profile tree, keywords, groups, reports and views.
 
 void MainWindow::on_action_New_Project_triggered()
@@ -44,7 +43,6 @@ void MainWindow::on_action_Add_Keyword_triggered()
 {
     reportPendingCommand(__func__);
 }
-
 
 void MainWindow::on_action_Csv_triggered()
 {
@@ -81,13 +79,7 @@ void MainWindow::on_action_PDF_Graphic_triggered()
     reportPendingCommand(__func__);
 }
 
-
 void MainWindow::on_action_Set_Search_Engine_triggered()
-{
-    reportPendingCommand(__func__);
-}
-
-void MainWindow::on_actionSet_Search_Engine_For_Group_triggered()
 {
     reportPendingCommand(__func__);
 }
@@ -112,27 +104,6 @@ void MainWindow::on_actionExport_Profile_To_File_triggered()
     reportPendingCommand(__func__);
 }
 
-void MainWindow::on_action_Add_a_Group_triggered()
-{
-    reportPendingCommand(__func__);
-}
-
-void MainWindow::on_action_Remove_a_Group_triggered()
-{
-    reportPendingCommand(__func__);
-}
-
-void MainWindow::on_action_Move_a_Keyword_to_Group_triggered()
-{
-    reportPendingCommand(__func__);
-}
-
-void MainWindow::on_actionMove_a_keyword_out_of_Group_triggered()
-{
-    reportPendingCommand(__func__);
-}
-
-
 void MainWindow::on_actionKeywords_Combine_triggered()
 {
     reportPendingCommand(__func__);
@@ -142,7 +113,6 @@ void MainWindow::on_actionRename_Profile_triggered()
 {
     reportPendingCommand(__func__);
 }
-
 
 void MainWindow::on_actionDuplicate_Profile_triggered()
 {
@@ -154,32 +124,12 @@ void MainWindow::on_action_Add_Keywords_to_Multiple_Profiles_triggered()
     reportPendingCommand(__func__);
 }
 
-void MainWindow::on_actionManage_Profiles_and_Keywords_Order_in_List_triggered()
-{
-    reportPendingCommand(__func__);
-}
-
 void MainWindow::on_actionRemove_Keywords_by_Rank_Range_triggered()
 {
     reportPendingCommand(__func__);
 }
 
-void MainWindow::on_actionSet_Extra_Information_triggered()
-{
-    reportPendingCommand(__func__);
-}
-
-void MainWindow::on_actionAdd_Competitor_URL_triggered()
-{
-    reportPendingCommand(__func__);
-}
-
-
 void MainWindow::on_toolButtonQuickKeywordPrint_clicked()
 {
     reportPendingCommand(__func__);
 }
-
-// Extra information edited in the summary table is stored with the
-// extra-information commands.
-void MainWindow::slotEditExtraInfoFinished(QWidget*) {}

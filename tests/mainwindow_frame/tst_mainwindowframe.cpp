@@ -147,7 +147,7 @@ void pressButton(QWidget* window, const char* name)
 }
 
 // What using an entry must lead to, by the slot it reaches.
-enum class Outcome { Pending, Window, Link, Toolbar, Quit, Silent, EngineBox, View, Scope };
+enum class Outcome { Pending, Window, Link, Toolbar, Quit, Silent, EngineBox, GroupViewBox, View, Scope };
 
 struct Expectation
 {
@@ -189,6 +189,15 @@ Expectation expectationFor(const QString& slot)
                                              "on_actionUpdate_Group_triggered",
                                              "on_actionUpdate_All_Profiles_in_Current_Category_triggered",
                                              "on_actionContinue_Updating_Current_Profile_triggered"};
+    // The group, extra-information and competitor commands work on a
+    // profile: with none they ask nothing, except that moving keywords asks
+    // for the group view first.
+    static const QStringList profileCommands = {"on_action_Add_a_Group_triggered", "on_action_Remove_a_Group_triggered",
+                                                "on_actionSet_Search_Engine_For_Group_triggered",
+                                                "on_actionSet_Extra_Information_triggered",
+                                                "on_actionAdd_Competitor_URL_triggered"};
+    static const QStringList groupViewCommands = {"on_action_Move_a_Keyword_to_Group_triggered",
+                                                  "on_actionMove_a_keyword_out_of_Group_triggered"};
     static const QStringList engineChecks = {"on_actionGoogle_triggered", "on_actionYahoo_triggered",
                                              "on_actionBing_triggered", "on_actionAsk_triggered",
                                              "on_actionAOL_triggered"};
@@ -205,8 +214,10 @@ Expectation expectationFor(const QString& slot)
         e.outcome = Outcome::View;
     } else if (scopeCommands.contains(slot)) {
         e.outcome = Outcome::Scope;
-    } else if (silentChecks.contains(slot)) {
+    } else if (silentChecks.contains(slot) || profileCommands.contains(slot)) {
         e.outcome = Outcome::Silent;
+    } else if (groupViewCommands.contains(slot)) {
+        e.outcome = Outcome::GroupViewBox;
     } else if (engineChecks.contains(slot)) {
         e.outcome = Outcome::EngineBox;
     } else if (optionsPages.contains(slot)) {
@@ -216,6 +227,9 @@ Expectation expectationFor(const QString& slot)
     } else if (windows.contains(slot)) {
         e.outcome = Outcome::Window;
         e.window = windows.value(slot);
+    } else if (slot == QLatin1String("on_actionManage_Profiles_and_Keywords_Order_in_List_triggered")) {
+        e.outcome = Outcome::Window;
+        e.window = QStringLiteral("DialogReorderManager");
     } else if (links.contains(slot)) {
         e.outcome = Outcome::Link;
         e.url = QString::fromLatin1(links.value(slot));
@@ -454,6 +468,11 @@ void TestMainWindowFrame::everyMenuEntryReachesItsHandler()
             QCOMPARE(ModalSeam::lastCall().title, QStringLiteral("Set Engine for Profile First"));
             QVERIFY2(ModalSeam::lastCall().text.contains(action->text().remove(QLatin1Char('&'))),
                      qPrintable(ModalSeam::lastCall().text));
+            break;
+        case Outcome::GroupViewBox:
+            ModalSeam::queueAnswer(QMessageBox::Ok);
+            action->trigger();
+            QCOMPARE(ModalSeam::lastCall().title, QStringLiteral("Not in Group View"));
             break;
         }
         // Windows and pages are not also reported as missing commands.
