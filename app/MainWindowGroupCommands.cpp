@@ -10,6 +10,7 @@
 #include "core/options/ProgramOptions.h"
 #include "core/session/ProfileSession.h"
 #include "core/store/SqlDb.h"
+#include "dialogs/competitors/CompetitorEntry.h"
 #include "dialogs/profiles/DialogSetSearchEngine.h"
 #include "dialogs/profiles/EngineSettingsBinding.h"
 #include "dialogs/summary/KeywordsSummaryTable.h"
@@ -364,16 +365,8 @@ void MainWindow::on_actionAdd_Competitor_URL_triggered()
     const QString competitor = entered.trimmed();
     if (!ok || competitor.isEmpty())
         return;
-    if (!SqlDb::isValidCompetitorName(competitor)) {
-        ModalSeam::information(this, title,
-                               tr("A competitor URL cannot contain \",\" or \"( # )\", please enter a new one!"),
-                               QMessageBox::Ok);
+    if (!CompetitorEntry::store(this, title, competitor, url))
         return;
-    }
-    if (!m_session->store()->appendCompetitorForProfile(competitor, url)) {
-        ModalSeam::warning(this, title, tr("The competitor URL could not be saved."), QMessageBox::Ok);
-        return;
-    }
     // Also when the list had the address already (in any letter case).
     ModalSeam::information(this, tr("Finished"),
                            tr("Competitor URL \"%1\" added successfully!<br>For further editing, please use this menu "

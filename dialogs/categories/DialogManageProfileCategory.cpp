@@ -74,6 +74,14 @@ QStringList DialogManageProfileCategory::selectedProfiles() const
     return urls;
 }
 
+bool DialogManageProfileCategory::hasSelectedProfiles(const QString& title)
+{
+    if (!ui->tableWidgetProfileList->selectedItems().isEmpty())
+        return true;
+    ModalSeam::information(this, title, tr("Please select some profiles first!"), QMessageBox::Ok);
+    return false;
+}
+
 void DialogManageProfileCategory::setCategoryForSelectedProfiles(const QString& category)
 {
     SqlDb* store = SqlDb::instance();
@@ -118,10 +126,8 @@ void DialogManageProfileCategory::on_toolButtonRemoveCategory_clicked()
 void DialogManageProfileCategory::on_pushButtonAddToCategory_clicked()
 {
     const QString title = tr("Add to Category");
-    if (ui->tableWidgetProfileList->selectedItems().isEmpty()) {
-        ModalSeam::information(this, title, tr("Please select some profiles first!"), QMessageBox::Ok);
+    if (!hasSelectedProfiles(title))
         return;
-    }
     const QStringList categories = SqlDb::instance()->categoryList();
     if (categories.isEmpty()) {
         ModalSeam::information(
@@ -140,10 +146,8 @@ void DialogManageProfileCategory::on_pushButtonAddToCategory_clicked()
 void DialogManageProfileCategory::on_pushButtonRemoveFromCategory_clicked()
 {
     const QString title = tr("Remove from Category");
-    if (ui->tableWidgetProfileList->selectedItems().isEmpty()) {
-        ModalSeam::information(this, title, tr("Please select some profiles first!"), QMessageBox::Ok);
+    if (!hasSelectedProfiles(title))
         return;
-    }
     const auto answer =
         ModalSeam::question(this, title, tr("Do you really want to remove these profiles from category?"),
                             QMessageBox::Yes | QMessageBox::No, QMessageBox::No);

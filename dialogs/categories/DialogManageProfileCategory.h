@@ -33,6 +33,8 @@ private:
     void loadProfileList();
     // The addresses of the selected rows of the profile table, each once.
     QStringList selectedProfiles() const;
+    // False, after telling the user under title, when no profile is selected.
+    bool hasSelectedProfiles(const QString& title);
     // Stores the category ("" for none) of each selected profile.
     void setCategoryForSelectedProfiles(const QString& category);
 
