@@ -6,6 +6,7 @@
 #include "dialogs/categories/DialogManageProfileCategory.h"
 #include "gui/ModalSeam.h"
 #include "tests/profiledialogs/StrictSeam.h"
+#include "tests/profilelists/WindowPicture.h"
 #include "tests/store/StoreFixture.h"
 
 #include <QDialogButtonBox>
@@ -42,14 +43,6 @@ void selectRows(QTableWidget* table, const QList<int>& rows)
                                         QItemSelectionModel::Select | QItemSelectionModel::Rows);
     if (!rows.isEmpty())
         table->setCurrentCell(rows.constLast(), 0, QItemSelectionModel::NoUpdate);
-}
-
-// Keeps a picture of the window for a look when a folder for pictures is given.
-void keepPicture(QWidget* window, const QString& name)
-{
-    const QString folder = qEnvironmentVariable("QUORVANE_SCREENSHOT_DIR");
-    if (!folder.isEmpty())
-        window->grab().save(folder + QLatin1Char('/') + name);
 }
 
 } // namespace

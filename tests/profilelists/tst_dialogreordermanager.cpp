@@ -5,6 +5,7 @@
 #include "core/store/SqlDb.h"
 #include "dialogs/order/DialogReorderManager.h"
 #include "tests/profiledialogs/StrictSeam.h"
+#include "tests/profilelists/WindowPicture.h"
 #include "tests/store/StoreFixture.h"
 
 #include <QLabel>
@@ -33,14 +34,6 @@ QStringList textsOf(const QListWidget* list)
 void dragRow(QListWidget* list, int from, int to)
 {
     QVERIFY(list->model()->moveRow(QModelIndex(), from, QModelIndex(), to));
-}
-
-// Keeps a picture of the window for a look when a folder for pictures is given.
-void keepPicture(QWidget* window, const QString& name)
-{
-    const QString folder = qEnvironmentVariable("QUORVANE_SCREENSHOT_DIR");
-    if (!folder.isEmpty())
-        window->grab().save(folder + QLatin1Char('/') + name);
 }
 
 } // namespace
