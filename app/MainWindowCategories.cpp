@@ -38,7 +38,8 @@ void MainWindow::on_actionManage_Profiles_and_Keywords_Order_in_List_triggered()
     if (refusedChangeWhileChecking())
         return;
     DialogReorderManager dialog(this);
-    if (dialog.exec() != QDialog::Accepted)
+    // A scheduled check may have started while the dialog was open.
+    if (dialog.exec() != QDialog::Accepted || refusedChangeWhileChecking())
         return;
     const QStringList profiles = dialog.sortedProfilesList();
     const QHash<int, QStringList> byPlace = dialog.sortedKeywordsList();

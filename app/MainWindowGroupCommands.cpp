@@ -280,7 +280,8 @@ void MainWindow::on_actionSet_Search_Engine_For_Group_triggered()
     DialogSetSearchEngine dialog(this);
     EngineSettingsBinding binding = EngineSettingsBinding::forGroup(m_session->store(), url, group);
     binding.load(dialog);
-    if (dialog.exec() != QDialog::Accepted)
+    // A scheduled check may have started while the dialog was open.
+    if (dialog.exec() != QDialog::Accepted || refusedChangeWhileChecking())
         return;
     if (!binding.store(dialog)) {
         ModalSeam::warning(this, title, tr("The search engines of the group could not be saved."), QMessageBox::Ok);

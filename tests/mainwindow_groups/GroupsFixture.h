@@ -6,11 +6,15 @@
 
 #include "tests/mainwindow_views/ViewsFixture.h"
 
+#include "core/checking/CheckTiming.h"
 #include "core/model/KeywordProject.h"
+#include "tests/support/FixtureHttpServer.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QDialog>
+#include <QNetworkProxy>
+#include <QProgressBar>
 #include <QTimer>
 
 #include <functional>
@@ -44,6 +48,47 @@ struct CommandBench
         return problems.join(QLatin1Char('\n'));
     }
 };
+
+// Every engine answers late, through the loopback proxy, while it lives: a
+// check started meanwhile runs for a while.
+struct LateEngines
+{
+    FixtureHttpServer server;
+
+    bool start()
+    {
+        if (!server.start())
+            return false;
+        server.setDefaultResponse(FixtureResponse::answer(404, "late").withDelay(1500));
+        QNetworkProxy::setApplicationProxy(server.proxy());
+        CheckTiming::setScale(0.01);
+        return true;
+    }
+
+    ~LateEngines()
+    {
+        QNetworkProxy::setApplicationProxy(QNetworkProxy());
+        CheckTiming::setScale(1.0);
+    }
+};
+
+// Starts a check of the lonely profile; true when it runs.
+inline bool startLonelyCheck(MainWindow* window)
+{
+    QTreeWidget* tree = treeOf(window);
+    tree->setCurrentItem(itemAt(tree, {lonely}));
+    trigger(window, "action_Update_Project");
+    return window->findChild<QProgressBar*>(QStringLiteral("progressBarKeyCheck"))->isVisible();
+}
+
+inline bool waitForCheckEnd(MainWindow* window)
+{
+    const auto* progress = window->findChild<QProgressBar*>(QStringLiteral("progressBarKeyCheck"));
+    return QTest::qWaitFor([progress] { return progress->isHidden(); }, 20000);
+}
+
+inline const QString checkRunningText =
+    QStringLiteral("Quorvane is updating rankings now. Please wait until the update finishes or cancel it first.");
 
 inline QStringList column(const QString& sql, const QVariantList& values = {})
 {

@@ -4,15 +4,11 @@
 
 #include "GroupsFixture.h"
 
-#include "core/checking/CheckTiming.h"
 #include "core/model/EngineItem.h"
 #include "core/model/Keyword.h"
 #include "dialogs/profiles/DialogSetSearchEngine.h"
 #include "tests/profiledialogs/ChooserDriver.h"
-#include "tests/support/FixtureHttpServer.h"
 
-#include <QNetworkProxy>
-#include <QProgressBar>
 #include <QPushButton>
 
 using namespace groups;
@@ -376,19 +372,11 @@ void TestGroupCommands::groupEnginesFromTheDialog()
 
 void TestGroupCommands::runningCheckRefusesChanges()
 {
-    // A check of the lonely profile whose page comes late.
-    FixtureHttpServer engines;
+    LateEngines engines;
     QVERIFY(engines.start());
-    engines.setDefaultResponse(FixtureResponse::answer(404, "late").withDelay(1500));
-    QNetworkProxy::setApplicationProxy(engines.proxy());
-    CheckTiming::setScale(0.01);
     auto window = groupViewWindow();
+    QVERIFY(startLonelyCheck(window.get()));
     QTreeWidget* tree = treeOf(window.get());
-    tree->setCurrentItem(itemAt(tree, {lonely}));
-    trigger(window.get(), "action_Update_Project");
-    auto* progress = window->findChild<QProgressBar*>(QStringLiteral("progressBarKeyCheck"));
-    QVERIFY(progress->isVisible());
-
     const QStringList before = storedGroupState();
     const QList<std::pair<QStringList, const char*>> commands{
         {{shop}, "action_Add_a_Group"},
@@ -403,14 +391,11 @@ void TestGroupCommands::runningCheckRefusesChanges()
         ModalSeam::queueAnswer(QMessageBox::Ok);
         trigger(window.get(), action);
         QVERIFY2(ModalSeam::lastCall().title == QLatin1String("Update Running"), action);
-        QCOMPARE(ModalSeam::lastCall().text, QStringLiteral("Quorvane is updating rankings now. Please wait until the "
-                                                            "update finishes or cancel it first."));
+        QCOMPARE(ModalSeam::lastCall().text, checkRunningText);
     }
     QCOMPARE(ModalSeam::calls().size(), int(commands.size()));
     QCOMPARE(storedGroupState(), before);
-    QVERIFY(QTest::qWaitFor([&] { return progress->isHidden(); }, 20000));
-    QNetworkProxy::setApplicationProxy(QNetworkProxy());
-    CheckTiming::setScale(1.0);
+    QVERIFY(waitForCheckEnd(window.get()));
 }
 
 QTEST_MAIN(TestGroupCommands)

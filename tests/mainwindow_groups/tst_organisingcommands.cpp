@@ -76,6 +76,7 @@ private slots:
     void customOrderIsStoredAndShown_data();
     void customOrderIsStoredAndShown();
     void cancelledOrderStoresNothing();
+    void checkStartedWhileOrderingRefusesTheOrder();
 
 private:
     CommandBench m_bench;
@@ -192,6 +193,36 @@ void TestOrganisingCommands::cancelledOrderStoresNothing()
         cancel));
     QCOMPARE(profilesBySortId(), profiles);
     QCOMPARE(keywordsBySortId(shop), keywords);
+}
+
+void TestOrganisingCommands::checkStartedWhileOrderingRefusesTheOrder()
+{
+    // A scheduled check can start while the window is open; a reload would
+    // take the items its results go to.
+    LateEngines engines;
+    QVERIFY(engines.start());
+    ProgramOptions::instance()->setSortProfileListBy(2);
+    ProgramOptions::instance()->save();
+    auto window = loadedWindow();
+    const QStringList profiles = profilesBySortId();
+    const auto checkMeanwhile = [&](QDialog* dialog) {
+        auto* profileList = dialog->findChild<QListWidget*>(QStringLiteral("listWidgetProfilesList"));
+        QVERIFY(profileList->model()->moveRow(QModelIndex(), 2, QModelIndex(), 0));
+        QVERIFY(startLonelyCheck(window.get()));
+        ModalSeam::queueAnswer(QMessageBox::Ok);
+        dialog->findChild<QPushButton*>(QStringLiteral("pushButtonOK"))->click();
+    };
+    QVERIFY(runModal(
+        "DialogReorderManager", [&] { trigger(window.get(), "actionManage_Profiles_and_Keywords_Order_in_List"); },
+        checkMeanwhile));
+    QCOMPARE(ModalSeam::lastCall().text, checkRunningText);
+    QCOMPARE(profilesBySortId(), profiles);
+    QVERIFY(waitForCheckEnd(window.get()));
+    // The run's result reached the loaded item.
+    const QString stored = column(QStringLiteral("SELECT nup_rank FROM engines WHERE pro_url=? AND nup_time LIKE ?"),
+                                  {lonely, dayText(0) + QLatin1Char('%')})
+                               .value(0);
+    QCOMPARE(stored, QStringLiteral("-1"));
 }
 
 QTEST_MAIN(TestOrganisingCommands)
