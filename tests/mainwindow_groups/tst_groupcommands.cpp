@@ -44,6 +44,7 @@ private slots:
     void refusedSelectionChangesNothing();
     void groupEnginesFromTheDialog();
     void runningCheckRefusesChanges();
+    void checkStartedWhileChoosingEnginesRefusesThem();
 
 private:
     // A loaded window in the group view.
@@ -394,6 +395,29 @@ void TestGroupCommands::runningCheckRefusesChanges()
         QCOMPARE(ModalSeam::lastCall().text, checkRunningText);
     }
     QCOMPARE(ModalSeam::calls().size(), int(commands.size()));
+    QCOMPARE(storedGroupState(), before);
+    QVERIFY(waitForCheckEnd(window.get()));
+}
+
+void TestGroupCommands::checkStartedWhileChoosingEnginesRefusesThem()
+{
+    // Storing them reloads the profile: the items a running check reports into.
+    LateEngines engines;
+    QVERIFY(engines.start());
+    auto window = groupViewWindow();
+    QTreeWidget* tree = treeOf(window.get());
+    tree->setCurrentItem(itemAt(tree, {shop, "Colours"}));
+    const QStringList before = storedGroupState();
+    const auto checkMeanwhile = [&](QDialog* dialog) {
+        ChooserDriver(dialog, "treeWidgetEngineList", "treeWidgetSettingEngines").toggle(google);
+        QVERIFY(startLonelyCheck(window.get()));
+        tree->setCurrentItem(itemAt(tree, {shop, "Colours"}));
+        ModalSeam::queueAnswer(QMessageBox::Ok);
+        dialog->findChild<QPushButton*>(QStringLiteral("pushButtonOk"))->click();
+    };
+    QVERIFY(runModal(
+        "DialogSetSearchEngine", [&] { trigger(window.get(), "actionSet_Search_Engine_For_Group"); }, checkMeanwhile));
+    QCOMPARE(ModalSeam::lastCall().text, checkRunningText);
     QCOMPARE(storedGroupState(), before);
     QVERIFY(waitForCheckEnd(window.get()));
 }
