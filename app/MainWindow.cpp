@@ -118,6 +118,10 @@ void MainWindow::createCheckService()
     connect(m_session, &ProfileSession::profilesReordered, this, &MainWindow::followProfilesReordered);
     connect(m_session, &ProfileSession::profileReloaded, this, &MainWindow::followProfileReloaded);
     connect(m_session, &ProfileSession::resultStored, this, &MainWindow::followStoredResult);
+    connect(m_session, &ProfileSession::groupAdded, this, &MainWindow::followGroupAdded);
+    connect(m_session, &ProfileSession::groupRemoved, this, &MainWindow::followGroupRemoved);
+    connect(m_session, &ProfileSession::keywordsRegrouped, this, &MainWindow::followKeywordsRegrouped);
+    connect(m_session, &ProfileSession::extraInfoChanged, this, &MainWindow::followExtraInfoChanged);
 
     auto* service = new KeywordCheckService;
     // Competitors and proxy assignments are read from the data file as each check runs.

@@ -62,6 +62,9 @@ class Ui_MainWindow;
 //   MainWindowAnalysis.cpp       competitor manager, rank comparison, live results
 //   MainWindowReports.cpp        report dialogs, PDF templates and the quick print
 //   MainWindowProfileFiles.cpp   profile data files and profile list files
+//   MainWindowGroupCommands.cpp  keyword groups, extra information, competitor addresses
+//   MainWindowGroupTree.cpp      the tree following those changes in place
+//   MainWindowCategories.cpp     the category manager and the customised order
 //   MainWindowStubs.cpp          commands whose subsystems are not in the program yet
 class MainWindow : public QMainWindow
 {
@@ -152,6 +155,11 @@ private slots:
     void followProfilesReordered();
     void followProfileReloaded(KeywordProject* profile);
     void followStoredResult(EngineItem* item);
+    // Keyword groups and extra information (MainWindowGroupTree.cpp).
+    void followGroupAdded(KeywordProject* profile, const QString& group);
+    void followGroupRemoved(KeywordProject* profile, const QString& group);
+    void followKeywordsRegrouped(KeywordProject* profile, const QStringList& keywords, const QString& group);
+    void followExtraInfoChanged(KeywordProject* profile, const QString& keyword, const QString& text);
 
     // Summary table, detail table and chart.
     void slotRefreshSummaryTableData();
@@ -334,6 +342,8 @@ private:
     int keywordIndexOfItem(const KeywordProject* profile, const QTreeWidgetItem* item) const;
     // The views follow a change of the tree made without its signals.
     void refreshViewsAfterTreeChange();
+    // The top-level item of a loaded profile, or null (MainWindowGroupTree.cpp).
+    QTreeWidgetItem* profileItemOf(const KeywordProject* profile) const;
     // Sets updateScope and checks its action alone (MainWindowTreeFilters.cpp).
     void chooseUpdateScope(int scope);
 
@@ -368,6 +378,16 @@ private:
     bool refusedByProxyGuard();
     // While a check runs, commands are ignored (with a note in the status bar).
     bool refusedWhileChecking();
+    // While a check runs, commands that change stored profiles or keywords
+    // are refused with a box: the run's results must land in the items it
+    // was started on (MainWindowGroupCommands.cpp).
+    bool refusedChangeWhileChecking();
+    // Puts the selected keywords of the current profile into a group the
+    // user chooses, or takes them out of theirs.
+    void moveSelectedKeywords(bool takingOut);
+    // Asks for one of the profile's groups; false when it has none or the
+    // user did not choose one.
+    bool chooseGroupFor(const QString& url, const QString& keyword, QString* group);
     // Every result of the profile's keywords, filtered while singleEngineMode is on.
     void appendProfileItems(KeywordProject* profile, QList<EngineItem*>& items) const;
     void appendKeywordsNamed(KeywordProject* profile, const QStringList& names, QList<EngineItem*>& items) const;

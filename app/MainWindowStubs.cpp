@@ -49,31 +49,6 @@ void MainWindow::on_action_Set_Search_Engine_triggered()
     reportPendingCommand(__func__);
 }
 
-void MainWindow::on_actionSet_Search_Engine_For_Group_triggered()
-{
-    reportPendingCommand(__func__);
-}
-
-void MainWindow::on_action_Add_a_Group_triggered()
-{
-    reportPendingCommand(__func__);
-}
-
-void MainWindow::on_action_Remove_a_Group_triggered()
-{
-    reportPendingCommand(__func__);
-}
-
-void MainWindow::on_action_Move_a_Keyword_to_Group_triggered()
-{
-    reportPendingCommand(__func__);
-}
-
-void MainWindow::on_actionMove_a_keyword_out_of_Group_triggered()
-{
-    reportPendingCommand(__func__);
-}
-
 void MainWindow::on_actionKeywords_Combine_triggered()
 {
     reportPendingCommand(__func__);
@@ -94,26 +69,10 @@ void MainWindow::on_action_Add_Keywords_to_Multiple_Profiles_triggered()
     reportPendingCommand(__func__);
 }
 
-void MainWindow::on_actionManage_Profiles_and_Keywords_Order_in_List_triggered()
-{
-    reportPendingCommand(__func__);
-}
-
 void MainWindow::on_actionRemove_Keywords_by_Rank_Range_triggered()
-{
-    reportPendingCommand(__func__);
-}
-
-void MainWindow::on_actionSet_Extra_Information_triggered()
-{
-    reportPendingCommand(__func__);
-}
-
-void MainWindow::on_actionAdd_Competitor_URL_triggered()
 {
     reportPendingCommand(__func__);
 }
 
 // Extra information edited in the summary table is stored with the
 // extra-information commands.
-void MainWindow::slotEditExtraInfoFinished(QWidget*) {}

@@ -118,14 +118,6 @@ void MainWindow::on_comboBoxProfileCategory_currentTextChanged(const QString& ca
         tree->clearSelection();
 }
 
-void MainWindow::on_pushButtonManageProfileCategory_clicked()
-{
-    // The category manager comes with the profile management dialogs; the
-    // list is read again after it, as it will be after the dialog.
-    reportPendingCommand(__func__);
-    loadProfileCategoryList();
-}
-
 // --- Quick filter ---
 
 void MainWindow::on_lineEditKeywordsQuickFilter_textChanged(const QString& text)

@@ -58,6 +58,8 @@ const char* kindName(ModalSeam::Kind kind)
         return "colour picker";
     case ModalSeam::Kind::Integer:
         return "integer prompt";
+    case ModalSeam::Kind::Item:
+        return "item prompt";
     }
     return "dialog";
 }
@@ -174,10 +176,27 @@ QMessageBox::StandardButton box(ModalSeam::Kind kind, QWidget* parent, const QSt
     return call.button;
 }
 
-// File dialogs and text prompts: the answer is a list of strings, empty when cancelled.
+// The items an item prompt offers, and whether it takes only those.
+struct Choices
+{
+    QStringList items;
+    bool onlyItems = false;
+};
+
+// Whether a queued answer of strings fits its call: one string unless the
+// call takes several, and one of the items when only those can be chosen.
+bool fitsCall(const Answer& answer, bool acceptsSeveral, const Choices& choices)
+{
+    if (answer.type == Answer::Type::Paths && !acceptsSeveral && answer.strings.size() != 1)
+        return false;
+    return !choices.onlyItems || (answer.strings.size() == 1 && choices.items.contains(answer.strings.constFirst()));
+}
+
+// File dialogs and text and item prompts: the answer is a list of strings,
+// empty when cancelled.
 template <typename ShowReal>
 QStringList chooser(ModalSeam::Kind kind, const QString& title, const QString& text, const QString& directory,
-                    const QString& filter, bool acceptsSeveral, ShowReal showReal)
+                    const QString& filter, bool acceptsSeveral, ShowReal showReal, const Choices& choices = {})
 {
     ModalSeam::Call call;
     call.kind = kind;
@@ -185,6 +204,7 @@ QStringList chooser(ModalSeam::Kind kind, const QString& title, const QString& t
     call.text = text;
     call.directory = directory;
     call.filter = filter;
+    call.items = choices.items;
     Answer answer;
     switch (takeAnswer(call, answer)) {
     case Outcome::ShowReal:
@@ -196,7 +216,7 @@ QStringList chooser(ModalSeam::Kind kind, const QString& title, const QString& t
         if (answer.type == Answer::Type::Button) {
             if (!isCancelButton(answer.button))
                 answerMismatch(call);
-        } else if (answer.type == Answer::Type::Paths && !acceptsSeveral && answer.strings.size() != 1) {
+        } else if (!fitsCall(answer, acceptsSeveral, choices)) {
             answerMismatch(call);
         } else {
             call.paths = answer.strings;
@@ -316,6 +336,23 @@ int ModalSeam::getInt(QWidget* parent, const QString& title, const QString& labe
     if (ok)
         *ok = accepted;
     return accepted ? number : value;
+}
+
+QString ModalSeam::getItem(QWidget* parent, const QString& title, const QString& label, const QStringList& items,
+                           int current, bool editable, bool* ok, Qt::WindowFlags flags,
+                           Qt::InputMethodHints inputMethodHints)
+{
+    const auto showReal = [&] {
+        bool accepted = false;
+        const QString chosen =
+            QInputDialog::getItem(parent, title, label, items, current, editable, &accepted, flags, inputMethodHints);
+        return accepted ? QStringList{chosen} : QStringList();
+    };
+    const QStringList chosen =
+        chooser(Kind::Item, title, label, QString(), QString(), false, showReal, Choices{items, !editable});
+    if (ok)
+        *ok = !chosen.isEmpty();
+    return chosen.value(0);
 }
 
 QColor ModalSeam::getColor(const QColor& initial, QWidget* parent, const QString& title)

@@ -34,6 +34,7 @@ public:
         Text,
         Color,
         Integer,
+        Item,
     };
 
     // One call as it was made, and what it returned.
@@ -49,6 +50,7 @@ public:
         bool answeredFromQueue = false;
         QMessageBox::StandardButton button = QMessageBox::NoButton; // boxes: the answer
         QStringList paths; // file dialogs, text prompts and colour pickers: the answer (empty: cancelled)
+        QStringList items; // item prompts: the choices offered
     };
 
     static QMessageBox::StandardButton
@@ -92,6 +94,13 @@ public:
     static int getInt(QWidget* parent, const QString& title, const QString& label, int value = 0,
                       int minValue = -2147483647, int maxValue = 2147483647, int step = 1, bool* ok = nullptr,
                       Qt::WindowFlags flags = Qt::WindowFlags());
+    // Stands for QInputDialog::getItem. A queued answer is the chosen text;
+    // for a list that cannot be edited it must be one of the items, else the
+    // answer does not fit and the call reads as cancelled.
+    static QString getItem(QWidget* parent, const QString& title, const QString& label, const QStringList& items,
+                           int current = 0, bool editable = true, bool* ok = nullptr,
+                           Qt::WindowFlags flags = Qt::WindowFlags(),
+                           Qt::InputMethodHints inputMethodHints = Qt::ImhNone);
     // Stands for QColorDialog::getColor; an invalid colour when cancelled.
     static QColor getColor(const QColor& initial = Qt::white, QWidget* parent = nullptr,
                            const QString& title = QString());
@@ -101,7 +110,7 @@ public:
     static void queueAnswer(QMessageBox::StandardButton button);
     // A path answers a file or folder dialog; a text answers a text prompt; a
     // colour name ("#ff0000") answers a colour picker; a number as text
-    // answers an integer prompt.
+    // answers an integer prompt; an item's text answers an item prompt.
     static void queueAnswer(const QString& pathOrText);
     // The chosen files of getOpenFileNames.
     static void queueAnswer(const QStringList& paths);

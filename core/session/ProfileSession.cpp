@@ -4,6 +4,7 @@
 #include "core/model/Keyword.h"
 #include "core/model/KeywordProject.h"
 #include "core/store/SqlDb.h"
+#include "core/store/StoreTransaction.h"
 
 #include <QDateTime>
 #include <QElapsedTimer>
@@ -297,6 +298,79 @@ void ProfileSession::reorderProfiles(const QStringList& urls)
     m_profiles = ordered;
     refreshPositions();
     emit profilesReordered();
+}
+
+bool ProfileSession::addGroup(const QString& url, const QString& group)
+{
+    KeywordProject* profile = profileByUrl(url);
+    if (!profile || !m_store->appendGroupForProfile(url, group))
+        return false;
+    emit groupAdded(profile, group);
+    return true;
+}
+
+bool ProfileSession::removeGroup(const QString& url, const QString& group)
+{
+    KeywordProject* profile = profileByUrl(url);
+    if (!profile || !m_store->removeGroupFromProfile(url, group))
+        return false;
+    const QList<Keyword*> keywords = profile->keywords();
+    for (Keyword* keyword : keywords) {
+        if (keyword->group() == group)
+            keyword->setGroup(QStringLiteral(""));
+    }
+    emit groupRemoved(profile, group);
+    return true;
+}
+
+bool ProfileSession::moveKeywordsToGroup(const QString& url, const QStringList& keywords, const QString& group)
+{
+    KeywordProject* profile = profileByUrl(url);
+    if (!profile)
+        return false;
+    StoreTransaction transaction(m_store->database());
+    bool ok = transaction.isActive();
+    for (const QString& name : keywords) {
+        if (!ok)
+            break;
+        ok = m_store->setGroupForKeyword(url, name, group);
+    }
+    if (!transaction.finish(ok))
+        return false;
+    const QList<Keyword*> loaded = profile->keywords();
+    for (Keyword* keyword : loaded) {
+        if (keywords.contains(keyword->name()))
+            keyword->setGroup(group);
+    }
+    emit keywordsRegrouped(profile, keywords, group);
+    return true;
+}
+
+bool ProfileSession::setExtraInfo(const QString& url, const QString& keyword, const QString& text)
+{
+    KeywordProject* profile = profileByUrl(url);
+    if (!profile)
+        return false;
+    const bool stored = keyword.isEmpty() ? m_store->setExtraInfoForProfile(url, text)
+                                          : m_store->setExtraInfoForKeyword(url, keyword, text);
+    if (!stored)
+        return false;
+    emit extraInfoChanged(profile, keyword, text);
+    return true;
+}
+
+bool ProfileSession::storeCustomOrder(const QStringList& urls, const QHash<QString, QStringList>& keywordOrders)
+{
+    StoreTransaction transaction(m_store->database());
+    bool ok = transaction.isActive();
+    for (int position = 0; ok && position < urls.size(); ++position) {
+        const QString& url = urls.at(position);
+        ok = m_store->setProfileId(url, position);
+        const QStringList keywords = keywordOrders.value(url);
+        for (int place = 0; ok && place < keywords.size(); ++place)
+            ok = m_store->setKeywordId(url, keywords.at(place), place);
+    }
+    return transaction.finish(ok);
 }
 
 void ProfileSession::refreshPositions()

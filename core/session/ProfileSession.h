@@ -71,6 +71,23 @@ public:
     // New order of the loaded profiles, as addresses; unknown ones ignored.
     void reorderProfiles(const QStringList& urls);
 
+    // Keyword groups of a loaded profile. The store refuses a name that is
+    // empty or holds "#" (SqlDb::isValidGroupName).
+    bool addGroup(const QString& url, const QString& group);
+    // The group's keywords stay in the profile without a group; its own
+    // engine list goes.
+    bool removeGroup(const QString& url, const QString& group);
+    // Puts the profile's keywords of these names into the group ("" for no
+    // group), all or none.
+    bool moveKeywordsToGroup(const QString& url, const QStringList& keywords, const QString& group);
+    // The free text of a profile (keyword empty) or of one of its keywords.
+    bool setExtraInfo(const QString& url, const QString& keyword, const QString& text);
+    // The customised order: each profile's place, and for the profiles
+    // given keyword lists each keyword's place, counted from 0, all or none.
+    // The loaded lists keep their order: they follow it from the next load
+    // when the profile-order option asks for the customised order.
+    bool storeCustomOrder(const QStringList& urls, const QHash<QString, QStringList>& keywordOrders);
+
     // --- Check results ---
     // Applies a finished check result (a worker's copy) to the loaded item of
     // the same identity: on the first result of a later day the newest result
@@ -94,6 +111,13 @@ signals:
     void profileReloaded(KeywordProject* profile);
     // A check result was stored into this loaded item.
     void resultStored(EngineItem* item);
+    void groupAdded(KeywordProject* profile, const QString& group);
+    // Emitted after the group's keywords left it.
+    void groupRemoved(KeywordProject* profile, const QString& group);
+    // The keywords, in the order given, are now in the group ("" for none).
+    void keywordsRegrouped(KeywordProject* profile, const QStringList& keywords, const QString& group);
+    // keyword is empty for the profile's own extra information.
+    void extraInfoChanged(KeywordProject* profile, const QString& keyword, const QString& text);
 
 private:
     void freeAll();

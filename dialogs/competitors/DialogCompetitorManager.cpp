@@ -6,6 +6,7 @@
 #include "core/options/ProgramOptions.h"
 #include "core/store/OwnedObjects.h"
 #include "core/store/SqlDb.h"
+#include "dialogs/competitors/CompetitorEntry.h"
 #include "dialogs/competitors/CompetitorRankTable.h"
 #include "dialogs/summary/KeywordsSummaryTable.h"
 #include "gui/ModalSeam.h"
@@ -322,16 +323,8 @@ void DialogCompetitorManager::on_pushButtonAddCompetitor_clicked()
                                QMessageBox::Ok);
         return;
     }
-    if (!SqlDb::isValidCompetitorName(competitor)) {
-        ModalSeam::information(this, title,
-                               tr("A competitor URL cannot contain \",\" or \"( # )\", please enter a new one!"),
-                               QMessageBox::Ok);
+    if (!CompetitorEntry::store(this, title, competitor, profile))
         return;
-    }
-    if (!SqlDb::instance()->appendCompetitorForProfile(competitor, profile)) {
-        ModalSeam::warning(this, title, tr("The competitor URL could not be saved."), QMessageBox::Ok);
-        return;
-    }
     // The first competitor of the list becomes current and fills the table.
     m_ui->comboBoxCompetitorUrl->addItem(competitor);
 }

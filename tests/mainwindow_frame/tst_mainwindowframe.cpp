@@ -147,7 +147,7 @@ void pressButton(QWidget* window, const char* name)
 }
 
 // What using an entry must lead to, by the slot it reaches.
-enum class Outcome { Pending, Window, Link, Toolbar, Quit, Silent, EngineBox, View, Scope, Notice };
+enum class Outcome { Pending, Window, Link, Toolbar, Quit, Silent, EngineBox, GroupViewBox, View, Scope, Notice };
 
 struct Expectation
 {
@@ -193,6 +193,15 @@ Expectation expectationFor(const QString& slot)
         // The report commands need a profile too.
         "on_actionBasicHTML_triggered", "on_action_Export_HTML_triggered", "on_action_PDF_triggered",
         "on_action_Csv_triggered", "on_action_BasicCSV_triggered"};
+    // The group, extra-information and competitor commands work on a
+    // profile: with none they ask nothing, except that moving keywords asks
+    // for the group view first.
+    static const QStringList profileCommands = {"on_action_Add_a_Group_triggered", "on_action_Remove_a_Group_triggered",
+                                                "on_actionSet_Search_Engine_For_Group_triggered",
+                                                "on_actionSet_Extra_Information_triggered",
+                                                "on_actionAdd_Competitor_URL_triggered"};
+    static const QStringList groupViewCommands = {"on_action_Move_a_Keyword_to_Group_triggered",
+                                                  "on_actionMove_a_keyword_out_of_Group_triggered"};
     static const QStringList engineChecks = {"on_actionGoogle_triggered", "on_actionYahoo_triggered",
                                              "on_actionBing_triggered", "on_actionAsk_triggered",
                                              "on_actionAOL_triggered"};
@@ -221,8 +230,10 @@ Expectation expectationFor(const QString& slot)
         e.outcome = Outcome::View;
     } else if (scopeCommands.contains(slot)) {
         e.outcome = Outcome::Scope;
-    } else if (silentChecks.contains(slot)) {
+    } else if (silentChecks.contains(slot) || profileCommands.contains(slot)) {
         e.outcome = Outcome::Silent;
+    } else if (groupViewCommands.contains(slot)) {
+        e.outcome = Outcome::GroupViewBox;
     } else if (engineChecks.contains(slot)) {
         e.outcome = Outcome::EngineBox;
     } else if (optionsPages.contains(slot)) {
@@ -232,6 +243,9 @@ Expectation expectationFor(const QString& slot)
     } else if (windows.contains(slot)) {
         e.outcome = Outcome::Window;
         e.window = windows.value(slot);
+    } else if (slot == QLatin1String("on_actionManage_Profiles_and_Keywords_Order_in_List_triggered")) {
+        e.outcome = Outcome::Window;
+        e.window = QStringLiteral("DialogReorderManager");
     } else if (links.contains(slot)) {
         e.outcome = Outcome::Link;
         e.url = QString::fromLatin1(links.value(slot));
@@ -484,6 +498,11 @@ void TestMainWindowFrame::everyMenuEntryReachesItsHandler()
                 QVERIFY2(seen.className == e.window, qPrintable(name + QLatin1String(" opened ") + seen.className));
             }
             QCOMPARE(ModalSeam::calls().first().title, e.notice);
+            break;
+        case Outcome::GroupViewBox:
+            ModalSeam::queueAnswer(QMessageBox::Ok);
+            action->trigger();
+            QCOMPARE(ModalSeam::lastCall().title, QStringLiteral("Not in Group View"));
             break;
         }
         // Windows and pages are not also reported as missing commands.

@@ -272,17 +272,18 @@ void TestProfileTree::doubleClickOnExtraInfo()
     auto window = loadedWindow();
     setGroupView(window.get(), true);
     QTreeWidget* tree = treeOf(window.get());
-    QSignalSpy pending(window.get(), &MainWindow::pendingCommandCalled);
     const auto doubleClick = [&](const QStringList& path, int column) {
         tree->setCurrentItem(itemAt(tree, path), column);
         emit tree->doubleClicked(tree->currentIndex());
     };
     doubleClick({shop, "Colours"}, 1);
     doubleClick({shop, "Colours", "blue"}, 0);
-    QCOMPARE(pending.count(), 0);
+    QCOMPARE(ModalSeam::calls().size(), 0);
+    // Only the extra-information column of a keyword (or profile) asks for the text.
+    ModalSeam::queueAnswer(QMessageBox::Cancel);
     doubleClick({shop, "Colours", "blue"}, 1);
-    QCOMPARE(pending.count(), 1);
-    QCOMPARE(pending.at(0).at(0).toString(), QStringLiteral("on_actionSet_Extra_Information_triggered"));
+    QCOMPARE(ModalSeam::calls().size(), 1);
+    QCOMPARE(ModalSeam::lastCall().title, QStringLiteral("Set Extra Information"));
 }
 
 void TestProfileTree::scopeActionsChooseOne()

@@ -12,8 +12,8 @@
 #include "tests/store/StoreFixture.h"
 
 #include <QPointer>
-#include <QSqlQuery>
 #include <QSignalSpy>
+#include <QSqlQuery>
 #include <QTest>
 
 #include <memory>
@@ -47,8 +47,15 @@ private slots:
     void resultOfAnUnknownItemIsRefused();
     void resultRollsOverOnceAcrossMidnight();
     void failedStoreIsReported();
+    void groupsChangeStoreMemoryAndTellViews();
+    void refusedGroupNameChangesNothing_data();
+    void refusedGroupNameChangesNothing();
+    void movingKeywordsIsAllOrNothing();
+    void extraInformationIsStoredAndTold();
+    void customOrderSurvivesANewSession();
 
 private:
+    QStringList storedGroupsOf(const QString& url) const;
     void loadAll();
 
     std::unique_ptr<StoreFixture> m_fixture;
@@ -58,6 +65,9 @@ private:
 
 void TestProfileSession::init()
 {
+    // The views' signals carry the loaded objects.
+    qRegisterMetaType<KeywordProject*>();
+    qRegisterMetaType<EngineItem*>();
     ProgramClock::reset();
     m_fixture = std::make_unique<StoreFixture>();
     m_store = m_fixture->openStore(m_fixture->defaultDataFile());
@@ -99,8 +109,8 @@ void TestProfileSession::loadsProfilesKeywordsAndNewestResults()
     QCOMPARE(m_session->profileAt(0)->url(), shop);
     QCOMPARE(m_session->rowOfProfile(blog), 1);
     QVERIFY(!m_session->profileAt(2));
-    const EngineItem* item =
-        m_session->engineItem(shop, QStringLiteral("blue widgets"), QStringLiteral("Google"), QStringLiteral("USA_English"));
+    const EngineItem* item = m_session->engineItem(shop, QStringLiteral("blue widgets"), QStringLiteral("Google"),
+                                                   QStringLiteral("USA_English"));
     QVERIFY(item);
     QCOMPARE(item->nupRank, 3);
     QVERIFY(m_session->engineItem(blog, QStringLiteral("it's a blog"), QStringLiteral("Google"),
@@ -169,7 +179,8 @@ void TestProfileSession::renamedProfileKeepsItsItemsFindable()
 void TestProfileSession::resultOfAnUnknownItemIsRefused()
 {
     loadAll();
-    const QVariant before = StoreFixture::rows(m_fixture->defaultDataFile(), "SELECT COUNT(*) FROM engines").first().first();
+    const QVariant before =
+        StoreFixture::rows(m_fixture->defaultDataFile(), "SELECT COUNT(*) FROM engines").first().first();
     EngineItem stranger;
     stranger.proUrl = shop;
     stranger.keywordId = QStringLiteral("green widgets");
@@ -228,6 +239,119 @@ void TestProfileSession::failedStoreIsReported()
     QVERIFY(trigger.exec(QStringLiteral(
         "CREATE TEMP TRIGGER refuse BEFORE INSERT ON main.engines BEGIN SELECT RAISE(ABORT, 'refused'); END")));
     QVERIFY(!m_session->recordResult(*result));
+}
+
+QStringList TestProfileSession::storedGroupsOf(const QString& url) const
+{
+    return m_store->groupListFromProfile(url).split(QLatin1Char('#'), Qt::SkipEmptyParts);
+}
+
+void TestProfileSession::groupsChangeStoreMemoryAndTellViews()
+{
+    loadAll();
+    QSignalSpy added(m_session.get(), &ProfileSession::groupAdded);
+    QSignalSpy regrouped(m_session.get(), &ProfileSession::keywordsRegrouped);
+    QSignalSpy removed(m_session.get(), &ProfileSession::groupRemoved);
+    const QString colours = QStringLiteral("Colours");
+    QVERIFY(m_session->addGroup(shop, colours));
+    QVERIFY(m_session->addGroup(shop, QStringLiteral("Sizes")));
+    QCOMPARE(storedGroupsOf(shop), (QStringList{colours, QStringLiteral("Sizes")}));
+    QCOMPARE(added.count(), 2);
+    QCOMPARE(added.at(0).at(1).toString(), colours);
+
+    const QStringList both{QStringLiteral("red widgets"), QStringLiteral("blue widgets")};
+    QVERIFY(m_session->moveKeywordsToGroup(shop, both, colours));
+    QCOMPARE(m_store->keywordsListInGroup(shop, colours), (QStringList{"blue widgets", "red widgets"}));
+    QCOMPARE(m_session->keyword(shop, QStringLiteral("red widgets"))->group(), colours);
+    // The views get the names in the order given.
+    QCOMPARE(regrouped.count(), 1);
+    QCOMPARE(regrouped.at(0).at(1).toStringList(), both);
+
+    QVERIFY(m_store->setEngineForGroup(shop, colours, {googleKey}));
+    QVERIFY(m_session->removeGroup(shop, colours));
+    QCOMPARE(storedGroupsOf(shop), QStringList{QStringLiteral("Sizes")});
+    QCOMPARE(m_store->keywordsListNotInGroup(shop), (QStringList{"blue widgets", "red widgets"}));
+    QVERIFY(m_store->engineListOfGroup(shop, colours).isEmpty());
+    QCOMPARE(m_session->keyword(shop, QStringLiteral("blue widgets"))->group(), QString());
+    QCOMPARE(removed.count(), 1);
+    // Another profile's keywords are not touched.
+    QCOMPARE(m_session->keyword(blog, QStringLiteral("it's a blog"))->group(), QString());
+}
+
+void TestProfileSession::refusedGroupNameChangesNothing_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("empty") << QString();
+    QTest::newRow("separator") << QStringLiteral("Red#Blue");
+}
+
+void TestProfileSession::refusedGroupNameChangesNothing()
+{
+    QFETCH(QString, name);
+    loadAll();
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("group refused")));
+    QSignalSpy added(m_session.get(), &ProfileSession::groupAdded);
+    QVERIFY(!m_session->addGroup(shop, name));
+    QVERIFY(storedGroupsOf(shop).isEmpty());
+    QCOMPARE(added.count(), 0);
+}
+
+void TestProfileSession::movingKeywordsIsAllOrNothing()
+{
+    loadAll();
+    QVERIFY(m_session->addGroup(shop, QStringLiteral("Colours")));
+    // The second keyword's row refuses to change: the first stays ungrouped too.
+    QSqlQuery trigger(m_store->database());
+    QVERIFY(trigger.exec(QStringLiteral("CREATE TEMP TRIGGER refuse BEFORE UPDATE OF groupname ON main.keywords WHEN "
+                                        "new.keyword_name='red widgets' BEGIN SELECT RAISE(ABORT, 'refused'); END")));
+    QSignalSpy regrouped(m_session.get(), &ProfileSession::keywordsRegrouped);
+    QVERIFY(!m_session->moveKeywordsToGroup(shop, {QStringLiteral("blue widgets"), QStringLiteral("red widgets")},
+                                            QStringLiteral("Colours")));
+    QCOMPARE(m_store->keywordsListNotInGroup(shop), (QStringList{"blue widgets", "red widgets"}));
+    QCOMPARE(m_session->keyword(shop, QStringLiteral("blue widgets"))->group(), QString());
+    QCOMPARE(regrouped.count(), 0);
+}
+
+void TestProfileSession::extraInformationIsStoredAndTold()
+{
+    loadAll();
+    QSignalSpy changed(m_session.get(), &ProfileSession::extraInfoChanged);
+    QVERIFY(m_session->setExtraInfo(shop, QString(), QStringLiteral("main shop")));
+    QVERIFY(m_session->setExtraInfo(shop, QStringLiteral("red widgets"), QStringLiteral("summer; sale")));
+    QCOMPARE(m_store->extraInfoOfProfile(shop), QStringLiteral("main shop"));
+    QCOMPARE(m_store->extraInfoOfKeyword(shop, QStringLiteral("red widgets")), QStringLiteral("summer; sale"));
+    QCOMPARE(m_store->extraInfoOfKeyword(shop, QStringLiteral("blue widgets")), QString());
+    QCOMPARE(changed.count(), 2);
+    QCOMPARE(changed.at(1).at(1).toString(), QStringLiteral("red widgets"));
+    // An empty text clears it.
+    QVERIFY(m_session->setExtraInfo(shop, QStringLiteral("red widgets"), QString()));
+    QCOMPARE(m_store->extraInfoOfKeyword(shop, QStringLiteral("red widgets")), QString());
+    // A profile that is not loaded has nothing to change.
+    QVERIFY(!m_session->setExtraInfo(QStringLiteral("unknown.example"), QString(), QStringLiteral("x")));
+}
+
+void TestProfileSession::customOrderSurvivesANewSession()
+{
+    QVERIFY(m_store->duplicateProfiles({QStringLiteral("shop2.example")}, {QStringLiteral("zebra")}, {googleKey}));
+    ProgramOptions::instance()->setSortProfileListBy(2);
+    loadAll();
+    const QStringList profiles{blog, QStringLiteral("shop2.example"), shop};
+    QHash<QString, QStringList> keywordOrders;
+    keywordOrders.insert(shop, {QStringLiteral("red widgets"), QStringLiteral("blue widgets")});
+    QVERIFY(m_session->storeCustomOrder(profiles, keywordOrders));
+    // The loaded lists keep their order until the next load...
+    QCOMPARE(m_session->profileAt(0)->url(), shop);
+
+    // ...which follows the stored one, also in a session of its own.
+    ProfileSession again(m_store);
+    again.loadProfiles();
+    QStringList loaded;
+    for (const KeywordProject* profile : again.profiles())
+        loaded.append(profile->url());
+    QCOMPARE(loaded, profiles);
+    QCOMPARE(again.profileByUrl(shop)->keywordList(), (QStringList{"red widgets", "blue widgets"}));
+    QCOMPARE(m_store->keywordsListInProfile(shop), (QStringList{"red widgets", "blue widgets"}));
+    ProgramOptions::instance()->setSortProfileListBy(0);
 }
 
 QTEST_GUILESS_MAIN(TestProfileSession)

@@ -89,6 +89,29 @@ private slots:
         QVERIFY(ModalSeam::errors().isEmpty());
     }
 
+    void itemPromptTakesOneOfItsItemsOrCancel()
+    {
+        const QStringList groups{QStringLiteral("Colours"), QStringLiteral("Sizes")};
+        ModalSeam::queueAnswer(QStringLiteral("Sizes"));
+        ModalSeam::queueAnswer(QMessageBox::Cancel);
+        bool ok = false;
+        QCOMPARE(ModalSeam::getItem(nullptr, "Add to Keyword Group", "Choose:", groups, 0, false, &ok),
+                 QStringLiteral("Sizes"));
+        QVERIFY(ok);
+        QCOMPARE(ModalSeam::lastCall().kind, ModalSeam::Kind::Item);
+        QCOMPARE(ModalSeam::lastCall().items, groups);
+        QVERIFY(ModalSeam::getItem(nullptr, "Add to Keyword Group", "Choose:", groups, 0, false, &ok).isEmpty());
+        QVERIFY(!ok);
+        QVERIFY(ModalSeam::errors().isEmpty());
+
+        // A list that cannot be edited offers nothing else: such an answer is a test's mistake.
+        ModalSeam::queueAnswer(QStringLiteral("Shapes"));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^ModalSeam: the queued answer does not fit"));
+        QVERIFY(ModalSeam::getItem(nullptr, "Add to Keyword Group", "Choose:", groups, 0, false, &ok).isEmpty());
+        QVERIFY(!ok);
+        QCOMPARE(ModalSeam::errors().size(), 1);
+    }
+
     // In strict mode a box nobody expected must neither block nor pass quietly.
     void strictModeFailsLoudlyInsteadOfWaiting_data()
     {

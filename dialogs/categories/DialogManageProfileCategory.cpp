@@ -1,0 +1,159 @@
+#include "dialogs/categories/DialogManageProfileCategory.h"
+
+#include "core/store/SqlDb.h"
+#include "gui/ModalSeam.h"
+
+#include "ui_DialogManageProfileCategory.h"
+
+#include <QHeaderView>
+#include <QTableWidget>
+
+namespace {
+
+// Rows of texts, one list per row in column order.
+void fillTable(QTableWidget* table, const QStringList& headers, const QList<QStringList>& rows)
+{
+    table->clear();
+    table->setHorizontalHeaderLabels(headers);
+    table->setRowCount(int(rows.size()));
+    for (int row = 0; row < rows.size(); ++row) {
+        const QStringList& texts = rows.at(row);
+        for (int column = 0; column < texts.size(); ++column)
+            table->setItem(row, column, new QTableWidgetItem(texts.at(column)));
+    }
+    // The last column keeps the rest of the width, also after a reload.
+    for (int column = 0; column + 1 < table->columnCount(); ++column)
+        table->resizeColumnToContents(column);
+    table->horizontalHeader()->setStretchLastSection(true);
+}
+
+} // namespace
+
+DialogManageProfileCategory::DialogManageProfileCategory(QWidget* parent)
+    : QDialog(parent), ui(std::make_unique<Ui_DialogManageProfileCategory>())
+{
+    ui->setupUi(this);
+    setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
+    ui->splitter->setStretchFactor(0, 2);
+    ui->splitter->setStretchFactor(1, 1);
+    loadProfileList();
+    loadCategoryList();
+    ui->tableWidgetProfileList->setColumnWidth(1, 100);
+}
+
+DialogManageProfileCategory::~DialogManageProfileCategory() = default;
+
+void DialogManageProfileCategory::loadProfileList()
+{
+    SqlDb* store = SqlDb::instance();
+    QList<QStringList> rows;
+    for (const QString& url : store->profilesList())
+        rows.append({url, store->categoryOfProfile(url)});
+    fillTable(ui->tableWidgetProfileList, {tr("Profile"), tr("Category")}, rows);
+}
+
+void DialogManageProfileCategory::loadCategoryList()
+{
+    SqlDb* store = SqlDb::instance();
+    QList<QStringList> rows;
+    for (const QString& category : store->categoryList())
+        rows.append({category, QString::number(store->profileCountInCategory(category))});
+    fillTable(ui->tableWidgetCategoryList, {tr("Category"), tr("Profile Count")}, rows);
+}
+
+QStringList DialogManageProfileCategory::selectedProfiles() const
+{
+    // Every cell of a selected row is selected: each row counts once.
+    const QTableWidget* table = ui->tableWidgetProfileList;
+    QStringList urls;
+    for (const QTableWidgetItem* item : table->selectedItems()) {
+        const QTableWidgetItem* address = table->item(item->row(), 0);
+        if (address && !urls.contains(address->text()))
+            urls.append(address->text());
+    }
+    return urls;
+}
+
+bool DialogManageProfileCategory::hasSelectedProfiles(const QString& title)
+{
+    if (!ui->tableWidgetProfileList->selectedItems().isEmpty())
+        return true;
+    ModalSeam::information(this, title, tr("Please select some profiles first!"), QMessageBox::Ok);
+    return false;
+}
+
+void DialogManageProfileCategory::setCategoryForSelectedProfiles(const QString& category)
+{
+    SqlDb* store = SqlDb::instance();
+    for (const QString& url : selectedProfiles())
+        store->setCategoryForProfile(url, category);
+}
+
+void DialogManageProfileCategory::on_toolButtonAddCategory_clicked()
+{
+    bool ok = false;
+    const QString typed = ModalSeam::getText(this, tr("Add Category"), tr("Please enter a category name:"),
+                                             QLineEdit::Normal, QString(), &ok);
+    // Blanks alone would be stored as a nameless category that no list shows.
+    const QString name = typed.trimmed();
+    if (ok && !name.isEmpty())
+        SqlDb::instance()->addCategory(name);
+    loadCategoryList();
+}
+
+void DialogManageProfileCategory::on_toolButtonRemoveCategory_clicked()
+{
+    const QTableWidget* table = ui->tableWidgetCategoryList;
+    const QTableWidgetItem* current = table->item(table->currentRow(), 0);
+    if (table->selectedItems().isEmpty() || !current) {
+        ModalSeam::information(this, tr("Remove Category"), tr("Please select a category first!"), QMessageBox::Ok);
+        return;
+    }
+    const QString name = current->text();
+    const auto answer =
+        ModalSeam::question(this, tr("Remove Category"),
+                            tr("Do you really want to remove this category: <b>%1</b> ?").arg(name.toHtmlEscaped()),
+                            QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+    if (answer != QMessageBox::Yes)
+        return;
+    SqlDb* store = SqlDb::instance();
+    store->removeCategory(name);
+    store->clearCategoryForAllProfiles(name);
+    loadCategoryList();
+    loadProfileList();
+}
+
+void DialogManageProfileCategory::on_pushButtonAddToCategory_clicked()
+{
+    const QString title = tr("Add to Category");
+    if (!hasSelectedProfiles(title))
+        return;
+    const QStringList categories = SqlDb::instance()->categoryList();
+    if (categories.isEmpty()) {
+        ModalSeam::information(
+            this, title, tr("There are not any categories yet, please add some categories in the right side first!"),
+            QMessageBox::Ok);
+        return;
+    }
+    bool ok = false;
+    const QString category = ModalSeam::getItem(this, title, tr("Choose a category:"), categories, 0, false, &ok);
+    if (ok && !category.isEmpty())
+        setCategoryForSelectedProfiles(category);
+    loadProfileList();
+    loadCategoryList();
+}
+
+void DialogManageProfileCategory::on_pushButtonRemoveFromCategory_clicked()
+{
+    const QString title = tr("Remove from Category");
+    if (!hasSelectedProfiles(title))
+        return;
+    const auto answer =
+        ModalSeam::question(this, title, tr("Do you really want to remove these profiles from category?"),
+                            QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+    if (answer != QMessageBox::Yes)
+        return;
+    setCategoryForSelectedProfiles(QStringLiteral(""));
+    loadProfileList();
+    loadCategoryList();
+}

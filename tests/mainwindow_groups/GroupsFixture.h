@@ -1,0 +1,167 @@
+#pragma once
+
+// Shared set-up of the tests of the commands that organise profiles and
+// keywords: every case gets a fresh copy of the view tests' data file (its
+// commands change it) and reads what they stored.
+
+#include "tests/mainwindow_views/ViewsFixture.h"
+
+#include "core/checking/CheckTiming.h"
+#include "core/model/KeywordProject.h"
+#include "tests/support/FixtureHttpServer.h"
+
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QDialog>
+#include <QNetworkProxy>
+#include <QProgressBar>
+#include <QTimer>
+
+#include <functional>
+
+namespace groups {
+
+using namespace views;
+
+// A fresh data file and a strict modal seam for every case.
+struct CommandBench
+{
+    ViewsBench views;
+
+    bool start()
+    {
+        if (!views.start())
+            return false;
+        views.startCase();
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("No matching signal")));
+        return true;
+    }
+
+    // The boxes that came unexpectedly and the answers left over.
+    QString finish()
+    {
+        QStringList problems = ModalSeam::errors();
+        if (ModalSeam::pendingAnswers() > 0)
+            problems.append(QStringLiteral("%1 queued answers were not used").arg(ModalSeam::pendingAnswers()));
+        views.finishCase();
+        views.stop();
+        return problems.join(QLatin1Char('\n'));
+    }
+};
+
+// Every engine answers late, through the loopback proxy, while it lives: a
+// check started meanwhile runs for a while.
+struct LateEngines
+{
+    FixtureHttpServer server;
+
+    bool start()
+    {
+        if (!server.start())
+            return false;
+        server.setDefaultResponse(FixtureResponse::answer(404, "late").withDelay(1500));
+        QNetworkProxy::setApplicationProxy(server.proxy());
+        CheckTiming::setScale(0.01);
+        return true;
+    }
+
+    ~LateEngines()
+    {
+        QNetworkProxy::setApplicationProxy(QNetworkProxy());
+        CheckTiming::setScale(1.0);
+    }
+};
+
+// Starts a check of the lonely profile; true when it runs.
+inline bool startLonelyCheck(MainWindow* window)
+{
+    QTreeWidget* tree = treeOf(window);
+    tree->setCurrentItem(itemAt(tree, {lonely}));
+    trigger(window, "action_Update_Project");
+    return window->findChild<QProgressBar*>(QStringLiteral("progressBarKeyCheck"))->isVisible();
+}
+
+inline bool waitForCheckEnd(MainWindow* window)
+{
+    const auto* progress = window->findChild<QProgressBar*>(QStringLiteral("progressBarKeyCheck"));
+    return QTest::qWaitFor([progress] { return progress->isHidden(); }, 20000);
+}
+
+inline const QString checkRunningText =
+    QStringLiteral("Quorvane is updating rankings now. Please wait until the update finishes or cancel it first.");
+
+inline QStringList column(const QString& sql, const QVariantList& values = {})
+{
+    QSqlQuery query(SqlDb::instance()->database());
+    query.prepare(sql);
+    for (const QVariant& value : values)
+        query.addBindValue(value);
+    QStringList texts;
+    if (query.exec()) {
+        while (query.next())
+            texts.append(query.value(0).toString());
+    }
+    return texts;
+}
+
+// Everything the group commands may change, as one text per row: the
+// profiles' group lists and extra information, the keywords' groups and the
+// groups' engine lists.
+inline QStringList storedGroupState()
+{
+    return column(QStringLiteral("SELECT pro_url || '|' || IFNULL(groupname, '') || '|' || IFNULL(extra, '') FROM "
+                                 "projects ORDER BY pro_url")) +
+           column(QStringLiteral("SELECT pro_id || '|' || keyword_name || '|' || IFNULL(groupname, '') FROM keywords "
+                                 "ORDER BY pro_id, keyword_name")) +
+           column(QStringLiteral("SELECT pro_url || '|' || group_name || '|' || engines FROM groups ORDER BY 1"));
+}
+
+inline QStringList storedGroupsOf(const QString& url)
+{
+    return SqlDb::instance()->groupListFromProfile(url).split(QLatin1Char('#'), Qt::SkipEmptyParts);
+}
+
+inline QString groupOf(const QString& url, const QString& keyword)
+{
+    return column(QStringLiteral("SELECT IFNULL(groupname, '') FROM keywords WHERE pro_id=? AND keyword_name=?"),
+                  {url, keyword})
+        .value(0);
+}
+
+// Makes the item at the first path current and selects the items of all paths.
+inline void selectItems(QTreeWidget* tree, const QList<QStringList>& paths)
+{
+    tree->clearSelection();
+    tree->setCurrentItem(itemAt(tree, paths.constFirst()));
+    for (const QStringList& path : paths)
+        itemAt(tree, path)->setSelected(true);
+}
+
+// Runs trigger, which should open one modal window of the class given, hands
+// it to work (which closes it) and answers whether it came.
+inline bool runModal(const char* className, const std::function<void()>& trigger,
+                     const std::function<void(QDialog*)>& work)
+{
+    bool seen = false;
+    QTimer timer;
+    timer.setInterval(5);
+    QDeadlineTimer deadline(10000);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!modal || QLatin1String(modal->metaObject()->className()) != QLatin1String(className)) {
+            if (deadline.hasExpired())
+                timer.stop();
+            return;
+        }
+        timer.stop();
+        seen = true;
+        work(modal);
+        if (modal->isVisible())
+            modal->reject();
+    });
+    timer.start();
+    trigger();
+    return seen;
+}
+
+} // namespace groups
