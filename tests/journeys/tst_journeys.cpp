@@ -76,6 +76,8 @@ private:
     QString dataFile() const { return m_home->path() + QStringLiteral("/.local/share/Quorvane/data.db"); }
     // Starts the program on the prepared home and waits for its loaded window.
     QString startProgram(JourneyProgram& program);
+    // A menu of the menu bar, then one of its entries, clicked.
+    bool chooseMenu(const QString& menu, const QString& entry);
     // A report dialog opened by keys: its folder set, the period chosen,
     // Generate pressed and the finished box closed; the file it wrote.
     QString generateReport(const QString& keys, const QString& period, const QString& folder);
@@ -142,6 +144,12 @@ QString TestJourneys::startProgram(JourneyProgram& program)
     return window;
 }
 
+bool TestJourneys::chooseMenu(const QString& menu, const QString& entry)
+{
+    return m_x11.click(m_x11.waitForText(mainWindowTitle, QStringLiteral("QAction"), menu)) &&
+           m_x11.click(m_x11.waitForText(QStringLiteral("^$"), QStringLiteral("QAction"), entry));
+}
+
 QString TestJourneys::generateReport(const QString& keys, const QString& period, const QString& folder)
 {
     const QString before = QDir(folder).entryList(QDir::Files).join(QLatin1Char('|'));
@@ -171,8 +179,9 @@ QString TestJourneys::generateReport(const QString& keys, const QString& period,
     return QString();
 }
 
-// Journey 2: a note on a profile, the history of a keyword, the profile
-// overview, and the profile's CSV, HTML and PDF reports read back from disk.
+// Journey 2: a keyword group, a note on a profile, the history of a keyword,
+// the profile overview, and the profile's CSV, HTML and PDF reports read back
+// from disk.
 void TestJourneys::notesHistoryOverviewAndReports()
 {
     const QString site = QStringLiteral("widgets-shop.com");
@@ -206,6 +215,24 @@ void TestJourneys::notesHistoryOverviewAndReports()
     const QString mainWindow = startProgram(program);
     QVERIFY2(!mainWindow.isEmpty(), qPrintable(program.errors()));
     const QString main = mainWindowTitle;
+
+    // A keyword group, in the group view, with one keyword in it.
+    QVERIFY(chooseMenu(QStringLiteral("View"), QStringLiteral("Keywords in Group")));
+    QVERIFY(m_x11.click(m_x11.waitForText(main, QStringLiteral("QTreeWidgetItem"), site)));
+    QVERIFY(chooseMenu(QStringLiteral("Group"), QStringLiteral("New Keyword Group")));
+    QVERIFY(!m_x11.waitForWindow(QStringLiteral("^Add New Keyword Group$")).isEmpty());
+    m_x11.type(QStringLiteral("Colours"));
+    QVERIFY(m_x11.click(m_x11.waitForText(QStringLiteral("^Add New Keyword Group$"), QStringLiteral("QPushButton"),
+                                          QStringLiteral("OK"))));
+    QVERIFY(m_x11.click(m_x11.waitForText(main, QStringLiteral("QTreeWidgetItem"), QStringLiteral("red widgets"))));
+    QVERIFY(chooseMenu(QStringLiteral("Keyword"), QStringLiteral("Add to Keyword Group")));
+    QVERIFY(m_x11.click(m_x11.waitForText(QStringLiteral("^Add to Keyword Group$"), QStringLiteral("QPushButton"),
+                                          QStringLiteral("OK"))));
+    QVERIFY(m_x11.waitForText(main, QStringLiteral("QTreeWidgetItem"), QStringLiteral("Colours")).isValid());
+    QCOMPARE(rowsOf(dataFile(), QStringLiteral("SELECT keyword_name, groupname FROM keywords WHERE groupname<>'' "
+                                               "ORDER BY keyword_name")),
+             (QList<QVariantList>{{QStringLiteral("red widgets"), QStringLiteral("Colours")}}));
+    m_x11.screenshot(artefact(QStringLiteral("journey2-group.png")));
 
     // A note on today, through the note manager.
     QVERIFY(m_x11.click(m_x11.waitForText(main, QStringLiteral("QToolButton"), QStringLiteral("Note"))));
