@@ -5,6 +5,7 @@
 #include "core/options/ProgramOptions.h"
 #include "core/store/LogCheckpointer.h"
 #include "core/store/RankSumFunction.h"
+#include "core/store/SqliteHandle.h"
 #include "core/store/StoreTransaction.h"
 #include "platform/PlatformPaths.h"
 
@@ -625,10 +626,7 @@ bool SqlDb::isDataExist(const QString&, const QString&, const QString&, const QS
 
 sqlite3* SqlDb::nativeConnection() const
 {
-    const QVariant handle = m_database.isOpen() ? m_database.driver()->handle() : QVariant();
-    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
-        return nullptr;
-    return *static_cast<sqlite3* const*>(handle.constData());
+    return SqliteHandle::of(m_database);
 }
 
 void SqlDb::finishStatements()
