@@ -571,11 +571,11 @@ void WizardAddKeywordsTest::pagesAsAUserSeesThem()
         QSKIP("set QUORVANE_WIZARD_SHOTS to a folder to write the pictures");
     const auto wizard = open();
     QVERIFY(wizard);
-    wizard->resize(620, 460);
     wizard->grab().save(folder + QStringLiteral("/wizard-1.png"));
     choose(*wizard, "radioButtonFromFile");
     wizard->page(WizardAddKeywords::FilePageId)->findChild<QCheckBox*>("checkBoxExtraInfo")->click();
     importFile(*wizard, writeFile(QStringLiteral("k.txt"), "seo tools, best tool\nrank tracker\n"));
+    QTest::qWait(50);
     wizard->grab().save(folder + QStringLiteral("/wizard-3.png"));
     wizard->back();
     choose(*wizard, "radioButtonFromProfile");
