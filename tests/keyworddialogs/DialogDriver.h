@@ -1,5 +1,7 @@
 #pragma once
 
+#include "gui/ModalSeam.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
@@ -68,5 +70,16 @@ public:
         for (int row = 0; row < list->count(); ++row)
             all.append(list->item(row)->text());
         return all;
+    }
+
+    // The last box was a refusal: an information box with one OK button,
+    // the given title and text.
+    static void verifyRefusal(const QString& title, const QString& text)
+    {
+        const ModalSeam::Call box = ModalSeam::lastCall();
+        QCOMPARE(box.kind, ModalSeam::Kind::Information);
+        QCOMPARE(box.title, title);
+        QCOMPARE(box.text, text);
+        QCOMPARE(box.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
     }
 };

@@ -164,11 +164,9 @@ void DialogAddToMultipleProfilesTest::okIsRefusedWithTheFocusOnTheMissingInput()
     ModalSeam::queueAnswer(QMessageBox::Ok);
     DialogDriver::click(opened.dialog.get(), "pushButtonOK");
 
-    const ModalSeam::Call box = ModalSeam::lastCall();
-    QCOMPARE(box.kind, ModalSeam::Kind::Information);
-    QCOMPARE(box.title, title);
-    QCOMPARE(box.text, text);
-    QCOMPARE(box.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+    DialogDriver::verifyRefusal(title, text);
+    if (QTest::currentTestFailed())
+        return;
     QVERIFY(opened.dialog->isVisible());
     QCOMPARE(QApplication::focusWidget()->objectName(), focused);
 }

@@ -181,11 +181,9 @@ void DialogDuplicateProfileTest::okIsRefusedWithTheFocusOnTheMissingInput()
 
     clickOk(opened, QMessageBox::Ok);
 
-    const ModalSeam::Call box = ModalSeam::lastCall();
-    QCOMPARE(box.kind, ModalSeam::Kind::Information);
-    QCOMPARE(box.title, title);
-    QCOMPARE(box.text, text);
-    QCOMPARE(box.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+    DialogDriver::verifyRefusal(title, text);
+    if (QTest::currentTestFailed())
+        return;
     QVERIFY(opened.dialog->isVisible());
     QCOMPARE(QApplication::focusWidget()->objectName(), focused);
     QCOMPARE(opened.addresses->toPlainText(), typed.join(QLatin1Char('\n')));

@@ -95,8 +95,8 @@ void DialogKeywordsCombineTest::combineJoinsEveryPairFirstGroupSlowest_data()
     QTest::newRow("blanks kept") << QStringList{"red ", "  "} << QStringList{"shoes"} << "red  shoes\n   shoes";
     QTest::newRow("repeats kept") << QStringList{"red", "red"} << QStringList{"shoes"} << "red shoes\nred shoes";
     QTest::newRow("apostrophes and markup stay plain lines")
-        << QStringList{"O'Brien's", "<b>bold</b>"} << QStringList{"shop & co"}
-        << "O'Brien's shop & co\n<b>bold</b> shop & co";
+        << QStringList{"<b>bold</b>", "O'Brien's"} << QStringList{"shop & co"}
+        << "<b>bold</b> shop & co\nO'Brien's shop & co";
     QTest::newRow("line breaks only combine to nothing") << QStringList{"", "", ""} << QStringList{"shoes"} << "";
 }
 
@@ -135,11 +135,9 @@ void DialogKeywordsCombineTest::emptyGroupIsRefusedAndResultsKept()
     ModalSeam::queueAnswer(QMessageBox::Ok);
     DialogDriver::click(opened.dialog.get(), "pushButtonCombine");
 
-    const ModalSeam::Call box = ModalSeam::lastCall();
-    QCOMPARE(box.kind, ModalSeam::Kind::Information);
-    QCOMPARE(box.title, QStringLiteral("Keywords Group Empty"));
-    QCOMPARE(box.text, text);
-    QCOMPARE(box.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+    DialogDriver::verifyRefusal(QStringLiteral("Keywords Group Empty"), text);
+    if (QTest::currentTestFailed())
+        return;
     QCOMPARE(opened.results->toPlainText(), QStringLiteral("red shoes"));
     QVERIFY(opened.dialog->isVisible());
 }
