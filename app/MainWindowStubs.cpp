@@ -19,42 +19,12 @@ void MainWindow::reportPendingCommand(const char* name)
 
 // Profile tree, keywords, groups, reports and views.
 
-void MainWindow::on_action_New_Project_triggered()
-{
-    reportPendingCommand(__func__);
-}
-
-void MainWindow::on_action_Remove_Project_triggered()
-{
-    reportPendingCommand(__func__);
-}
-
-void MainWindow::on_actionRemove_All_Projects_triggered()
-{
-    reportPendingCommand(__func__);
-}
-
-void MainWindow::on_action_Remove_Keyword_triggered()
-{
-    reportPendingCommand(__func__);
-}
-
 void MainWindow::on_action_Add_Keyword_triggered()
 {
     reportPendingCommand(__func__);
 }
 
-void MainWindow::on_action_Set_Search_Engine_triggered()
-{
-    reportPendingCommand(__func__);
-}
-
 void MainWindow::on_actionKeywords_Combine_triggered()
-{
-    reportPendingCommand(__func__);
-}
-
-void MainWindow::on_actionRename_Profile_triggered()
 {
     reportPendingCommand(__func__);
 }

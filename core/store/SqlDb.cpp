@@ -129,8 +129,8 @@ QString indexBuildMessage()
 
 QString leftoverLogMessage()
 {
-    return QCoreApplication::translate("SqlDb",
-                                       "Quorvane is completing the data file after an unexpected end... please wait...");
+    return QCoreApplication::translate(
+        "SqlDb", "Quorvane is completing the data file after an unexpected end... please wait...");
 }
 
 QString cannotOpenText()
@@ -609,14 +609,23 @@ QStringList SqlDb::tableEnginesHeaders() const
     return columnNames(QStringLiteral("engines"));
 }
 
-void SqlDb::clearDb()
+bool SqlDb::clearDb()
 {
-    QSqlQuery query = newQuery();
-    query.exec(QStringLiteral("DELETE FROM projects"));
-    query.exec(QStringLiteral("DELETE FROM keywords"));
-    query.exec(QStringLiteral("DELETE FROM engines"));
-    query.finish();
-    runVacuum();
+    // All three tables or none: a half-cleared file would keep keywords and
+    // results that no profile shows.
+    const bool ok = runInTransaction([&] {
+        QSqlQuery query = newQuery();
+        for (const char* statement : {"DELETE FROM projects", "DELETE FROM keywords", "DELETE FROM engines"}) {
+            if (!query.exec(QLatin1String(statement))) {
+                qCWarning(lcStore) << statement << "failed" << query.lastError().text();
+                return false;
+            }
+        }
+        return true;
+    });
+    if (ok)
+        runVacuum();
+    return ok;
 }
 
 bool SqlDb::isDataExist(const QString&, const QString&, const QString&, const QString&)

@@ -116,8 +116,9 @@ public:
     QStringList tableEnginesHeaders() const;
 
     // Removes every profile, keyword and result row; proxies, notes,
-    // categories and keyword groups stay.
-    void clearDb();
+    // categories and keyword groups stay. One transaction: false, with
+    // nothing removed, when a statement failed.
+    bool clearDb();
     bool isDataExist(const QString& url, const QString& keyword, const QString& engineName, const QString& time);
 
     // --- Storing check results (SqlDbResults.cpp) ---
@@ -238,6 +239,10 @@ public:
     bool isKeywordExist(const QString& keyword, const QString& url);
     bool appendKeyword(Keyword* keyword);
     bool addNewKeywords(const QStringList& keywords, const QString& url);
+    // The rows of keywords made in memory and of their result items, written
+    // as they stand; rows that exist already are left as they are. Made for
+    // thousands at once: the caller holds the transaction.
+    bool appendNewKeywordRows(const QList<Keyword*>& keywords, const QList<EngineItem*>& items);
     // Adds the keywords, each with an empty result row per engine key of its
     // profile, as one transaction; false (nothing written) when a statement
     // failed.
