@@ -104,6 +104,11 @@ public:
     // group view), or null for a profile, a group or no item.
     Keyword* currentKeyword() const;
 
+    // The program's own start asks for a first profile when the data file
+    // has none (the new-profile command runs once the start-up load ends);
+    // other owners of a window, such as tests, leave it off.
+    void setOffersNewProfileWhenEmpty(bool offer) { m_offersNewProfileWhenEmpty = offer; }
+
     // Called by the report commands when the file their dialog named is missing.
     void showReportFileNotExistAlert(QString path);
 
@@ -552,4 +557,5 @@ private:
     // The update check and the start-up update run once per program start.
     bool m_startupDutiesDone = false;
     bool m_startupUpdateDone = false;
+    bool m_offersNewProfileWhenEmpty = false;
 };

@@ -17,8 +17,8 @@
 
 #include <QAbstractButton>
 #include <QMessageBox>
-#include <QPushButton>
 #include <QPointer>
+#include <QPushButton>
 #include <QThread>
 #include <QTimer>
 #include <QTranslator>
@@ -193,6 +193,7 @@ int main(int argc, char* argv[])
         splash->setMessage(splashMessage);
         SqlDb::instance();
         window = std::make_unique<MainWindow>();
+        window->setOffersNewProfileWhenEmpty(true);
         window->show();
         StartupLog::mark("main window shown");
         endOnRequest.setWindow(window.get());

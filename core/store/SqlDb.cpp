@@ -613,19 +613,8 @@ bool SqlDb::clearDb()
 {
     // All three tables or none: a half-cleared file would keep keywords and
     // results that no profile shows.
-    const bool ok = runInTransaction([&] {
-        QSqlQuery query = newQuery();
-        for (const char* statement : {"DELETE FROM projects", "DELETE FROM keywords", "DELETE FROM engines"}) {
-            if (!query.exec(QLatin1String(statement))) {
-                qCWarning(lcStore) << statement << "failed" << query.lastError().text();
-                return false;
-            }
-        }
-        return true;
-    });
-    if (ok)
-        runVacuum();
-    return ok;
+    return removeRows({"DELETE FROM projects", "DELETE FROM keywords", "DELETE FROM engines"},
+                      [](QSqlQuery& query) { return query.exec(); });
 }
 
 bool SqlDb::isDataExist(const QString&, const QString&, const QString&, const QString&)
@@ -697,6 +686,23 @@ bool SqlDb::runInTransaction(const std::function<bool()>& work)
     if (!transaction.isActive())
         return false;
     return transaction.finish(work());
+}
+
+bool SqlDb::removeRows(std::initializer_list<const char*> statements, const std::function<bool(QSqlQuery&)>& run)
+{
+    const bool ok = runInTransaction([&] {
+        QSqlQuery query = newQuery();
+        for (const char* statement : statements) {
+            if (!query.prepare(QLatin1String(statement)) || !run(query)) {
+                qCWarning(lcStore) << statement << "failed" << query.lastError().text();
+                return false;
+            }
+        }
+        return true;
+    });
+    if (ok)
+        runVacuum();
+    return ok;
 }
 
 void SqlDb::runVacuum()

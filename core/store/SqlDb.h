@@ -394,6 +394,10 @@ private:
     // otherwise. False when the transaction could not start or was not
     // committed. Queries made inside work must end with it.
     bool runInTransaction(const std::function<bool()>& work);
+    // Removes rows: the statements in order in one transaction, each
+    // prepared and then run by run(); a failing one undoes them all. VACUUM
+    // follows a commit, since removed rows leave free pages behind.
+    bool removeRows(std::initializer_list<const char*> statements, const std::function<bool(QSqlQuery&)>& run);
     // rankColumn ("lup_rank" or "nup_rank") of the newest row of the
     // profile, keyword and engine variant; 0 when there is none.
     int rankOfNewestRow(const char* rankColumn, const QString& url, const QString& keyword, const QString& engineKey);

@@ -278,23 +278,13 @@ bool SqlDb::removeKeywords(QList<Keyword*> keywords)
     if (urls.isEmpty())
         return true;
 
-    const bool ok = runInTransaction([&] {
-        QSqlQuery query = newQuery();
-        for (const char* statement : {"DELETE FROM keywords WHERE pro_id=? AND keyword_name=?",
-                                      "DELETE FROM engines WHERE pro_url=? AND keyword_id=?"}) {
-            query.prepare(QLatin1String(statement));
-            query.addBindValue(urls);
-            query.addBindValue(names);
-            if (!query.execBatch()) {
-                qCWarning(lcStore) << statement << "failed" << query.lastError().text();
-                return false;
-            }
-        }
-        return true;
-    });
-    if (ok)
-        runVacuum();
-    return ok;
+    return removeRows({"DELETE FROM keywords WHERE pro_id=? AND keyword_name=?",
+                       "DELETE FROM engines WHERE pro_url=? AND keyword_id=?"},
+                      [&](QSqlQuery& query) {
+                          query.addBindValue(urls);
+                          query.addBindValue(names);
+                          return query.execBatch();
+                      });
 }
 
 bool SqlDb::removeKeyword(Keyword* keyword)

@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTextEdit>
@@ -45,6 +46,8 @@ private slots:
     void init() { QVERIFY(m_bench.start()); }
     void cleanup();
 
+    void firstStartAsksForAProfile_data();
+    void firstStartAsksForAProfile();
     void newProfileIsStoredAndShown_data();
     void newProfileIsStoredAndShown();
     void newProfileCheckNeedsProxiesInProxyMode();
@@ -67,6 +70,34 @@ void TestProfileCommands::cleanup()
 {
     const QString problems = m_bench.finish();
     QVERIFY2(problems.isEmpty(), qPrintable(problems));
+}
+
+void TestProfileCommands::firstStartAsksForAProfile_data()
+{
+    QTest::addColumn<bool>("emptyDataFile");
+    QTest::newRow("no profile") << true;
+    QTest::newRow("profiles stored") << false;
+}
+
+void TestProfileCommands::firstStartAsksForAProfile()
+{
+    QFETCH(bool, emptyDataFile);
+    if (emptyDataFile)
+        QVERIFY(SqlDb::instance()->clearDb());
+    std::unique_ptr<MainWindow> window;
+    const auto start = [&] {
+        window = std::make_unique<MainWindow>();
+        window->setOffersNewProfileWhenEmpty(true);
+        window->show();
+        QVERIFY(QTest::qWaitFor([&] { return window->findChild<QProgressDialog*>() != nullptr; }, 3000));
+        QVERIFY(QTest::qWaitFor(
+            [&] { return window->isEnabled() && !window->findChild<QProgressDialog*>()->isVisible(); }, 5000));
+        QTest::qWait(150);
+    };
+    const bool asked = runModal("DialogNewProject", start, [](QDialog* dialog) {
+        dialog->findChild<QPushButton*>(QStringLiteral("pushButtonCancel"))->click();
+    });
+    QCOMPARE(asked, emptyDataFile);
 }
 
 void TestProfileCommands::newProfileIsStoredAndShown_data()
@@ -389,21 +420,13 @@ void TestProfileCommands::runningCheckRefusesChanges()
     QVERIFY(engines.start());
     auto window = loadedWindow();
     QVERIFY(startLonelyCheck(window.get()));
-    QTreeWidget* tree = treeOf(window.get());
     const QStringList before = storedRows();
     const QList<std::pair<QStringList, const char*>> commands{
         {{shop}, "action_New_Project"},        {{shop}, "action_Set_Search_Engine"},
         {{shop}, "actionRename_Profile"},      {{shop}, "action_Remove_Project"},
         {{shop}, "actionRemove_All_Projects"}, {{shop, "apple"}, "action_Remove_Keyword"},
     };
-    for (const auto& [path, action] : commands) {
-        selectItems(tree, {path});
-        ModalSeam::queueAnswer(QMessageBox::Ok);
-        trigger(window.get(), action);
-        QVERIFY2(ModalSeam::lastCall().title == QLatin1String("Update Running"), action);
-        QCOMPARE(ModalSeam::lastCall().text, checkRunningText);
-    }
-    QCOMPARE(ModalSeam::calls().size(), int(commands.size()));
+    QCOMPARE(commandsNotRefusedWhileChecking(window.get(), commands), QStringList());
     QCOMPARE(storedRows(), before);
     QVERIFY(waitForCheckEnd(window.get()));
 }
