@@ -3,6 +3,8 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QGraphicsItem>
+#include <QGraphicsView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -10,6 +12,8 @@
 #include <QMenuBar>
 #include <QTreeWidget>
 #include <QSaveFile>
+#include <QTableView>
+#include <QTextDocumentFragment>
 #include <QWidget>
 
 namespace {
@@ -86,10 +90,49 @@ void describeItems(const QString& title, const QWidget* widget, QByteArray& out)
     }
 }
 
+// The cells of tables that are in view, one line each, under the view's name.
+void describeCells(const QString& title, const QTableView* table, QByteArray& out)
+{
+    const QAbstractItemModel* model = table->model();
+    if (!model)
+        return;
+    const int first = qMax(0, table->rowAt(0));
+    int last = table->rowAt(table->viewport()->height() - 1);
+    if (last < 0)
+        last = model->rowCount() - 1;
+    for (int row = first; row <= last; ++row) {
+        for (int column = 0; column < model->columnCount(); ++column) {
+            const QModelIndex index = model->index(row, column);
+            const QRect rect = table->visualRect(index);
+            if (rect.isValid() && !table->isColumnHidden(column))
+                line(title, table->objectName(), "QTableCell", globalRect(table->viewport(), rect),
+                     index.data().toString(), out);
+        }
+    }
+}
+
+// The points of a chart that carry a tool tip (a rank on a day), as plain text.
+void describeChartPoints(const QString& title, const QGraphicsView* view, QByteArray& out)
+{
+    if (!view->scene())
+        return;
+    for (const QGraphicsItem* item : view->scene()->items()) {
+        if (!item->isVisible() || item->toolTip().isEmpty())
+            continue;
+        const QRect rect = view->mapFromScene(item->sceneBoundingRect()).boundingRect();
+        line(title, view->objectName(), "QGraphicsItem", globalRect(view->viewport(), rect),
+             QTextDocumentFragment::fromHtml(item->toolTip()).toPlainText(), out);
+    }
+}
+
 void describe(const QString& title, const QWidget* widget, QByteArray& out)
 {
     describeActions(title, widget, out);
     describeItems(title, widget, out);
+    if (const auto* table = qobject_cast<const QTableView*>(widget))
+        describeCells(title, table, out);
+    else if (const auto* view = qobject_cast<const QGraphicsView*>(widget))
+        describeChartPoints(title, view, out);
     const QString text = textOf(widget);
     if (widget->objectName().isEmpty() && text.isEmpty())
         return;

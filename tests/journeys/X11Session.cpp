@@ -182,6 +182,30 @@ X11Session::Place X11Session::waitForText(const QString& titlePattern, const QSt
         timeoutMs);
 }
 
+X11Session::Place X11Session::waitForMatching(const QString& titlePattern, const QString& kind,
+                                              const QString& textPattern, int timeoutMs) const
+{
+    const QRegularExpression title(titlePattern);
+    const QRegularExpression text(textPattern);
+    return waitFor(
+        [&](const Place& place) {
+            return (kind.isEmpty() || place.kind == kind) && text.match(place.text).hasMatch() &&
+                   title.match(place.windowTitle).hasMatch();
+        },
+        timeoutMs);
+}
+
+QList<X11Session::Place> X11Session::placesOf(const QString& titlePattern, const QString& kind) const
+{
+    const QRegularExpression title(titlePattern);
+    QList<Place> found;
+    for (const Place& place : readMap()) {
+        if (place.kind == kind && title.match(place.windowTitle).hasMatch())
+            found.append(place);
+    }
+    return found;
+}
+
 bool X11Session::click(const Place& place) const
 {
     if (!place.isValid())

@@ -54,6 +54,12 @@ public:
     Place waitForNamed(const QString& titlePattern, const QString& objectName, int timeoutMs = 10000) const;
     Place waitForText(const QString& titlePattern, const QString& kind, const QString& text,
                       int timeoutMs = 10000) const;
+    // The same, with the text matched by a regular expression.
+    Place waitForMatching(const QString& titlePattern, const QString& kind, const QString& textPattern,
+                          int timeoutMs = 10000) const;
+    // Every place of a kind in the windows whose title matches, as the map
+    // shows them now.
+    QList<Place> placesOf(const QString& titlePattern, const QString& kind) const;
     // A click in the middle of the place (screen coordinates); false for none.
     bool click(const Place& place) const;
     bool doubleClick(const Place& place) const;

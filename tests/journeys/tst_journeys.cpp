@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -65,7 +66,9 @@ private slots:
     void init();
     void cleanup();
 
+    void firstStartNewProfileAndUpdate();
     void notesHistoryOverviewAndReports();
+    void exportRemoveAndImportProfile();
     void scheduleFallsDueAndExportsReports();
 
 private:
@@ -81,6 +84,11 @@ private:
     // A report dialog opened by keys: its folder set, the period chosen,
     // Generate pressed and the finished box closed; the file it wrote.
     QString generateReport(const QString& keys, const QString& period, const QString& folder);
+    // Ticks a checkable tree item: a click on its check box, at its left.
+    bool tick(const X11Session::Place& item);
+    // Two weeks of ranks for each keyword and variant of a profile.
+    static void storeHistory(SqlDb& store, const QString& site, const QStringList& keywords,
+                             const QStringList& engines);
     QString artefact(const QString& name) const { return QStringLiteral(QUORVANE_ARTEFACT_DIR "/") + name; }
 
     X11Session m_x11;
@@ -146,8 +154,17 @@ QString TestJourneys::startProgram(JourneyProgram& program)
 
 bool TestJourneys::chooseMenu(const QString& menu, const QString& entry)
 {
-    return m_x11.click(m_x11.waitForText(mainWindowTitle, QStringLiteral("QAction"), menu)) &&
-           m_x11.click(m_x11.waitForText(QStringLiteral("^$"), QStringLiteral("QAction"), entry));
+    // A menu opened while the window is still settling (a late repaint of
+    // the loaded views) can close again at once: it is opened anew then.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        if (!m_x11.click(m_x11.waitForText(mainWindowTitle, QStringLiteral("QAction"), menu)))
+            break;
+        if (m_x11.click(m_x11.waitForText(QStringLiteral("^$"), QStringLiteral("QAction"), entry, 3000)))
+            return true;
+        m_x11.key(QStringLiteral("Escape"));
+    }
+    m_x11.screenshot(artefact(QStringLiteral("menu-not-found.png")));
+    return false;
 }
 
 QString TestJourneys::generateReport(const QString& keys, const QString& period, const QString& folder)
@@ -179,6 +196,127 @@ QString TestJourneys::generateReport(const QString& keys, const QString& period,
     return QString();
 }
 
+bool TestJourneys::tick(const X11Session::Place& item)
+{
+    if (!item.isValid())
+        return false;
+    X11Session::Place box = item;
+    box.rect = QRect(item.rect.left() + 2, item.rect.top(), 16, item.rect.height());
+    return m_x11.click(box);
+}
+
+void TestJourneys::storeHistory(SqlDb& store, const QString& site, const QStringList& keywords,
+                                const QStringList& engines)
+{
+    QSqlQuery row(store.database());
+    row.prepare(QStringLiteral(
+        "INSERT INTO engines(keyword_id, engine_name, language, lup_rank, lup_url, lup_time, nup_rank, "
+        "nup_url, nup_time, pro_url, note, compe) VALUES(?, ?, 'USA_English', 0, '', '', ?, ?, ?, ?, "
+        "'', '')"));
+    for (const QString& keyword : keywords) {
+        for (const QString& engine : engines) {
+            for (int day = 14; day >= 1; --day) {
+                row.addBindValue(keyword);
+                row.addBindValue(engine);
+                row.addBindValue(3 + day % 5);
+                row.addBindValue(QStringLiteral("http://www.%1/blue.html").arg(site));
+                row.addBindValue(
+                    QDateTime::currentDateTime().addDays(-day).toString(QStringLiteral("yyyy-MM-dd 09:00:00")));
+                row.addBindValue(site);
+                QVERIFY(row.exec());
+            }
+        }
+    }
+}
+
+// Journey 1: the first start on an empty home opens the new-profile dialog; a
+// profile with two keywords over three variants is made and checked at once;
+// its ranks show in the summary, the detail table and the chart.
+void TestJourneys::firstStartNewProfileAndUpdate()
+{
+    const QString site = QStringLiteral("widgets-shop.com");
+    const QStringList areas = {QStringLiteral("USA"), QStringLiteral("United Kingdom"), QStringLiteral("Japan")};
+    for (const QString& area : areas)
+        m_engines.addRoute(FixtureRoute::at(domainForAsk(area), QStringLiteral("/web")),
+                           FixtureResponse::file(QStringLiteral("checking/ask_page0.html")).withDelay(100));
+    prepareHome([](ProgramOptions&) {});
+    JourneyProgram program(*m_home, m_x11, m_engines.proxy().port());
+    const QString mainWindow = startProgram(program);
+    QVERIFY2(!mainWindow.isEmpty(), qPrintable(program.errors()));
+    const QString main = mainWindowTitle;
+
+    // With no profile yet the program asks for one by itself.
+    const QString dialog = QStringLiteral("^New Profile$");
+    const QString dialogWindow = m_x11.waitForWindow(dialog);
+    QVERIFY2(!dialogWindow.isEmpty(), qPrintable(program.errors()));
+    m_x11.focus(dialogWindow);
+    QVERIFY(m_x11.typeInto(dialog, QStringLiteral("lineEditSiteUrl"), site));
+    QVERIFY(m_x11.click(m_x11.waitForNamed(dialog, QStringLiteral("textEditKeywords"))));
+    m_x11.type(QStringLiteral("blue widgets\nred widgets"));
+    QVERIFY(m_x11.typeInto(dialog, QStringLiteral("lineEditFilter"), QStringLiteral("ask.")));
+    for (const QString& area : areas) {
+        const QString label = QStringLiteral("^ask\\..* \\(%1\\)$").arg(area);
+        QVERIFY2(tick(m_x11.waitForMatching(dialog, QStringLiteral("QTreeWidgetItem"), label)), qPrintable(area));
+    }
+    QVERIFY(m_x11.waitForText(dialog, QString(), QStringLiteral("3 Search Engines Selected"), 3000).isValid() ||
+            m_x11.placesOf(dialog, QStringLiteral("QTreeWidgetItem")).size() > 3);
+    m_x11.screenshot(artefact(QStringLiteral("journey1-new-profile.png")));
+    QVERIFY(m_x11.click(m_x11.waitForNamed(dialog, QStringLiteral("pushButtonOk"))));
+    QVERIFY(m_x11.waitForWindowGone(dialog));
+
+    // The check runs at once: six ranks, each stored as it arrives.
+    const QString rankOne =
+        QStringLiteral("SELECT keyword_id, engine_name, language FROM engines WHERE nup_rank=1 ORDER BY 1, 3");
+    QList<QVariantList> ranks;
+    for (int waited = 0; waited < 60000 && ranks.size() < 6; waited += 500) {
+        QTest::qWait(500);
+        ranks = rowsOf(dataFile(), rankOne);
+    }
+    QCOMPARE(ranks.size(), 6);
+    QCOMPARE(ranks.first(), (QVariantList{QStringLiteral("blue widgets"), QStringLiteral("Ask"),
+                                          QStringLiteral("Japan_English")}));
+    QCOMPARE(rowsOf(dataFile(), QStringLiteral("SELECT pro_url, engines FROM projects")),
+             (QList<QVariantList>{{site, QStringLiteral("Ask_USA_English,Ask_United Kingdom_English,"
+                                                        "Ask_Japan_English")}}));
+
+    // The summary of the profile lists both keywords with rank 1.
+    QVERIFY(m_x11.click(m_x11.waitForText(main, QStringLiteral("QTreeWidgetItem"), site)));
+    QVERIFY(m_x11.waitForText(main, QStringLiteral("QTableCell"), QStringLiteral("red widgets")).isValid());
+    const auto cellsInRowOf = [&](const QString& text) {
+        const X11Session::Place first = m_x11.waitForText(main, QStringLiteral("QTableCell"), text);
+        QStringList row;
+        for (const X11Session::Place& cell : m_x11.placesOf(main, QStringLiteral("QTableCell"))) {
+            if (cell.name == first.name && cell.rect.center().y() == first.rect.center().y())
+                row.append(cell.text);
+        }
+        return row;
+    };
+    const QStringList summaryRow = cellsInRowOf(QStringLiteral("blue widgets"));
+    QVERIFY2(summaryRow.filter(QRegularExpression(QStringLiteral("^1\\b"))).size() >= 1,
+             qPrintable(summaryRow.join(QLatin1Char('|'))));
+    m_x11.screenshot(artefact(QStringLiteral("journey1-summary.png")));
+
+    // The keyword's detail table: rank 1 on each of the three variants; its
+    // chart has a point of rank 1 for each.
+    QVERIFY(m_x11.click(m_x11.waitForText(main, QStringLiteral("QTreeWidgetItem"), QStringLiteral("blue widgets"))));
+    QTest::qWait(1000);
+    int detailOnes = 0;
+    for (const X11Session::Place& cell : m_x11.placesOf(main, QStringLiteral("QTableCell"))) {
+        if (cell.name == QLatin1String("tableWidgetDetail") && cell.text.startsWith(QLatin1Char('1')) &&
+            !cell.text.contains(QLatin1Char('-')))
+            ++detailOnes;
+    }
+    QVERIFY2(detailOnes >= 3, qPrintable(QString::number(detailOnes)));
+    QStringList points;
+    for (const X11Session::Place& node : m_x11.placesOf(main, QStringLiteral("QGraphicsItem"))) {
+        if (node.text.contains(QLatin1String("Rank: 1")))
+            points.append(node.text);
+    }
+    QVERIFY2(points.size() >= 3, qPrintable(points.join(QLatin1Char('|'))));
+    m_x11.screenshot(artefact(QStringLiteral("journey1-keyword.png")));
+    QVERIFY2(program.quit(m_x11, mainWindow), qPrintable(program.errors()));
+}
+
 // Journey 2: a keyword group, a note on a profile, the history of a keyword,
 // the profile overview, and the profile's CSV, HTML and PDF reports read back
 // from disk.
@@ -188,28 +326,9 @@ void TestJourneys::notesHistoryOverviewAndReports()
     QTemporaryDir reports;
     prepareHome([&](ProgramOptions& o) { o.setAutoExportLocation(reports.path()); },
                 [&](SqlDb& store) {
-                    QVERIFY(store.duplicateProfiles({site}, {QStringLiteral("blue widgets"), QStringLiteral("red widgets")},
-                                                    {askKey, QStringLiteral("Google_USA_English")}));
-                    // Two weeks of history for every keyword and variant.
-                    QSqlQuery row(store.database());
-                    row.prepare(QStringLiteral(
-                        "INSERT INTO engines(keyword_id, engine_name, language, lup_rank, lup_url, lup_time, nup_rank, "
-                        "nup_url, nup_time, pro_url, note, compe) VALUES(?, ?, 'USA_English', 0, '', '', ?, ?, ?, ?, "
-                        "'', '')"));
-                    for (const QString& keyword : {QStringLiteral("blue widgets"), QStringLiteral("red widgets")}) {
-                        for (const QString& engine : {QStringLiteral("Ask"), QStringLiteral("Google")}) {
-                            for (int day = 14; day >= 1; --day) {
-                                row.addBindValue(keyword);
-                                row.addBindValue(engine);
-                                row.addBindValue(3 + day % 5);
-                                row.addBindValue(QStringLiteral("http://www.widgets-shop.com/blue.html"));
-                                row.addBindValue(QDateTime::currentDateTime().addDays(-day).toString(
-                                    QStringLiteral("yyyy-MM-dd 09:00:00")));
-                                row.addBindValue(site);
-                                QVERIFY(row.exec());
-                            }
-                        }
-                    }
+                    const QStringList keywords = {QStringLiteral("blue widgets"), QStringLiteral("red widgets")};
+                    QVERIFY(store.duplicateProfiles({site}, keywords, {askKey, QStringLiteral("Google_USA_English")}));
+                    storeHistory(store, site, keywords, {QStringLiteral("Ask"), QStringLiteral("Google")});
                 });
     JourneyProgram program(*m_home, m_x11, m_engines.proxy().port());
     const QString mainWindow = startProgram(program);
@@ -301,6 +420,86 @@ void TestJourneys::notesHistoryOverviewAndReports()
              qPrintable(pdfText.left(400)));
 
     m_x11.screenshot(artefact(QStringLiteral("journey2-reports.png")));
+    QVERIFY2(program.quit(m_x11, mainWindow), qPrintable(program.errors()));
+}
+
+// Journey 3: a profile exported as a profile data file, removed, and imported
+// back from that file with the same rows.
+void TestJourneys::exportRemoveAndImportProfile()
+{
+    const QString site = QStringLiteral("widgets-shop.com");
+    QTemporaryDir exports;
+    prepareHome([&](ProgramOptions& o) { o.setAutoExportLocation(exports.path()); },
+                [&](SqlDb& store) {
+                    const QStringList keywords = {QStringLiteral("blue widgets"), QStringLiteral("red widgets"),
+                                                  QStringLiteral("widget's spare parts")};
+                    QVERIFY(store.duplicateProfiles({site}, keywords, {askKey, QStringLiteral("Google_USA_English")}));
+                    storeHistory(store, site, keywords, {QStringLiteral("Ask"), QStringLiteral("Google")});
+                });
+    const QString everyRow = QStringLiteral(
+        "SELECT 'p', pro_url, engines, '', '', 0 FROM projects UNION ALL "
+        "SELECT 'k', pro_id, keyword_name, create_time, '', 0 FROM keywords UNION ALL "
+        "SELECT 'e', pro_url, keyword_id, engine_name || '_' || language, nup_time, nup_rank FROM engines "
+        "ORDER BY 1, 2, 3, 4, 5");
+    const QList<QVariantList> before = rowsOf(dataFile(), everyRow);
+    // A first row of each keyword and variant, then two weeks of history.
+    QCOMPARE(before.size(), 1 + 3 + 3 * 2 * (1 + 14));
+
+    JourneyProgram program(*m_home, m_x11, m_engines.proxy().port());
+    const QString mainWindow = startProgram(program);
+    QVERIFY2(!mainWindow.isEmpty(), qPrintable(program.errors()));
+    const QString main = mainWindowTitle;
+
+    // Export: the notice, then the dialog with the export folder of the options.
+    QVERIFY(m_x11.click(m_x11.waitForText(main, QStringLiteral("QTreeWidgetItem"), site)));
+    QVERIFY(chooseMenu(QStringLiteral("Profile"), QStringLiteral("Export")));
+    QVERIFY(m_x11.click(m_x11.waitForText(QStringLiteral("^$"), QStringLiteral("QAction"),
+                                          QStringLiteral("Export Profile as PD File (Quorvane format)"))));
+    QVERIFY(m_x11.click(m_x11.waitForText(QStringLiteral("^Export Profiles as PD File$"), QStringLiteral("QPushButton"),
+                                          QStringLiteral("OK"))));
+    const QString exportDialog = QStringLiteral("^Export Profile$");
+    QCOMPARE(m_x11.waitForNamed(exportDialog, QStringLiteral("lineEditExportTo")).text, exports.path());
+    QVERIFY(m_x11.click(m_x11.waitForNamed(exportDialog, QStringLiteral("pushButtonOk"))));
+    QVERIFY(!m_x11.waitForWindow(QStringLiteral("^Exporting Completed$"), 30000).isEmpty());
+    QVERIFY(m_x11.click(m_x11.waitForText(QStringLiteral("^Exporting Completed$"), QStringLiteral("QPushButton"),
+                                          QStringLiteral("Cancel"))));
+    QVERIFY(m_x11.waitForWindowGone(exportDialog));
+    const QStringList written = QDir(exports.path()).entryList({QStringLiteral("*.pd")}, QDir::Files);
+    QCOMPARE(written.size(), 1);
+    const QString file = QDir(exports.path()).filePath(written.first());
+
+    // Remove: the profile and all its rows leave the data file.
+    m_x11.focus(mainWindow);
+    QVERIFY(m_x11.click(m_x11.waitForText(main, QStringLiteral("QTreeWidgetItem"), site)));
+    m_x11.key(QStringLiteral("ctrl+r"));
+    QVERIFY(m_x11.click(m_x11.waitForText(QStringLiteral("^Remove Profile$"), QStringLiteral("QPushButton"),
+                                          QStringLiteral("Yes"))));
+    QVERIFY(m_x11.waitForWindowGone(QStringLiteral("^Remove Profile$")));
+    QList<QVariantList> left = before;
+    for (int waited = 0; waited < 10000 && !left.isEmpty(); waited += 250) {
+        QTest::qWait(250);
+        left = rowsOf(dataFile(), everyRow);
+    }
+    QCOMPARE(left, QList<QVariantList>());
+    m_x11.screenshot(artefact(QStringLiteral("journey3-removed.png")));
+
+    // Import the file back: the same rows as before.
+    m_x11.focus(mainWindow);
+    QVERIFY(chooseMenu(QStringLiteral("Profile"), QStringLiteral("Import")));
+    QVERIFY(m_x11.click(m_x11.waitForText(QStringLiteral("^$"), QStringLiteral("QAction"),
+                                          QStringLiteral("Import Profiles From PD File (Quorvane format)"))));
+    QVERIFY(m_x11.click(m_x11.waitForText(QStringLiteral("^Import Profiles From PD File$"),
+                                          QStringLiteral("QPushButton"), QStringLiteral("OK"))));
+    QVERIFY(m_x11.typeInto(QStringLiteral("^Choose Profile Data File$"), QStringLiteral("fileNameEdit"), file));
+    m_x11.key(QStringLiteral("Return"));
+    const QString finished = m_x11.waitForWindow(QStringLiteral("^Import Finished$"), 60000);
+    QVERIFY2(!finished.isEmpty(), qPrintable(program.errors()));
+    QCOMPARE(rowsOf(dataFile(), everyRow), before);
+    QVERIFY(m_x11.click(m_x11.waitForText(QStringLiteral("^Import Finished$"), QStringLiteral("QPushButton"),
+                                          QStringLiteral("OK"))));
+    QVERIFY(m_x11.waitForText(main, QStringLiteral("QTreeWidgetItem"), QStringLiteral("widget's spare parts"), 20000)
+                .isValid());
+    m_x11.screenshot(artefact(QStringLiteral("journey3-imported.png")));
     QVERIFY2(program.quit(m_x11, mainWindow), qPrintable(program.errors()));
 }
 
