@@ -1,7 +1,8 @@
 #include "dialogs/profilefiles/ProfileListFile.h"
 
+#include "core/BoundedTextFile.h"
+
 #include <QSet>
-#include <QStringDecoder>
 
 #include <algorithm>
 
@@ -9,7 +10,6 @@ namespace {
 
 const QLatin1Char kFieldSeparator(',');
 const QLatin1Char kLineEnd('\n');
-const QByteArrayView kByteOrderMark("\xEF\xBB\xBF");
 
 } // namespace
 
@@ -55,10 +55,5 @@ QByteArray ProfileListFile::write(QList<QPair<QString, QStringList>> profiles)
 
 QString ProfileListFile::decode(const QByteArray& bytes)
 {
-    const QByteArrayView text =
-        bytes.startsWith(kByteOrderMark) ? QByteArrayView(bytes).sliced(kByteOrderMark.size()) : QByteArrayView(bytes);
-    // Stateless, so that a sequence cut off at the end counts as an error.
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString decoded = utf8.decode(text);
-    return utf8.hasError() ? QString::fromLatin1(text) : decoded;
+    return BoundedTextFile::decode(bytes);
 }

@@ -44,6 +44,7 @@ public:
     static QByteArray write(QList<QPair<QString, QStringList>> profiles);
 
     // A file's bytes as text: UTF-8, a byte-order mark passed over, or
-    // Latin-1 when the bytes are no UTF-8 (lists saved by spreadsheets).
+    // Latin-1 when the bytes are no UTF-8 (lists saved by spreadsheets);
+    // UTF-16 after its byte-order mark. See BoundedTextFile::decode.
     static QString decode(const QByteArray& bytes);
 };

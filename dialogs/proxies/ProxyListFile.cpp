@@ -1,6 +1,7 @@
 #include "dialogs/proxies/ProxyListFile.h"
 
-#include <QFile>
+#include "core/BoundedTextFile.h"
+
 #include <QStringList>
 
 namespace {
@@ -18,16 +19,15 @@ ProxyListFile::Status ProxyListFile::load(const QString& path)
 {
     m_entries.clear();
     m_skippedLines = 0;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    QByteArray bytes;
+    switch (BoundedTextFile::readBytes(path, maxBytes, &bytes)) {
+    case BoundedTextFile::Status::Unreadable:
         return Status::Unreadable;
-    // Read one byte past the limit rather than trust the size the file
-    // system reports (a pipe or a growing file has none that holds).
-    const QByteArray bytes = file.read(maxBytes + 1);
-    if (bytes.size() > maxBytes)
+    case BoundedTextFile::Status::TooLarge:
         return Status::TooLarge;
-    if (file.error() != QFileDevice::NoError)
-        return Status::Unreadable;
+    case BoundedTextFile::Status::Read:
+        break;
+    }
     parse(bytes);
     return Status::Read;
 }

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QStringList>
+#include <QWizard>
+
+#include <memory>
+
+class AddFinishedPage;
+class QTextEdit;
+class SqlDb;
+class Ui_WizardAddKeywords;
+
+// The wizard through which the user adds keywords to one profile: typed into
+// a box, read from a keyword text file, or picked from another profile. It
+// drops repeated entries and keywords the profile already has, shows the
+// final list for confirmation, and hands it back with two flags. It stores
+// nothing itself; the caller does after Accepted.
+//
+// The profile it adds to is named by the window title, which the caller sets
+// to "Add New Keywords For Profile: <url>" before exec(): everything after
+// the first ":", trimmed.
+class WizardAddKeywords : public QWizard
+{
+    Q_OBJECT
+
+public:
+    enum PageId { IntroPageId = 1, ManualInputPageId, FilePageId, ProfilePageId, FinishedPageId };
+
+    // store is read for the profiles and their keywords, never written.
+    explicit WizardAddKeywords(SqlDb* store, QWidget* parent = nullptr);
+    ~WizardAddKeywords() override;
+
+    // The entries the user confirmed, in order.
+    QStringList keywordsList() const;
+    // Each entry's keyword when the entries carry extra information (see
+    // KeywordTextFile::keywordOf); one per entry, none dropped or merged.
+    QStringList keywordsListForExtraInfo() const;
+    // Whether "Also import extra info for keywords." was last ticked.
+    bool isExtraInfoImported() const;
+    // Whether the new keywords are to be checked at once.
+    bool isUpdateNow() const;
+
+    // The profile the keywords go to, read from a wizard's window title.
+    static QString currentProfileOf(const QWizard* wizard);
+    // The keyword box of the manual and the file page.
+    static QTextEdit* newKeywordBox(QWidget* parent);
+    // The entries of a keyword box: its text trimmed at both ends and split
+    // into lines, empty lines dropped; the lines themselves are not trimmed.
+    static QStringList entriesOfBox(const QTextEdit* box);
+
+public slots:
+    void setKeywordsList(QStringList keywords);
+    void setIsUpdateImmediately(bool updateImmediately);
+    void setIsImportExtraInfo(bool importExtraInfo);
+
+protected:
+    void changeEvent(QEvent* event) override;
+
+private:
+    void createPages();
+
+    std::unique_ptr<Ui_WizardAddKeywords> ui;
+    SqlDb* m_store = nullptr;
+    AddFinishedPage* m_finishedPage = nullptr;
+    QStringList finalKeywords;
+    bool isImportExtraInfo = false;
+    bool isUpdateImmediately = true;
+};

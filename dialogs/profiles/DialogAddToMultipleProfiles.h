@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QDialog>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+class SqlDb;
+class Ui_DialogAddToMultipleProfiles;
+
+// Adds typed keywords, one per line, to the stored profiles the user ticks.
+// The keyword box starts with the keywords of the profile chosen as source.
+// It only collects the lists; the caller stores the keywords.
+class DialogAddToMultipleProfiles : public QDialog
+{
+    Q_OBJECT
+
+public:
+    // store lists the profiles and their keywords.
+    explicit DialogAddToMultipleProfiles(SqlDb* store, QWidget* parent = nullptr);
+    ~DialogAddToMultipleProfiles() override;
+
+    // The keyword lines as OK left them: empty lines dropped, neither trimmed
+    // nor de-duplicated (storing trims and skips).
+    QStringList keywordsList();
+    // The ticked profiles as OK left them.
+    QStringList profilesList();
+
+private slots:
+    void on_pushButtonSelectAll_clicked();
+    void on_pushButtonUnselectAll_clicked();
+    void on_pushButtonOK_clicked();
+    void on_pushButtonCancel_clicked();
+    void profileSelectionChanged(const QString& profileName);
+
+private:
+    std::unique_ptr<Ui_DialogAddToMultipleProfiles> ui;
+    QStringList targetProfiles;
+    QStringList newKeywords;
+    SqlDb* m_store = nullptr;
+};
