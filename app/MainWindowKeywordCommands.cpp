@@ -7,13 +7,21 @@
 
 #include "app/CommandBusyDialog.h"
 #include "app/ProfileTreeWidget.h"
+#include "core/model/EngineItem.h"
 #include "core/model/Keyword.h"
 #include "core/model/KeywordProject.h"
+#include "core/model/KeywordTextFile.h"
 #include "core/session/ProfileSession.h"
+#include "core/store/EngineKeyParts.h"
+#include "core/store/SqlDb.h"
+#include "dialogs/keywords/DialogKeywordsCombine.h"
+#include "dialogs/keywords/DialogRemoveKeywordByRankRange.h"
+#include "dialogs/keywords/WizardAddKeywords.h"
 #include "gui/ModalSeam.h"
 
 #include "ui_MainWindow.h"
 
+#include <QApplication>
 #include <QStatusBar>
 #include <QTreeWidgetItemIterator>
 
@@ -45,6 +53,96 @@ int keywordsNamed(const KeywordProject* profile, const QStringList& names)
 }
 
 } // namespace
+
+// --- Adding ---
+
+void MainWindow::on_action_Add_Keyword_triggered()
+{
+    if (!hasTreeSelection())
+        return;
+    const int row = currentProfileIndex();
+    const KeywordProject* profile = profileAt(row);
+    if (!profile || refusedChangeWhileChecking())
+        return;
+    const QString url = profile->url();
+    WizardAddKeywords wizard(m_session->store(), this);
+    wizard.setWindowTitle(tr("Add New Keywords For Profile: %1").arg(url));
+    // A scheduled check may have started while the wizard was open.
+    if (wizard.exec() != QDialog::Accepted || refusedChangeWhileChecking())
+        return;
+    const bool withExtraInfo = wizard.isExtraInfoImported();
+    const QStringList entries = wizard.keywordsList();
+    const QStringList names = withExtraInfo ? wizard.keywordsListForExtraInfo() : entries;
+    // Without imported information the keywords the profile had keep theirs.
+    QHash<QString, QString> extraInfo;
+    if (withExtraInfo) {
+        for (int index = 0; index < entries.size(); ++index)
+            extraInfo.insert(names.value(index), KeywordTextFile::extraInfoOf(entries.at(index)));
+    }
+    ui->labelKeyCheckProcess->setText(tr("Adding keywords now, please wait..."));
+    QList<Keyword*> added;
+    bool stored = false;
+    setEnabled(false);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    stored = m_session->addKeywords(url, names, m_session->store()->fullEngineListByProject(url), extraInfo, &added);
+    QApplication::restoreOverrideCursor();
+    setEnabled(true);
+    if (!stored) {
+        ui->labelKeyCheckProcess->clear();
+        ModalSeam::warning(this, tr("Add New Keywords"), tr("The keywords could not be added."), QMessageBox::Ok);
+        return;
+    }
+    summaryProfileRow = -2;
+    showKeywordsDetail();
+    ui->labelKeyCheckProcess->setText(tr("Adding keywords finished."));
+    if (!wizard.isUpdateNow())
+        return;
+    updateTarget = row;
+    if (refusedByProxyGuard())
+        return;
+    startUpdateEngineItems(itemsOfKeywords(added));
+}
+
+void MainWindow::on_actionKeywords_Combine_triggered()
+{
+    if (refusedChangeWhileChecking())
+        return;
+    DialogKeywordsCombine dialog(this);
+    dialog.setProfileItems(m_session->store()->profilesList());
+    if (dialog.exec() != QDialog::Accepted || refusedChangeWhileChecking())
+        return;
+    // Found by its address: the store's order and the loaded one may differ.
+    const QString url = dialog.profileToAdd();
+    const KeywordProject* profile = m_session->profileByUrl(url);
+    if (!profile)
+        return;
+    // The new keywords get the variants of the profile's first keyword.
+    QStringList keys;
+    if (!profile->keywords().isEmpty()) {
+        for (const EngineItem* item : profile->keywords().constFirst()->engines())
+            keys.append(EngineKeyParts::keyOf(item->engineName, item->language));
+    }
+    if (!m_session->addKeywords(url, dialog.keywordsToAdd(), keys))
+        ModalSeam::warning(this, tr("Keywords Combine"), tr("The keywords could not be added."), QMessageBox::Ok);
+}
+
+void MainWindow::on_actionRemove_Keywords_by_Rank_Range_triggered()
+{
+    KeywordProject* profile = currentProfile();
+    if (!profile || refusedChangeWhileChecking())
+        return;
+    DialogRemoveKeywordByRankRange dialog(this);
+    dialog.setKeywordProject(profile);
+    if (dialog.exec() != QDialog::Accepted || refusedChangeWhileChecking())
+        return;
+    // A filter that lists nothing removes nothing and asks nothing.
+    const QStringList names = dialog.keywordsToRemove();
+    if (names.isEmpty())
+        return;
+    if (ModalSeam::information(this, tr("Remove Keywords"), tr("Are you sure you want to remove these keywords?"),
+                               QMessageBox::Yes | QMessageBox::Cancel, QMessageBox::Yes) == QMessageBox::Yes)
+        removeKeywords(names);
+}
 
 // --- Removing ---
 

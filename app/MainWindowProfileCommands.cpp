@@ -13,6 +13,8 @@
 #include "core/options/ProgramOptions.h"
 #include "core/session/ProfileSession.h"
 #include "core/store/SqlDb.h"
+#include "dialogs/profiles/DialogAddToMultipleProfiles.h"
+#include "dialogs/profiles/DialogDuplicateProfile.h"
 #include "dialogs/profiles/DialogNewProject.h"
 #include "dialogs/profiles/DialogSetSearchEngine.h"
 #include "dialogs/profiles/EngineSettingsBinding.h"
@@ -189,6 +191,40 @@ void MainWindow::on_actionRename_Profile_triggered()
     ModalSeam::information(this, tr("Rename Finished"), tr("Rename finished, Quorvane will reload the data!"),
                            QMessageBox::Ok);
     // The profile order may follow the addresses.
+    refreshEngineIndex();
+}
+
+// --- Copies and keywords for several profiles ---
+
+void MainWindow::on_actionDuplicate_Profile_triggered()
+{
+    if (refusedChangeWhileChecking())
+        return;
+    SqlDb* store = m_session->store();
+    DialogDuplicateProfile dialog(store, this);
+    if (dialog.exec() != QDialog::Accepted || refusedChangeWhileChecking())
+        return;
+    if (!store->duplicateProfiles(dialog.profilesList(), dialog.keywordList(), dialog.engineList())) {
+        ModalSeam::warning(this, tr("Duplicate Profiles"),
+                           tr("Quorvane could not store the new profiles, so none was added."), QMessageBox::Ok);
+        return;
+    }
+    refreshEngineIndex();
+}
+
+void MainWindow::on_action_Add_Keywords_to_Multiple_Profiles_triggered()
+{
+    if (refusedChangeWhileChecking())
+        return;
+    SqlDb* store = m_session->store();
+    DialogAddToMultipleProfiles dialog(store, this);
+    if (dialog.exec() != QDialog::Accepted || refusedChangeWhileChecking())
+        return;
+    if (!store->addKeywordsToProfiles(dialog.keywordsList(), dialog.profilesList())) {
+        ModalSeam::warning(this, tr("Add Keywords to Multiple Profiles"),
+                           tr("Quorvane could not store the keywords, so none was added."), QMessageBox::Ok);
+        return;
+    }
     refreshEngineIndex();
 }
 

@@ -19,30 +19,5 @@ void MainWindow::reportPendingCommand(const char* name)
 
 // Profile tree, keywords, groups, reports and views.
 
-void MainWindow::on_action_Add_Keyword_triggered()
-{
-    reportPendingCommand(__func__);
-}
-
-void MainWindow::on_actionKeywords_Combine_triggered()
-{
-    reportPendingCommand(__func__);
-}
-
-void MainWindow::on_actionDuplicate_Profile_triggered()
-{
-    reportPendingCommand(__func__);
-}
-
-void MainWindow::on_action_Add_Keywords_to_Multiple_Profiles_triggered()
-{
-    reportPendingCommand(__func__);
-}
-
-void MainWindow::on_actionRemove_Keywords_by_Rank_Range_triggered()
-{
-    reportPendingCommand(__func__);
-}
-
 // Extra information edited in the summary table is stored with the
 // extra-information commands.

@@ -179,7 +179,10 @@ Expectation expectationFor(const QString& slot)
         {"on_action_Profile_Manager_triggered", "DialogProfileManager"},
         {"on_action_PDF_Basic_triggered", "DialogGraphicPdf"},
         {"on_action_PDF_Graphic_triggered", "DialogGraphicPdf"},
-        {"on_action_New_Project_triggered", "DialogNewProject"}};
+        {"on_action_New_Project_triggered", "DialogNewProject"},
+        {"on_actionKeywords_Combine_triggered", "DialogKeywordsCombine"},
+        {"on_actionDuplicate_Profile_triggered", "DialogDuplicateProfile"},
+        {"on_action_Add_Keywords_to_Multiple_Profiles_triggered", "DialogAddToMultipleProfiles"}};
     static const QHash<QString, const char*> links = {{"on_action_Online_Help_triggered", WebAddresses::kOnlineHelp},
                                                       {"on_action_Feedback_triggered", WebAddresses::kFeedback},
                                                       {"on_actionForum_triggered", WebAddresses::kForum},
@@ -207,7 +210,9 @@ Expectation expectationFor(const QString& slot)
                                                 "on_actionRemove_All_Projects_triggered",
                                                 "on_action_Remove_Keyword_triggered",
                                                 "on_action_Set_Search_Engine_triggered",
-                                                "on_actionRename_Profile_triggered"};
+                                                "on_actionRename_Profile_triggered",
+                                                "on_action_Add_Keyword_triggered",
+                                                "on_actionRemove_Keywords_by_Rank_Range_triggered"};
     static const QStringList groupViewCommands = {"on_action_Move_a_Keyword_to_Group_triggered",
                                                   "on_actionMove_a_keyword_out_of_Group_triggered"};
     static const QStringList engineChecks = {"on_actionGoogle_triggered", "on_actionYahoo_triggered",
