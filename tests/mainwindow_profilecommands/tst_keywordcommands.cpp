@@ -97,6 +97,7 @@ private slots:
     void confirmationListsFewerThanThirty_data();
     void confirmationListsFewerThanThirty();
     void tenThousandKeywordsAreAddedQuickly();
+    void tenThousandKeywordsThroughTheWizard();
 
 private:
     CommandBench m_bench;
@@ -461,6 +462,25 @@ void TestKeywordCommands::tenThousandKeywordsAreAddedQuickly()
     QCOMPARE(last->projectIndex, 0);
     QCOMPARE(last->keywordIndex, 10004);
     QCOMPARE(last->engineIndex, 2);
+}
+
+void TestKeywordCommands::tenThousandKeywordsThroughTheWizard()
+{
+    auto window = loadedWindow();
+    QTreeWidget* tree = treeOf(window.get());
+    tree->setCurrentItem(itemAt(tree, {shop}));
+    QStringList names;
+    for (int number = 0; number < 10000; ++number)
+        names.append(QStringLiteral("keyword %1 o'clock").arg(number));
+    QElapsedTimer timer;
+    timer.start();
+    QVERIFY(runWizard(window.get(), "radioButtonManually", WizardAddKeywords::ManualInputPageId,
+                      names.join(QLatin1Char('\n')), false, false));
+    const qint64 elapsed = timer.elapsed();
+    qInfo("10000 keywords through the wizard (its checks included), stored and shown in %lld ms", elapsed);
+    QVERIFY2(elapsed < 2000, qPrintable(QString::number(elapsed)));
+    QCOMPARE(keywordsOf(shop).size(), 10005);
+    QCOMPARE(itemAt(tree, {shop})->childCount(), 10005);
 }
 
 QTEST_MAIN(TestKeywordCommands)

@@ -7,8 +7,10 @@
 #include "tests/profiledialogs/ChooserDriver.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTableWidget>
@@ -29,6 +31,28 @@ void fillNewProfile(QDialog* dialog, const QString& url, const QStringList& keyw
         chooser.toggle(key);
     dialog->findChild<QCheckBox*>(QStringLiteral("checkBoxUpdateImmediately"))->setChecked(updateNow);
     dialog->findChild<QPushButton*>(QStringLiteral("pushButtonOk"))->click();
+}
+
+// Unticks the entries of a list of check boxes that have the texts.
+void untick(QListWidget* list, const QStringList& texts)
+{
+    for (int row = 0; row < list->count(); ++row) {
+        if (texts.contains(list->item(row)->text()))
+            list->item(row)->setCheckState(Qt::Unchecked);
+    }
+}
+
+// A reload of every profile has ended: the window takes input again.
+bool waitForReload(MainWindow* window)
+{
+    const bool done = QTest::qWaitFor(
+        [window] {
+            const auto* progress = window->findChild<QProgressDialog*>();
+            return window->isEnabled() && (!progress || !progress->isVisible());
+        },
+        10000);
+    QTest::qWait(50);
+    return done;
 }
 
 QStringList proxyAreas()
@@ -54,6 +78,8 @@ private slots:
     void cancelledNewProfileStoresNothing();
     void settingSearchEngines_data();
     void settingSearchEngines();
+    void duplicatingProfiles();
+    void addingKeywordsToSeveralProfiles();
     void renamingAProfile_data();
     void renamingAProfile();
     void removingAProfile_data();
@@ -230,6 +256,69 @@ void TestProfileCommands::settingSearchEngines()
     QCOMPARE(loadedKeys, keys);
     if (!forAll)
         QCOMPARE(tree->currentItem()->text(0), QStringLiteral("cheap"));
+    VERIFY_INDEXES(window.get());
+}
+
+void TestProfileCommands::duplicatingProfiles()
+{
+    auto window = loadedWindow();
+    const QString shopKeys = column(QStringLiteral("SELECT engines FROM projects WHERE pro_url=?"), {shop}).value(0);
+    const QStringList lonelyBefore = resultRowsOf(lonely);
+    const auto duplicate = [](QDialog* dialog) {
+        QCOMPARE(dialog->findChild<QComboBox*>(QStringLiteral("comboBoxFromProfile"))->currentText(), shop);
+        untick(dialog->findChild<QListWidget*>(QStringLiteral("listWidgetSelectKeywords")), {"zeta", "red"});
+        // An address that is a profile already is passed over.
+        dialog->findChild<QTextEdit*>(QStringLiteral("textEditNewProfilesUrl"))
+            ->setPlainText(QStringLiteral("copy-one.com\ncopy'two.com\nlonely.org"));
+        dialog->findChild<QPushButton*>(QStringLiteral("pushButtonOK"))->click();
+    };
+    QVERIFY(runModal(
+        "DialogDuplicateProfile", [&] { trigger(window.get(), "actionDuplicate_Profile"); }, duplicate));
+    QVERIFY(waitForReload(window.get()));
+
+    for (const QString url : {QStringLiteral("copy-one.com"), QStringLiteral("copy'two.com")}) {
+        QCOMPARE(column(QStringLiteral("SELECT engines FROM projects WHERE pro_url=?"), {url}), QStringList{shopKeys});
+        QStringList keywords = keywordsOf(url);
+        keywords.sort();
+        QCOMPARE(keywords, (QStringList{"apple", "blue", "cheap"}));
+        QCOMPARE(resultRowsOf(url).size(), 3 * 3);
+        QVERIFY2(itemAt(treeOf(window.get()), {url}), qPrintable(url));
+        QCOMPARE(itemAt(treeOf(window.get()), {url})->childCount(), 3);
+    }
+    QCOMPARE(keywordsOf(lonely), QStringList{"lonely keyword"});
+    QCOMPARE(resultRowsOf(lonely), lonelyBefore);
+    QCOMPARE(treeOf(window.get())->topLevelItemCount(), 5);
+    VERIFY_INDEXES(window.get());
+}
+
+void TestProfileCommands::addingKeywordsToSeveralProfiles()
+{
+    auto window = loadedWindow();
+    const QStringList emptyBefore = keywordsOf(emptyProfile);
+    const auto add = [](QDialog* dialog) {
+        dialog->findChild<QTextEdit*>(QStringLiteral("textEditSelectedKeywords"))
+            ->setPlainText(QStringLiteral("alpha\ndon't\napple"));
+        untick(dialog->findChild<QListWidget*>(QStringLiteral("listWidgetSelectProfiles")), {emptyProfile});
+        dialog->findChild<QPushButton*>(QStringLiteral("pushButtonOK"))->click();
+    };
+    QVERIFY(runModal(
+        "DialogAddToMultipleProfiles", [&] { trigger(window.get(), "action_Add_Keywords_to_Multiple_Profiles"); },
+        add));
+    QVERIFY(waitForReload(window.get()));
+
+    // Each profile gets the keywords it lacks, with a row per variant of its own.
+    QCOMPARE(keywordsOf(shop).mid(5), (QStringList{"alpha", "don't"}));
+    QCOMPARE(keywordsOf(lonely), (QStringList{"lonely keyword", "alpha", "don't", "apple"}));
+    QCOMPARE(keywordsOf(emptyProfile), emptyBefore);
+    QCOMPARE(column(QStringLiteral("SELECT engine_name || '_' || language FROM engines WHERE pro_url=? AND "
+                                   "keyword_id=?"),
+                    {lonely, QStringLiteral("don't")}),
+             QStringList{google});
+    QCOMPARE(column(QStringLiteral("SELECT count(*) FROM engines WHERE pro_url=? AND keyword_id IN ('alpha', "
+                                   "'don''t')"),
+                    {shop}),
+             QStringList{"6"});
+    QCOMPARE(itemAt(treeOf(window.get()), {lonely})->childCount(), 4);
     VERIFY_INDEXES(window.get());
 }
 
@@ -422,9 +511,13 @@ void TestProfileCommands::runningCheckRefusesChanges()
     QVERIFY(startLonelyCheck(window.get()));
     const QStringList before = storedRows();
     const QList<std::pair<QStringList, const char*>> commands{
-        {{shop}, "action_New_Project"},        {{shop}, "action_Set_Search_Engine"},
-        {{shop}, "actionRename_Profile"},      {{shop}, "action_Remove_Project"},
-        {{shop}, "actionRemove_All_Projects"}, {{shop, "apple"}, "action_Remove_Keyword"},
+        {{shop}, "action_New_Project"},
+        {{shop}, "action_Set_Search_Engine"},
+        {{shop}, "actionRename_Profile"},
+        {{shop}, "action_Remove_Project"},
+        {{shop}, "actionRemove_All_Projects"},
+        {{shop}, "actionDuplicate_Profile"},
+        {{shop}, "action_Add_Keywords_to_Multiple_Profiles"},
     };
     QCOMPARE(commandsNotRefusedWhileChecking(window.get(), commands), QStringList());
     QCOMPARE(storedRows(), before);
