@@ -67,6 +67,15 @@ QStringList rowsOfKeyword(const QStringList& rows, const QString& keyword)
     return found;
 }
 
+// Names of a profile of a large site, each with an apostrophe.
+QStringList tenThousandNames()
+{
+    QStringList names;
+    for (int number = 0; number < 10000; ++number)
+        names.append(QStringLiteral("keyword %1 o'clock").arg(number));
+    return names;
+}
+
 QString extraInfoOf(const QString& keyword)
 {
     return SqlDb::instance()->extraInfoOfKeyword(shop, keyword);
@@ -144,6 +153,8 @@ void TestKeywordCommands::wizardAddsKeywords()
         QCOMPARE(shown.mid(shown.size() - 2), (QStringList{"new one", "don't stop"}));
     QCOMPARE(window->findChild<QLabel*>(QStringLiteral("labelKeyCheckProcess"))->text(),
              QStringLiteral("Adding keywords finished."));
+    QVERIFY(keepPicture(window.get(), groupView ? QStringLiteral("keywords-added-group-view.png")
+                                                : QStringLiteral("keywords-added.png")));
     QVERIFY(window->isEnabled());
     QVERIFY(!window->findChild<QProgressBar*>(QStringLiteral("progressBarKeyCheck"))->isVisible());
     VERIFY_INDEXES(window.get());
@@ -441,9 +452,7 @@ void TestKeywordCommands::tenThousandKeywordsAreAddedQuickly()
     auto window = loadedWindow();
     QTreeWidget* tree = treeOf(window.get());
     tree->setCurrentItem(itemAt(tree, {shop}));
-    QStringList names;
-    for (int number = 0; number < 10000; ++number)
-        names.append(QStringLiteral("keyword %1 o'clock").arg(number));
+    const QStringList names = tenThousandNames();
     const QStringList keys = SqlDb::instance()->fullEngineListByProject(shop);
     QElapsedTimer timer;
     timer.start();
@@ -469,9 +478,7 @@ void TestKeywordCommands::tenThousandKeywordsThroughTheWizard()
     auto window = loadedWindow();
     QTreeWidget* tree = treeOf(window.get());
     tree->setCurrentItem(itemAt(tree, {shop}));
-    QStringList names;
-    for (int number = 0; number < 10000; ++number)
-        names.append(QStringLiteral("keyword %1 o'clock").arg(number));
+    const QStringList names = tenThousandNames();
     QElapsedTimer timer;
     timer.start();
     QVERIFY(runWizard(window.get(), "radioButtonManually", WizardAddKeywords::ManualInputPageId,

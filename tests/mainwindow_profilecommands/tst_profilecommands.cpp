@@ -169,6 +169,7 @@ void TestProfileCommands::newProfileIsStoredAndShown()
     QTreeWidgetItem* last = tree->topLevelItem(tree->topLevelItemCount() - 1);
     QCOMPARE(last->text(0), url);
     QCOMPARE(tree->currentItem(), last);
+    QVERIFY(keepPicture(window.get(), QStringLiteral("new-profile.png")));
     QStringList shown = childTexts(last);
     QStringList sortedKeywords = keywords;
     shown.sort();
