@@ -65,6 +65,8 @@ class Ui_MainWindow;
 //   MainWindowGroupCommands.cpp  keyword groups, extra information, competitor addresses
 //   MainWindowGroupTree.cpp      the tree following those changes in place
 //   MainWindowCategories.cpp     the category manager and the customised order
+//   MainWindowProfileCommands.cpp new, rename, remove profiles; their engine variants
+//   MainWindowKeywordCommands.cpp adding and removing a profile's keywords
 //   MainWindowStubs.cpp          commands whose subsystems are not in the program yet
 class MainWindow : public QMainWindow
 {
@@ -102,6 +104,11 @@ public:
     // group view), or null for a profile, a group or no item.
     Keyword* currentKeyword() const;
 
+    // The program's own start asks for a first profile when the data file
+    // has none (the new-profile command runs once the start-up load ends);
+    // other owners of a window, such as tests, leave it off.
+    void setOffersNewProfileWhenEmpty(bool offer) { m_offersNewProfileWhenEmpty = offer; }
+
     // Called by the report commands when the file their dialog named is missing.
     void showReportFileNotExistAlert(QString path);
 
@@ -119,6 +126,9 @@ public slots:
     // Builds the schedule the options describe, replacing a running one; the
     // first call of a program run also runs the start-up update.
     void startSchedule();
+    // Stores a profile another part built whole and shows it last in the
+    // tree; the object stays its creator's.
+    void setNewKeywordProjectToUi(KeywordProject* project);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -133,6 +143,8 @@ private slots:
     void loadProfileCategoryList();
     // After every data load: the update check or the schedule.
     void checkForUpdates();
+    // With no profile at all after the start-up load, the new-profile command.
+    void showNewProjectDialog();
     void checkUpdatesWorkerFinished(bool hasUpdates, bool closedByButton);
     void beforeDisplayUpdateCenter();
     void doScheduleThings(QDateTime next);
@@ -459,6 +471,20 @@ private:
     void stopSchedule();
     void runStartupUpdate();
 
+    // Profile commands (MainWindowProfileCommands.cpp).
+    // The check of a new profile asked for in its dialog; true when it may
+    // start (proxy mode needs proxies and assigned areas).
+    bool mayCheckNewProfile();
+    // The items of the keywords, in keyword and engine order: what a check of them runs on.
+    static QList<EngineItem*> itemsOfKeywords(const QList<Keyword*>& keywords);
+    // Keyword commands (MainWindowKeywordCommands.cpp).
+    // Removes the current profile's keywords of these names from the data
+    // file, the session and the tree.
+    void removeKeywords(QStringList names);
+    // The selected keyword items, in tree order, when they may be removed;
+    // tells the user why not and gives none otherwise.
+    QList<QTreeWidgetItem*> removableSelection();
+
     // Profile files (MainWindowProfileFiles.cpp).
     // While an import runs, commands that write are ignored (with a note).
     bool refusedWhileImportingProfiles();
@@ -531,4 +557,5 @@ private:
     // The update check and the start-up update run once per program start.
     bool m_startupDutiesDone = false;
     bool m_startupUpdateDone = false;
+    bool m_offersNewProfileWhenEmpty = false;
 };

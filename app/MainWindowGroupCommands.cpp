@@ -44,13 +44,6 @@ const GroupNameRule groupNameRules[] = {
      QT_TRANSLATE_NOOP("MainWindow", "A group name cannot contain \"#\", please enter a new name!")},
 };
 
-const QTreeWidgetItem* topLevelOf(const QTreeWidgetItem* item)
-{
-    while (item->parent())
-        item = item->parent();
-    return item;
-}
-
 bool isProfileOrGroup(const QTreeWidgetItem* item, const QTreeWidgetItem*)
 {
     return !ProfileTreeWidget::isKind(item, Kind::Keyword);
@@ -60,7 +53,7 @@ bool isProfileOrGroup(const QTreeWidgetItem* item, const QTreeWidgetItem*)
 // keyword of another profile would group a namesake of this one.
 bool isOfAnotherProfile(const QTreeWidgetItem* item, const QTreeWidgetItem* profileItem)
 {
-    return topLevelOf(item) != profileItem;
+    return ProfileTreeWidget::topLevelOf(item) != profileItem;
 }
 
 bool isOutsideGroups(const QTreeWidgetItem* item, const QTreeWidgetItem*)
@@ -112,6 +105,8 @@ QStringList textsOf(const QList<QTreeWidgetItem*>& items)
 
 bool MainWindow::refusedChangeWhileChecking()
 {
+    if (refusedWhileImportingProfiles())
+        return true;
     if (!isCheckRunning())
         return false;
     ModalSeam::information(this, tr("Update Running"),

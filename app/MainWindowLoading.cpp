@@ -113,7 +113,8 @@ void MainWindow::finishLoading()
     if (m_loadKind != LoadKind::Start)
         return;
     StartupLog::mark("profiles loaded");
-    // Hook for the profile commands: with no profile at all, the new-profile
-    // command opens here (showNewProjectDialog) once it exists.
+    // With no profile at all the user is asked for one before anything else.
+    if (m_offersNewProfileWhenEmpty)
+        showNewProjectDialog();
     QTimer::singleShot(50, this, &MainWindow::checkForUpdates);
 }

@@ -49,6 +49,13 @@ bool ProfileTreeWidget::isKind(const QTreeWidgetItem* item, ItemKind kind)
     return item && tagOf(item) == QLatin1String(lookOf(kind).tag);
 }
 
+const QTreeWidgetItem* ProfileTreeWidget::topLevelOf(const QTreeWidgetItem* item)
+{
+    while (item && item->parent())
+        item = item->parent();
+    return item;
+}
+
 QTreeWidgetItem* ProfileTreeWidget::newItem(ItemKind kind, QTreeWidgetItem* parent, const QString& text,
                                             const QString& extraInfo)
 {

@@ -27,6 +27,8 @@ public:
     // The item's tag; empty for no item.
     static QString tagOf(const QTreeWidgetItem* item);
     static bool isKind(const QTreeWidgetItem* item, ItemKind kind);
+    // The profile item the item sits under (the item itself for a profile).
+    static const QTreeWidgetItem* topLevelOf(const QTreeWidgetItem* item);
 
     // A new item of the kind with its texts, tag, icon and background, added
     // as the last child of parent (or, for null, not placed anywhere yet).

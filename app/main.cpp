@@ -17,8 +17,8 @@
 
 #include <QAbstractButton>
 #include <QMessageBox>
-#include <QPushButton>
 #include <QPointer>
+#include <QPushButton>
 #include <QThread>
 #include <QTimer>
 #include <QTranslator>
@@ -86,6 +86,15 @@ void armQuitTimer(QApplication& app)
                 std::fprintf(stderr, "quorvane: message box text \"%s\"\n", qPrintable(box->text()));
         }
         std::fflush(stderr);
+        // A dialog of the main window (the first profile the first start
+        // asks for) is cancelled as the user would; the window closes once
+        // the dialog has returned.
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (dialog && !qobject_cast<QMessageBox*>(dialog) && qobject_cast<MainWindow*>(dialog->parentWidget())) {
+            dialog->reject();
+            QTimer::singleShot(0, dialog->parentWidget(), &QWidget::close);
+            return;
+        }
         // Closing the shown main window saves like a user's close. A modal box
         // (even one shown while the window is still being built) is left by
         // ending every event loop.
@@ -193,6 +202,7 @@ int main(int argc, char* argv[])
         splash->setMessage(splashMessage);
         SqlDb::instance();
         window = std::make_unique<MainWindow>();
+        window->setOffersNewProfileWhenEmpty(true);
         window->show();
         StartupLog::mark("main window shown");
         endOnRequest.setWindow(window.get());

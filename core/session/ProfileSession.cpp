@@ -1,14 +1,17 @@
 #include "core/session/ProfileSession.h"
 
+#include "core/ProgramClock.h"
 #include "core/model/EngineItem.h"
 #include "core/model/Keyword.h"
 #include "core/model/KeywordProject.h"
+#include "core/store/EngineKeyParts.h"
 #include "core/store/SqlDb.h"
 #include "core/store/StoreTransaction.h"
 
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QHash>
+#include <QSet>
 
 namespace {
 
@@ -250,6 +253,22 @@ KeywordProject* ProfileSession::adoptStoredProfile(const QString& url)
     return profile;
 }
 
+KeywordProject* ProfileSession::addBuiltProfile(KeywordProject* built)
+{
+    if (!built || built->url().isEmpty() || m_store->isKeyProjectExist(built->url()))
+        return nullptr;
+    const QList<Keyword*> keywords = built->keywords();
+    QList<EngineItem*> items;
+    for (const Keyword* keyword : keywords)
+        items.append(keyword->enginesInKeyOrder(keyword->fullEnginesList()));
+    StoreTransaction transaction(m_store->database());
+    const bool ok =
+        transaction.isActive() && m_store->appendKeyProject(built) && m_store->appendNewKeywordRows(keywords, items);
+    if (!transaction.finish(ok))
+        return nullptr;
+    return adoptStoredProfile(built->url());
+}
+
 bool ProfileSession::removeProfile(const QString& url)
 {
     const int row = rowOfProfile(url);
@@ -262,6 +281,20 @@ bool ProfileSession::removeProfile(const QString& url)
     freeProfile(profile);
     refreshPositions();
     emit profileRemoved(url);
+    return true;
+}
+
+bool ProfileSession::removeAllProfiles()
+{
+    if (!m_store->clearDb())
+        return false;
+    freeAll();
+    m_keywordTotal = 0;
+    m_nextProfile = 0;
+    m_nextKeyword = 0;
+    m_keywordsWithResults = 0;
+    m_resultsLoaded = true;
+    emit profilesReset();
     return true;
 }
 
@@ -344,6 +377,107 @@ bool ProfileSession::moveKeywordsToGroup(const QString& url, const QStringList& 
     }
     emit keywordsRegrouped(profile, keywords, group);
     return true;
+}
+
+Keyword* ProfileSession::newKeyword(const QString& url, const QString& name, const QStringList& engineKeys,
+                                    int profileRow, int keywordRow)
+{
+    const QString now = ProgramClock::nowText();
+    auto* keyword = new Keyword;
+    keyword->setName(name);
+    keyword->setProjectUrl(url);
+    keyword->setCreateTime(now);
+    keyword->setEngineList(engineKeys);
+    for (int position = 0; position < engineKeys.size(); ++position) {
+        const EngineKeyParts parts = EngineKeyParts::of(engineKeys.at(position));
+        auto* item = new EngineItem(keyword);
+        item->proUrl = url;
+        item->keywordId = name;
+        item->engineName = parts.engineName;
+        item->language = parts.language;
+        item->nupTime = now;
+        item->lupTime = now;
+        item->nupUrl = QStringLiteral("");
+        item->lupUrl = QStringLiteral("");
+        item->projectIndex = profileRow;
+        item->keywordIndex = keywordRow;
+        item->engineIndex = position;
+        keyword->appendEngine(item);
+    }
+    return keyword;
+}
+
+bool ProfileSession::addKeywords(const QString& url, const QStringList& names, const QStringList& engineKeys,
+                                 const QHash<QString, QString>& extraInfo, QList<Keyword*>* added)
+{
+    const int row = rowOfProfile(url);
+    KeywordProject* profile = profileAt(row);
+    if (!profile)
+        return false;
+    const QStringList had = profile->keywordList();
+    QSet<QString> known(had.cbegin(), had.cend());
+    QList<Keyword*> made;
+    QList<EngineItem*> items;
+    for (const QString& name : names) {
+        if (known.contains(name))
+            continue;
+        known.insert(name);
+        made.append(newKeyword(url, name, engineKeys, row, int(had.size() + made.size())));
+        items.append(ownedItemsOf(made.constLast()));
+    }
+    StoreTransaction transaction(m_store->database());
+    bool ok = transaction.isActive() && m_store->appendNewKeywordRows(made, items);
+    for (auto it = extraInfo.cbegin(); ok && it != extraInfo.cend(); ++it)
+        ok = m_store->setExtraInfoForKeyword(url, it.key(), it.value());
+    if (!transaction.finish(ok)) {
+        qDeleteAll(made);
+        return false;
+    }
+    for (Keyword* keyword : std::as_const(made)) {
+        keyword->setParent(profile);
+        profile->appendNewKeyword(keyword);
+    }
+    m_keywordTotal += int(made.size());
+    m_itemIndexDirty = true;
+    if (!made.isEmpty() || !extraInfo.isEmpty())
+        emit profileReloaded(profile);
+    if (added)
+        *added = made;
+    return true;
+}
+
+bool ProfileSession::removeKeywords(const QString& url, const QStringList& names)
+{
+    KeywordProject* profile = profileByUrl(url);
+    if (!profile)
+        return false;
+    const QSet<QString> doomedNames(names.cbegin(), names.cend());
+    QList<Keyword*> doomed;
+    const QList<Keyword*> keywords = profile->keywords();
+    for (Keyword* keyword : keywords) {
+        if (doomedNames.contains(keyword->name()))
+            doomed.append(keyword);
+    }
+    if (doomed.isEmpty())
+        return true;
+    if (!m_store->removeKeywords(doomed))
+        return false;
+    profile->removeKeywords(doomed);
+    m_keywordTotal -= int(doomed.size());
+    qDeleteAll(doomed);
+    refreshKeywordPositions(profile);
+    m_itemIndexDirty = true;
+    emit profileReloaded(profile);
+    return true;
+}
+
+void ProfileSession::refreshKeywordPositions(const KeywordProject* profile)
+{
+    const QList<Keyword*> keywords = profile->keywords();
+    for (int position = 0; position < keywords.size(); ++position) {
+        for (EngineItem* item : ownedItemsOf(keywords.at(position)))
+            item->keywordIndex = position;
+    }
 }
 
 bool ProfileSession::setExtraInfo(const QString& url, const QString& keyword, const QString& text)

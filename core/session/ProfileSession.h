@@ -66,7 +66,15 @@ public:
     //     in memory) when the store refused ---
     // Adds a stored profile (already in the store) to the lists, at the end.
     KeywordProject* adoptStoredProfile(const QString& url);
+    // Stores a profile another part built whole (its keywords and their
+    // items), in one transaction, then adds it as adoptStoredProfile does;
+    // the objects given stay their creator's. Null, with nothing stored, when
+    // the address is empty or a profile already, or the store refused.
+    KeywordProject* addBuiltProfile(KeywordProject* built);
     bool removeProfile(const QString& url);
+    // Every profile with its keywords and results; proxies, notes,
+    // categories and keyword groups stay. Emits profilesReset.
+    bool removeAllProfiles();
     bool renameProfile(const QString& oldUrl, const QString& newUrl);
     // New order of the loaded profiles, as addresses; unknown ones ignored.
     void reorderProfiles(const QStringList& urls);
@@ -80,6 +88,18 @@ public:
     // Puts the profile's keywords of these names into the group ("" for no
     // group), all or none.
     bool moveKeywordsToGroup(const QString& url, const QStringList& keywords, const QString& group);
+    // Keywords for a loaded profile, at the end of its keyword list, each
+    // with one result row per engine key (ranks 0, checked now), all in one
+    // transaction; names the profile has already, or that come twice, are
+    // passed over. extraInfo gives keywords of the profile (new or not)
+    // their free text in the same transaction. added (optional) receives the
+    // new keywords in order. Emits profileReloaded when something changed.
+    bool addKeywords(const QString& url, const QStringList& names, const QStringList& engineKeys,
+                     const QHash<QString, QString>& extraInfo = {}, QList<Keyword*>* added = nullptr);
+    // Removes the profile's keywords of these names (exact comparison) with
+    // their results; names it lacks are passed over. The other keywords keep
+    // their objects, renumbered. Emits profileReloaded when something went.
+    bool removeKeywords(const QString& url, const QStringList& names);
     // The free text of a profile (keyword empty) or of one of its keywords.
     bool setExtraInfo(const QString& url, const QString& keyword, const QString& text);
     // The customised order: each profile's place, and for the profiles
@@ -128,6 +148,11 @@ private:
     void rebuildItemIndex() const;
     // The items' profile positions after a removal or a new order.
     void refreshPositions();
+    // The items' keyword positions after keywords of the profile went.
+    static void refreshKeywordPositions(const KeywordProject* profile);
+    // A keyword made here, with an empty result per key (not yet stored).
+    static Keyword* newKeyword(const QString& url, const QString& name, const QStringList& engineKeys, int profileRow,
+                               int keywordRow);
 
     SqlDb* m_store = nullptr;
     QList<KeywordProject*> m_profiles;

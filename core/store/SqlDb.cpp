@@ -129,8 +129,8 @@ QString indexBuildMessage()
 
 QString leftoverLogMessage()
 {
-    return QCoreApplication::translate("SqlDb",
-                                       "Quorvane is completing the data file after an unexpected end... please wait...");
+    return QCoreApplication::translate(
+        "SqlDb", "Quorvane is completing the data file after an unexpected end... please wait...");
 }
 
 QString cannotOpenText()
@@ -609,14 +609,12 @@ QStringList SqlDb::tableEnginesHeaders() const
     return columnNames(QStringLiteral("engines"));
 }
 
-void SqlDb::clearDb()
+bool SqlDb::clearDb()
 {
-    QSqlQuery query = newQuery();
-    query.exec(QStringLiteral("DELETE FROM projects"));
-    query.exec(QStringLiteral("DELETE FROM keywords"));
-    query.exec(QStringLiteral("DELETE FROM engines"));
-    query.finish();
-    runVacuum();
+    // All three tables or none: a half-cleared file would keep keywords and
+    // results that no profile shows.
+    return removeRows({"DELETE FROM projects", "DELETE FROM keywords", "DELETE FROM engines"},
+                      [](QSqlQuery& query) { return query.exec(); });
 }
 
 bool SqlDb::isDataExist(const QString&, const QString&, const QString&, const QString&)
@@ -688,6 +686,23 @@ bool SqlDb::runInTransaction(const std::function<bool()>& work)
     if (!transaction.isActive())
         return false;
     return transaction.finish(work());
+}
+
+bool SqlDb::removeRows(std::initializer_list<const char*> statements, const std::function<bool(QSqlQuery&)>& run)
+{
+    const bool ok = runInTransaction([&] {
+        QSqlQuery query = newQuery();
+        for (const char* statement : statements) {
+            if (!query.prepare(QLatin1String(statement)) || !run(query)) {
+                qCWarning(lcStore) << statement << "failed" << query.lastError().text();
+                return false;
+            }
+        }
+        return true;
+    });
+    if (ok)
+        runVacuum();
+    return ok;
 }
 
 void SqlDb::runVacuum()

@@ -116,8 +116,9 @@ public:
     QStringList tableEnginesHeaders() const;
 
     // Removes every profile, keyword and result row; proxies, notes,
-    // categories and keyword groups stay.
-    void clearDb();
+    // categories and keyword groups stay. One transaction: false, with
+    // nothing removed, when a statement failed.
+    bool clearDb();
     bool isDataExist(const QString& url, const QString& keyword, const QString& engineName, const QString& time);
 
     // --- Storing check results (SqlDbResults.cpp) ---
@@ -238,6 +239,10 @@ public:
     bool isKeywordExist(const QString& keyword, const QString& url);
     bool appendKeyword(Keyword* keyword);
     bool addNewKeywords(const QStringList& keywords, const QString& url);
+    // The rows of keywords made in memory and of their result items, written
+    // as they stand; rows that exist already are left as they are. Made for
+    // thousands at once: the caller holds the transaction.
+    bool appendNewKeywordRows(const QList<Keyword*>& keywords, const QList<EngineItem*>& items);
     // Adds the keywords, each with an empty result row per engine key of its
     // profile, as one transaction; false (nothing written) when a statement
     // failed.
@@ -389,6 +394,10 @@ private:
     // otherwise. False when the transaction could not start or was not
     // committed. Queries made inside work must end with it.
     bool runInTransaction(const std::function<bool()>& work);
+    // Removes rows: the statements in order in one transaction, each
+    // prepared and then run by run(); a failing one undoes them all. VACUUM
+    // follows a commit, since removed rows leave free pages behind.
+    bool removeRows(std::initializer_list<const char*> statements, const std::function<bool(QSqlQuery&)>& run);
     // rankColumn ("lup_rank" or "nup_rank") of the newest row of the
     // profile, keyword and engine variant; 0 when there is none.
     int rankOfNewestRow(const char* rankColumn, const QString& url, const QString& keyword, const QString& engineKey);

@@ -3,6 +3,7 @@
 #include "core/store/SqlDb.h"
 
 #include "core/ProgramClock.h"
+#include "core/model/EngineItem.h"
 #include "core/model/Keyword.h"
 #include "core/options/ProgramOptions.h"
 
@@ -209,6 +210,50 @@ bool SqlDb::addNewKeywords(const QStringList& keywords, const QString& url)
     return ok;
 }
 
+bool SqlDb::appendNewKeywordRows(const QList<Keyword*>& keywords, const QList<EngineItem*>& items)
+{
+    // Prepared once and bound per row: the database layer's per-call work
+    // would cost more than the inserts themselves.
+    NativeStatement keywordRow;
+    NativeStatement resultRow;
+    if (!keywordRow.prepare(nativeConnection(), "INSERT OR IGNORE INTO keywords(pro_id, create_time, keyword_name) "
+                                                "VALUES(?1, ?2, ?3)") ||
+        !resultRow.prepare(nativeConnection(),
+                           "INSERT OR IGNORE INTO engines(nup_time, keyword_id, engine_name, language, lup_rank, "
+                           "lup_url, lup_time, nup_rank, nup_url, pro_url) VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, "
+                           "?10)")) {
+        qCWarning(lcStore) << "cannot prepare the rows of new keywords" << keywordRow.lastError()
+                           << resultRow.lastError();
+        return false;
+    }
+    for (const Keyword* keyword : keywords) {
+        keywordRow.bind(1, keyword->projectUrl());
+        keywordRow.bind(2, keyword->createTime());
+        keywordRow.bind(3, keyword->name());
+        if (!keywordRow.run()) {
+            qCWarning(lcStore) << "cannot add a keyword" << keywordRow.lastError();
+            return false;
+        }
+    }
+    for (const EngineItem* item : items) {
+        resultRow.bind(1, item->nupTime);
+        resultRow.bind(2, item->keywordId);
+        resultRow.bind(3, item->engineName);
+        resultRow.bind(4, item->language);
+        resultRow.bind(5, item->lupRank);
+        resultRow.bind(6, item->lupUrl);
+        resultRow.bind(7, item->lupTime);
+        resultRow.bind(8, item->nupRank);
+        resultRow.bind(9, item->nupUrl);
+        resultRow.bind(10, item->proUrl);
+        if (!resultRow.run()) {
+            qCWarning(lcStore) << "cannot add a result row" << resultRow.lastError();
+            return false;
+        }
+    }
+    return true;
+}
+
 bool SqlDb::addKeywordsToProfiles(const QStringList& keywords, const QStringList& profileUrls)
 {
     return runInTransaction([&] {
@@ -233,23 +278,13 @@ bool SqlDb::removeKeywords(QList<Keyword*> keywords)
     if (urls.isEmpty())
         return true;
 
-    const bool ok = runInTransaction([&] {
-        QSqlQuery query = newQuery();
-        for (const char* statement : {"DELETE FROM keywords WHERE pro_id=? AND keyword_name=?",
-                                      "DELETE FROM engines WHERE pro_url=? AND keyword_id=?"}) {
-            query.prepare(QLatin1String(statement));
-            query.addBindValue(urls);
-            query.addBindValue(names);
-            if (!query.execBatch()) {
-                qCWarning(lcStore) << statement << "failed" << query.lastError().text();
-                return false;
-            }
-        }
-        return true;
-    });
-    if (ok)
-        runVacuum();
-    return ok;
+    return removeRows({"DELETE FROM keywords WHERE pro_id=? AND keyword_name=?",
+                       "DELETE FROM engines WHERE pro_url=? AND keyword_id=?"},
+                      [&](QSqlQuery& query) {
+                          query.addBindValue(urls);
+                          query.addBindValue(names);
+                          return query.execBatch();
+                      });
 }
 
 bool SqlDb::removeKeyword(Keyword* keyword)

@@ -164,20 +164,25 @@ Expectation expectationFor(const QString& slot)
         {"on_actionGeneral_triggered", 0}, {"on_actionAutomatic_triggered", 1}, {"on_action_Schedule_triggered", 2},
         {"on_actionAPI_Key_triggered", 3}, {"on_action_Report_triggered", 4},   {"on_action_Updates_triggered", 5},
         {"on_actionAdvanced_triggered", 6}};
-    static const QHash<QString, QString> windows = {{"on_action_Options_triggered", "DialogOptions"},
-                                                    {"on_action_Feature_Status_triggered", "DialogFeatureStatus"},
-                                                    {"on_actionHelp_Center_triggered", "DialogHelpCenter"},
-                                                    {"on_action_About_triggered", "DialogAbout"},
-                                                    {"on_action_Check_Updates_triggered", "CheckUpdatesImpl"},
-                                                    {"on_actionManage_Proxy_triggered", "DialogProxyManage"},
-                                                    {"on_actionCompetitor_Manager_triggered", "DialogCompetitorManager"},
-                                                    {"on_actionKeywords_Compare_triggered", "DialogCompareRank"},
-                                                    {"on_actionTemp_Results_triggered", "DialogTempResults"},
-                                                    {"on_action_History_triggered", "DialogDetail"},
-                                                    {"on_action_Manage_Note_triggered", "DialogManageNote"},
-                                                    {"on_action_Profile_Manager_triggered", "DialogProfileManager"},
-                                                    {"on_action_PDF_Basic_triggered", "DialogGraphicPdf"},
-                                                    {"on_action_PDF_Graphic_triggered", "DialogGraphicPdf"}};
+    static const QHash<QString, QString> windows = {
+        {"on_action_Options_triggered", "DialogOptions"},
+        {"on_action_Feature_Status_triggered", "DialogFeatureStatus"},
+        {"on_actionHelp_Center_triggered", "DialogHelpCenter"},
+        {"on_action_About_triggered", "DialogAbout"},
+        {"on_action_Check_Updates_triggered", "CheckUpdatesImpl"},
+        {"on_actionManage_Proxy_triggered", "DialogProxyManage"},
+        {"on_actionCompetitor_Manager_triggered", "DialogCompetitorManager"},
+        {"on_actionKeywords_Compare_triggered", "DialogCompareRank"},
+        {"on_actionTemp_Results_triggered", "DialogTempResults"},
+        {"on_action_History_triggered", "DialogDetail"},
+        {"on_action_Manage_Note_triggered", "DialogManageNote"},
+        {"on_action_Profile_Manager_triggered", "DialogProfileManager"},
+        {"on_action_PDF_Basic_triggered", "DialogGraphicPdf"},
+        {"on_action_PDF_Graphic_triggered", "DialogGraphicPdf"},
+        {"on_action_New_Project_triggered", "DialogNewProject"},
+        {"on_actionKeywords_Combine_triggered", "DialogKeywordsCombine"},
+        {"on_actionDuplicate_Profile_triggered", "DialogDuplicateProfile"},
+        {"on_action_Add_Keywords_to_Multiple_Profiles_triggered", "DialogAddToMultipleProfiles"}};
     static const QHash<QString, const char*> links = {{"on_action_Online_Help_triggered", WebAddresses::kOnlineHelp},
                                                       {"on_action_Feedback_triggered", WebAddresses::kFeedback},
                                                       {"on_actionForum_triggered", WebAddresses::kForum},
@@ -193,13 +198,21 @@ Expectation expectationFor(const QString& slot)
         // The report commands need a profile too.
         "on_actionBasicHTML_triggered", "on_action_Export_HTML_triggered", "on_action_PDF_triggered",
         "on_action_Csv_triggered", "on_action_BasicCSV_triggered"};
-    // The group, extra-information and competitor commands work on a
-    // profile: with none they ask nothing, except that moving keywords asks
-    // for the group view first.
-    static const QStringList profileCommands = {"on_action_Add_a_Group_triggered", "on_action_Remove_a_Group_triggered",
+    // The group, extra-information, competitor, profile and keyword commands
+    // work on a profile: with none they ask nothing, except that moving
+    // keywords asks for the group view first.
+    static const QStringList profileCommands = {"on_action_Add_a_Group_triggered",
+                                                "on_action_Remove_a_Group_triggered",
                                                 "on_actionSet_Search_Engine_For_Group_triggered",
                                                 "on_actionSet_Extra_Information_triggered",
-                                                "on_actionAdd_Competitor_URL_triggered"};
+                                                "on_actionAdd_Competitor_URL_triggered",
+                                                "on_action_Remove_Project_triggered",
+                                                "on_actionRemove_All_Projects_triggered",
+                                                "on_action_Remove_Keyword_triggered",
+                                                "on_action_Set_Search_Engine_triggered",
+                                                "on_actionRename_Profile_triggered",
+                                                "on_action_Add_Keyword_triggered",
+                                                "on_actionRemove_Keywords_by_Rank_Range_triggered"};
     static const QStringList groupViewCommands = {"on_action_Move_a_Keyword_to_Group_triggered",
                                                   "on_actionMove_a_keyword_out_of_Group_triggered"};
     static const QStringList engineChecks = {"on_actionGoogle_triggered", "on_actionYahoo_triggered",
@@ -533,12 +546,13 @@ void TestMainWindowFrame::shortcutsFireFromTheWindow()
 {
     auto window = makeWindow();
     QSignalSpy pending(window.get(), &MainWindow::pendingCommandCalled);
-    QTest::keySequence(window.get(), QKeySequence(QStringLiteral("Ctrl+N")));
-    QCOMPARE(pending.size(), 1);
-    QCOMPARE(pending.at(0).at(0).toString(), QStringLiteral("on_action_New_Project_triggered"));
+    QCOMPARE(runModal([&] { QTest::keySequence(window.get(), QKeySequence(QStringLiteral("Ctrl+N"))); }).className,
+             QStringLiteral("DialogNewProject"));
+    QVERIFY(pending.isEmpty());
+    QApplication::setActiveWindow(window.get());
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
 
     // Two-stroke sequence.
-    pending.clear();
     const SeenModal graphic =
         runModal([&] { QTest::keySequence(window.get(), QKeySequence(QStringLiteral("Ctrl+G, Ctrl+F"))); });
     QCOMPARE(graphic.className, QStringLiteral("DialogGraphicPdf"));

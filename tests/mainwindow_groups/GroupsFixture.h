@@ -90,6 +90,29 @@ inline bool waitForCheckEnd(MainWindow* window)
 inline const QString checkRunningText =
     QStringLiteral("Quorvane is updating rankings now. Please wait until the update finishes or cancel it first.");
 
+// Runs each command on the item its path names while a check runs: each
+// must refuse with the one box. The commands that did not, and a note when
+// any other box came.
+inline QStringList commandsNotRefusedWhileChecking(MainWindow* window,
+                                                   const QList<std::pair<QStringList, const char*>>& commands)
+{
+    QStringList failed;
+    QTreeWidget* tree = treeOf(window);
+    const auto before = ModalSeam::calls().size();
+    for (const auto& [path, action] : commands) {
+        tree->clearSelection();
+        tree->setCurrentItem(itemAt(tree, path));
+        ModalSeam::queueAnswer(QMessageBox::Ok);
+        trigger(window, action);
+        const ModalSeam::Call call = ModalSeam::lastCall();
+        if (call.title != QLatin1String("Update Running") || call.text != checkRunningText)
+            failed.append(QLatin1String(action));
+    }
+    if (ModalSeam::calls().size() - before != commands.size())
+        failed.append(QStringLiteral("%1 boxes").arg(ModalSeam::calls().size() - before));
+    return failed;
+}
+
 inline QStringList column(const QString& sql, const QVariantList& values = {})
 {
     QSqlQuery query(SqlDb::instance()->database());

@@ -377,7 +377,6 @@ void TestGroupCommands::runningCheckRefusesChanges()
     QVERIFY(engines.start());
     auto window = groupViewWindow();
     QVERIFY(startLonelyCheck(window.get()));
-    QTreeWidget* tree = treeOf(window.get());
     const QStringList before = storedGroupState();
     const QList<std::pair<QStringList, const char*>> commands{
         {{shop}, "action_Add_a_Group"},
@@ -387,14 +386,7 @@ void TestGroupCommands::runningCheckRefusesChanges()
         {{shop, "Colours"}, "actionSet_Search_Engine_For_Group"},
         {{shop}, "actionManage_Profiles_and_Keywords_Order_in_List"},
     };
-    for (const auto& [path, action] : commands) {
-        selectItems(tree, {path});
-        ModalSeam::queueAnswer(QMessageBox::Ok);
-        trigger(window.get(), action);
-        QVERIFY2(ModalSeam::lastCall().title == QLatin1String("Update Running"), action);
-        QCOMPARE(ModalSeam::lastCall().text, checkRunningText);
-    }
-    QCOMPARE(ModalSeam::calls().size(), int(commands.size()));
+    QCOMPARE(commandsNotRefusedWhileChecking(window.get(), commands), QStringList());
     QCOMPARE(storedGroupState(), before);
     QVERIFY(waitForCheckEnd(window.get()));
 }

@@ -255,7 +255,7 @@ void TestSqlDbSchema::clearDbKeepsOtherTables()
                              "INSERT INTO note(create_date, pro_url) VALUES('2024-05-01', 'a.com');\n"
                              "INSERT INTO category(category) VALUES('shops');\n"
                              "INSERT INTO groups(group_name) VALUES('g')")));
-    store->clearDb();
+    QVERIFY(store->clearDb());
     for (const char* table : {"projects", "keywords", "engines"})
         QCOMPARE(StoreFixture::rows(path, QStringLiteral("SELECT count(*) FROM %1").arg(QLatin1String(table)))
                      .value(0)
