@@ -334,6 +334,8 @@ private:
     // Appends the profile's item with its children (the view chosen by
     // actionKeywords_In_Group) as the last top-level item.
     void fillProjectToUi(KeywordProject* project);
+    // Widens the tree's first column to what is shown in it, never narrows it.
+    void widenFirstTreeColumn();
     // The profile's item with its children, not yet in the tree.
     QTreeWidgetItem* newProfileItem(KeywordProject* project) const;
     void fillKeywordItems(QTreeWidgetItem* profileItem, const KeywordProject* project) const;

@@ -76,6 +76,7 @@ void MainWindow::on_action_New_Project_triggered()
     if (QTreeWidgetItem* item = profileItemOf(profile)) {
         item->setExpanded(true);
         ui->treeWidgetKeyword->setCurrentItem(item);
+        widenFirstTreeColumn();
     }
     if (!dialog.isUpdateNow() || !mayCheckNewProfile())
         return;

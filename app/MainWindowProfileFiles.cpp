@@ -176,6 +176,7 @@ void MainWindow::on_actionImport_Profile_From_File_triggered()
             QTreeWidgetItem* last = tree->topLevelItem(tree->topLevelItemCount() - 1);
             last->setExpanded(true);
             tree->setCurrentItem(last);
+            widenFirstTreeColumn();
         }
     });
     job->start();

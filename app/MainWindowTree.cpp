@@ -72,6 +72,17 @@ void MainWindow::fillProjectToUi(KeywordProject* project)
     ui->treeWidgetKeyword->addTopLevelItem(newProfileItem(project));
 }
 
+void MainWindow::widenFirstTreeColumn()
+{
+    // The column is sized to the list at start, which may have been empty:
+    // a profile added later must not show as "wi...".
+    QTreeWidget* tree = ui->treeWidgetKeyword;
+    const int before = tree->columnWidth(0);
+    tree->resizeColumnToContents(0);
+    if (tree->columnWidth(0) < before)
+        tree->setColumnWidth(0, before);
+}
+
 QTreeWidgetItem* MainWindow::newProfileItem(KeywordProject* project) const
 {
     const QString url = project->url();

@@ -252,7 +252,9 @@ void TestJourneys::firstStartNewProfileAndUpdate()
     m_x11.focus(dialogWindow);
     QVERIFY(m_x11.typeInto(dialog, QStringLiteral("lineEditSiteUrl"), site));
     QVERIFY(m_x11.click(m_x11.waitForNamed(dialog, QStringLiteral("textEditKeywords"))));
-    m_x11.type(QStringLiteral("blue widgets\nred widgets"));
+    m_x11.type(QStringLiteral("blue widgets"));
+    m_x11.key(QStringLiteral("Return"));
+    m_x11.type(QStringLiteral("red widgets"));
     QVERIFY(m_x11.typeInto(dialog, QStringLiteral("lineEditFilter"), QStringLiteral("ask.")));
     for (const QString& area : areas) {
         const QString label = QStringLiteral("^ask\\..* \\(%1\\)$").arg(area);
@@ -271,6 +273,12 @@ void TestJourneys::firstStartNewProfileAndUpdate()
     for (int waited = 0; waited < 60000 && ranks.size() < 6; waited += 500) {
         QTest::qWait(500);
         ranks = rowsOf(dataFile(), rankOne);
+    }
+    if (ranks.size() != 6) {
+        m_x11.screenshot(artefact(QStringLiteral("journey1-ranks.png")));
+        for (const QVariantList& row : rowsOf(dataFile(), QStringLiteral("SELECT keyword_id, engine_name, language, "
+                                                                          "nup_rank, nup_time FROM engines")))
+            qWarning() << row;
     }
     QCOMPARE(ranks.size(), 6);
     QCOMPARE(ranks.first(), (QVariantList{QStringLiteral("blue widgets"), QStringLiteral("Ask"),
