@@ -252,7 +252,10 @@ void TestJourneys::firstStartNewProfileAndUpdate()
     m_x11.focus(dialogWindow);
     QVERIFY(m_x11.typeInto(dialog, QStringLiteral("lineEditSiteUrl"), site));
     QVERIFY(m_x11.click(m_x11.waitForNamed(dialog, QStringLiteral("textEditKeywords"))));
-    m_x11.type(QStringLiteral("blue widgets\nred widgets"));
+    // xdotool types a line break as a key Qt does not take for Return.
+    m_x11.type(QStringLiteral("blue widgets"));
+    m_x11.key(QStringLiteral("Return"));
+    m_x11.type(QStringLiteral("red widgets"));
     QVERIFY(m_x11.typeInto(dialog, QStringLiteral("lineEditFilter"), QStringLiteral("ask.")));
     for (const QString& area : areas) {
         const QString label = QStringLiteral("^ask\\..* \\(%1\\)$").arg(area);
