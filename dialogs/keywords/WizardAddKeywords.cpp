@@ -12,6 +12,8 @@
 
 #include <QCheckBox>
 #include <QEvent>
+#include <QPainter>
+#include <QPixmap>
 #include <QSet>
 #include <QTextEdit>
 
@@ -20,6 +22,15 @@ WizardAddKeywords::WizardAddKeywords(SqlDb* store, QWidget* parent)
 {
     ui->setupUi(this);
     setSubTitleFormat(Qt::RichText);
+    // The header is as tall as its logo and does not grow with its text: a
+    // logo with room below it keeps the four lines of the longest
+    // instruction in view.
+    QPixmap logo(48, 84);
+    logo.fill(Qt::transparent);
+    QPainter painter(&logo);
+    painter.drawPixmap(0, 4, QPixmap(QStringLiteral(":/key.png")));
+    painter.end();
+    setPixmap(QWizard::LogoPixmap, logo);
     createPages();
 }
 
