@@ -67,7 +67,6 @@ class Ui_MainWindow;
 //   MainWindowCategories.cpp     the category manager and the customised order
 //   MainWindowProfileCommands.cpp new, rename, remove profiles; their engine variants
 //   MainWindowKeywordCommands.cpp adding and removing a profile's keywords
-//   MainWindowStubs.cpp          commands whose subsystems are not in the program yet
 class MainWindow : public QMainWindow
 {
     Q_OBJECT
@@ -111,11 +110,6 @@ public:
 
     // Called by the report commands when the file their dialog named is missing.
     void showReportFileNotExistAlert(QString path);
-
-signals:
-    // A menu or button command whose subsystem is not built yet was used;
-    // name is its slot's name. The user sees a note in the status bar.
-    void pendingCommandCalled(const QString& name);
 
 public slots:
     // The command line of a later launch: arguments each followed by "\n".
@@ -372,8 +366,6 @@ private:
     void openOptionsPage(int page);
     // Hands a fixed web address of ours to the browser.
     void openWebPage(const char* address);
-    // What a command of a subsystem that is not built yet does instead.
-    void reportPendingCommand(const char* name);
 
     // Rank-check commands (MainWindowChecks.cpp).
     void updateProfilesForSingleEngine(SearchEngine engine);

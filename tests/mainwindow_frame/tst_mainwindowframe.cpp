@@ -147,11 +147,11 @@ void pressButton(QWidget* window, const char* name)
 }
 
 // What using an entry must lead to, by the slot it reaches.
-enum class Outcome { Pending, Window, Link, Toolbar, Quit, Silent, EngineBox, GroupViewBox, View, Scope, Notice };
+enum class Outcome { Unlisted, Window, Link, Toolbar, Quit, Silent, EngineBox, GroupViewBox, View, Scope, Notice };
 
 struct Expectation
 {
-    Outcome outcome = Outcome::Pending;
+    Outcome outcome = Outcome::Unlisted;
     QString window; // class of the modal window
     QString notice; // title of the box shown first
     int optionsPage = -1;
@@ -414,7 +414,6 @@ void TestMainWindowFrame::cleanupTestCase()
 void TestMainWindowFrame::everyMenuEntryReachesItsHandler()
 {
     auto window = makeWindow();
-    QSignalSpy pending(window.get(), &MainWindow::pendingCommandCalled);
     auto* toolBar = window->findChild<QToolBar*>(QStringLiteral("mainToolBar"));
 
     QList<QAction*> entries;
@@ -432,13 +431,11 @@ void TestMainWindowFrame::everyMenuEntryReachesItsHandler()
 
         const QString slot = QString::fromLatin1(expected->slot ? expected->slot : "");
         const Expectation e = expectationFor(slot);
-        pending.clear();
         m_opened->clear();
         switch (e.outcome) {
-        case Outcome::Pending:
-            action->trigger();
-            QVERIFY2(pending.size() == 1, qPrintable(name));
-            QCOMPARE(pending.at(0).at(0).toString(), slot);
+        case Outcome::Unlisted:
+            // Every entry leads somewhere this walk knows of.
+            QFAIL(qPrintable(name + QLatin1String(" reaches ") + slot + QLatin1String(", which this walk does not know")));
             break;
         case Outcome::Window: {
             const SeenModal seen = runModal([action] { action->trigger(); });
@@ -518,9 +515,6 @@ void TestMainWindowFrame::everyMenuEntryReachesItsHandler()
             QCOMPARE(ModalSeam::lastCall().title, QStringLiteral("Not in Group View"));
             break;
         }
-        // Windows and pages are not also reported as missing commands.
-        if (e.outcome != Outcome::Pending)
-            QVERIFY2(pending.isEmpty(), qPrintable(name));
         ++walked;
     }
     // Every visible action of the form shows in the menus but the eight unplaced
@@ -531,24 +525,24 @@ void TestMainWindowFrame::everyMenuEntryReachesItsHandler()
 void TestMainWindowFrame::hiddenActionsShowNowhereAndDoNotFire()
 {
     auto window = makeWindow();
-    QSignalSpy pending(window.get(), &MainWindow::pendingCommandCalled);
+    QList<std::shared_ptr<QSignalSpy>> fired;
     for (const char* name : {"actionUpdate_All_Projects", "actionFacebook", "actionMySpace"}) {
         auto* action = window->findChild<QAction*>(QString::fromLatin1(name));
         QVERIFY(action);
         QVERIFY(!action->isVisible());
+        fired.append(std::make_shared<QSignalSpy>(action, &QAction::triggered));
     }
     QTest::keySequence(window.get(), QKeySequence(QStringLiteral("Ctrl+Shift+U")));
     QCoreApplication::processEvents();
-    QVERIFY(pending.isEmpty());
+    for (const auto& spy : std::as_const(fired))
+        QVERIFY(spy->isEmpty());
 }
 
 void TestMainWindowFrame::shortcutsFireFromTheWindow()
 {
     auto window = makeWindow();
-    QSignalSpy pending(window.get(), &MainWindow::pendingCommandCalled);
     QCOMPARE(runModal([&] { QTest::keySequence(window.get(), QKeySequence(QStringLiteral("Ctrl+N"))); }).className,
              QStringLiteral("DialogNewProject"));
-    QVERIFY(pending.isEmpty());
     QApplication::setActiveWindow(window.get());
     QVERIFY(QTest::qWaitForWindowActive(window.get()));
 
@@ -556,15 +550,12 @@ void TestMainWindowFrame::shortcutsFireFromTheWindow()
     const SeenModal graphic =
         runModal([&] { QTest::keySequence(window.get(), QKeySequence(QStringLiteral("Ctrl+G, Ctrl+F"))); });
     QCOMPARE(graphic.className, QStringLiteral("DialogGraphicPdf"));
-    QVERIFY(pending.isEmpty());
     QApplication::setActiveWindow(window.get());
     QVERIFY(QTest::qWaitForWindowActive(window.get()));
 
     // The adapted shortcut of the note manager.
-    pending.clear();
     QCOMPARE(runModal([&] { QTest::keySequence(window.get(), QKeySequence(QStringLiteral("Alt+E"))); }).className,
              QStringLiteral("DialogManageNote"));
-    QVERIFY(pending.isEmpty());
     // Shortcuts reach only the active window, which the closed manager was.
     QApplication::setActiveWindow(window.get());
     QVERIFY(QTest::qWaitForWindowActive(window.get()));
@@ -596,7 +587,6 @@ void TestMainWindowFrame::menusShowNoIconsAfterAdaptation()
 void TestMainWindowFrame::toolBarEntries()
 {
     auto window = makeWindow();
-    QSignalSpy pending(window.get(), &MainWindow::pendingCommandCalled);
     auto* bar = window->findChild<QToolBar*>(QStringLiteral("mainToolBar"));
     const QList<QAction*> items = bar->actions();
     QCOMPARE(items.size(), 13);
@@ -638,16 +628,13 @@ void TestMainWindowFrame::toolBarEntries()
     QVERIFY(proxy->isCheckable());
     QVERIFY(!proxy->isChecked());
     proxy->click();
-    QVERIFY(pending.isEmpty());
     QVERIFY(ProgramOptions::instance()->getIsProxyMode());
     QCOMPARE(proxy->toolTip(), QStringLiteral("Proxy mode is ON now"));
     proxy->click();
     QVERIFY(!ProgramOptions::instance()->getIsProxyMode());
     QCOMPARE(proxy->toolTip(), QStringLiteral("Proxy mode is OFF now"));
 
-    pending.clear();
     QCOMPARE(runModal([&] { items.at(6)->trigger(); }).className, QStringLiteral("DialogManageNote"));
-    QVERIFY(pending.isEmpty());
 
     items.at(9)->trigger();
     QCOMPARE(m_opened->last(), QUrl(QString::fromLatin1(WebAddresses::kFeedback)));
@@ -850,7 +837,6 @@ void TestMainWindowFrame::optionsOkSyncsProxyButtonAndSchedule()
 {
     m_optionsChanged = true;
     auto window = makeWindow();
-    QSignalSpy pending(window.get(), &MainWindow::pendingCommandCalled);
     QAction* plain = window->findChild<QAction*>(QStringLiteral("action_Options"));
     auto* bar = window->findChild<QToolBar*>(QStringLiteral("mainToolBar"));
     QToolButton* proxy = toolButtonNamed(bar, QStringLiteral("Proxy Mode"));

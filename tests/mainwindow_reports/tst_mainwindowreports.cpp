@@ -246,10 +246,9 @@ void TestMainWindowReports::cancelledDialogTellsNothing()
 
     // Without a current item nothing opens.
     tree(window.get())->setCurrentItem(nullptr);
-    QSignalSpy pending(window.get(), &MainWindow::pendingCommandCalled);
     trigger(window.get(), "action_Export_HTML");
     QVERIFY(!QApplication::activeModalWidget());
-    QVERIFY(pending.isEmpty());
+    QVERIFY(ModalSeam::calls().isEmpty());
 }
 
 void TestMainWindowReports::pdfCommands_data()
