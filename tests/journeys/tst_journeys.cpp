@@ -256,12 +256,20 @@ void TestJourneys::firstStartNewProfileAndUpdate()
     m_x11.key(QStringLiteral("Return"));
     m_x11.type(QStringLiteral("red widgets"));
     QVERIFY(m_x11.typeInto(dialog, QStringLiteral("lineEditFilter"), QStringLiteral("ask.")));
+    // The filter hides the other engines' variants; the map follows a moment later.
+    QTest::qWait(1000);
     for (const QString& area : areas) {
         const QString label = QStringLiteral("^ask\\..* \\(%1\\)$").arg(area);
-        QVERIFY2(tick(m_x11.waitForMatching(dialog, QStringLiteral("QTreeWidgetItem"), label)), qPrintable(area));
+        const QString key = QStringLiteral("Ask_%1_English").arg(area);
+        // A tick shows in the list of chosen variants; a click on a place the
+        // map had not caught up with yet is tried again.
+        bool ticked = false;
+        for (int attempt = 0; attempt < 3 && !ticked; ++attempt) {
+            QVERIFY2(tick(m_x11.waitForMatching(dialog, QStringLiteral("QTreeWidgetItem"), label)), qPrintable(area));
+            ticked = m_x11.waitForText(dialog, QStringLiteral("QTreeWidgetItem"), key, 2000).isValid();
+        }
+        QVERIFY2(ticked, qPrintable(key));
     }
-    QVERIFY(m_x11.waitForText(dialog, QString(), QStringLiteral("3 Search Engines Selected"), 3000).isValid() ||
-            m_x11.placesOf(dialog, QStringLiteral("QTreeWidgetItem")).size() > 3);
     m_x11.screenshot(artefact(QStringLiteral("journey1-new-profile.png")));
     QVERIFY(m_x11.click(m_x11.waitForNamed(dialog, QStringLiteral("pushButtonOk"))));
     QVERIFY(m_x11.waitForWindowGone(dialog));
