@@ -81,10 +81,9 @@ void MainWindow::on_action_Add_Keyword_triggered()
     }
     ui->labelKeyCheckProcess->setText(tr("Adding keywords now, please wait..."));
     QList<Keyword*> added;
-    bool stored = false;
     setEnabled(false);
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    stored = m_session->addKeywords(url, names, m_session->store()->fullEngineListByProject(url), extraInfo, &added);
+    const bool stored = m_session->addKeywords(url, names, m_session->store()->fullEngineListByProject(url), extraInfo, &added);
     QApplication::restoreOverrideCursor();
     setEnabled(true);
     if (!stored) {

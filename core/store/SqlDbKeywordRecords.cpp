@@ -6,6 +6,7 @@
 #include "core/model/EngineItem.h"
 #include "core/model/Keyword.h"
 #include "core/options/ProgramOptions.h"
+#include "core/store/ResultRowBinding.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -236,16 +237,7 @@ bool SqlDb::appendNewKeywordRows(const QList<Keyword*>& keywords, const QList<En
         }
     }
     for (const EngineItem* item : items) {
-        resultRow.bind(1, item->nupTime);
-        resultRow.bind(2, item->keywordId);
-        resultRow.bind(3, item->engineName);
-        resultRow.bind(4, item->language);
-        resultRow.bind(5, item->lupRank);
-        resultRow.bind(6, item->lupUrl);
-        resultRow.bind(7, item->lupTime);
-        resultRow.bind(8, item->nupRank);
-        resultRow.bind(9, item->nupUrl);
-        resultRow.bind(10, item->proUrl);
+        ResultRowBinding::bindItem(resultRow, *item);
         if (!resultRow.run()) {
             qCWarning(lcStore) << "cannot add a result row" << resultRow.lastError();
             return false;

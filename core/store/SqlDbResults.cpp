@@ -4,6 +4,7 @@
 
 #include "core/model/EngineItem.h"
 #include "core/store/NativeStatement.h"
+#include "core/store/ResultRowBinding.h"
 
 #include <QDate>
 #include <QSqlError>
@@ -56,10 +57,9 @@ QString competitorsText(const EngineItem* item)
 }
 
 // The values of a result row in the numbering both store statements share:
-// ?1 nup_time, ?2 keyword_id, ?3 engine_name, ?4 language, ?5 lup_rank,
-// ?6 lup_url, ?7 lup_time, ?8 nup_rank, ?9 nup_url, ?10 pro_url, ?11 compe,
-// ?12 and ?13 the bounds of the item's day. The texts made here live as
-// long as the object, so SQLite need not copy them.
+// the item's columns (ResultRowBinding), then ?11 compe, ?12 and ?13 the
+// bounds of the item's day. The texts made here live as long as the object,
+// so SQLite need not copy them.
 class ResultRowValues
 {
 public:
@@ -69,16 +69,7 @@ public:
 
     void bindTo(NativeStatement& statement) const
     {
-        statement.bind(1, m_item->nupTime);
-        statement.bind(2, m_item->keywordId);
-        statement.bind(3, m_item->engineName);
-        statement.bind(4, m_item->language);
-        statement.bind(5, m_item->lupRank);
-        statement.bind(6, m_item->lupUrl);
-        statement.bind(7, m_item->lupTime);
-        statement.bind(8, m_item->nupRank);
-        statement.bind(9, m_item->nupUrl);
-        statement.bind(10, m_item->proUrl);
+        ResultRowBinding::bindItem(statement, *m_item);
         statement.bind(11, m_competitors);
         statement.bind(12, m_day);
         statement.bind(13, m_nextDay);

@@ -1,6 +1,7 @@
 #include "dialogs/keywords/ImportFromFilePage.h"
 
 #include "core/model/KeywordTextFile.h"
+#include "dialogs/keywords/TypedLines.h"
 #include "dialogs/keywords/WizardAddKeywords.h"
 #include "gui/ModalSeam.h"
 
@@ -17,7 +18,7 @@ ImportFromFilePage::ImportFromFilePage(QWidget* parent) : QWizardPage(parent)
                    "be listed each per line.<br><b>Note: If the keywords you added already exist in the profile, "
                    "they will be ignored."));
 
-    m_keywordsEdit = WizardAddKeywords::newKeywordBox(this);
+    m_keywordsEdit = TypedLines::newBox(this);
     m_keywordsEdit->setObjectName(QStringLiteral("textEditKeywords"));
     m_extraInfoCheckBox = new QCheckBox(tr("Also import extra info for keywords."), this);
     m_extraInfoCheckBox->setObjectName(QStringLiteral("checkBoxExtraInfo"));
@@ -66,7 +67,7 @@ bool ImportFromFilePage::validatePage()
         ModalSeam::information(this, tr("Empty Keywords"), tr("Please import the keywords first!"));
         return false;
     }
-    emit keywordsChanged(WizardAddKeywords::entriesOfBox(m_keywordsEdit));
+    emit keywordsChanged(TypedLines::entries(m_keywordsEdit));
     return true;
 }
 

@@ -1,5 +1,6 @@
 #include "dialogs/keywords/ManuallyInputPage.h"
 
+#include "dialogs/keywords/TypedLines.h"
 #include "dialogs/keywords/WizardAddKeywords.h"
 #include "gui/ModalSeam.h"
 
@@ -12,7 +13,7 @@ ManuallyInputPage::ManuallyInputPage(QWidget* parent) : QWizardPage(parent)
     setSubTitle(tr("Please enter the keywords you want to add in the following box, each per line.<br><b>Note: If "
                    "the keywords you added already exist in the profile, they will be ignored."));
 
-    m_keywordsEdit = WizardAddKeywords::newKeywordBox(this);
+    m_keywordsEdit = TypedLines::newBox(this);
     m_keywordsEdit->setObjectName(QStringLiteral("textEditKeywords"));
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_keywordsEdit);
@@ -26,7 +27,7 @@ bool ManuallyInputPage::validatePage()
         ModalSeam::information(this, tr("Empty Keywords"), tr("Please enter the keywords first!"));
         return false;
     }
-    emit keywordsChanged(WizardAddKeywords::entriesOfBox(m_keywordsEdit));
+    emit keywordsChanged(TypedLines::entries(m_keywordsEdit));
     return true;
 }
 

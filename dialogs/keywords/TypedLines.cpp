@@ -13,6 +13,20 @@ QStringList TypedLines::allLines(const QTextEdit* box)
     return box->toPlainText().split(QLatin1Char('\n'));
 }
 
+QStringList TypedLines::entries(const QTextEdit* box)
+{
+    return box->toPlainText().trimmed().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+QTextEdit* TypedLines::newBox(QWidget* parent)
+{
+    auto* box = new QTextEdit(parent);
+    box->setTabChangesFocus(true);
+    // Keywords are plain lines; pasted markup would only hide what is in them.
+    box->setAcceptRichText(false);
+    return box;
+}
+
 void TypedLines::show(QTextEdit* box, const QStringList& entries)
 {
     // setText() would take a first entry such as "<b>shoes" for rich text and

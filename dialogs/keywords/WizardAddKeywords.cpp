@@ -89,20 +89,6 @@ QString WizardAddKeywords::currentProfileOf(const QWizard* wizard)
     return colon < 0 ? QString() : title.mid(colon + 1).trimmed();
 }
 
-QTextEdit* WizardAddKeywords::newKeywordBox(QWidget* parent)
-{
-    auto* box = new QTextEdit(parent);
-    box->setTabChangesFocus(true);
-    // Keywords are plain lines; pasted markup would only hide what is in them.
-    box->setAcceptRichText(false);
-    return box;
-}
-
-QStringList WizardAddKeywords::entriesOfBox(const QTextEdit* box)
-{
-    return box->toPlainText().trimmed().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-}
-
 void WizardAddKeywords::setKeywordsList(QStringList keywords)
 {
     finalKeywords.clear();

@@ -42,11 +42,6 @@ public:
 
     // The profile the keywords go to, read from a wizard's window title.
     static QString currentProfileOf(const QWizard* wizard);
-    // The keyword box of the manual and the file page.
-    static QTextEdit* newKeywordBox(QWidget* parent);
-    // The entries of a keyword box: its text trimmed at both ends and split
-    // into lines, empty lines dropped; the lines themselves are not trimmed.
-    static QStringList entriesOfBox(const QTextEdit* box);
 
 public slots:
     void setKeywordsList(QStringList keywords);
