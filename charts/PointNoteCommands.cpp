@@ -28,73 +28,84 @@ bool PointNoteCommands::run(Command command, const QString& profileUrl, const QD
     const QString dayText = day.toString(QStringLiteral("yyyy-MM-dd"));
     switch (command) {
     case Command::Add:
-        return addNote(profileUrl, dayText);
+        return addNote(nullptr, profileUrl, dayText, nullptr);
     case Command::Edit:
-        return editNote(profileUrl, dayText);
+        return editNote(nullptr, profileUrl, dayText, nullptr);
     case Command::Remove:
-        return removeNote(profileUrl, dayText);
+        return removeNote(nullptr, profileUrl, dayText);
     }
     return false;
 }
 
-bool PointNoteCommands::addNote(const QString& profileUrl, const QString& day)
+bool PointNoteCommands::addNote(QWidget* parent, const QString& profileUrl, const QString& day,
+                                const NoteEditor& editor)
 {
     SqlDb* store = SqlDb::instance();
     if (store->isProfileNoteExist(profileUrl, day)) {
         ModalSeam::information(
-            nullptr, tr("Add Note"),
+            parent, tr("Add Note"),
             tr("You had already added note for this date, please click Edit button to edit the note directly!"),
             QMessageBox::Ok);
         return false;
     }
-    const QString label = noteLabel(QT_TR_NOOP("Add note for profile <b>%1</b> on date <b>%2</b>:"), profileUrl, day);
+    const NoteQuestion question{
+        Command::Add, tr("Add Note"),
+        noteLabel(QT_TR_NOOP("Add note for profile <b>%1</b> on date <b>%2</b>:"), profileUrl, day)};
     for (;;) {
-        bool accepted = false;
-        const QString content =
-            ModalSeam::getText(nullptr, tr("Add Note"), label, QLineEdit::Normal, QString(), &accepted);
-        if (!accepted)
+        QString content;
+        if (!(editor ? editor : askInTextBox)(parent, question, &content))
             return false;
         if (!content.isEmpty())
             return store->appendProfileNote(profileUrl, day, content);
-        // The editor stays open until it gets a text or is cancelled.
-        ModalSeam::information(nullptr, tr("Empty Content"), tr("Please enter the note content first."),
+        // The editor is asked again until it gets a text or is cancelled.
+        ModalSeam::information(parent, tr("Empty Content"), tr("Please enter the note content first."),
                                QMessageBox::Ok);
     }
 }
 
-bool PointNoteCommands::editNote(const QString& profileUrl, const QString& day)
+bool PointNoteCommands::editNote(QWidget* parent, const QString& profileUrl, const QString& day,
+                                 const NoteEditor& editor)
 {
     SqlDb* store = SqlDb::instance();
     if (!store->isProfileNoteExist(profileUrl, day))
-        return refuseMissingNote(tr("Edit Note"));
+        return refuseMissingNote(parent, tr("Edit Note"));
     QString content = store->noteForProfile(profileUrl, day);
     if (content.isEmpty())
         content = store->oldNoteContentForProfile(profileUrl, day);
-    const QString label =
-        noteLabel(QT_TR_NOOP("Edit note content for profile <b>%1</b> on date <b>%2</b>:"), profileUrl, day);
-    bool accepted = false;
-    const QString edited = ModalSeam::getText(nullptr, tr("Edit Note"), label, QLineEdit::Normal, content, &accepted);
-    if (!accepted)
+    const NoteQuestion question{
+        Command::Edit, tr("Edit Note"),
+        noteLabel(QT_TR_NOOP("Edit note content for profile <b>%1</b> on date <b>%2</b>:"), profileUrl, day)};
+    if (!(editor ? editor : askInTextBox)(parent, question, &content))
         return false;
-    return store->updateProfileNote(profileUrl, day, edited);
+    return store->updateProfileNote(profileUrl, day, content);
 }
 
-bool PointNoteCommands::removeNote(const QString& profileUrl, const QString& day)
+bool PointNoteCommands::removeNote(QWidget* parent, const QString& profileUrl, const QString& day)
 {
     SqlDb* store = SqlDb::instance();
     if (!store->isProfileNoteExist(profileUrl, day))
-        return refuseMissingNote(tr("Remove Note"));
+        return refuseMissingNote(parent, tr("Remove Note"));
     const QMessageBox::StandardButton answer =
-        ModalSeam::warning(nullptr, tr("Remove Note"), tr("Are you sure you want to remove this note?"),
+        ModalSeam::warning(parent, tr("Remove Note"), tr("Are you sure you want to remove this note?"),
                            QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
     if (answer != QMessageBox::Yes)
         return false;
     return store->removeProfileNote(profileUrl, day);
 }
 
-bool PointNoteCommands::refuseMissingNote(const QString& title)
+bool PointNoteCommands::askInTextBox(QWidget* parent, const NoteQuestion& question, QString* content)
 {
-    ModalSeam::information(nullptr, title, tr("No note on this date, please add note first."), QMessageBox::Ok);
+    bool accepted = false;
+    const QString text =
+        ModalSeam::getText(parent, question.title, question.label, QLineEdit::Normal, *content, &accepted);
+    if (accepted)
+        *content = text;
+    return accepted;
+}
+
+bool PointNoteCommands::refuseMissingNote(QWidget* parent, const QString& title)
+{
+    ModalSeam::information(parent, title, tr("No note on this date, please add note first."), QMessageBox::Ok);
     return false;
 }
 

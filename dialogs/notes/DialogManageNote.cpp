@@ -227,74 +227,36 @@ bool DialogManageNote::runFlow(const Flow& flow)
 
 bool DialogManageNote::addNote()
 {
-    return runFlow([this](const QString& profile, const QString& day) { return addFlow(profile, day); });
+    return runFlow([this](const QString& profile, const QString& day) {
+        return PointNoteCommands::addNote(this, profile, day, &DialogManageNote::askInNoteEditor);
+    });
 }
 
 bool DialogManageNote::editNote()
 {
-    return runFlow([this](const QString& profile, const QString& day) { return editFlow(profile, day); });
+    return runFlow([this](const QString& profile, const QString& day) {
+        return PointNoteCommands::editNote(this, profile, day, &DialogManageNote::askInNoteEditor);
+    });
 }
 
 bool DialogManageNote::removeNote()
 {
-    return runFlow([this](const QString& profile, const QString& day) { return removeFlow(profile, day); });
+    return runFlow(
+        [this](const QString& profile, const QString& day) { return PointNoteCommands::removeNote(this, profile, day); });
 }
 
-bool DialogManageNote::addFlow(const QString& profile, const QString& day)
+bool DialogManageNote::askInNoteEditor(QWidget* parent, const PointNoteCommands::NoteQuestion& question,
+                                       QString* content)
 {
-    SqlDb* store = SqlDb::instance();
-    if (store->isProfileNoteExist(profile, day)) {
-        ModalSeam::information(
-            this, tr("Add Note"),
-            tr("You had already added note for this date, please click Edit button to edit the note directly!"),
-            QMessageBox::Ok);
-        return false;
-    }
-    DialogAddNodeNote editor(this);
-    editor.setLabelText(tr("Add note for profile <b>%1</b> on date <b>%2</b>:").arg(profile.toHtmlEscaped(), day));
+    DialogAddNodeNote editor(parent);
+    editor.setWindowTitle(question.title);
+    if (question.command == PointNoteCommands::Command::Edit)
+        editor.changeUiToEditModule(*content);
+    editor.setLabelText(question.label);
     if (editor.exec() != QDialog::Accepted)
         return false;
-    store->appendProfileNote(profile, day, editor.noteContent());
+    *content = editor.noteContent();
     return true;
-}
-
-bool DialogManageNote::editFlow(const QString& profile, const QString& day)
-{
-    SqlDb* store = SqlDb::instance();
-    if (!store->isProfileNoteExist(profile, day))
-        return refuseMissingNote(tr("Edit Note"));
-    QString content = store->noteForProfile(profile, day);
-    if (content.isEmpty())
-        content = store->oldNoteContentForProfile(profile, day);
-    DialogAddNodeNote editor(this);
-    editor.setWindowTitle(tr("Edit Note"));
-    editor.changeUiToEditModule(content);
-    editor.setLabelText(
-        tr("Edit note content for profile <b>%1</b> on date <b>%2</b>:").arg(profile.toHtmlEscaped(), day));
-    if (editor.exec() != QDialog::Accepted)
-        return false;
-    store->updateProfileNote(profile, day, editor.noteContent());
-    return true;
-}
-
-bool DialogManageNote::removeFlow(const QString& profile, const QString& day)
-{
-    SqlDb* store = SqlDb::instance();
-    if (!store->isProfileNoteExist(profile, day))
-        return refuseMissingNote(tr("Remove Note"));
-    const QMessageBox::StandardButton answer =
-        ModalSeam::warning(this, tr("Remove Note"), tr("Are you sure you want to remove this note?"),
-                           QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
-    if (answer != QMessageBox::Yes)
-        return false;
-    store->removeProfileNote(profile, day);
-    return true;
-}
-
-bool DialogManageNote::refuseMissingNote(const QString& title)
-{
-    ModalSeam::information(this, title, tr("No note on this date, please add note first."), QMessageBox::Ok);
-    return false;
 }
 
 void DialogManageNote::on_pushButtonOk_clicked()

@@ -87,11 +87,8 @@ private:
     void listKeywordsOf(const QString& profile);
     // Runs a flow for the selected profile and day; refuses without a profile.
     bool runFlow(const Flow& flow);
-    bool addFlow(const QString& profile, const QString& day);
-    bool editFlow(const QString& profile, const QString& day);
-    bool removeFlow(const QString& profile, const QString& day);
-    // The information box of a day without a note; always false.
-    bool refuseMissingNote(const QString& title);
+    // The note flows' editor: the window's own, several lines long.
+    static bool askInNoteEditor(QWidget* parent, const PointNoteCommands::NoteQuestion& question, QString* content);
 
     Ui_DialogManageNote* ui;
     QStringList profileList;

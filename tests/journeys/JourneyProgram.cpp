@@ -12,10 +12,7 @@ QString JourneyProgram::widgetMapOf(const TemporaryHome& home)
 
 JourneyProgram::JourneyProgram(const TemporaryHome& home, const X11Session& x11, quint16 proxyPort)
 {
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    const QHash<QString, QString> homeVariables = home.environment();
-    for (auto it = homeVariables.constBegin(); it != homeVariables.constEnd(); ++it)
-        environment.insert(it.key(), it.value());
+    QProcessEnvironment environment = home.programEnvironment();
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     environment.insert(QStringLiteral("DISPLAY"), x11.display());
     environment.insert(QStringLiteral("http_proxy"), QStringLiteral("http://127.0.0.1:%1").arg(proxyPort));

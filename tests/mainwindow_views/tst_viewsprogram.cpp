@@ -30,10 +30,7 @@ const char* const badMessages[] = {
 QString runProgram(const TemporaryHome& home, int quitAfterMs, int* exitCode)
 {
     QProcess process;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    const QHash<QString, QString> homeVariables = home.environment();
-    for (auto it = homeVariables.constBegin(); it != homeVariables.constEnd(); ++it)
-        environment.insert(it.key(), it.value());
+    QProcessEnvironment environment = home.programEnvironment();
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     environment.insert(QStringLiteral("QUORVANE_QUIT_AFTER_MS"), QString::number(quitAfterMs));
     environment.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("quorvane.*.debug=false"));

@@ -44,10 +44,7 @@ public:
     // fixture server, as a user's http_proxy would send it.
     explicit Program(const TemporaryHome& home, int quitAfterMs, quint16 proxyPort = 0)
     {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        const QHash<QString, QString> homeVariables = home.environment();
-        for (auto it = homeVariables.constBegin(); it != homeVariables.constEnd(); ++it)
-            environment.insert(it.key(), it.value());
+        QProcessEnvironment environment = home.programEnvironment();
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         environment.insert(QStringLiteral("QUORVANE_QUIT_AFTER_MS"), QString::number(quitAfterMs));
         environment.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("quorvane.store.debug=false"));

@@ -54,7 +54,9 @@ QString TemporaryHome::path() const
     return m_dir.path();
 }
 
-QHash<QString, QString> TemporaryHome::environment() const
+QProcessEnvironment TemporaryHome::programEnvironment() const
 {
-    return m_environment;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(m_environment);
+    return environment;
 }

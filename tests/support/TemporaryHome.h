@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QProcessEnvironment>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -18,8 +19,9 @@ public:
 
     bool isValid() const;
     QString path() const;
-    // The process environment this home sets, for child processes.
-    QHash<QString, QString> environment() const;
+    // The environment of a program started in this home: the system's,
+    // with this home's folders.
+    QProcessEnvironment programEnvironment() const;
 
 private:
     void setVariable(const char* name, const QString& value);
@@ -27,5 +29,5 @@ private:
     QTemporaryDir m_dir;
     QHash<QByteArray, QByteArray> m_saved;
     QHash<QByteArray, bool> m_wasSet;
-    QHash<QString, QString> m_environment;
+    QProcessEnvironment m_environment;
 };

@@ -84,10 +84,7 @@ void TestAutoExportFromOutside::prepareHome(const QString& folder)
 QString TestAutoExportFromOutside::runProgram(const TemporaryHome& home)
 {
     QProcess program;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    const QHash<QString, QString> homeVariables = home.environment();
-    for (auto it = homeVariables.constBegin(); it != homeVariables.constEnd(); ++it)
-        environment.insert(it.key(), it.value());
+    QProcessEnvironment environment = home.programEnvironment();
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     environment.insert(QStringLiteral("QUORVANE_QUIT_AFTER_MS"), QString::number(quitAfterMs));
     environment.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("quorvane.*.debug=false"));

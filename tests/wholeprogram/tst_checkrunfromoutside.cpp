@@ -114,10 +114,7 @@ void TestCheckRunFromOutside::prepareHome()
 void TestCheckRunFromOutside::resultsReachTheFileAsTheyArriveAndSurviveAKill()
 {
     QProcess program;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    const QHash<QString, QString> homeVariables = m_home->environment();
-    for (auto it = homeVariables.constBegin(); it != homeVariables.constEnd(); ++it)
-        environment.insert(it.key(), it.value());
+    QProcessEnvironment environment = m_home->programEnvironment();
     // The window paints as the progress moves (offscreen still paints).
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     // The user's proxy setting is how the engine is reached.
