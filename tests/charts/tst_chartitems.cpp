@@ -238,6 +238,10 @@ void TestChartItems::nodeToolTip_data()
         << 3 << false << true << false << QStringLiteral("<img src=\"/x\"> & %2")
         << head +
                "<br><b>Rank:</b> 3<br><b>Date:</b> 01-15-2024<br><b>Note:</b> &lt;img src=&quot;/x&quot;&gt; &amp; %2";
+    QTest::newRow("noted, lines kept")
+        << 3 << false << true << false << QStringLiteral("Changed <title>\non \"home\"")
+        << head + "<br><b>Rank:</b> 3<br><b>Date:</b> 01-15-2024<br><b>Note:</b> Changed &lt;title&gt;<br>on "
+                  "&quot;home&quot;";
     QTest::newRow("profile chart") << 12 << true << true << false << QStringLiteral("n")
                                    << head + "<br><b>Rank:</b> 12<br><b>Date:</b> 01-15-2024";
     QTest::newRow("with profile")
