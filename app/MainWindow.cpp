@@ -133,6 +133,7 @@ void MainWindow::createCheckService()
     connect(m_recorder, &CheckRecorder::resultRecorded, this, &MainWindow::setProgressValue);
     connect(m_recorder, &CheckRecorder::runFinished, this, &MainWindow::finishRun);
     connect(m_recorder, &CheckRecorder::runCancelled, this, &MainWindow::handleCancelForKeywordService);
+    connect(m_recorder, &CheckRecorder::cancelledRunEnded, this, &MainWindow::endCancelledRun);
 }
 
 void MainWindow::createChart()
@@ -168,6 +169,7 @@ void MainWindow::createSummary()
             &MainWindow::slotSetKeywordColumnWidth);
     connect(summaryTable, &KeywordsSummaryTable::extraInfoColumnWidthChanged, this,
             &MainWindow::slotSetExtraInfoColumnWidth);
+    connect(summaryTable, &QTableView::clicked, this, &MainWindow::openUpdateFailedHelp);
     connect(summaryTable, &QTableView::doubleClicked, this, &MainWindow::slotSetExtraInfoInSummaryTable);
     connect(summaryTable->itemDelegate(), &QAbstractItemDelegate::commitData, this,
             &MainWindow::slotEditExtraInfoFinished);

@@ -148,6 +148,7 @@ private slots:
     void setProgressValue();
     void finishRun(int unstoredResults);
     void handleCancelForKeywordService();
+    void endCancelledRun();
     // Start-up loading, a slice at a time.
     void loadNextResults();
     // The session loaded its profiles anew.
@@ -177,6 +178,7 @@ private slots:
     void slotShowSummaryChangeValue();
     void switchEnginePolt();
     void changeChartRange(MainWindow::ChartRange range);
+    void openUpdateFailedHelp(const QModelIndex& index);
     void openResultLink(int row, int column);
     void openResultPage(int row, int column);
     void showCellHoverHand(int row, int column);
@@ -404,6 +406,9 @@ private:
     void hideProgressArea();
     // A data load asked for during the check runs now.
     void runPendingReload();
+    // The views rebuilt from the stored results once a run has ended, the
+    // status line kept as the end of the run left it.
+    void showStoredResultsAfterRun();
     void exportAutoReports();
     bool isAutoExportDue() const;
     void showAutoExportOutcome(const QString& folder, int written, int failed);

@@ -89,9 +89,14 @@ void MainWindow::finishRun(int unstoredResults)
     if (isAutoExportDue())
         exportAutoReports();
 
+    showStoredResultsAfterRun();
+}
+
+void MainWindow::showStoredResultsAfterRun()
+{
     updateTarget = 0;
     summaryProfileRow = -2;
-    // The views show the new ranks; the status line keeps telling when the
+    // The views show the new ranks; the status line keeps telling how the
     // update ended.
     m_keepStatusLine = true;
     showKeywordsDetail();
@@ -186,4 +191,12 @@ void MainWindow::handleCancelForKeywordService()
     hideProgressArea();
     updateTarget = 0;
     runPendingReload();
+}
+
+void MainWindow::endCancelledRun()
+{
+    // The status keeps saying the update was cancelled: no "finished"
+    // notice, no "Last updated on" and no automatic export for a run that
+    // left items unchecked. The views show what was stored before the cancel.
+    showStoredResultsAfterRun();
 }

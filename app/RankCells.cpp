@@ -54,13 +54,18 @@ void RankCells::markFailed(Look& look)
     look.alignment = Qt::AlignLeft | Qt::AlignVCenter;
 }
 
+QString RankCells::seeWhyToolTip()
+{
+    return tr("Click here to see why");
+}
+
 RankCells::Look RankCells::summaryRank(int rank, int depth, bool coloured)
 {
     Look look;
     look.text = rankText(rank, depth);
     look.alignment = Qt::AlignCenter;
     if (rank == -1)
-        look.toolTip = tr("Click here to see why");
+        look.toolTip = seeWhyToolTip();
     if (!coloured)
         return look;
     look.background = bandOf(rank).colour;

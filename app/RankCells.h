@@ -52,6 +52,9 @@ public:
 
     // A rank cell of the summary; coloured by its band unless plain.
     static Look summaryRank(int rank, int depth, bool coloured);
+    // The tool tip of a failed check's cell; a click on such a cell opens
+    // the help on failed updates.
+    static QString seeWhyToolTip();
     // The summary's change ("dif") cell: latest rank against the compared one
     // (the previous check's, or that of the chosen day; -1 when that day has
     // no check). storedPrevious is the item's own previous rank: a keyword

@@ -101,12 +101,17 @@ void CheckRecorder::serviceFinished()
 {
     if (!m_running)
         return;
+    const bool cancelled = m_cancelled;
     endRun();
-    // A finished run's results are all in the data file proper, not only in
-    // its log, so that a copy of data.db alone holds them. A cancelled run
-    // ends like any other once its workers have stopped.
+    // A run's results are all in the data file proper, not only in its log,
+    // so that a copy of data.db alone holds them, cancelled or not.
     m_session->store()->checkpoint();
-    emit runFinished(m_unstored);
+    // A cancelled run has not finished: telling it so would report the
+    // items it never checked as updated.
+    if (cancelled)
+        emit cancelledRunEnded();
+    else
+        emit runFinished(m_unstored);
 }
 
 void CheckRecorder::serviceCancelled()

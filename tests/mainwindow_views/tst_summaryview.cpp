@@ -7,10 +7,12 @@
 #include "ViewsFixture.h"
 
 #include "app/RankCells.h"
+#include "app/WebAddresses.h"
 #include "core/model/EngineItem.h"
 #include "core/model/Keyword.h"
 #include "dialogs/summary/KeywordsSummaryTable.h"
 #include "dialogs/summary/SummaryInfoBar.h"
+#include "tests/support/DesktopOpenRecorder.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -94,6 +96,7 @@ private slots:
     void profileShowsItsSummary();
     void rankCells_data();
     void rankCells();
+    void failedCellOpensItsHelp();
     void changeCells_data();
     void changeCells();
     void updateLights();
@@ -183,6 +186,26 @@ void TestSummaryView::rankCells()
     QCOMPARE(cell->data(Qt::TextAlignmentRole).toInt(), alignment);
     QCOMPARE(iconKey(cell) == RankCells::icon(QStringLiteral(":notice.png")).cacheKey(), notice);
     QCOMPARE(cell->toolTip(), notice ? QStringLiteral("Click here to see why") : QString());
+}
+
+// "Click here to see why": a click on a failed check's cell opens the help
+// on failed updates; other cells open nothing.
+void TestSummaryView::failedCellOpensItsHelp()
+{
+    DesktopOpenRecorder opened;
+    auto window = loadedWindow();
+    const Summary summary = show(window.get(), {shop});
+    const auto click = [&](const char* keyword, int column) {
+        const QModelIndex index = summary.model->indexFromItem(summary.cell(keyword, column));
+        summary.table->scrollTo(index);
+        QTest::mouseClick(summary.table->viewport(), Qt::LeftButton, {},
+                          summary.table->visualRect(index).center());
+    };
+    click("blue", googleColumn);
+    click("red", googleColumn);
+    QVERIFY(opened.urls().isEmpty());
+    click("red", bingColumn);
+    QCOMPARE(opened.urls(), QList<QUrl>{QUrl(QString::fromLatin1(WebAddresses::kUpdateFailedHelp))});
 }
 
 void TestSummaryView::changeCells_data()
