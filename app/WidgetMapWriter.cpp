@@ -10,10 +10,12 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPainterPath>
 #include <QTreeWidget>
 #include <QSaveFile>
 #include <QTableView>
 #include <QTextDocumentFragment>
+#include <QTextEdit>
 #include <QWidget>
 
 namespace {
@@ -33,6 +35,8 @@ QString textOf(const QWidget* widget)
         return label->text();
     if (const auto* edit = qobject_cast<const QLineEdit*>(widget))
         return edit->text();
+    if (const auto* edit = qobject_cast<const QTextEdit*>(widget))
+        return edit->toPlainText();
     return QString();
 }
 
@@ -119,7 +123,8 @@ void describeChartPoints(const QString& title, const QGraphicsView* view, QByteA
     for (const QGraphicsItem* item : view->scene()->items()) {
         if (!item->isVisible() || item->toolTip().isEmpty())
             continue;
-        const QRect rect = view->mapFromScene(item->sceneBoundingRect()).boundingRect();
+        // Where a click reaches the point: its shape, not the rank number beside it.
+        const QRect rect = view->mapFromScene(item->mapToScene(item->shape().boundingRect())).boundingRect();
         line(title, view->objectName(), "QGraphicsItem", globalRect(view->viewport(), rect),
              QTextDocumentFragment::fromHtml(item->toolTip()).toPlainText(), out);
     }

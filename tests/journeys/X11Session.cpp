@@ -219,12 +219,22 @@ bool X11Session::click(const Place& place) const
 
 bool X11Session::doubleClick(const Place& place) const
 {
+    return clickButton(place, {QStringLiteral("--repeat"), QStringLiteral("2"), QStringLiteral("1")});
+}
+
+bool X11Session::rightClick(const Place& place) const
+{
+    return clickButton(place, {QStringLiteral("3")});
+}
+
+bool X11Session::clickButton(const Place& place, const QStringList& clickArguments) const
+{
     if (!place.isValid())
         return false;
     const QPoint middle = place.rect.center();
-    run(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(middle.x()), QString::number(middle.y()),
-                                    QStringLiteral("click"), QStringLiteral("--repeat"), QStringLiteral("2"),
-                                    QStringLiteral("1")});
+    run(QStringLiteral("xdotool"), QStringList{QStringLiteral("mousemove"), QString::number(middle.x()),
+                                               QString::number(middle.y()), QStringLiteral("click")} +
+                                       clickArguments);
     QThread::msleep(300);
     return true;
 }

@@ -63,11 +63,15 @@ public:
     // A click in the middle of the place (screen coordinates); false for none.
     bool click(const Place& place) const;
     bool doubleClick(const Place& place) const;
+    // A click of the right button, as for a context menu.
+    bool rightClick(const Place& place) const;
     // Clicks the named widget and types text into it, replacing what it held.
     bool typeInto(const QString& titlePattern, const QString& objectName, const QString& text) const;
 
 private:
     QString run(const QString& program, const QStringList& arguments) const;
+    // Moves the pointer to the middle of the place and clicks as the arguments of xdotool's click say.
+    bool clickButton(const Place& place, const QStringList& clickArguments) const;
 
     QList<Place> readMap() const;
     Place waitFor(const std::function<bool(const Place&)>& wanted, int timeoutMs) const;
