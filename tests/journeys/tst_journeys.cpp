@@ -3,6 +3,7 @@
 // search engines. Each journey starts from a home of its own and checks what
 // a user would: windows, files on disk and the data file.
 
+#include "JourneyHome.h"
 #include "JourneyProgram.h"
 #include "X11Session.h"
 
@@ -122,21 +123,7 @@ void TestJourneys::cleanup()
 void TestJourneys::prepareHome(const std::function<void(ProgramOptions&)>& options,
                                const std::function<void(SqlDb&)>& data)
 {
-    ProgramOptions* set = ProgramOptions::instance();
-    set->load();
-    set->setCheckForUpdatesOnStartup(false);
-    set->setAutoUpdateOnStartup(false);
-    set->setScheduleEnabled(false);
-    set->setShowPopupAfterProfilesAutoUpdated(false);
-    set->setResultDepth(10);
-    set->setApplyDelayIndex(0);
-    options(*set);
-    set->save();
-    SqlDb* store = SqlDb::instance();
-    if (data)
-        data(*store);
-    SqlDb::resetInstance();
-    ProgramOptions::destroyInstance();
+    prepareJourneyHome(options, data);
 }
 
 QString TestJourneys::startProgram(JourneyProgram& program)

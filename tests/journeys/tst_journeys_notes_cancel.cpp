@@ -4,6 +4,7 @@
 // cancelled after about 20 of them, which stays cancelled and keeps what it
 // stored, and whose remaining items a later command checks to the end.
 
+#include "JourneyHome.h"
 #include "JourneyProgram.h"
 #include "X11Session.h"
 
@@ -53,7 +54,6 @@ private slots:
     void cancelledCheckStaysCancelled();
 
 private:
-    void prepareHome(const std::function<void(ProgramOptions&)>& options, const std::function<void(SqlDb&)>& data);
     QString dataFile() const { return m_home->path() + QStringLiteral("/.local/share/Quorvane/data.db"); }
     QVariant valueOf(const QString& sql, const QVariantList& values = {}) const;
     QString startProgram(JourneyProgram& program);
@@ -94,23 +94,6 @@ void TestJourneysNotesCancel::init()
 void TestJourneysNotesCancel::cleanup()
 {
     m_home.reset();
-}
-
-void TestJourneysNotesCancel::prepareHome(const std::function<void(ProgramOptions&)>& options,
-                                          const std::function<void(SqlDb&)>& data)
-{
-    ProgramOptions* set = ProgramOptions::instance();
-    set->load();
-    set->setCheckForUpdatesOnStartup(false);
-    set->setAutoUpdateOnStartup(false);
-    set->setScheduleEnabled(false);
-    set->setResultDepth(10);
-    set->setApplyDelayIndex(0);
-    options(*set);
-    set->save();
-    data(*SqlDb::instance());
-    SqlDb::resetInstance();
-    ProgramOptions::destroyInstance();
 }
 
 QVariant TestJourneysNotesCancel::valueOf(const QString& sql, const QVariantList& values) const
@@ -163,7 +146,7 @@ bool TestJourneysNotesCancel::finishedNoticeShowsWithin(int ms) const
 void TestJourneysNotesCancel::noteWithMarkupSurvivesAddShowAndEdit()
 {
     const QString keyword = QStringLiteral("running shoes");
-    prepareHome([](ProgramOptions& o) { o.setShowPopupAfterProfilesAutoUpdated(false); },
+    prepareJourneyHome([](ProgramOptions&) {},
                 [&](SqlDb& store) {
                     QVERIFY(store.duplicateProfiles({site}, {keyword}, {QStringLiteral("Ask_USA_English")}));
                     // A week of ranks: the keyword's chart has a point a day.
@@ -265,7 +248,7 @@ void TestJourneysNotesCancel::cancelledCheckStaysCancelled()
     for (const QString& area : askAreas)
         engines.append(QStringLiteral("Ask_%1_English").arg(area));
     QTemporaryDir reports;
-    prepareHome(
+    prepareJourneyHome(
         [&](ProgramOptions& o) {
             o.setShowPopupAfterProfilesAutoUpdated(true);
             o.setPopupMessageDisplayTime(30);
