@@ -828,9 +828,8 @@ void TestJourneys::legendShowsEveryVariantAndHistoryItsRank()
     const QString historyTitle = QStringLiteral("^History Data$");
     const QString history = m_x11.waitForWindow(historyTitle);
     QVERIFY(!history.isEmpty());
-    const X11Session::Place table = m_x11.waitForNamed(historyTitle, QStringLiteral("tableViewDetail"));
-    QVERIFY(table.isValid());
     QList<X11Session::Place> rankCells;
+    QTest::qWait(1000);
     for (int waited = 0; waited < 10000 && rankCells.isEmpty(); waited += 250) {
         QTest::qWait(250);
         for (const X11Session::Place& cell : m_x11.placesOf(historyTitle, QStringLiteral("QTableCell"))) {
@@ -841,6 +840,13 @@ void TestJourneys::legendShowsEveryVariantAndHistoryItsRank()
     }
     m_x11.screenshot(artefact(QStringLiteral("journey7-history.png")));
     QVERIFY(!rankCells.isEmpty());
+    // The table as the window shows it now, sized and placed.
+    X11Session::Place table;
+    for (const X11Session::Place& view : m_x11.placesOf(historyTitle, QStringLiteral("QTableView"))) {
+        if (view.name == QLatin1String("tableViewDetail"))
+            table = view;
+    }
+    QVERIFY(table.isValid());
     for (const X11Session::Place& cell : rankCells) {
         QVERIFY2(
             table.rect.contains(cell.rect) && m_x11.screen().contains(cell.rect),
