@@ -47,6 +47,16 @@ QString RankCells::rankText(int rank, int depth)
     return tr("Update Failed");
 }
 
+RankCells::Look RankCells::notChecked()
+{
+    Look look;
+    look.text = QStringLiteral("-");
+    look.alignment = Qt::AlignCenter;
+    look.background = Qt::white;
+    look.toolTip = tr("Not checked yet");
+    return look;
+}
+
 void RankCells::markFailed(Look& look)
 {
     look.icon = noticeIcon;

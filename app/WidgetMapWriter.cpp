@@ -1,5 +1,7 @@
 #include "app/WidgetMapWriter.h"
 
+#include "charts/ChartEngineColor.h"
+
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
@@ -130,14 +132,32 @@ void describeChartPoints(const QString& title, const QGraphicsView* view, QByteA
     }
 }
 
+// The entries of a chart's legend, with the text each shows, where the view
+// shows them (outside the view's area when the legend runs past it).
+void describeLegendEntries(const QString& title, const QGraphicsView* view, QByteArray& out)
+{
+    for (const QGraphicsItem* item : view->scene()->items()) {
+        const auto* legend = dynamic_cast<const ChartEngineColor*>(item);
+        if (!legend || !legend->isVisible())
+            continue;
+        for (const ChartEngineColor::EntryPlace& place : legend->entryPlaces()) {
+            const QRectF inScene = legend->mapRectToScene(place.block.united(place.text));
+            const QRect rect = view->mapFromScene(inScene).boundingRect();
+            line(title, view->objectName(), "QLegendEntry", globalRect(view->viewport(), rect), place.label, out);
+        }
+    }
+}
+
 void describe(const QString& title, const QWidget* widget, QByteArray& out)
 {
     describeActions(title, widget, out);
     describeItems(title, widget, out);
     if (const auto* table = qobject_cast<const QTableView*>(widget))
         describeCells(title, table, out);
-    else if (const auto* view = qobject_cast<const QGraphicsView*>(widget))
+    else if (const auto* view = qobject_cast<const QGraphicsView*>(widget); view && view->scene()) {
         describeChartPoints(title, view, out);
+        describeLegendEntries(title, view, out);
+    }
     const QString text = textOf(widget);
     if (widget->objectName().isEmpty() && text.isEmpty())
         return;

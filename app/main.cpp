@@ -12,6 +12,7 @@
 #include "core/options/LanguageManager.h"
 #include "core/options/ProgramOptions.h"
 #include "core/store/SqlDb.h"
+#include "gui/ScreenFitFilter.h"
 #include "net/Http.h"
 #include "platform/TerminationSignals.h"
 
@@ -162,6 +163,8 @@ int main(int argc, char* argv[])
     QApplication::setOrganizationName(QStringLiteral("Quorvane"));
     QApplication::setApplicationName(QStringLiteral("Quorvane"));
     armQuitTimer(*app);
+    // Every window and dialog opens inside the screen, however large its form.
+    ScreenFitFilter::installOnApplication();
     WidgetMapWriter::startIfAsked(app.get());
     auto terminationSignals = std::make_unique<TerminationSignals>();
     EndOnRequest endOnRequest(*terminationSignals);

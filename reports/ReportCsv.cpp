@@ -122,8 +122,13 @@ void Report::writeBasicCsv(QTextStream& out, const QList<EngineItem*>& rows) con
         if (!isInRankRange(*row))
             continue;
         CsvLine line;
-        line << row->keywordId << row->engineName << row->language << row->nupRank
-             << calculateChangeValue(row->nupRank, row->lupRank);
+        line << row->keywordId << row->engineName << row->language << row->nupRank;
+        // A first check has nothing to compare with: no value, as the week
+        // and month columns write it.
+        if (row->previousChecked())
+            line << calculateChangeValue(row->nupRank, row->lupRank);
+        else
+            line << none;
         if (withWeekAndMonth) {
             line << earlierChangeText(*row, EarlierRank::WeekAgo, none)
                  << earlierChangeText(*row, EarlierRank::MonthAgo, none);

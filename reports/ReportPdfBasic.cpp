@@ -296,9 +296,10 @@ void Report::drawBasicCell(QPainter& painter, const EngineItem& item, qreal x, q
     QColor color = change > 0 ? kUpColor : kDownColor;
     if (change > 0)
         text.prepend(QLatin1Char('+'));
-    // No earlier rank to compare with: the change is unknown.
+    // No earlier rank to compare with: the change is unknown; with no
+    // earlier check at all there is none.
     if (item.lupRank == 0 || item.lupRank == -1) {
-        text = QStringLiteral("X");
+        text = item.previousChecked() ? QStringLiteral("X") : QStringLiteral("-");
         color = Qt::black;
     }
     painter.setFont(pageFont(painter, kTable.textPoints, true));

@@ -3,6 +3,7 @@
 #include <QElapsedTimer>
 #include <QList>
 #include <QRect>
+#include <QSize>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
@@ -23,6 +24,8 @@ public:
     // Starts the display; false (with a reason) when Xvfb or the tools are missing.
     bool start(QString* reason);
     QString display() const { return m_display; }
+    // The screen's whole area: 1366x768 unless QUORVANE_JOURNEY_SCREEN says otherwise.
+    QRect screen() const { return QRect(QPoint(0, 0), m_screen); }
 
     // The id of a shown window whose title matches the pattern (a regular
     // expression, as xdotool takes it), waiting up to timeoutMs; empty when none.
@@ -78,5 +81,6 @@ private:
 
     QString m_widgetMap;
     QString m_display;
+    QSize m_screen{1366, 768};
     std::unique_ptr<QProcess> m_server;
 };
