@@ -351,6 +351,7 @@ private:
     void drawBasicKeywordRow(BasicTable& table, const QString& keywordName, const QDate& start, const QDate& end,
                              qreal top);
     void drawBasicCell(QPainter& painter, const EngineItem& item, qreal x, qreal y, int columnWidth) const;
+    struct BasicCellLayout;
     int changeForCell(const EngineItem& item) const;
     // The names of the profile's keywords that get a row, in store order.
     QStringList basicKeywordNames() const;
