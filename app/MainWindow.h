@@ -406,7 +406,7 @@ private:
     void runPendingReload();
     void exportAutoReports();
     bool isAutoExportDue() const;
-    void showAutoExportOutcome(const QString& folder, int written, int failed);
+    void showAutoExportOutcome(const QString& folder, int written, int failed, const QString& cause);
 
     // Report commands and the quick print (MainWindowReports.cpp).
     struct ReportCommand;

@@ -68,7 +68,7 @@ public:
         folders << folder;
         depths << depth;
         QTimer::singleShot(0, this,
-                           [this, count = int(profiles.size())] { emit finished(count - failures, failures); });
+                           [this, count = int(profiles.size())] { emit finished(count - failures, failures, QString()); });
     }
     bool isRunning() const override { return false; }
 
