@@ -92,7 +92,9 @@ bool Report::exportHtml(const QString& kind)
     const FileWriteFailure imageFailure = copyResToDir();
     if (imageFailure.isFailure()) {
         file.cancel();
-        reportFailure(imageFailure, htmlFailureText());
+        // Told for the page the user asked for; its pictures share its fate.
+        reportFailure(FileWriteFailure(imageFailure.cause(), exportFileName, imageFailure.systemText()),
+                      htmlFailureText());
         return false;
     }
     file.write(htmlText.toUtf8());

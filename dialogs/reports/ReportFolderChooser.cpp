@@ -5,6 +5,7 @@
 #include "gui/WindowSettings.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QLineEdit>
 
 namespace {
@@ -15,8 +16,10 @@ const QString kLastFolderKey = QStringLiteral("reports/lastFolder");
 
 QString ReportFolderChooser::startFolder()
 {
+    // A folder removed since (a stick taken out, a temporary folder) is no
+    // place to start in.
     const QString last = WindowSettings::open()->value(kLastFolderKey).toString();
-    return last.trimmed().isEmpty() ? ProgramOptions::instance()->getAutoExportLocation() : last;
+    return QFileInfo(last).isDir() ? last : ProgramOptions::instance()->getAutoExportLocation();
 }
 
 void ReportFolderChooser::remember(const QString& folder)
