@@ -411,7 +411,7 @@ private:
     void showStoredResultsAfterRun();
     void exportAutoReports();
     bool isAutoExportDue() const;
-    void showAutoExportOutcome(const QString& folder, int written, int failed);
+    void showAutoExportOutcome(const QString& folder, int written, int failed, const QString& cause);
 
     // Report commands and the quick print (MainWindowReports.cpp).
     struct ReportCommand;

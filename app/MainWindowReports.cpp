@@ -12,6 +12,7 @@
 #include "dialogs/reports/DialogGraphicPdf.h"
 #include "dialogs/reports/DialogReportExport.h"
 #include "dialogs/reports/ReportBranding.h"
+#include "dialogs/reports/ReportFolderChooser.h"
 #include "dialogs/summary/KeywordsSummaryTable.h"
 #include "gui/ModalSeam.h"
 #include "platform/DesktopOpener.h"
@@ -113,7 +114,7 @@ void MainWindow::runReportCommand(const ReportCommand& command)
         return;
 
     DialogReportExport dialog(this);
-    dialog.setExportDir(options->getAutoExportLocation());
+    dialog.setExportDir(ReportFolderChooser::startFolder());
     if (command.format)
         dialog.setFormatSelection(QString::fromLatin1(command.format));
     dialog.setWindowTitle(tr(command.title).arg(profileItem->text(0)));

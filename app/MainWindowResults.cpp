@@ -140,16 +140,20 @@ void MainWindow::exportAutoReports()
     }
     connect(
         exporter, &AutoReportExporter::finished, this,
-        [this, folder](int written, int failed) { showAutoExportOutcome(folder, written, failed); },
+        [this, folder](int written, int failed, const QString& cause) {
+            showAutoExportOutcome(folder, written, failed, cause);
+        },
         Qt::SingleShotConnection);
     exporter->start(keywordProjects(), format, folder, options->getResultDepth());
 }
 
-void MainWindow::showAutoExportOutcome(const QString& folder, int written, int failed)
+void MainWindow::showAutoExportOutcome(const QString& folder, int written, int failed, const QString& cause)
 {
     if (written == 0 && failed == 0)
         return; // no profile, nothing to tell
     const QString shownFolder = folder.toHtmlEscaped();
+    // The cause is the exporter's rich text, its names escaped there.
+    const QString why = cause.isEmpty() ? QString() : QStringLiteral("<p>") + cause + QStringLiteral("</p>");
     QMessageBox::StandardButton answer = QMessageBox::No;
     if (failed == 0) {
         answer = ModalSeam::information(
@@ -160,16 +164,18 @@ void MainWindow::showAutoExportOutcome(const QString& folder, int written, int f
     } else if (written == 0) {
         ModalSeam::warning(
             this, tr("Auto Export"),
-            tr("No report was exported: no report could be written into the folder <b>%1</b>.").arg(shownFolder),
+            tr("No report was exported: no report could be written into the folder <b>%1</b>.").arg(shownFolder) +
+                why,
             QMessageBox::Ok);
     } else {
         answer = ModalSeam::warning(
             this, tr("Auto Export"),
             tr("Auto export wrote %1 report(s), but %2 report(s) could not be written into the folder <b>%3</b>. "
                "Do you want to open the report folder?")
-                .arg(written)
-                .arg(failed)
-                .arg(shownFolder),
+                    .arg(written)
+                    .arg(failed)
+                    .arg(shownFolder) +
+                why,
             QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
     }
     if (answer == QMessageBox::Yes)

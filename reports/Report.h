@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/FileWriteFailure.h"
+
 #include <QColor>
 #include <QDate>
 #include <QFont>
@@ -23,7 +25,7 @@ class QPageSize;
 class QPainter;
 class QPointF;
 class QPrinter;
-class QSaveFile;
+class SafeFileWriter;
 class QTextStream;
 class ReportRun;
 
@@ -46,8 +48,13 @@ class ReportRun;
 // the profile, the format word and the folder again before each); nothing is
 // reset between them. An export that fails has told the user in a warning
 // box (through ModalSeam, without a parent window, so that it needs no
-// window), returns false, writes no report file and leaves no file name
-// behind. Files are written whole or not at all (QSaveFile).
+// window) that names the cause (a folder missing or not writable, a full
+// disk, a name refused), returns false, writes no report file, keeps an
+// earlier file of that name and leaves no file name behind; failure() tells
+// the cause afterwards. A caller that tells the user itself (the automatic
+// export, one notice for all its reports) turns the boxes off with
+// setWarnsOnFailure(false). Files are written whole or not at all
+// (SafeFileWriter), a missing report folder is made first.
 //
 // GUI thread only. What an export loads from the store is freed when it is
 // done; the profile and keyword handed in are borrowed, never freed.
@@ -118,7 +125,7 @@ public:
     void setPoweredByName(const QString& ignored);
     // The folder of the report files; also names the image folder of an HTML
     // report after the profile and the period as they are now, so set those
-    // first. Creates nothing.
+    // first. Creates nothing: an export makes the folder when it writes.
     void setReportExportDir(const QString& dir);
     // Stores path as the export file name and makes the folder beside it,
     // named after the file without its extension, the export folder (created
@@ -126,7 +133,12 @@ public:
     void setExportFileName(const QString& path);
     void setHtmlTitle(const QString& title);
 
+    // Whether a failed export tells the user in a box (the default).
+    void setWarnsOnFailure(bool warns);
+
     // --- Reading back ---
+    // Why the last export failed; no failure after one that succeeded.
+    FileWriteFailure failure() const;
     // The full path of the file the last export wrote; empty before any
     // export and after one that failed.
     QString reportExportFileName() const;
@@ -155,6 +167,8 @@ public:
     QString getReportFileName(const QString& format, const QString& kind) const;
 
     // --- CSV reports (ReportCsv.cpp), UTF-16 with a byte-order mark ---
+    // Written a keyword at a time: time grows with the lines, memory stays
+    // that of one keyword's rows. On failure the warning, false, no file.
     // One line per stored result of the period in the rank range.
     bool exportProfileToCsv();
     // The same over every profile, in one file named "All profiles(...)"; the
@@ -164,6 +178,14 @@ public:
     // and month changes and the keyword's extra information.
     bool doExportBasicCSV();
     bool doExportAllBasicCSV();
+    // The same reports written from the event loop, a few keywords at a
+    // time, with progressChanged() (keywords done of all) and cancel() as for
+    // the PDF reports; pdfReportFinished() tells the end. The all-profiles
+    // kinds make the object cover all profiles, as above. False, starting
+    // nothing, when the file cannot be created (after the warning) or a
+    // report of this object runs.
+    enum class CsvReport { Profile, AllProfiles, Basic, AllProfilesBasic };
+    bool startCsvReport(Report::CsvReport kind);
 
     // --- HTML reports (ReportHtml.cpp), UTF-8 with an image folder beside ---
     bool exportProfileToHtml();
@@ -219,7 +241,7 @@ public:
 signals:
     // While a PDF report is painted: done of total (total 0 while unknown).
     void progressChanged(int done, int total);
-    // A report started with startPdfReport() is over.
+    // A report started with startPdfReport() or startCsvReport() is over.
     void pdfReportFinished(bool written);
 
 private:
@@ -237,8 +259,9 @@ private:
     void insertHtmlKeywordsCurrentDetails();
     // No report calls it: a section for a chart that nothing draws.
     void insertHtmlReportSummaryChart();
-    // Writes the images the page refers to into reportResDir.
-    void copyResToDir();
+    // Writes the images the page refers to into reportResDir (made when
+    // missing); the first that cannot be written ends it with its failure.
+    FileWriteFailure copyResToDir();
 
     // --- HTML helpers (ReportHtml.cpp, ReportHtmlTables.cpp) ---
     bool exportHtml(const QString& kind);
@@ -263,23 +286,32 @@ private:
     QString shownPeriod() const;
 
     // --- CSV helpers (ReportCsv.cpp) ---
+    struct CsvExport;
     bool exportCsv(bool basicLayout);
-    void writeRankHistoryCsv(QTextStream& out, const QList<EngineItem*>& rows) const;
-    void writeBasicCsv(QTextStream& out, const QList<EngineItem*>& rows) const;
-    // The result rows of the period: the profile's, or every profile's.
-    QList<EngineItem*> loadRowsOfPeriod() const;
+    // Opens the file, writes the head and queues the keywords' steps.
+    bool beginCsvRun(bool basicLayout);
+    // One keyword's lines, or at the end the file put in place.
+    void writeCsvKeyword(const std::shared_ptr<CsvExport>& csv);
+    // Gives the report up with a warning of text.
+    void failCsvRun(CsvExport& csv, const QString& text);
+    void writeRankHistoryCsvHead(CsvExport& csv) const;
+    void writeRankHistoryCsvLine(CsvExport& csv, const EngineItem& row) const;
+    void writeBasicCsvHead(CsvExport& csv) const;
+    void writeBasicCsvLine(CsvExport& csv, const EngineItem& row) const;
     bool isInRankRange(const EngineItem& item) const;
     // Rows the store hands over grouped by keyword: each keyword's rows put
     // oldest first, whatever order the store's index gave them.
     static void sortKeywordRunsByTime(QList<EngineItem*>& rows);
 
     // --- Shared helpers ---
-    // Opens the report file; on failure warns with text (its %1 the path),
-    // forgets the file name and returns false.
-    bool openReportFile(QSaveFile& file, const QString& failureText);
+    // Opens the report file; on failure warns (a name refused with text, its
+    // %1 the path), forgets the file name and returns false.
+    bool openReportFile(SafeFileWriter& file, const QString& failureText);
     // Commits the report file; on failure the same warning and false.
-    bool commitReportFile(QSaveFile& file, const QString& failureText);
-    void warnInvalidFileName(const QString& failureText) const;
+    bool commitReportFile(SafeFileWriter& file, const QString& failureText);
+    // Remembers the failure, warns about it and forgets the file name.
+    void reportFailure(const FileWriteFailure& failure, const QString& failureText);
+    void warnAboutFailure(const FileWriteFailure& failure, const QString& failureText) const;
     QString csvFailureText() const;
     QString htmlFailureText() const;
     // The profile's address as stored, empty without a profile.
@@ -305,6 +337,8 @@ private:
     };
     bool runPdfReport(PdfReport kind);
     bool beginRun(PdfReport kind);
+    // Runs every step of the run begun, within the call.
+    bool runToEnd();
     void runStepSlice();
     bool endRun();
     void emitProgress();
@@ -431,6 +465,10 @@ private:
     KeywordProject* profile = nullptr;
     Keyword* keyword = nullptr;
     int customizeDifValue = -1;
+
+    // Why the last export failed, and whether that is told in a box.
+    FileWriteFailure m_failure;
+    bool m_warnsOnFailure = true;
 
     // The HTML export running is the basic one: its details table shows
     // engine and area as text.

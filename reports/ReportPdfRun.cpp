@@ -57,6 +57,11 @@ bool Report::runPdfReport(PdfReport kind)
 {
     if (!beginRun(kind))
         return false;
+    return runToEnd();
+}
+
+bool Report::runToEnd()
+{
     const ReportBusyCursor busy;
     while (!m_run->isCancelled() && m_run->runNext())
         emitProgress();
@@ -89,6 +94,7 @@ bool Report::beginRun(PdfReport kind)
         return false;
     }
     m_run = std::make_unique<ReportRun>();
+    m_failure = FileWriteFailure();
     m_runUrl = profileUrl();
     m_logo = loadLogo();
     m_shownDone = -1;
@@ -151,9 +157,7 @@ void Report::queueCommit()
         PdfFile* failed = nullptr;
         if (m_run->commitFiles(&failed))
             return;
-        qCWarning(lcReport).noquote() << "cannot write" << failed->path() << failed->errorString();
-        exportFileName = failed->path();
-        warnInvalidFileName(htmlFailureText());
+        reportFailure(failed->failure(), htmlFailureText());
         m_run->fail();
     });
 }
@@ -221,9 +225,7 @@ PdfFile* Report::openPdfFile(const QString& path, const QPageSize& paper)
         pageHeight = file->pageSize().height();
         return file;
     }
-    qCWarning(lcReport).noquote() << "cannot create" << path << file->errorString();
-    exportFileName = path;
-    warnInvalidFileName(htmlFailureText());
+    reportFailure(file->failure(), htmlFailureText());
     m_run->fail();
     return nullptr;
 }

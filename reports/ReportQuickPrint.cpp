@@ -135,17 +135,15 @@ bool Report::paintQuickPrint(const QSizeF& paper, QPrinter* printer, const std::
         // A PDF printer's file is written like the report file: whole or not at all.
         if (printer)
             exportFileName = printer->outputFileName();
+        m_failure = FileWriteFailure();
         PdfFile file(exportFileName);
         painted = file.begin(PdfFile::paperOfPoints(paper));
         if (painted) {
             paint(file.painter());
             painted = file.commit();
         }
-        if (!painted) {
-            qCWarning(lcReport).noquote() << "cannot write" << exportFileName << file.errorString();
-            warnInvalidFileName(htmlFailureText());
-            exportFileName.clear();
-        }
+        if (!painted)
+            reportFailure(file.failure(), htmlFailureText());
     } else {
         // A printer of the desktop: the page at the printer's own resolution,
         // painted in points.

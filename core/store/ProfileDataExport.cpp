@@ -1,12 +1,13 @@
 #include "core/store/ProfileDataExport.h"
 
+#include "core/SafeFileWriter.h"
+
 #include "core/store/BoundedQueue.h"
 #include "core/store/ProfileDataColumns.h"
 #include "core/store/SqliteHandle.h"
 #include "core/store/ThreadReadConnection.h"
 
 #include <QMutex>
-#include <QSaveFile>
 
 #include <sqlite3.h>
 
@@ -104,6 +105,8 @@ struct ProfileDataExport::Run
     QMutex mutex;
     Outcome outcome = Outcome::Running;
     QString error;
+    // Why the file could not be written, when that was the end.
+    FileWriteFailure fileFailure;
 
     bool inRange() const { return !request.from.isEmpty() || !request.to.isEmpty(); }
 
@@ -130,6 +133,8 @@ struct ProfileDataExport::Run
     bool readProfile(sqlite3* connection, const std::vector<sqlite3_stmt*>& selections, const QByteArray& profile,
                      ChunkQueue& queue);
     void write();
+    // Ends the run as the file could not be written.
+    void failWriting(Outcome ending, const FileWriteFailure& failure);
 };
 
 void ProfileDataExport::Run::read(int reader)
@@ -239,38 +244,45 @@ bool ProfileDataExport::Run::readProfile(sqlite3* connection, const std::vector<
 
 void ProfileDataExport::Run::write()
 {
-    QSaveFile file(request.file);
-    if (!file.open(QIODevice::WriteOnly)) {
-        stop(Outcome::CannotCreate, file.errorString());
+    SafeFileWriter file(request.file);
+    if (!file.open()) {
+        failWriting(Outcome::CannotCreate, file.failure());
         return;
     }
-    const auto writeText = [&file](const QByteArray& text) { return file.write(text) == text.size(); };
-    bool ok = writeText(QByteArray("BEGIN TRANSACTION;") + lineEnd);
+    bool ok = file.write(QByteArray("BEGIN TRANSACTION;") + lineEnd);
     for (qsizetype i = 0; ok && i < request.profiles.size(); ++i) {
         ChunkQueue& queue = *queues[std::size_t(i % readerCount)];
         Chunk chunk;
         do {
             std::optional<Chunk> next = queue.pop();
-            ok = next && writeText(next->text);
+            ok = next && file.write(next->text);
             if (next) {
                 written += next->rows;
                 chunk = std::move(*next);
             }
         } while (ok && !chunk.endsProfile);
     }
-    ok = ok && writeText(QByteArray("COMMIT;") + lineEnd);
+    ok = ok && file.write(QByteArray("COMMIT;") + lineEnd);
     if (isCancelled) {
-        file.cancelWriting();
+        file.cancel();
         stop(Outcome::Cancelled);
         return;
     }
     if (!ok || !file.commit()) {
-        const QString why = file.errorString();
-        file.cancelWriting();
-        stop(Outcome::Failed, why);
+        failWriting(Outcome::Failed, file.failure());
         return;
     }
     stop(Outcome::Written);
+}
+
+void ProfileDataExport::Run::failWriting(Outcome ending, const FileWriteFailure& failure)
+{
+    {
+        QMutexLocker lock(&mutex);
+        if (outcome == Outcome::Running)
+            fileFailure = failure;
+    }
+    stop(ending, failure.isFailure() ? failure.systemText() : QString());
 }
 
 ProfileDataExport::ProfileDataExport(QObject* parent) : QObject(parent) {}
@@ -311,6 +323,14 @@ ProfileDataExport::Outcome ProfileDataExport::outcome() const
         return Outcome::Running;
     QMutexLocker lock(&m_run->mutex);
     return m_run->outcome;
+}
+
+FileWriteFailure ProfileDataExport::fileFailure() const
+{
+    if (!m_run)
+        return FileWriteFailure();
+    QMutexLocker lock(&m_run->mutex);
+    return m_run->fileFailure;
 }
 
 QString ProfileDataExport::error() const

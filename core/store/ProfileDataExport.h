@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/FileWriteFailure.h"
+
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -59,6 +61,9 @@ public:
     // After finished(): how the export ended and, unless written, why.
     Outcome outcome() const;
     QString error() const;
+    // Why the file could not be created or written (the folder, a full
+    // disk); no failure when the export ended otherwise.
+    FileWriteFailure fileFailure() const;
     // Rows written so far and rows to write (known shortly after the start).
     qint64 rowsWritten() const;
     qint64 rowsTotal() const;

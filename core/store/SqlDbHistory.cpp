@@ -126,6 +126,25 @@ QList<EngineItem*> SqlDb::enginesInDateRange(const QString& from, const QString&
     return grouped;
 }
 
+bool SqlDb::visitEnginesOfKeyword(const QString& url, const QString& keyword, const QString& from, const QString& to,
+                                  const std::function<void(const EngineItem&)>& visit)
+{
+    QSqlQuery query = newQuery();
+    query.setForwardOnly(true);
+    query.prepare(QStringLiteral("SELECT * FROM engines WHERE pro_url=? AND keyword_id=? AND nup_time>=? AND "
+                                 "nup_time<=? ORDER BY nup_time ASC, id ASC"));
+    bindValues(query, {url, keyword, from, to});
+    if (!query.exec())
+        return false;
+    // One item for every row: no object per row is made, kept or freed.
+    EngineItem row;
+    while (query.next()) {
+        readEngineRow(query, false, &row);
+        visit(row);
+    }
+    return true;
+}
+
 QList<EngineItem*> SqlDb::enginesInProfileBySearchEngine(const QString& url, const QString& from, const QString& to,
                                                          const QString& engineKey)
 {

@@ -83,6 +83,12 @@ QString keywordWithResultsOrderClause()
 EngineItem* SqlDb::engineItemFromRow(const QSqlQuery& row, bool withCompetitors)
 {
     auto* item = new EngineItem(this);
+    readEngineRow(row, withCompetitors, item);
+    return item;
+}
+
+void SqlDb::readEngineRow(const QSqlQuery& row, bool withCompetitors, EngineItem* item)
+{
     item->keywordId = row.value(EngineKeyword).toString();
     item->engineName = row.value(EngineName).toString();
     item->language = row.value(EngineLanguage).toString();
@@ -97,7 +103,6 @@ EngineItem* SqlDb::engineItemFromRow(const QSqlQuery& row, bool withCompetitors)
     item->note = row.value(EngineNote).toString();
     if (withCompetitors)
         item->compe = splitList(row.value(EngineCompetitors).toString());
-    return item;
 }
 
 QStringList SqlDb::profilesList()
@@ -186,6 +191,41 @@ QList<Keyword*> SqlDb::keywordsInDb()
     if (!query.exec(QStringLiteral("SELECT * FROM keywords ") + keywordOrderClause()))
         return {};
     return keywordsFromRows(query);
+}
+
+QList<QPair<QString, QString>> SqlDb::keywordKeysInOrder()
+{
+    QSqlQuery query = newQuery();
+    query.setForwardOnly(true);
+    query.prepare(QStringLiteral("SELECT pro_id, keyword_name FROM keywords ") + keywordOrderClause());
+    return keywordKeysFromRows(query);
+}
+
+QList<QPair<QString, QString>> SqlDb::keywordKeysInOrder(const QString& url)
+{
+    QSqlQuery query = newQuery();
+    query.setForwardOnly(true);
+    query.prepare(QStringLiteral("SELECT pro_id, keyword_name FROM keywords WHERE pro_id = ? ") +
+                  keywordOrderClause());
+    bindValues(query, {url});
+    return keywordKeysFromRows(query);
+}
+
+QList<QPair<QString, QString>> SqlDb::keywordKeysFromRows(QSqlQuery& query)
+{
+    QList<QPair<QString, QString>> keys;
+    if (!query.exec())
+        return keys;
+    // As keywordsFromRows(): a pair listed twice counts once.
+    QSet<QPair<QString, QString>> seen;
+    while (query.next()) {
+        QPair<QString, QString> key(query.value(0).toString(), query.value(1).toString());
+        if (!seen.contains(key)) {
+            seen.insert(key);
+            keys.append(std::move(key));
+        }
+    }
+    return keys;
 }
 
 QList<Keyword*> SqlDb::keywordsInDbForProfile(const QString& url)

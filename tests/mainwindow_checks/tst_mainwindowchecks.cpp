@@ -73,7 +73,7 @@ public:
         folders << folder;
         depths << depth;
         QTimer::singleShot(0, this,
-                           [this, count = int(profiles.size())] { emit finished(count - failures, failures); });
+                           [this, count = int(profiles.size())] { emit finished(count - failures, failures, QString()); });
     }
     bool isRunning() const override { return false; }
 
@@ -642,7 +642,8 @@ void TestMainWindowChecks::autoExport_data()
     QTest::newRow("unwritable folder") << "CSV" << -1 << true << ""
                                        << ""
                                        << "No report was exported: no report could be written into the folder "
-                                          "<b>%1</b>."
+                                          "<b>%1</b>.<p>The folder <b>%1</b> does not exist and could not be "
+                                          "created.</p>"
                                        << false;
     QTest::newRow("unknown format") << "csv" << -1 << false << ""
                                     << ""

@@ -263,11 +263,11 @@ void TestDialogGraphicPdf::refusalsKeepTheDialogOpen_data()
         << "No Group"
         << "There is not any group in profile bluewidget.net, please add a new group for profile first!";
     QTest::newRow("basic not written") << "Basic" << shop << false << QDate(2010, 6, 12) << "unwritable"
-                                       << "Invalid File Name!"
-                                       << "File name is invalid, can not";
+                                       << "Folder Missing"
+                                       << "The folder <b>";
     QTest::newRow("graphic not written") << "Graphic" << shop << true << QDate(2010, 6, 12) << "unwritable"
-                                         << "Invalid File Name!"
-                                         << "File name is invalid, can not";
+                                         << "Folder Missing"
+                                         << "The folder <b>";
 }
 
 void TestDialogGraphicPdf::refusalsKeepTheDialogOpen()

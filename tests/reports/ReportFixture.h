@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QTemporaryDir>
 #include <QTest>
@@ -125,6 +126,22 @@ public:
         QCOMPARE(call.kind, ModalSeam::Kind::Warning);
         QCOMPARE(call.title, QStringLiteral("Invalid File Name!"));
         QCOMPARE(call.text, text);
+        QCOMPARE(call.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+        QVERIFY(ModalSeam::errors().isEmpty());
+    }
+
+    // Expects exactly one warning box titled title (such as "Folder Missing",
+    // "Disk Full") whose text names the folder and the file, both in bold.
+    static void expectFileFailureWarning(const QString& title, const QString& path)
+    {
+        QCOMPARE(ModalSeam::calls().size(), 1);
+        const ModalSeam::Call call = ModalSeam::lastCall();
+        QCOMPARE(call.kind, ModalSeam::Kind::Warning);
+        QCOMPARE(call.title, title);
+        const QString folder = QFileInfo(path).absolutePath();
+        QVERIFY2(call.text.contains(QStringLiteral("<b>%1</b>").arg(folder.toHtmlEscaped())), qPrintable(call.text));
+        QVERIFY2(call.text.contains(QStringLiteral("<b>%1</b>").arg(path.toHtmlEscaped())), qPrintable(call.text));
+        QVERIFY2(!call.text.contains(QLatin1String("invalid")), qPrintable(call.text));
         QCOMPARE(call.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
         QVERIFY(ModalSeam::errors().isEmpty());
     }

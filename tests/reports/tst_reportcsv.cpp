@@ -241,7 +241,8 @@ void TestReportCsv::unwritableFile()
         folder = plain.fileName();
     }
     const auto report = shopReport(folder);
-    ModalSeam::queueAnswer(QMessageBox::Ok);
+    if (throughAFile)
+        ModalSeam::queueAnswer(QMessageBox::Ok);
     bool written = true;
     switch (exportCall) {
     case 0:
@@ -257,14 +258,21 @@ void TestReportCsv::unwritableFile()
         written = report->doExportAllBasicCSV();
         break;
     }
-    QVERIFY(!written);
-    QVERIFY(report->reportExportFileName().isEmpty());
     const QString name = exportCall % 2 ? QStringLiteral("All profiles(2010-06-12).csv")
                                         : QStringLiteral("shop.example(2010-06-12).csv");
-    ReportFixture::expectInvalidFileNameWarning(
-        QStringLiteral("File name is invalid, can not write the file <b>%1/%2</b>, please set a valid file name!")
-            .arg(folder, name));
-    QVERIFY(!QFileInfo::exists(folder + QLatin1Char('/') + name));
+    const QString path = folder + QLatin1Char('/') + name;
+    if (!throughAFile) {
+        // A missing folder is made, as the automatic export makes its own.
+        QVERIFY(written);
+        QCOMPARE(report->reportExportFileName(), path);
+        QVERIFY(ReportFixture::readBytes(path).startsWith("\xff\xfe"));
+        QVERIFY(ModalSeam::calls().isEmpty());
+        return;
+    }
+    QVERIFY(!written);
+    QVERIFY(report->reportExportFileName().isEmpty());
+    ReportFixture::expectFileFailureWarning(QStringLiteral("Folder Missing"), path);
+    QVERIFY(!QFileInfo::exists(path));
 }
 
 QTEST_MAIN(TestReportCsv)

@@ -422,17 +422,26 @@ void TestReportHtml::secondExportReplacesTheImages()
 
 void TestReportHtml::unwritableFolder()
 {
-    const QString folder = m_fixture->exportDir() + QStringLiteral("/missing");
-    const auto report = shopReport();
+    // A missing folder is made, with the image folder inside.
+    const QString missing = m_fixture->exportDir() + QStringLiteral("/missing");
+    auto report = shopReport();
+    report->setReportExportDir(missing);
+    QVERIFY(report->exportProfileToHtml());
+    QCOMPARE(report->reportExportFileName(), missing + QStringLiteral("/shop.example(2010-06-12).html"));
+    QVERIFY(QFileInfo::exists(missing + QStringLiteral("/shop.example(2010-06-12)/google.png")));
+    QVERIFY(ModalSeam::calls().isEmpty());
+
+    // A folder that cannot be made is named as such.
+    QFile blocker(m_fixture->exportDir() + QStringLiteral("/plain"));
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    const QString folder = blocker.fileName() + QStringLiteral("/reports");
+    report = shopReport();
     report->setReportExportDir(folder);
     ModalSeam::queueAnswer(QMessageBox::Ok);
     QVERIFY(!report->exportProfileToHtml());
     QVERIFY(report->reportExportFileName().isEmpty());
-    ReportFixture::expectInvalidFileNameWarning(
-        QStringLiteral("File name is invalid, can not create the file <b>%1/shop.example(2010-06-12).html</b>, please "
-                       "set a valid file!")
-            .arg(folder));
-    QVERIFY(!QFileInfo::exists(folder));
+    ReportFixture::expectFileFailureWarning(QStringLiteral("Folder Missing"),
+                                            folder + QStringLiteral("/shop.example(2010-06-12).html"));
 }
 
 QTEST_MAIN(TestReportHtml)

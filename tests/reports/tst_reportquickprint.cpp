@@ -210,27 +210,42 @@ void TestReportQuickPrint::pdfPrinterWritesItsFile()
 void TestReportQuickPrint::unwritableOutput_data()
 {
     QTest::addColumn<bool>("printer");
-    QTest::newRow("report folder missing") << false;
-    QTest::newRow("printer's file in a missing folder") << true;
+    QTest::addColumn<bool>("folderIsAFile");
+    QTest::newRow("report folder missing") << false << false;
+    QTest::newRow("printer's file in a missing folder") << true << false;
+    QTest::newRow("report folder is a file") << false << true;
+    QTest::newRow("printer's file in a folder that is a file") << true << true;
 }
 
 void TestReportQuickPrint::unwritableOutput()
 {
     QFETCH(bool, printer);
+    QFETCH(bool, folderIsAFile);
     QVERIFY(QuickPrintPicture::save(picture(QSize(400, 200), kTable), QuickPrintPicture::Kind::Profile));
-    const QString missing = m_fixture->exportDir() + QStringLiteral("/missing");
-    const auto report = quickReport(printer ? m_fixture->exportDir() : missing);
+    const QString folder = m_fixture->exportDir() + QStringLiteral("/folder");
+    if (folderIsAFile) {
+        QFile file(folder);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+    const auto report = quickReport(printer ? m_fixture->exportDir() : folder);
     QPrinter pdfPrinter;
     pdfPrinter.setOutputFormat(QPrinter::PdfFormat);
-    pdfPrinter.setOutputFileName(missing + QStringLiteral("/chosen.pdf"));
+    pdfPrinter.setOutputFileName(folder + QStringLiteral("/chosen.pdf"));
     const QString path =
-        printer ? missing + QStringLiteral("/chosen.pdf") : missing + QStringLiteral("/shop.example_2010-06-12.pdf");
+        printer ? folder + QStringLiteral("/chosen.pdf") : folder + QStringLiteral("/shop.example_2010-06-12.pdf");
+    if (!folderIsAFile) {
+        // A missing folder is made.
+        QVERIFY(report->doQuickPrintForProfile(QSize(400, 200), printer ? &pdfPrinter : nullptr));
+        QCOMPARE(report->reportFileName(), path);
+        QVERIFY(PdfProbe(path).pageSize(1).isValid());
+        QVERIFY(ModalSeam::calls().isEmpty());
+        return;
+    }
     ModalSeam::queueAnswer(QMessageBox::Ok);
     QVERIFY(!report->doQuickPrintForProfile(QSize(400, 200), printer ? &pdfPrinter : nullptr));
     QVERIFY(report->reportFileName().isEmpty());
-    PdfReportFixture::expectInvalidFileNameWarning(
-        QStringLiteral("File name is invalid, can not create the file <b>%1</b>, please set a valid file!").arg(path));
-    QVERIFY(ReportFixture::entries(m_fixture->exportDir()).isEmpty());
+    ReportFixture::expectFileFailureWarning(QStringLiteral("Folder Missing"), path);
+    QCOMPARE(ReportFixture::entries(m_fixture->exportDir()), QStringList{"folder"});
 }
 
 QTEST_MAIN(TestReportQuickPrint)
