@@ -3,6 +3,7 @@
 #include "core/checking/KeywordCheckService.h"
 #include "core/model/EngineItem.h"
 #include "core/session/ProfileSession.h"
+#include "core/session/ResultWriteQueue.h"
 #include "core/store/SqlDb.h"
 
 #include <QDebug>
@@ -102,6 +103,9 @@ void CheckRecorder::serviceFinished()
     if (!m_running)
         return;
     endRun();
+    // Results the file could not take during the run get one more try now;
+    // what it still cannot take stays kept and is tried again later.
+    m_session->resultWrites()->flush();
     // A finished run's results are all in the data file proper, not only in
     // its log, so that a copy of data.db alone holds them. A cancelled run
     // ends like any other once its workers have stopped.
