@@ -12,6 +12,7 @@
 #include "core/model/KeywordProject.h"
 #include "core/options/ProgramOptions.h"
 #include "core/session/CheckRecorder.h"
+#include "core/session/ResultWriteQueue.h"
 #include "core/session/ProfileSession.h"
 #include "core/store/SqlDb.h"
 #include "dialogs/notes/DialogManageNote.h"
@@ -134,6 +135,9 @@ void MainWindow::createCheckService()
     connect(m_recorder, &CheckRecorder::runFinished, this, &MainWindow::finishRun);
     connect(m_recorder, &CheckRecorder::runCancelled, this, &MainWindow::handleCancelForKeywordService);
     connect(m_recorder, &CheckRecorder::cancelledRunEnded, this, &MainWindow::endCancelledRun);
+    connect(m_session->resultWrites(), &ResultWriteQueue::writesDelayed, this, &MainWindow::showResultWritesDelayed);
+    connect(m_session->resultWrites(), &ResultWriteQueue::delayedWritesDone, this,
+            &MainWindow::showDelayedWritesDone);
 }
 
 void MainWindow::createChart()

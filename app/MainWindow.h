@@ -1,6 +1,7 @@
 #pragma once
 
 // Complete for the meta-object of the check-report slot.
+#include "core/StoreProblem.h"
 #include "core/model/EngineItem.h"
 
 #include <QDateTime>
@@ -149,6 +150,10 @@ private slots:
     void finishRun(int unstoredResults);
     void handleCancelForKeywordService();
     void endCancelledRun();
+    // The data file could not take a result (locked, full disk): the results
+    // are kept until it can; told once, and again when they are all in.
+    void showResultWritesDelayed(StoreProblem::Kind problem);
+    void showDelayedWritesDone(int written);
     // Start-up loading, a slice at a time.
     void loadNextResults();
     // The session loaded its profiles anew.

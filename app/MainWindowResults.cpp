@@ -11,6 +11,9 @@
 #include "core/model/KeywordProject.h"
 #include "core/options/ProgramOptions.h"
 #include "core/session/CheckRecorder.h"
+#include "core/session/ProfileSession.h"
+#include "core/session/ResultWriteQueue.h"
+#include "core/store/SqlDb.h"
 #include "gui/ModalSeam.h"
 #include "platform/DesktopOpener.h"
 
@@ -76,7 +79,15 @@ void MainWindow::finishRun(int unstoredResults)
                                    tr("Rankings update finished!"));
     }
     const QString now = ProgramClock::nowText();
-    if (unstoredResults == 0) {
+    const ResultWriteQueue* writes = m_session->resultWrites();
+    if (writes->pendingCount() > 0) {
+        ui->labelKeyCheckProcess->setText(
+            tr("Update ended on %1; %2 result(s) wait to be written into the data file. %3 They are written as "
+               "soon as it can take them.")
+                .arg(now)
+                .arg(writes->pendingCount())
+                .arg(StoreProblem::describe(writes->problem(), m_session->store()->dataFilePath()).toHtmlEscaped()));
+    } else if (unstoredResults == 0) {
         ui->labelKeyCheckProcess->setText(tr("Last updated on %1").arg(now));
     } else {
         ui->labelKeyCheckProcess->setText(
@@ -180,6 +191,24 @@ void MainWindow::showAutoExportOutcome(const QString& folder, int written, int f
     }
     if (answer == QMessageBox::Yes)
         DesktopOpener::openFolder(folder);
+}
+
+void MainWindow::showResultWritesDelayed(StoreProblem::Kind problem)
+{
+    // Told once, in the window's own status line, without a box that would
+    // stand in the way of the run: the check goes on and loses nothing.
+    const QString text = tr("Results are kept and written into the data file as soon as it can take them. %1")
+                             .arg(StoreProblem::describe(problem, m_session->store()->dataFilePath()));
+    ui->labelKeyCheckProcess->setText(text.toHtmlEscaped());
+    statusBar()->showMessage(text);
+}
+
+void MainWindow::showDelayedWritesDone(int written)
+{
+    const QString text = tr("The data file took the %1 kept result(s): every checked result is stored.").arg(written);
+    if (!isCheckRunning())
+        ui->labelKeyCheckProcess->setText(text);
+    statusBar()->showMessage(text, 10000);
 }
 
 void MainWindow::on_pushButtonCancelUpdateProfiles_clicked()

@@ -3,6 +3,7 @@
 #include "core/checking/KeywordCheckService.h"
 #include "core/model/EngineItem.h"
 #include "core/session/ProfileSession.h"
+#include "core/session/ResultWriteQueue.h"
 #include "core/store/SqlDb.h"
 
 #include <QDebug>
@@ -103,6 +104,9 @@ void CheckRecorder::serviceFinished()
         return;
     const bool cancelled = m_cancelled;
     endRun();
+    // Results the file could not take during the run get one more try now;
+    // what it still cannot take stays kept and is tried again later.
+    m_session->resultWrites()->flush();
     // A run's results are all in the data file proper, not only in its log,
     // so that a copy of data.db alone holds them, cancelled or not.
     m_session->store()->checkpoint();
