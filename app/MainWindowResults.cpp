@@ -36,7 +36,9 @@ void MainWindow::startUpdateEngineItems(QList<EngineItem*> items)
     }
     if (!m_recorder->start(items))
         return;
-    ui->labelKeyCheckProcess->setText(tr("Quorvane is updating <b>%1</b> now... please wait...").arg(target));
+    // The profile's name is shown as it is written, never read as markup.
+    ui->labelKeyCheckProcess->setText(
+        tr("Quorvane is updating <b>%1</b> now... please wait...").arg(target.toHtmlEscaped()));
     ui->pushButtonCancelUpdateProfiles->show();
     ui->pushButtonCancelUpdateProfiles->setEnabled(true);
     ui->progressBarKeyCheck->show();

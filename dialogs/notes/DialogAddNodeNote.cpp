@@ -26,7 +26,7 @@ void DialogAddNodeNote::changeEvent(QEvent* event)
 void DialogAddNodeNote::changeUiToEditModule(const QString& content)
 {
     ui->labelNodeDetails->setText(tr("Edit note content: "));
-    ui->textEditContent->setText(content);
+    ui->textEditContent->setPlainText(content);
     ui->pushButtonAdd->setDefault(false);
     ui->pushButtonAdd->hide();
     ui->pushButtonEditOk->show();

@@ -255,21 +255,23 @@ void TestNotesDialogs::editorRefusesAnEmptyNote()
 
 void TestNotesDialogs::editReplacesTheNoteAsPlainText()
 {
-    m_fixture->addNote(kSiteA, dayText(kPlainDay), QStringLiteral("<b>Bold</b> plan"));
+    const QString written = QStringLiteral("<b>Bold</b> plan &amp; <img src=\"x.png\"> <i>draft");
+    m_fixture->addNote(kSiteA, dayText(kPlainDay), written);
     m_manager = openManager();
     showDay(kPlainDay);
-    // A note that looks like rich text shows formatted.
-    QCOMPARE(noteText()->toPlainText(), QStringLiteral("Bold plan"));
+    // A note that looks like markup shows as it was written.
+    QCOMPARE(noteText()->toPlainText(), written);
 
     SeenEditor seen;
     answerEditor(QString(), "pushButtonEditOk", &seen);
     QVERIFY(m_manager->editNote());
     QCOMPARE(seen.title, QStringLiteral("Edit Note"));
     QCOMPARE(seen.label, QStringLiteral("Edit note content for profile <b>a.com</b> on date <b>2024-01-22</b>:"));
-    QCOMPARE(seen.text, QStringLiteral("Bold plan"));
+    QCOMPARE(seen.text, written);
     QVERIFY(!seen.addShown);
     QVERIFY(seen.okShown);
-    QCOMPARE(m_fixture->notes().last(), QStringLiteral("a.com|2024-01-22|Bold plan"));
+    // Confirmed unchanged, the note keeps every character.
+    QCOMPARE(m_fixture->notes().last(), QStringLiteral("a.com|2024-01-22|") + written);
 
     answerEditor(QStringLiteral("Rewritten"), "pushButtonEditOk");
     QVERIFY(m_manager->editNote());
