@@ -1,5 +1,6 @@
 #include "app/AutoReportWriter.h"
 
+#include "app/LogVerbosity.h"
 #include "core/ProgramClock.h"
 #include "core/model/Keyword.h"
 #include "core/model/KeywordProject.h"
@@ -18,7 +19,7 @@ void AutoReportWriter::start(const QList<KeywordProject*>& profiles, const QStri
                              int depth)
 {
     if (m_running) {
-        qWarning() << "an automatic export runs already; no second one is started";
+        qCInfo(lcProgram) << "an automatic export runs already; no second one is started";
         return;
     }
     m_running = true;
@@ -32,7 +33,8 @@ void AutoReportWriter::start(const QList<KeywordProject*>& profiles, const QStri
     m_written = 0;
     m_failed = 0;
     if (!m_profiles.isEmpty() && !isWritableFolder(folder)) {
-        qWarning().noquote() << "the automatic export folder" << folder << "cannot be written";
+        // The user is told in the outcome box, with the folder.
+        qCInfo(lcProgram).noquote() << "the automatic export folder" << folder << "cannot be written";
         m_failed = int(m_profiles.size());
         m_profiles.clear();
     }

@@ -4,6 +4,7 @@
 #include "app/MainWindow.h"
 
 #include "app/AutoReportExporter.h"
+#include "app/LogVerbosity.h"
 #include "app/PopupMessage.h"
 #include "core/ProgramClock.h"
 #include "core/model/EngineItem.h"
@@ -132,7 +133,7 @@ void MainWindow::exportAutoReports()
     }
     AutoReportExporter* exporter = AutoReportExporter::instance();
     if (exporter->isRunning()) {
-        qWarning() << "the automatic export of an earlier run is still being written; this run exports nothing";
+        qCInfo(lcProgram) << "the automatic export of an earlier run is still being written; this run exports nothing";
         return;
     }
     connect(
