@@ -6,6 +6,7 @@
 #include "app/SplashBusyNotice.h"
 #include "app/StartupLog.h"
 #include "app/WidgetMapWriter.h"
+#include "config/BuildConfig.h"
 #include "config/ProgramVersion.h"
 #include "core/BusyNotice.h"
 #include "core/ProgramClock.h"
@@ -14,6 +15,7 @@
 #include "core/options/ProgramOptions.h"
 #include "core/store/SqlDb.h"
 #include "net/Http.h"
+#include "platform/PlatformPaths.h"
 #include "platform/TerminationSignals.h"
 
 #include <QAbstractButton>
@@ -193,6 +195,8 @@ int main(int argc, char* argv[])
     LogVerbosity::apply(QCoreApplication::arguments());
     QApplication::setOrganizationName(QStringLiteral("Quorvane"));
     QApplication::setApplicationName(QStringLiteral("Quorvane"));
+    // The desktop finds the installed menu entry and icon by this name.
+    QGuiApplication::setDesktopFileName(QStringLiteral(QUORVANE_APP_ID));
     armQuitTimer(*app);
     WidgetMapWriter::startIfAsked(app.get());
     auto terminationSignals = std::make_unique<TerminationSignals>();
@@ -211,6 +215,7 @@ int main(int argc, char* argv[])
     auto translator = std::make_unique<QTranslator>();
     // A translation that does not load leaves the translator empty: every text shows untranslated.
     (void)translator->load(LanguageManager::get_qm_languageFile(options->getLanguageFile(true)));
+    qCInfo(lcStartup).noquote() << "languages from" << PlatformPaths::languagesFolder();
     QCoreApplication::installTranslator(translator.get());
 
     // Boxes of the core (such as "Cannot open database") are message boxes.
