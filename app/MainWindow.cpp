@@ -1,5 +1,6 @@
 #include "app/MainWindow.h"
 
+#include "app/LogVerbosity.h"
 #include "app/PopupMessage.h"
 #include "app/ScheduleThread.h"
 #include "app/SummaryBestRanks.h"
@@ -37,8 +38,6 @@
 #include <QVBoxLayout>
 
 #include <memory>
-
-Q_LOGGING_CATEGORY(lcStartup, "quorvane.startup")
 
 MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), ui(new Ui_MainWindow)
 {
@@ -277,7 +276,7 @@ void MainWindow::stopCheckService()
     // Cancelled workers end their waits at once; the bound only guards
     // against one that does not, so that closing never hangs.
     if (!m_recorder->stop(workerShutdownTimeoutMs))
-        qWarning("check workers still running after %d ms at exit", workerShutdownTimeoutMs);
+        qCInfo(lcProgram, "check workers still running after %d ms at exit", workerShutdownTimeoutMs);
     keywordCheckService = nullptr;
     delete m_recorder;
     m_recorder = nullptr;

@@ -4,6 +4,7 @@
 #include "app/MainWindow.h"
 
 #include "app/AutoReportExporter.h"
+#include "app/LogVerbosity.h"
 #include "app/PopupMessage.h"
 #include "core/ProgramClock.h"
 #include "core/model/EngineItem.h"
@@ -39,7 +40,9 @@ void MainWindow::startUpdateEngineItems(QList<EngineItem*> items)
     }
     if (!m_recorder->start(items))
         return;
-    ui->labelKeyCheckProcess->setText(tr("Quorvane is updating <b>%1</b> now... please wait...").arg(target));
+    // The profile's name is shown as it is written, never read as markup.
+    ui->labelKeyCheckProcess->setText(
+        tr("Quorvane is updating <b>%1</b> now... please wait...").arg(target.toHtmlEscaped()));
     ui->pushButtonCancelUpdateProfiles->show();
     ui->pushButtonCancelUpdateProfiles->setEnabled(true);
     ui->progressBarKeyCheck->show();
@@ -146,7 +149,7 @@ void MainWindow::exportAutoReports()
     }
     AutoReportExporter* exporter = AutoReportExporter::instance();
     if (exporter->isRunning()) {
-        qWarning() << "the automatic export of an earlier run is still being written; this run exports nothing";
+        qCInfo(lcProgram) << "the automatic export of an earlier run is still being written; this run exports nothing";
         return;
     }
     connect(

@@ -1,7 +1,8 @@
 #!/bin/bash
 # Times the whole program's start on a given data file: the built program
 # runs offscreen in a throw-away home, as a new user would start it, and the
-# times are read from the lines it writes to its standard error:
+# times are read from the lines it writes to its standard error when its log
+# is asked for (QUORVANE_VERBOSE=1):
 #   quorvane: splash shown in N ms        (only when long work precedes the window)
 #   quorvane: main window shown in N ms
 #   quorvane: profiles loaded in N ms     (the loaded profile list is usable)
@@ -81,7 +82,7 @@ for run in $(seq $((1 - warmup)) "$runs"); do
     started=$(nowMs)
     HOME="$home" XDG_DATA_HOME="$home/.local/share" XDG_CONFIG_HOME="$home/.config" \
         XDG_CACHE_HOME="$home/.cache" XDG_RUNTIME_DIR="$home/runtime" QT_QPA_PLATFORM=offscreen \
-        "$program" 2> "$log" > /dev/null &
+        QUORVANE_VERBOSE=1 QT_LOGGING_RULES="quorvane.*.debug=false" "$program" 2> "$log" > /dev/null &
     pid=$!
 
     splash=- window=- loaded=-

@@ -203,7 +203,8 @@ void DialogManageNote::slotSwitchKeywordSelection(const QString& keywordName)
     const QString profile = selectedProfile();
     ui->textEditNoteContent->clear();
     ui->calendarWidget->setNoteDateList(store->noteDateListForKeyword(profile, keywordName));
-    ui->textEditNoteContent->setPlainText(store->noteForKeyword(profile, keywordName, ui->calendarWidget->selectedDate()));
+    ui->textEditNoteContent->setPlainText(
+        store->noteForKeyword(profile, keywordName, ui->calendarWidget->selectedDate()));
 }
 
 bool DialogManageNote::runFlow(const Flow& flow)
@@ -241,8 +242,9 @@ bool DialogManageNote::editNote()
 
 bool DialogManageNote::removeNote()
 {
-    return runFlow(
-        [this](const QString& profile, const QString& day) { return PointNoteCommands::removeNote(this, profile, day); });
+    return runFlow([this](const QString& profile, const QString& day) {
+        return PointNoteCommands::removeNote(this, profile, day);
+    });
 }
 
 bool DialogManageNote::askInNoteEditor(QWidget* parent, const PointNoteCommands::NoteQuestion& question,

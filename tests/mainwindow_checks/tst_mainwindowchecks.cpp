@@ -28,6 +28,7 @@
 
 #include <QSqlDatabase>
 #include <QSqlError>
+#include <QTextDocument>
 #include <QTreeWidget>
 #include <cstdio>
 
@@ -103,6 +104,7 @@ private slots:
     void killedMidRunKeepsReportedResults();
     void singleCommandsTakeTheirScope();
     void remainingKeywordsRecheckTodaysFailures();
+    void profileNameInTheStatusShowsAsWritten();
     void treeScopesChooseTheirKeywords();
     void refusals_data();
     void refusals();
@@ -356,6 +358,32 @@ void TestMainWindowChecks::remainingKeywordsRecheckTodaysFailures()
 // The commands whose scope the tree gives: a group of the group view, the
 // selected keywords, the profiles of the category shown, and one engine for
 // the current profile only.
+void TestMainWindowChecks::profileNameInTheStatusShowsAsWritten()
+{
+    const QString name = QStringLiteral("<i>odd</i>&amp;<br>name.com");
+    QVERIFY(SqlDb::instance()->duplicateProfiles({name}, {QStringLiteral("widgets")}, {askKey}));
+    auto window = loadedWindow();
+    QTreeWidget* keywords = tree(window.get());
+    QTreeWidgetItem* profile = nullptr;
+    for (int i = 0; i < keywords->topLevelItemCount(); ++i) {
+        if (keywords->topLevelItem(i)->text(0) == name)
+            profile = keywords->topLevelItem(i);
+    }
+    QVERIFY(profile);
+    keywords->setCurrentItem(profile);
+    trigger(window.get(), "action_Update_Project");
+    // What the label shows, as its rich text is drawn.
+    QTextDocument shown;
+    shown.setHtml(statusLabel(window.get())->text());
+    QCOMPARE(shown.toPlainText(), QStringLiteral("Quorvane is updating %1 now... please wait...").arg(name));
+    QVERIFY(waitForRunEnd(window.get()));
+    // The other cases count the fixture's two profiles only.
+    window.reset();
+    QVERIFY(runSql(QStringLiteral("DELETE FROM engines WHERE pro_url=?"), {name}));
+    QVERIFY(runSql(QStringLiteral("DELETE FROM keywords WHERE pro_id=?"), {name}));
+    QVERIFY(runSql(QStringLiteral("DELETE FROM projects WHERE pro_url=?"), {name}));
+}
+
 void TestMainWindowChecks::treeScopesChooseTheirKeywords()
 {
     QVERIFY(runSql(QStringLiteral("DELETE FROM engines WHERE nup_time <> ''")));
