@@ -61,6 +61,8 @@ private:
     X11Session::Place chartPointOn(const QString& day) const;
     // Right-clicks the chart point of the day and chooses an entry of its menu.
     bool choosePointCommand(const QString& day, const QString& entry);
+    // The Ask variants of the profile, each answer after delayMs.
+    void serveAsk(int delayMs);
     // Whether a label of the "finished" notice shows at some time within ms.
     bool finishedNoticeShowsWithin(int ms) const;
     QString artefact(const QString& name) const { return QStringLiteral(QUORVANE_ARTEFACT_DIR "/") + name; }
@@ -77,11 +79,6 @@ void TestJourneysNotesCancel::initTestCase()
     if (!m_x11.start(&reason))
         QSKIP(qPrintable(reason));
     QVERIFY(m_engines.start());
-    // widgets-shop.com is first on this page. Each answer takes a while, so
-    // that a run of hundreds of results can be cancelled halfway.
-    for (const QString& area : askAreas)
-        m_engines.addRoute(FixtureRoute::at(domainForAsk(area), QStringLiteral("/web")),
-                           FixtureResponse::file(QStringLiteral("checking/ask_page0.html")).withDelay(300));
     QDir().mkpath(QStringLiteral(QUORVANE_ARTEFACT_DIR));
 }
 
@@ -132,6 +129,16 @@ bool TestJourneysNotesCancel::choosePointCommand(const QString& day, const QStri
     }
     m_x11.screenshot(artefact(QStringLiteral("point-menu-not-found.png")));
     return false;
+}
+
+void TestJourneysNotesCancel::serveAsk(int delayMs)
+{
+    // widgets-shop.com is first on this page.
+    m_engines.clearRoutes();
+    m_engines.clearRequests();
+    for (const QString& area : askAreas)
+        m_engines.addRoute(FixtureRoute::at(domainForAsk(area), QStringLiteral("/web")),
+                           FixtureResponse::file(QStringLiteral("checking/ask_page0.html")).withDelay(delayMs));
 }
 
 bool TestJourneysNotesCancel::finishedNoticeShowsWithin(int ms) const
@@ -261,6 +268,8 @@ void TestJourneysNotesCancel::cancelledCheckStaysCancelled()
             o.setAutoExportFormat(QStringLiteral("CSV"));
         },
         [&](SqlDb& store) { QVERIFY(store.duplicateProfiles({site}, keywords, engines)); });
+    // Each answer takes a while, so that the run can be cancelled halfway.
+    serveAsk(300);
     JourneyProgram program(*m_home, m_x11, m_engines.proxy().port());
     const QString mainWindow = startProgram(program);
     QVERIFY2(!mainWindow.isEmpty(), qPrintable(program.errors()));
@@ -307,13 +316,16 @@ void TestJourneysNotesCancel::cancelledCheckStaysCancelled()
              stored);
     QCOMPARE(QDir(reports.path()).entryList(QDir::Files), QStringList());
 
-    // The remaining items, and only they, are checked to the end.
+    // The remaining items, and only they, are checked to the end (the
+    // engines answer at once now).
+    serveAsk(0);
     QVERIFY(m_x11.click(m_x11.waitForText(main, QStringLiteral("QAction"), QStringLiteral("Keyword"))));
     QVERIFY(m_x11.click(m_x11.waitForText(QStringLiteral("^$"), QStringLiteral("QAction"),
                                           QStringLiteral("Update Remaining Keywords"))));
     QVERIFY2(finishedNoticeShowsWithin(120000), qPrintable(program.errors()));
     QVERIFY(m_x11.waitForMatching(main, QStringLiteral("QLabel"), QStringLiteral("^Last updated on ")).isValid());
     QCOMPARE(valueOf(checkedToday, today).toInt(), 300);
+    QCOMPARE(m_engines.requestCount(), 300 - stored);
     QCOMPARE(valueOf(QStringLiteral("SELECT COUNT(DISTINCT keyword_id || '|' || language) FROM engines WHERE "
                                     "pro_url=? AND substr(nup_time, 1, 10)=?"),
                      today)
