@@ -203,7 +203,8 @@ void DialogManageNote::slotSwitchKeywordSelection(const QString& keywordName)
     const QString profile = selectedProfile();
     ui->textEditNoteContent->clear();
     ui->calendarWidget->setNoteDateList(store->noteDateListForKeyword(profile, keywordName));
-    ui->textEditNoteContent->setPlainText(store->noteForKeyword(profile, keywordName, ui->calendarWidget->selectedDate()));
+    ui->textEditNoteContent->setPlainText(
+        store->noteForKeyword(profile, keywordName, ui->calendarWidget->selectedDate()));
 }
 
 bool DialogManageNote::runFlow(const Flow& flow)

@@ -154,22 +154,22 @@ void TestJourneysNotesCancel::noteWithMarkupSurvivesAddShowAndEdit()
 {
     const QString keyword = QStringLiteral("running shoes");
     prepareJourneyHome([](ProgramOptions&) {},
-                [&](SqlDb& store) {
-                    QVERIFY(store.duplicateProfiles({site}, {keyword}, {QStringLiteral("Ask_USA_English")}));
-                    // A week of ranks: the keyword's chart has a point a day.
-                    for (int day = 7; day >= 1; --day) {
-                        EngineItem item;
-                        item.proUrl = site;
-                        item.keywordId = keyword;
-                        item.engineName = QStringLiteral("Ask");
-                        item.language = QStringLiteral("USA_English");
-                        item.nupRank = 2 + day;
-                        item.nupUrl = QStringLiteral("http://www.widgets-shop.com/shoes.html");
-                        item.nupTime = QDateTime::currentDateTime().addDays(-day).toString(
-                            QStringLiteral("yyyy-MM-dd 09:00:00"));
-                        QVERIFY(store.updateEngine(&item));
-                    }
-                });
+                       [&](SqlDb& store) {
+                           QVERIFY(store.duplicateProfiles({site}, {keyword}, {QStringLiteral("Ask_USA_English")}));
+                           // A week of ranks: the keyword's chart has a point a day.
+                           for (int day = 7; day >= 1; --day) {
+                               EngineItem item;
+                               item.proUrl = site;
+                               item.keywordId = keyword;
+                               item.engineName = QStringLiteral("Ask");
+                               item.language = QStringLiteral("USA_English");
+                               item.nupRank = 2 + day;
+                               item.nupUrl = QStringLiteral("http://www.widgets-shop.com/shoes.html");
+                               item.nupTime = QDateTime::currentDateTime().addDays(-day).toString(
+                                   QStringLiteral("yyyy-MM-dd 09:00:00"));
+                               QVERIFY(store.updateEngine(&item));
+                           }
+                       });
     JourneyProgram program(*m_home, m_x11, m_engines.proxy().port());
     const QString mainWindow = startProgram(program);
     QVERIFY2(!mainWindow.isEmpty(), qPrintable(program.errors()));
@@ -214,9 +214,9 @@ void TestJourneysNotesCancel::noteWithMarkupSurvivesAddShowAndEdit()
     // The chart point's tip names the whole note, its two lines apart.
     const QString tipNote = QStringLiteral("Note: ") + QRegularExpression::escape(firstLine) +
                             QStringLiteral("[\\s\\x{2028}]") + QRegularExpression::escape(secondLine);
-    QVERIFY2(m_x11.waitForMatching(mainWindowTitle, QStringLiteral("QGraphicsItem"), tipNote + QLatin1Char('$'))
-                 .isValid(),
-             qPrintable(chartPointOn(pointDay).text));
+    QVERIFY2(
+        m_x11.waitForMatching(mainWindowTitle, QStringLiteral("QGraphicsItem"), tipNote + QLatin1Char('$')).isValid(),
+        qPrintable(chartPointOn(pointDay).text));
 
     // Edit Note opens the editor with the whole note; a few words added at its end.
     QVERIFY(choosePointCommand(pointDay, QStringLiteral("Edit Note")));
@@ -234,8 +234,9 @@ void TestJourneysNotesCancel::noteWithMarkupSurvivesAddShowAndEdit()
     QVERIFY(m_x11.waitForMatching(manager, QString(), whole(shownOnOneLine + QStringLiteral(" (edited)"))).isValid());
     QVERIFY(m_x11.click(m_x11.waitForNamed(manager, QStringLiteral("pushButtonOk"))));
     QVERIFY(m_x11.waitForWindowGone(manager));
-    QVERIFY(m_x11.waitForMatching(mainWindowTitle, QStringLiteral("QGraphicsItem"),
-                                  tipNote + QRegularExpression::escape(QStringLiteral(" (edited)")) + QLatin1Char('$'))
+    QVERIFY(m_x11
+                .waitForMatching(mainWindowTitle, QStringLiteral("QGraphicsItem"),
+                                 tipNote + QRegularExpression::escape(QStringLiteral(" (edited)")) + QLatin1Char('$'))
                 .isValid());
     m_x11.screenshot(artefact(QStringLiteral("notes-chart.png")));
     QVERIFY2(program.quit(m_x11, mainWindow), qPrintable(program.errors()));
