@@ -248,10 +248,11 @@ void KeywordNode::deleteNote()
 
 void KeywordNode::showNoteContent()
 {
-    ModalSeam::information(nullptr, tr("Note Content"),
-                           tr("%1").arg(tr("<b>Update time</b>: %1<br><br><b>Content</b>: %2")
-                                            .arg(m_engineNupTime.toHtmlEscaped(), noteAsHtml())),
-                           QMessageBox::Ok);
+    ModalSeam::information(
+        nullptr, tr("Note Content"),
+        tr("%1").arg(
+            tr("<b>Update time</b>: %1<br><br><b>Content</b>: %2").arg(m_engineNupTime.toHtmlEscaped(), noteAsHtml())),
+        QMessageBox::Ok);
 }
 
 void KeywordNode::slotShowTopKeywordsData()

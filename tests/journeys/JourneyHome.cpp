@@ -3,8 +3,7 @@
 #include "core/options/ProgramOptions.h"
 #include "core/store/SqlDb.h"
 
-void prepareJourneyHome(const std::function<void(ProgramOptions&)>& options,
-                        const std::function<void(SqlDb&)>& data)
+void prepareJourneyHome(const std::function<void(ProgramOptions&)>& options, const std::function<void(SqlDb&)>& data)
 {
     ProgramOptions* set = ProgramOptions::instance();
     set->load();

@@ -29,6 +29,13 @@ JourneyProgram::~JourneyProgram()
     }
 }
 
+void JourneyProgram::putFirstOnPath(const QString& folder)
+{
+    QProcessEnvironment environment = m_process.processEnvironment();
+    environment.insert(QStringLiteral("PATH"), folder + QLatin1Char(':') + environment.value(QStringLiteral("PATH")));
+    m_process.setProcessEnvironment(environment);
+}
+
 bool JourneyProgram::start()
 {
     if (!m_clockStart.isEmpty()) {

@@ -20,6 +20,9 @@ public:
     static QString widgetMapOf(const TemporaryHome& home);
 
     void setClockStart(const QString& isoDateTime) { m_clockStart = isoDateTime; }
+    // Puts a folder of stand-in desktop tools (an xdg-open that records what
+    // it is asked to open) before the system's on the program's PATH.
+    void putFirstOnPath(const QString& folder);
     bool start();
     // Ends the program as a user's close does; false when it did not end cleanly.
     bool quit(const X11Session& x11, const QString& mainWindowId);

@@ -1,8 +1,9 @@
-// A user's notes and a cancelled check, through the whole program on a real X
-// display: a note full of markup characters added on a chart point, shown,
-// edited and read back from data.db as typed; a check of 300 results
-// cancelled after about 20 of them, which stays cancelled and keeps what it
-// stored, and whose remaining items a later command checks to the end.
+// A user's notes, a cancelled check and a failed check's help, through the
+// whole program on a real X display: a note full of markup characters added
+// on a chart point, shown, edited and read back from data.db as typed; a
+// check of 300 results cancelled after about 20 of them, which stays
+// cancelled and keeps what it stored, and whose remaining items a later
+// command checks to the end; "Click here to see why" opening its help.
 
 #include "JourneyHome.h"
 #include "JourneyProgram.h"
@@ -20,6 +21,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QLoggingCategory>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -39,6 +41,20 @@ QString todayText()
     return QDate::currentDate().toString(Qt::ISODate);
 }
 
+// Stores an Ask (USA) rank of a keyword of the site, checked daysAgo days ago.
+bool storeAskRank(SqlDb& store, const QString& keyword, int rank, int daysAgo)
+{
+    EngineItem item;
+    item.proUrl = site;
+    item.keywordId = keyword;
+    item.engineName = QStringLiteral("Ask");
+    item.language = QStringLiteral("USA_English");
+    item.nupRank = rank;
+    item.nupUrl = rank > 0 ? QStringLiteral("http://www.widgets-shop.com/shoes.html") : QString();
+    item.nupTime = QDateTime::currentDateTime().addDays(-daysAgo).toString(QStringLiteral("yyyy-MM-dd 09:00:00"));
+    return store.updateEngine(&item);
+}
+
 } // namespace
 
 class TestJourneysNotesCancel : public QObject
@@ -52,6 +68,7 @@ private slots:
 
     void noteWithMarkupSurvivesAddShowAndEdit();
     void cancelledCheckStaysCancelled();
+    void failedCellOpensItsHelp();
 
 private:
     QString dataFile() const { return m_home->path() + QStringLiteral("/.local/share/Quorvane/data.db"); }
@@ -61,6 +78,8 @@ private:
     X11Session::Place chartPointOn(const QString& day) const;
     // Right-clicks the chart point of the day and chooses an entry of its menu.
     bool choosePointCommand(const QString& day, const QString& entry);
+    // The Ask variants of the profile, each answer after delayMs.
+    void serveAsk(int delayMs);
     // Whether a label of the "finished" notice shows at some time within ms.
     bool finishedNoticeShowsWithin(int ms) const;
     QString artefact(const QString& name) const { return QStringLiteral(QUORVANE_ARTEFACT_DIR "/") + name; }
@@ -77,11 +96,6 @@ void TestJourneysNotesCancel::initTestCase()
     if (!m_x11.start(&reason))
         QSKIP(qPrintable(reason));
     QVERIFY(m_engines.start());
-    // widgets-shop.com is first on this page. Each answer takes a while, so
-    // that a run of hundreds of results can be cancelled halfway.
-    for (const QString& area : askAreas)
-        m_engines.addRoute(FixtureRoute::at(domainForAsk(area), QStringLiteral("/web")),
-                           FixtureResponse::file(QStringLiteral("checking/ask_page0.html")).withDelay(300));
     QDir().mkpath(QStringLiteral(QUORVANE_ARTEFACT_DIR));
 }
 
@@ -134,6 +148,16 @@ bool TestJourneysNotesCancel::choosePointCommand(const QString& day, const QStri
     return false;
 }
 
+void TestJourneysNotesCancel::serveAsk(int delayMs)
+{
+    // widgets-shop.com is first on this page.
+    m_engines.clearRoutes();
+    m_engines.clearRequests();
+    for (const QString& area : askAreas)
+        m_engines.addRoute(FixtureRoute::at(domainForAsk(area), QStringLiteral("/web")),
+                           FixtureResponse::file(QStringLiteral("checking/ask_page0.html")).withDelay(delayMs));
+}
+
 bool TestJourneysNotesCancel::finishedNoticeShowsWithin(int ms) const
 {
     return m_x11.waitForText(QString(), QStringLiteral("QLabel"), QStringLiteral("Rankings update finished!"), ms)
@@ -147,22 +171,12 @@ void TestJourneysNotesCancel::noteWithMarkupSurvivesAddShowAndEdit()
 {
     const QString keyword = QStringLiteral("running shoes");
     prepareJourneyHome([](ProgramOptions&) {},
-                [&](SqlDb& store) {
-                    QVERIFY(store.duplicateProfiles({site}, {keyword}, {QStringLiteral("Ask_USA_English")}));
-                    // A week of ranks: the keyword's chart has a point a day.
-                    for (int day = 7; day >= 1; --day) {
-                        EngineItem item;
-                        item.proUrl = site;
-                        item.keywordId = keyword;
-                        item.engineName = QStringLiteral("Ask");
-                        item.language = QStringLiteral("USA_English");
-                        item.nupRank = 2 + day;
-                        item.nupUrl = QStringLiteral("http://www.widgets-shop.com/shoes.html");
-                        item.nupTime = QDateTime::currentDateTime().addDays(-day).toString(
-                            QStringLiteral("yyyy-MM-dd 09:00:00"));
-                        QVERIFY(store.updateEngine(&item));
-                    }
-                });
+                       [&](SqlDb& store) {
+                           QVERIFY(store.duplicateProfiles({site}, {keyword}, {QStringLiteral("Ask_USA_English")}));
+                           // A week of ranks: the keyword's chart has a point a day.
+                           for (int day = 7; day >= 1; --day)
+                               QVERIFY(storeAskRank(store, keyword, 2 + day, day));
+                       });
     JourneyProgram program(*m_home, m_x11, m_engines.proxy().port());
     const QString mainWindow = startProgram(program);
     QVERIFY2(!mainWindow.isEmpty(), qPrintable(program.errors()));
@@ -207,9 +221,9 @@ void TestJourneysNotesCancel::noteWithMarkupSurvivesAddShowAndEdit()
     // The chart point's tip names the whole note, its two lines apart.
     const QString tipNote = QStringLiteral("Note: ") + QRegularExpression::escape(firstLine) +
                             QStringLiteral("[\\s\\x{2028}]") + QRegularExpression::escape(secondLine);
-    QVERIFY2(m_x11.waitForMatching(mainWindowTitle, QStringLiteral("QGraphicsItem"), tipNote + QLatin1Char('$'))
-                 .isValid(),
-             qPrintable(chartPointOn(pointDay).text));
+    QVERIFY2(
+        m_x11.waitForMatching(mainWindowTitle, QStringLiteral("QGraphicsItem"), tipNote + QLatin1Char('$')).isValid(),
+        qPrintable(chartPointOn(pointDay).text));
 
     // Edit Note opens the editor with the whole note; a few words added at its end.
     QVERIFY(choosePointCommand(pointDay, QStringLiteral("Edit Note")));
@@ -227,8 +241,9 @@ void TestJourneysNotesCancel::noteWithMarkupSurvivesAddShowAndEdit()
     QVERIFY(m_x11.waitForMatching(manager, QString(), whole(shownOnOneLine + QStringLiteral(" (edited)"))).isValid());
     QVERIFY(m_x11.click(m_x11.waitForNamed(manager, QStringLiteral("pushButtonOk"))));
     QVERIFY(m_x11.waitForWindowGone(manager));
-    QVERIFY(m_x11.waitForMatching(mainWindowTitle, QStringLiteral("QGraphicsItem"),
-                                  tipNote + QRegularExpression::escape(QStringLiteral(" (edited)")) + QLatin1Char('$'))
+    QVERIFY(m_x11
+                .waitForMatching(mainWindowTitle, QStringLiteral("QGraphicsItem"),
+                                 tipNote + QRegularExpression::escape(QStringLiteral(" (edited)")) + QLatin1Char('$'))
                 .isValid());
     m_x11.screenshot(artefact(QStringLiteral("notes-chart.png")));
     QVERIFY2(program.quit(m_x11, mainWindow), qPrintable(program.errors()));
@@ -261,6 +276,8 @@ void TestJourneysNotesCancel::cancelledCheckStaysCancelled()
             o.setAutoExportFormat(QStringLiteral("CSV"));
         },
         [&](SqlDb& store) { QVERIFY(store.duplicateProfiles({site}, keywords, engines)); });
+    // Each answer takes a while, so that the run can be cancelled halfway.
+    serveAsk(300);
     JourneyProgram program(*m_home, m_x11, m_engines.proxy().port());
     const QString mainWindow = startProgram(program);
     QVERIFY2(!mainWindow.isEmpty(), qPrintable(program.errors()));
@@ -307,19 +324,61 @@ void TestJourneysNotesCancel::cancelledCheckStaysCancelled()
              stored);
     QCOMPARE(QDir(reports.path()).entryList(QDir::Files), QStringList());
 
-    // The remaining items, and only they, are checked to the end.
+    // The remaining items, and only they, are checked to the end (the
+    // engines answer at once now).
+    serveAsk(0);
     QVERIFY(m_x11.click(m_x11.waitForText(main, QStringLiteral("QAction"), QStringLiteral("Keyword"))));
     QVERIFY(m_x11.click(m_x11.waitForText(QStringLiteral("^$"), QStringLiteral("QAction"),
                                           QStringLiteral("Update Remaining Keywords"))));
     QVERIFY2(finishedNoticeShowsWithin(120000), qPrintable(program.errors()));
     QVERIFY(m_x11.waitForMatching(main, QStringLiteral("QLabel"), QStringLiteral("^Last updated on ")).isValid());
     QCOMPARE(valueOf(checkedToday, today).toInt(), 300);
+    QCOMPARE(m_engines.requestCount(), 300 - stored);
     QCOMPARE(valueOf(QStringLiteral("SELECT COUNT(DISTINCT keyword_id || '|' || language) FROM engines WHERE "
                                     "pro_url=? AND substr(nup_time, 1, 10)=?"),
                      today)
                  .toInt(),
              300);
     m_x11.screenshot(artefact(QStringLiteral("cancel-remaining-finished.png")));
+    QVERIFY2(program.quit(m_x11, mainWindow), qPrintable(program.errors()));
+}
+
+// "Click here to see why" on a failed check's cell of the summary: the
+// desktop is asked to open the help on failed updates, and for nothing else.
+void TestJourneysNotesCancel::failedCellOpensItsHelp()
+{
+    prepareJourneyHome([](ProgramOptions&) {},
+                       [](SqlDb& store) {
+                           const QStringList keywords = {QStringLiteral("blue widgets"), QStringLiteral("red widgets")};
+                           QVERIFY(store.duplicateProfiles({site}, keywords, {QStringLiteral("Ask_USA_English")}));
+                           QVERIFY(storeAskRank(store, keywords.at(0), -1, 0));
+                           QVERIFY(storeAskRank(store, keywords.at(1), 3, 0));
+                       });
+    // The desktop's opener, standing in for the browser: it notes each address.
+    QTemporaryDir desktop;
+    const QString opened = desktop.filePath(QStringLiteral("opened.txt"));
+    QFile opener(desktop.filePath(QStringLiteral("xdg-open")));
+    QVERIFY(opener.open(QIODevice::WriteOnly));
+    opener.write(QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$1\" >> '%1'\n").arg(opened).toUtf8());
+    opener.close();
+    QVERIFY(opener.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+
+    JourneyProgram program(*m_home, m_x11, m_engines.proxy().port());
+    program.putFirstOnPath(desktop.path());
+    const QString mainWindow = startProgram(program);
+    QVERIFY2(!mainWindow.isEmpty(), qPrintable(program.errors()));
+    const QString main = mainWindowTitle;
+    QVERIFY(m_x11.click(m_x11.waitForText(main, QStringLiteral("QTreeWidgetItem"), site)));
+    const X11Session::Place failed =
+        m_x11.waitForText(main, QStringLiteral("QTableCell"), QStringLiteral("Update Failed"));
+    QVERIFY(failed.isValid());
+    QVERIFY(m_x11.click(m_x11.waitForText(main, QStringLiteral("QTableCell"), QStringLiteral("3"))));
+    QVERIFY(m_x11.click(failed));
+    QFile record(opened);
+    QVERIFY(QTest::qWaitFor([&] { return record.exists() && record.size() > 0; }, 10000));
+    QVERIFY(record.open(QIODevice::ReadOnly));
+    QCOMPARE(QString::fromUtf8(record.readAll()), QStringLiteral("https://www.quorvane.example/help/update-failed/\n"));
+    m_x11.screenshot(artefact(QStringLiteral("failed-cell.png")));
     QVERIFY2(program.quit(m_x11, mainWindow), qPrintable(program.errors()));
 }
 

@@ -9,9 +9,8 @@
 #include "app/AutoReportExporter.h"
 #include "app/PopupMessage.h"
 #include "app/RankCells.h"
-#include "core/session/CheckRecorder.h"
-#include "dialogs/summary/KeywordsSummaryTable.h"
 #include "core/model/KeywordProject.h"
+#include "dialogs/summary/KeywordsSummaryTable.h"
 #include "gui/ModalSeam.h"
 #include "tests/support/DesktopOpenRecorder.h"
 
@@ -21,7 +20,6 @@
 #include <QPointer>
 #include <QProcess>
 #include <QPushButton>
-#include <QSignalSpy>
 #include <QStandardItemModel>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -608,7 +606,8 @@ void TestMainWindowChecks::cancelledRunIsNotReportedAsFinished()
     QHash<QString, qint64> lights;
     for (int row = 0; row < summary->rowCount(); ++row)
         lights.insert(summary->item(row, 0)->text(), summary->item(row, 0)->icon().cacheKey());
-    QCOMPARE(lights.value(QStringLiteral("blue widgets")), RankCells::icon(QStringLiteral(":allUpdated.png")).cacheKey());
+    QCOMPARE(lights.value(QStringLiteral("blue widgets")),
+             RankCells::icon(QStringLiteral(":allUpdated.png")).cacheKey());
     QCOMPARE(lights.value(QStringLiteral("red widgets")), RankCells::icon(QStringLiteral(":noUpdated.png")).cacheKey());
 
     // The next command is accepted again, and its end is a finished run.

@@ -199,8 +199,7 @@ void TestSummaryView::failedCellOpensItsHelp()
     const auto click = [&](const char* keyword, int column) {
         const QModelIndex index = summary.model->indexFromItem(summary.cell(keyword, column));
         summary.table->scrollTo(index);
-        QTest::mouseClick(summary.table->viewport(), Qt::LeftButton, {},
-                          summary.table->visualRect(index).center());
+        QTest::mouseClick(summary.table->viewport(), Qt::LeftButton, {}, summary.table->visualRect(index).center());
     };
     click("blue", googleColumn);
     click("red", googleColumn);
