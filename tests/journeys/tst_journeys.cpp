@@ -89,6 +89,9 @@ private:
     QString generateReport(const QString& keys, const QString& period, const QString& folder);
     // Ticks a checkable tree item: a click on its check box, at its left.
     bool tick(const X11Session::Place& item);
+    // The New Profile dialog filled in: the site, the keywords "blue
+    // widgets" and "red widgets", and Ask's variants of the areas ticked.
+    void fillNewProfile(const QString& dialog, const QString& site, const QStringList& areas);
     // Two weeks of ranks for each keyword and variant of a profile.
     static void storeHistory(SqlDb& store, const QString& site, const QStringList& keywords,
                              const QStringList& engines);
@@ -214,6 +217,30 @@ bool TestJourneys::tick(const X11Session::Place& item)
     return m_x11.click(box);
 }
 
+void TestJourneys::fillNewProfile(const QString& dialog, const QString& site, const QStringList& areas)
+{
+    QVERIFY(m_x11.typeInto(dialog, QStringLiteral("lineEditSiteUrl"), site));
+    QVERIFY(m_x11.click(m_x11.waitForNamed(dialog, QStringLiteral("textEditKeywords"))));
+    m_x11.type(QStringLiteral("blue widgets"));
+    m_x11.key(QStringLiteral("Return"));
+    m_x11.type(QStringLiteral("red widgets"));
+    QVERIFY(m_x11.typeInto(dialog, QStringLiteral("lineEditFilter"), QStringLiteral("ask.")));
+    // The filter hides the other engines' variants; the map follows a moment later.
+    QTest::qWait(1000);
+    for (const QString& area : areas) {
+        const QString label = QStringLiteral("^ask\\..* \\(%1\\)$").arg(area);
+        const QString key = QStringLiteral("Ask_%1_English").arg(area);
+        // A tick shows in the list of chosen variants; a click on a place the
+        // map had not caught up with yet is tried again.
+        bool ticked = false;
+        for (int attempt = 0; attempt < 3 && !ticked; ++attempt) {
+            QVERIFY2(tick(m_x11.waitForMatching(dialog, QStringLiteral("QTreeWidgetItem"), label)), qPrintable(area));
+            ticked = m_x11.waitForText(dialog, QStringLiteral("QTreeWidgetItem"), key, 2000).isValid();
+        }
+        QVERIFY2(ticked, qPrintable(key));
+    }
+}
+
 void TestJourneys::storeHistory(SqlDb& store, const QString& site, const QStringList& keywords,
                                 const QStringList& engines)
 {
@@ -259,26 +286,9 @@ void TestJourneys::firstStartNewProfileAndUpdate()
     const QString dialogWindow = m_x11.waitForWindow(dialog);
     QVERIFY2(!dialogWindow.isEmpty(), qPrintable(program.errors()));
     m_x11.focus(dialogWindow);
-    QVERIFY(m_x11.typeInto(dialog, QStringLiteral("lineEditSiteUrl"), site));
-    QVERIFY(m_x11.click(m_x11.waitForNamed(dialog, QStringLiteral("textEditKeywords"))));
-    m_x11.type(QStringLiteral("blue widgets"));
-    m_x11.key(QStringLiteral("Return"));
-    m_x11.type(QStringLiteral("red widgets"));
-    QVERIFY(m_x11.typeInto(dialog, QStringLiteral("lineEditFilter"), QStringLiteral("ask.")));
-    // The filter hides the other engines' variants; the map follows a moment later.
-    QTest::qWait(1000);
-    for (const QString& area : areas) {
-        const QString label = QStringLiteral("^ask\\..* \\(%1\\)$").arg(area);
-        const QString key = QStringLiteral("Ask_%1_English").arg(area);
-        // A tick shows in the list of chosen variants; a click on a place the
-        // map had not caught up with yet is tried again.
-        bool ticked = false;
-        for (int attempt = 0; attempt < 3 && !ticked; ++attempt) {
-            QVERIFY2(tick(m_x11.waitForMatching(dialog, QStringLiteral("QTreeWidgetItem"), label)), qPrintable(area));
-            ticked = m_x11.waitForText(dialog, QStringLiteral("QTreeWidgetItem"), key, 2000).isValid();
-        }
-        QVERIFY2(ticked, qPrintable(key));
-    }
+    fillNewProfile(dialog, site, areas);
+    if (QTest::currentTestFailed())
+        return;
     m_x11.screenshot(artefact(QStringLiteral("journey1-new-profile.png")));
     QVERIFY(m_x11.click(m_x11.waitForNamed(dialog, QStringLiteral("pushButtonOk"))));
     QVERIFY(m_x11.waitForWindowGone(dialog));
@@ -307,16 +317,7 @@ void TestJourneys::firstStartNewProfileAndUpdate()
     // The summary of the profile lists both keywords with rank 1.
     QVERIFY(m_x11.click(m_x11.waitForText(main, QStringLiteral("QTreeWidgetItem"), site)));
     QVERIFY(m_x11.waitForText(main, QStringLiteral("QTableCell"), QStringLiteral("red widgets")).isValid());
-    const auto cellsInRowOf = [&](const QString& text) {
-        const X11Session::Place first = m_x11.waitForText(main, QStringLiteral("QTableCell"), text);
-        QStringList row;
-        for (const X11Session::Place& cell : m_x11.placesOf(main, QStringLiteral("QTableCell"))) {
-            if (cell.name == first.name && cell.rect.center().y() == first.rect.center().y())
-                row.append(cell.text);
-        }
-        return row;
-    };
-    const QStringList summaryRow = cellsInRowOf(QStringLiteral("blue widgets"));
+    const QStringList summaryRow = cellsInRowOf(main, QStringLiteral("blue widgets"));
     QVERIFY2(summaryRow.filter(QRegularExpression(QStringLiteral("^1\\b"))).size() >= 1,
              qPrintable(summaryRow.join(QLatin1Char('|'))));
     m_x11.screenshot(artefact(QStringLiteral("journey1-summary.png")));
@@ -658,23 +659,9 @@ void TestJourneys::newProfileFitsTheScreenAndShowsUncheckedRanks()
     // The keywords' box stays usable in the smaller dialog.
     QVERIFY(m_x11.waitForNamed(dialog, QStringLiteral("textEditKeywords")).rect.height() >= 40);
 
-    QVERIFY(m_x11.typeInto(dialog, QStringLiteral("lineEditSiteUrl"), site));
-    QVERIFY(m_x11.click(m_x11.waitForNamed(dialog, QStringLiteral("textEditKeywords"))));
-    m_x11.type(QStringLiteral("blue widgets"));
-    m_x11.key(QStringLiteral("Return"));
-    m_x11.type(QStringLiteral("red widgets"));
-    QVERIFY(m_x11.typeInto(dialog, QStringLiteral("lineEditFilter"), QStringLiteral("ask.")));
-    QTest::qWait(1000);
-    for (const QString& area : {QStringLiteral("USA"), QStringLiteral("Germany")}) {
-        const QString label = QStringLiteral("^ask\\..* \\(%1\\)$").arg(area);
-        const QString key = QStringLiteral("Ask_%1_English").arg(area);
-        bool ticked = false;
-        for (int attempt = 0; attempt < 3 && !ticked; ++attempt) {
-            QVERIFY2(tick(m_x11.waitForMatching(dialog, QStringLiteral("QTreeWidgetItem"), label)), qPrintable(area));
-            ticked = m_x11.waitForText(dialog, QStringLiteral("QTreeWidgetItem"), key, 2000).isValid();
-        }
-        QVERIFY2(ticked, qPrintable(key));
-    }
+    fillNewProfile(dialog, site, {QStringLiteral("USA"), QStringLiteral("Germany")});
+    if (QTest::currentTestFailed())
+        return;
     QVERIFY(m_x11.click(m_x11.waitForNamed(dialog, QStringLiteral("pushButtonOk"))));
     QVERIFY(m_x11.waitForWindowGone(dialog));
 
