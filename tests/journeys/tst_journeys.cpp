@@ -633,7 +633,8 @@ void TestJourneys::newProfileFitsTheScreenAndShowsUncheckedRanks()
     // the summary shows.
     m_engines.addRoute(FixtureRoute::at(domainForAsk(QStringLiteral("Germany")), QStringLiteral("/web")),
                        FixtureResponse::file(QStringLiteral("checking/ask_page0.html")).withDelay(8000));
-    prepareHome([](ProgramOptions&) {});
+    QTemporaryDir reports;
+    prepareHome([&](ProgramOptions& o) { o.setAutoExportLocation(reports.path()); });
     JourneyProgram program(*m_home, m_x11, m_engines.proxy().port());
     const QString mainWindow = startProgram(program);
     QVERIFY2(!mainWindow.isEmpty(), qPrintable(program.errors()));
@@ -718,6 +719,26 @@ void TestJourneys::newProfileFitsTheScreenAndShowsUncheckedRanks()
                  qPrintable(detail.join(QLatin1Char('|'))));
     QVERIFY2(detail.filter(QStringLiteral("Not in")).isEmpty() && !detail.contains(QStringLiteral("X")),
              qPrintable(detail.join(QLatin1Char('|'))));
+
+    // The profile's reports say the same: no previous rank and no change.
+    QVERIFY(m_x11.click(m_x11.waitForText(main, QStringLiteral("QTreeWidgetItem"), site)));
+    m_x11.focus(mainWindow);
+    const QString html = generateReport(QStringLiteral("ctrl+e ctrl+t"), QStringLiteral("Week"), reports.path());
+    QVERIFY2(html.endsWith(QLatin1String(".html")), qPrintable(html));
+    QFile htmlFile(html);
+    QVERIFY(htmlFile.open(QIODevice::ReadOnly));
+    const QString page = QString::fromUtf8(htmlFile.readAll());
+    const QString rankRow = page.mid(page.indexOf(QLatin1String("<td>blue widgets</td>")), 600);
+    QVERIFY2(rankRow.contains(QLatin1String("<td>1</td><td>-</td><td>-</td>")), qPrintable(rankRow));
+    m_x11.focus(mainWindow);
+    const QString pdf = generateReport(QStringLiteral("ctrl+e ctrl+f"), QStringLiteral("Week"), reports.path());
+    QVERIFY2(pdf.endsWith(QLatin1String(".pdf")), qPrintable(pdf));
+    // Kept as a picture to look at.
+    QProcess picture;
+    picture.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("60"), QStringLiteral("-png"),
+                                               QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
+                                               QStringLiteral("2"), pdf, artefact(QStringLiteral("journey5-report"))});
+    QVERIFY(picture.waitForFinished(30000));
     QVERIFY2(program.quit(m_x11, mainWindow), qPrintable(program.errors()));
 }
 
