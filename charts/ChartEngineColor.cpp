@@ -75,7 +75,8 @@ int ChartEngineColor::rowPitch() const
 
 int ChartEngineColor::rowRoom() const
 {
-    return qMax(m_size.width() - int(x()), m_blockSize.width() + textGap + 1);
+    // The chart's right edge keeps the gap an entry keeps after itself.
+    return qMax(m_size.width() - int(x()) - entryGap, m_blockSize.width() + textGap + 1);
 }
 
 QList<ChartEngineColor::EntryPlace> ChartEngineColor::entryPlaces() const

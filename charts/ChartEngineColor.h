@@ -59,7 +59,7 @@ public:
 
 private:
     // The width the entries may take: the legend's width less its place
-    // in the chart.
+    // in the chart and a gap at the right.
     int rowRoom() const;
     // The height of one row of entries, and of each entry's text box.
     int rowPitch() const;

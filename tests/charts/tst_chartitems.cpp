@@ -187,7 +187,7 @@ void TestChartItems::legendWrapsEntriesItsWidthCannotHold()
     const QFontMetrics metrics(QFont(QStringLiteral("LucidaGrande"), 13, QFont::Bold));
     const int twoEntries =
         10 + 5 + metrics.horizontalAdvance(texts.at(0)) + 10 + 10 + 5 + metrics.horizontalAdvance(texts.at(1));
-    legend.resetWidth(twoEntries + 5);
+    legend.resetWidth(twoEntries + 15);
     QList<ChartEngineColor::EntryPlace> places = legend.entryPlaces();
     QCOMPARE(places.size(), texts.size());
     // Two per row at most; rows above the last one, the last at the top 0.
@@ -199,7 +199,7 @@ void TestChartItems::legendWrapsEntriesItsWidthCannotHold()
         QVERIFY(legend.boundingRect().contains(place.text));
     }
 
-    legend.resetWidth(80);
+    legend.resetWidth(90);
     places = legend.entryPlaces();
     QSet<qreal> rows;
     for (int i = 0; i < places.size(); ++i) {

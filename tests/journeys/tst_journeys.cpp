@@ -90,6 +90,9 @@ private:
     QString generateReport(const QString& keys, const QString& period, const QString& folder);
     // Ticks a checkable tree item: a click on its check box, at its left.
     bool tick(const X11Session::Place& item);
+    // The New Profile dialog filled in: the site, the keywords "blue
+    // widgets" and "red widgets", and Ask's variants of the areas ticked.
+    void fillNewProfile(const QString& dialog, const QString& site, const QStringList& areas);
     // Two weeks of ranks for each keyword and variant of a profile.
     static void storeHistory(SqlDb& store, const QString& site, const QStringList& keywords,
                              const QStringList& engines);
@@ -201,6 +204,30 @@ bool TestJourneys::tick(const X11Session::Place& item)
     return m_x11.click(box);
 }
 
+void TestJourneys::fillNewProfile(const QString& dialog, const QString& site, const QStringList& areas)
+{
+    QVERIFY(m_x11.typeInto(dialog, QStringLiteral("lineEditSiteUrl"), site));
+    QVERIFY(m_x11.click(m_x11.waitForNamed(dialog, QStringLiteral("textEditKeywords"))));
+    m_x11.type(QStringLiteral("blue widgets"));
+    m_x11.key(QStringLiteral("Return"));
+    m_x11.type(QStringLiteral("red widgets"));
+    QVERIFY(m_x11.typeInto(dialog, QStringLiteral("lineEditFilter"), QStringLiteral("ask.")));
+    // The filter hides the other engines' variants; the map follows a moment later.
+    QTest::qWait(1000);
+    for (const QString& area : areas) {
+        const QString label = QStringLiteral("^ask\\..* \\(%1\\)$").arg(area);
+        const QString key = QStringLiteral("Ask_%1_English").arg(area);
+        // A tick shows in the list of chosen variants; a click on a place the
+        // map had not caught up with yet is tried again.
+        bool ticked = false;
+        for (int attempt = 0; attempt < 3 && !ticked; ++attempt) {
+            QVERIFY2(tick(m_x11.waitForMatching(dialog, QStringLiteral("QTreeWidgetItem"), label)), qPrintable(area));
+            ticked = m_x11.waitForText(dialog, QStringLiteral("QTreeWidgetItem"), key, 2000).isValid();
+        }
+        QVERIFY2(ticked, qPrintable(key));
+    }
+}
+
 void TestJourneys::storeHistory(SqlDb& store, const QString& site, const QStringList& keywords,
                                 const QStringList& engines)
 {
@@ -246,26 +273,9 @@ void TestJourneys::firstStartNewProfileAndUpdate()
     const QString dialogWindow = m_x11.waitForWindow(dialog);
     QVERIFY2(!dialogWindow.isEmpty(), qPrintable(program.errors()));
     m_x11.focus(dialogWindow);
-    QVERIFY(m_x11.typeInto(dialog, QStringLiteral("lineEditSiteUrl"), site));
-    QVERIFY(m_x11.click(m_x11.waitForNamed(dialog, QStringLiteral("textEditKeywords"))));
-    m_x11.type(QStringLiteral("blue widgets"));
-    m_x11.key(QStringLiteral("Return"));
-    m_x11.type(QStringLiteral("red widgets"));
-    QVERIFY(m_x11.typeInto(dialog, QStringLiteral("lineEditFilter"), QStringLiteral("ask.")));
-    // The filter hides the other engines' variants; the map follows a moment later.
-    QTest::qWait(1000);
-    for (const QString& area : areas) {
-        const QString label = QStringLiteral("^ask\\..* \\(%1\\)$").arg(area);
-        const QString key = QStringLiteral("Ask_%1_English").arg(area);
-        // A tick shows in the list of chosen variants; a click on a place the
-        // map had not caught up with yet is tried again.
-        bool ticked = false;
-        for (int attempt = 0; attempt < 3 && !ticked; ++attempt) {
-            QVERIFY2(tick(m_x11.waitForMatching(dialog, QStringLiteral("QTreeWidgetItem"), label)), qPrintable(area));
-            ticked = m_x11.waitForText(dialog, QStringLiteral("QTreeWidgetItem"), key, 2000).isValid();
-        }
-        QVERIFY2(ticked, qPrintable(key));
-    }
+    fillNewProfile(dialog, site, areas);
+    if (QTest::currentTestFailed())
+        return;
     m_x11.screenshot(artefact(QStringLiteral("journey1-new-profile.png")));
     QVERIFY(m_x11.click(m_x11.waitForNamed(dialog, QStringLiteral("pushButtonOk"))));
     QVERIFY(m_x11.waitForWindowGone(dialog));
@@ -294,16 +304,7 @@ void TestJourneys::firstStartNewProfileAndUpdate()
     // The summary of the profile lists both keywords with rank 1.
     QVERIFY(m_x11.click(m_x11.waitForText(main, QStringLiteral("QTreeWidgetItem"), site)));
     QVERIFY(m_x11.waitForText(main, QStringLiteral("QTableCell"), QStringLiteral("red widgets")).isValid());
-    const auto cellsInRowOf = [&](const QString& text) {
-        const X11Session::Place first = m_x11.waitForText(main, QStringLiteral("QTableCell"), text);
-        QStringList row;
-        for (const X11Session::Place& cell : m_x11.placesOf(main, QStringLiteral("QTableCell"))) {
-            if (cell.name == first.name && cell.rect.center().y() == first.rect.center().y())
-                row.append(cell.text);
-        }
-        return row;
-    };
-    const QStringList summaryRow = cellsInRowOf(QStringLiteral("blue widgets"));
+    const QStringList summaryRow = cellsInRowOf(main, QStringLiteral("blue widgets"));
     QVERIFY2(summaryRow.filter(QRegularExpression(QStringLiteral("^1\\b"))).size() >= 1,
              qPrintable(summaryRow.join(QLatin1Char('|'))));
     m_x11.screenshot(artefact(QStringLiteral("journey1-summary.png")));
@@ -619,7 +620,8 @@ void TestJourneys::newProfileFitsTheScreenAndShowsUncheckedRanks()
     // the summary shows.
     m_engines.addRoute(FixtureRoute::at(domainForAsk(QStringLiteral("Germany")), QStringLiteral("/web")),
                        FixtureResponse::file(QStringLiteral("checking/ask_page0.html")).withDelay(8000));
-    prepareHome([](ProgramOptions&) {});
+    QTemporaryDir reports;
+    prepareHome([&](ProgramOptions& o) { o.setAutoExportLocation(reports.path()); });
     JourneyProgram program(*m_home, m_x11, m_engines.proxy().port());
     const QString mainWindow = startProgram(program);
     QVERIFY2(!mainWindow.isEmpty(), qPrintable(program.errors()));
@@ -645,23 +647,9 @@ void TestJourneys::newProfileFitsTheScreenAndShowsUncheckedRanks()
     // The keywords' box stays usable in the smaller dialog.
     QVERIFY(m_x11.waitForNamed(dialog, QStringLiteral("textEditKeywords")).rect.height() >= 40);
 
-    QVERIFY(m_x11.typeInto(dialog, QStringLiteral("lineEditSiteUrl"), site));
-    QVERIFY(m_x11.click(m_x11.waitForNamed(dialog, QStringLiteral("textEditKeywords"))));
-    m_x11.type(QStringLiteral("blue widgets"));
-    m_x11.key(QStringLiteral("Return"));
-    m_x11.type(QStringLiteral("red widgets"));
-    QVERIFY(m_x11.typeInto(dialog, QStringLiteral("lineEditFilter"), QStringLiteral("ask.")));
-    QTest::qWait(1000);
-    for (const QString& area : {QStringLiteral("USA"), QStringLiteral("Germany")}) {
-        const QString label = QStringLiteral("^ask\\..* \\(%1\\)$").arg(area);
-        const QString key = QStringLiteral("Ask_%1_English").arg(area);
-        bool ticked = false;
-        for (int attempt = 0; attempt < 3 && !ticked; ++attempt) {
-            QVERIFY2(tick(m_x11.waitForMatching(dialog, QStringLiteral("QTreeWidgetItem"), label)), qPrintable(area));
-            ticked = m_x11.waitForText(dialog, QStringLiteral("QTreeWidgetItem"), key, 2000).isValid();
-        }
-        QVERIFY2(ticked, qPrintable(key));
-    }
+    fillNewProfile(dialog, site, {QStringLiteral("USA"), QStringLiteral("Germany")});
+    if (QTest::currentTestFailed())
+        return;
     QVERIFY(m_x11.click(m_x11.waitForNamed(dialog, QStringLiteral("pushButtonOk"))));
     QVERIFY(m_x11.waitForWindowGone(dialog));
 
@@ -718,6 +706,26 @@ void TestJourneys::newProfileFitsTheScreenAndShowsUncheckedRanks()
                  qPrintable(detail.join(QLatin1Char('|'))));
     QVERIFY2(detail.filter(QStringLiteral("Not in")).isEmpty() && !detail.contains(QStringLiteral("X")),
              qPrintable(detail.join(QLatin1Char('|'))));
+
+    // The profile's reports say the same: no previous rank and no change.
+    QVERIFY(m_x11.click(m_x11.waitForText(main, QStringLiteral("QTreeWidgetItem"), site)));
+    m_x11.focus(mainWindow);
+    const QString html = generateReport(QStringLiteral("ctrl+e ctrl+t"), QStringLiteral("Week"), reports.path());
+    QVERIFY2(html.endsWith(QLatin1String(".html")), qPrintable(html));
+    QFile htmlFile(html);
+    QVERIFY(htmlFile.open(QIODevice::ReadOnly));
+    const QString page = QString::fromUtf8(htmlFile.readAll());
+    const QString rankRow = page.mid(page.indexOf(QLatin1String("<td>blue widgets</td>")), 600);
+    QVERIFY2(rankRow.contains(QLatin1String("<td>1</td><td>-</td><td>-</td>")), qPrintable(rankRow));
+    m_x11.focus(mainWindow);
+    const QString pdf = generateReport(QStringLiteral("ctrl+e ctrl+f"), QStringLiteral("Week"), reports.path());
+    QVERIFY2(pdf.endsWith(QLatin1String(".pdf")), qPrintable(pdf));
+    // Kept as a picture to look at.
+    QProcess picture;
+    picture.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("60"), QStringLiteral("-png"),
+                                               QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
+                                               QStringLiteral("2"), pdf, artefact(QStringLiteral("journey5-report"))});
+    QVERIFY(picture.waitForFinished(30000));
     QVERIFY2(program.quit(m_x11, mainWindow), qPrintable(program.errors()));
 }
 
