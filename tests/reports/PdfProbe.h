@@ -27,6 +27,7 @@ public:
     static QString missingTools();
 
     explicit PdfProbe(const QString& pdfPath);
+    QString path() const { return m_path; }
 
     int pageCount() const;
     QSizeF pageSize(int page) const;

@@ -6,6 +6,7 @@
 #include "tests/reports/ReportFixture.h"
 
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QTest>
 
@@ -72,8 +73,8 @@ public:
         return report;
     }
 
-    // Saves the pages of a report as PNG pictures when QUORVANE_KEEP_PAGES
-    // names a folder, to be looked at.
+    // Saves the pages of a report as PNG pictures, and the file itself,
+    // when QUORVANE_KEEP_PAGES names a folder, to be looked at.
     static void keepPages(const PdfProbe& probe, const QString& name)
     {
         const QString folder = qEnvironmentVariable("QUORVANE_KEEP_PAGES");
@@ -82,6 +83,9 @@ public:
         QDir().mkpath(folder);
         for (int page = 1; page <= probe.pageCount(); ++page)
             probe.picture(page).save(QStringLiteral("%1/%2-%3.png").arg(folder, name).arg(page));
+        const QString copy = QStringLiteral("%1/%2.pdf").arg(folder, name);
+        QFile::remove(copy);
+        QFile::copy(probe.path(), copy);
     }
 
 private:
