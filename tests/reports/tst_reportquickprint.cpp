@@ -171,10 +171,15 @@ void TestReportQuickPrint::keywordPage()
     const PdfProbe probe(report->reportFileName());
     PdfReportFixture::keepPages(probe, QStringLiteral("quick-keyword"));
     QCOMPARE(probe.pageSize(1).toSize(), QSize(1000, 1340));
-    // Rules across the paper, the keyword centred under the top one.
+    // Black rules one point wide across the paper (four pixel rows at four
+    // pixels a point), the keyword centred under the top one.
+    const QImage fine = probe.picture(1, 4 * 72);
     for (const int y : {100, 1240}) {
-        QVERIFY(isRule(probe.ink(1, QRectF(500, y - 1, 1, 2))));
-        QVERIFY(isRule(probe.ink(1, QRectF(948, y - 1, 1, 2))));
+        for (const int x : {500, 948}) {
+            const RuleLook rule = ruleAt(fine, 4, x, y);
+            QVERIFY2(rule.rows >= 3 && rule.rows <= 6 && isBlack(rule.darkest),
+                     qPrintable(QStringLiteral("%1 rows, %2").arg(rule.rows).arg(rule.darkest.name())));
+        }
         QCOMPARE(probe.ink(1, QRectF(953, y - 1, 5, 2)), QColor(Qt::white));
     }
     const PdfProbe::Word keyword = probe.word(1, QStringLiteral("shoes"));
