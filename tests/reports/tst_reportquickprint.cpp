@@ -2,10 +2,14 @@
 // private temporary folder, with paper that grows with the picture, the
 // headline or the keyword, and the picture gone afterwards; written to the
 // report folder or to a printer the caller set up.
+#include "charts/ChartScene.h"
+#include "core/model/EngineItem.h"
+#include "core/store/OwnedObjects.h"
 #include "reports/QuickPrintPicture.h"
 #include "reports/Report.h"
 #include "tests/reports/PdfReportFixture.h"
 
+#include <QFontInfo>
 #include <QPrinter>
 #include <QtTest>
 
@@ -41,6 +45,7 @@ private slots:
     void groupPictureWins();
     void furnitureFollowsThePicture();
     void keywordPage();
+    void keywordChartIsDrawing();
     void pdfPrinterWritesItsFile();
     void unwritableOutput_data();
     void unwritableOutput();
@@ -194,6 +199,65 @@ void TestReportQuickPrint::keywordPage()
     // The company block lies below the paper.
     QVERIFY(!probe.text(1).contains(QStringLiteral("Address:")));
     QVERIFY(probe.text(1).contains(QStringLiteral("Acme Ltd")));
+}
+
+void TestReportQuickPrint::keywordChartIsDrawing()
+{
+    // Four weeks of Google results to a Monday, the day the monthly chart
+    // labels: its last day has a label of its own.
+    const QDate first(2010, 5, 10);
+    const QDate last(2010, 6, 7);
+    for (int day = 0; day <= 28; day += 7)
+        m_fixture->addResult(kShop, QStringLiteral("shoes"), QStringLiteral("Google_USA_English"), 20 + day, 20,
+                             first.addDays(day).toString(QStringLiteral("yyyy-MM-dd 08:00:00")));
+    const OwnedObjects<EngineItem> results(
+        SqlDb::instance()->enginesInDateRange(kShop, QStringLiteral("shoes"), QStringLiteral("2010-05-10"),
+                                              QStringLiteral("2010-06-08")));
+    QVERIFY(!results.isEmpty());
+    Keyword shoes;
+    shoes.setName(QStringLiteral("shoes"));
+    shoes.setProjectUrl(kShop);
+    shoes.setEngines({results.at(results.size() - 1)});
+    // The window's chart as it shows it: a view's size, its screen font.
+    ChartScene chart;
+    chart.setDateRange(ChartScene::OneMonth);
+    chart.resize(QSize(720, 260));
+    chart.generateKeywordData(&shoes, first, last, 0, 100);
+    const QFont screenFont = chart.font();
+
+    // The picture holds the chart at (10, 30); its pixels there are not
+    // the chart any more than the rest.
+    QVERIFY(QuickPrintPicture::save(picture(QSize(750, 300), kTable), QuickPrintPicture::Kind::Keyword));
+    const auto report = quickReport();
+    report->setQuickChart(&chart, QRect(10, 30, 720, 260));
+    QVERIFY(report->doQuickPrintForKeyword(QStringLiteral("shoes")));
+    QCOMPARE(chart.font(), screenFont);
+    const PdfProbe probe(report->reportFileName());
+    PdfReportFixture::keepPages(probe, QStringLiteral("quick-keyword-chart"));
+
+    // The picture stretched from 750 to 901: the chart fills its place, 62
+    // to 927 across and 210 to 470 down, as the picture's pixels did.
+    const QRectF place(62, 210, 865, 260);
+    const QRectF& chartBox = place;
+    const QImage page = probe.picture(1);
+    QVERIFY(!holdsColour(page, place.adjusted(2, 2, -2, -2).toRect(), kTable));
+    QVERIFY(isNear(probe.pixel(1, 56, 190), kTable));
+    // Drawn, not a picture: the only pictures are the logo and the window's
+    // picture, and what the chart writes is text, the last day's label too,
+    // as tall as on screen.
+    QCOMPARE(probe.images(1), QList<QSize>({QSize(200, 46), QSize(750, 300)}));
+    const PdfProbe::Word lastLabel = probe.word(1, QStringLiteral("06/07/2010"));
+    QVERIFY2(chartBox.contains(lastLabel.box), qPrintable(probe.text(1)));
+    QVERIFY(probe.text(1).contains(QStringLiteral("Rank")));
+    const int screenPixels = QFontInfo(screenFont).pixelSize();
+    QVERIFY2(lastLabel.box.height() >= screenPixels,
+             qPrintable(QStringLiteral("%1 against %2").arg(lastLabel.box.height()).arg(screenPixels)));
+    // The chart's grey border at the left and along the bottom to its right
+    // end; nothing outside the rules' ends.
+    QVERIFY(probe.ink(1, QRectF(chartBox.left(), 250, 3, 10)) != QColor(Qt::white));
+    QVERIFY(probe.ink(1, QRectF(chartBox.right() - 3, chartBox.bottom() - 10, 3, 8)) != QColor(Qt::white));
+    QCOMPARE(probe.ink(1, QRectF(0, 0, 48, 1340)), QColor(Qt::white));
+    QCOMPARE(probe.ink(1, QRectF(953, 0, 47, 1340)), QColor(Qt::white));
 }
 
 void TestReportQuickPrint::pdfPrinterWritesItsFile()
