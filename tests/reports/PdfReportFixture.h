@@ -73,21 +73,6 @@ public:
         return report;
     }
 
-    // Saves the pages of a report as PNG pictures, and the file itself,
-    // when QUORVANE_KEEP_PAGES names a folder, to be looked at.
-    static void keepPages(const PdfProbe& probe, const QString& name)
-    {
-        const QString folder = qEnvironmentVariable("QUORVANE_KEEP_PAGES");
-        if (folder.isEmpty())
-            return;
-        QDir().mkpath(folder);
-        for (int page = 1; page <= probe.pageCount(); ++page)
-            probe.picture(page).save(QStringLiteral("%1/%2-%3.png").arg(folder, name).arg(page));
-        const QString copy = QStringLiteral("%1/%2.pdf").arg(folder, name);
-        QFile::remove(copy);
-        QFile::copy(probe.path(), copy);
-    }
-
 private:
     QTemporaryDir m_pictures;
 };

@@ -93,7 +93,7 @@ void TestReportQuickPrint::summaryPage()
     QVERIFY(!QFile::exists(QuickPrintPicture::path(QuickPrintPicture::Kind::Profile)));
 
     const PdfProbe probe(report->reportFileName());
-    PdfReportFixture::keepPages(probe, QStringLiteral("quick-summary-") + QTest::currentDataTag());
+    probe.keepPages(QStringLiteral("quick-summary-") + QTest::currentDataTag());
     QCOMPARE(probe.pageCount(), 1);
     QCOMPARE(probe.pageSize(1).toSize(), paper);
     QVERIFY2(probe.text(1).contains(QStringLiteral("Profile: shop.example Report Generated: 2010-06-12")),
@@ -125,7 +125,7 @@ void TestReportQuickPrint::longHeadlineShrinks()
     report->setIsQuickPrint(true);
     QVERIFY(report->doQuickPrintForProfile(QSize(300, 200)));
     const PdfProbe probe(report->reportFileName());
-    PdfReportFixture::keepPages(probe, QStringLiteral("quick-long-headline"));
+    probe.keepPages(QStringLiteral("quick-long-headline"));
     // 10 points instead of 18: the whole headline on the paper.
     const PdfProbe::Word profile = probe.word(1, QStringLiteral("Profile:"));
     QVERIFY2(profile.box.height() < 14, qPrintable(QString::number(profile.box.height())));
@@ -158,7 +158,7 @@ void TestReportQuickPrint::furnitureFollowsThePicture()
     const auto report = quickReport();
     QVERIFY(report->doQuickPrintForProfile(QSize(600, 400)));
     const PdfProbe probe(report->reportFileName());
-    PdfReportFixture::keepPages(probe, QStringLiteral("quick-furniture"));
+    probe.keepPages(QStringLiteral("quick-furniture"));
     QVERIFY(qAbs(probe.word(1, QStringLiteral("Ltd")).box.right() - 739) < 2);
     const PdfProbe::Word address = probe.word(1, QStringLiteral("Address:"));
     QVERIFY2(qAbs(address.box.top() - 1191.45) < 2.5, qPrintable(QString::number(address.box.top())));
@@ -174,7 +174,7 @@ void TestReportQuickPrint::keywordPage()
     QCOMPARE(report->reportFileName(), m_fixture->exportDir() + QStringLiteral("/shop.example_shoes_2010-06-12.pdf"));
     QVERIFY(!QFile::exists(QuickPrintPicture::path(QuickPrintPicture::Kind::Keyword)));
     const PdfProbe probe(report->reportFileName());
-    PdfReportFixture::keepPages(probe, QStringLiteral("quick-keyword"));
+    probe.keepPages(QStringLiteral("quick-keyword"));
     QCOMPARE(probe.pageSize(1).toSize(), QSize(1000, 1340));
     // Black rules one point wide across the paper (four pixel rows at four
     // pixels a point), the keyword centred under the top one.
@@ -233,7 +233,7 @@ void TestReportQuickPrint::keywordChartIsDrawing()
     QVERIFY(report->doQuickPrintForKeyword(QStringLiteral("shoes")));
     QCOMPARE(chart.font(), screenFont);
     const PdfProbe probe(report->reportFileName());
-    PdfReportFixture::keepPages(probe, QStringLiteral("quick-keyword-chart"));
+    probe.keepPages(QStringLiteral("quick-keyword-chart"));
 
     // The picture stretched from 750 to 901: the chart fills its place, 62
     // to 927 across and 210 to 470 down, as the picture's pixels did.
