@@ -430,6 +430,9 @@ private:
     bool printCurrentItem(Report& report, QTreeWidgetItem* current, KeywordProject* profile);
     // The keyword summary table drawn whole, for the quick print.
     QImage summaryPicture(const KeywordProject* profile) const;
+    // Where the keyword chart stands in frame (a widget that holds it); empty
+    // when it is not shown there.
+    QRect chartPlaceIn(const QWidget* frame) const;
 
     // The summary of a profile or group (MainWindowSummary.cpp).
     void showKeywordsSummaryInTable(QList<Keyword*> keywords);

@@ -4,6 +4,7 @@
 
 #include "app/ProfileTreeWidget.h"
 #include "app/SummaryPictureSize.h"
+#include "charts/ChartView.h"
 #include "charts/ChartRanges.h"
 #include "core/ProgramClock.h"
 #include "core/model/KeywordProject.h"
@@ -234,6 +235,7 @@ bool MainWindow::printCurrentItem(Report& report, QTreeWidgetItem* current, Keyw
             return false;
         const QString keyword = current->text(0);
         report.setQuickKeywordName(keyword);
+        report.setQuickChart(chartScene, chartPlaceIn(ui->frameDetailView));
         report.setReportDateRange(ChartRanges::startDate(chartRange, ProgramClock::today()), ProgramClock::today());
         return report.doQuickPrintForKeyword(keyword);
     }
@@ -252,6 +254,15 @@ bool MainWindow::printCurrentItem(Report& report, QTreeWidgetItem* current, Keyw
     }
     report.setExportKeywords(profile->keywordList());
     return report.doQuickPrintForProfile(picture.size());
+}
+
+QRect MainWindow::chartPlaceIn(const QWidget* frame) const
+{
+    // The scene fills the view's viewport, not its frame.
+    const QWidget* viewport = chartView->viewport();
+    if (!viewport->isVisibleTo(frame))
+        return QRect();
+    return QRect(viewport->mapTo(frame, QPoint(0, 0)), viewport->size());
 }
 
 QImage MainWindow::summaryPicture(const KeywordProject* profile) const

@@ -136,6 +136,12 @@ void Report::setQuickKeywordName(const QString& name)
     quickKeywordName = name;
 }
 
+void Report::setQuickChart(ChartScene* scene, const QRect& placeInPicture)
+{
+    m_quickChart = scene;
+    m_quickChartPlace = placeInPicture;
+}
+
 void Report::setQuickGroupName(const QString& name)
 {
     quickGroupName = name;

@@ -7,6 +7,8 @@
 #include <QFont>
 #include <QImage>
 #include <QObject>
+#include <QPointer>
+#include <QRect>
 #include <QRectF>
 #include <QSize>
 #include <QString>
@@ -110,6 +112,10 @@ public:
     void setGraphPageHeight(int height);
     void setQuickKeywordName(const QString& name);
     void setQuickGroupName(const QString& name);
+    // The chart the keyword's quick-print picture shows, and where in the
+    // picture it stands: the page paints it there as drawing, sharp on
+    // paper, instead of the picture's pixels. The scene is the caller's.
+    void setQuickChart(ChartScene* scene, const QRect& placeInPicture);
     // The file extension: "html", "csv" or "pdf".
     void setReportFormat(const QString& format);
     void setExportKeywords(QStringList keywords);
@@ -439,6 +445,8 @@ private:
     bool isInsertChartForTop = false;
     QString quickGroupName;
     QString quickKeywordName;
+    QPointer<ChartScene> m_quickChart;
+    QRect m_quickChartPlace;
     bool isHideColorBlockForBasic = false;
     bool isHideColorBlockForGraphic = false;
     bool isQuickPrint = false;

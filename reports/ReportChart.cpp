@@ -20,19 +20,37 @@ constexpr struct
     {178, ChartScene::SixMonths},
 };
 
-// The chart font at the size it has in the chart's picture on screen, fixed
+// A chart font at the size it has in the chart's picture on screen, fixed
 // in chart units. A font given in points is sized by the device it is
 // painted on, and a page is painted at 72 units per inch: the chart's labels
 // would change size against its lines there.
-QFont chartFont()
+QFont inChartUnits(const QFont& chartFont)
 {
     QImage screenLike(1, 1, QImage::Format_ARGB32_Premultiplied);
     QPainter painter(&screenLike);
-    painter.setFont(QFont(QStringLiteral("LucidaGrande")));
+    painter.setFont(chartFont);
     QFont font = painter.font();
     font.setPixelSize(std::max(1, painter.fontInfo().pixelSize()));
     return font;
 }
+
+// Gives a scene the font in chart units while it is painted on a page, and
+// its own font back afterwards (a window's scene goes on showing with it).
+class ChartFontOnPage
+{
+public:
+    explicit ChartFontOnPage(ChartScene& scene) : m_scene(scene), m_own(scene.font())
+    {
+        m_scene.setFont(inChartUnits(m_own));
+    }
+    ~ChartFontOnPage() { m_scene.setFont(m_own); }
+    ChartFontOnPage(const ChartFontOnPage&) = delete;
+    ChartFontOnPage& operator=(const ChartFontOnPage&) = delete;
+
+private:
+    ChartScene& m_scene;
+    const QFont m_own;
+};
 
 } // namespace
 
@@ -48,7 +66,7 @@ std::unique_ptr<ChartScene> ReportChart::makeScene(qint64 days, ChartScene::Date
     }
     scene->setDateRange(range);
     scene->resize(size);
-    scene->setFont(chartFont());
+    scene->setFont(inChartUnits(QFont(QStringLiteral("LucidaGrande"))));
     return scene;
 }
 
@@ -62,7 +80,8 @@ void ReportChart::paint(ChartScene& scene, QPainter& painter, const QRectF& box)
 {
     if (box.isEmpty())
         return;
+    const ChartFontOnPage font(scene);
     painter.save();
-    scene.render(&painter, box, QRectF(QPointF(0, 0), QSizeF(size)), Qt::KeepAspectRatio);
+    scene.render(&painter, box, scene.sceneRect(), Qt::IgnoreAspectRatio);
     painter.restore();
 }

@@ -26,7 +26,11 @@ public:
     // never bigger than the chart's own size.
     static QRectF fittedBox(const QRectF& area);
 
-    // Paints the scene's chart into box as drawing, not as a picture: lines
-    // and labels stay sharp on paper at any size, and the labels stay text.
+    // Paints the scene's whole chart into box as drawing, not as a picture:
+    // lines and labels stay sharp on paper at any size, and the labels stay
+    // text. The chart fills box (a box from fittedBox keeps its proportions),
+    // and its labels keep their size against its lines as on screen. Serves
+    // a report's own scene and a window's scene alike; the scene is left as
+    // it was.
     static void paint(ChartScene& scene, QPainter& painter, const QRectF& box);
 };

@@ -1,5 +1,7 @@
 #include "tests/reports/PdfProbe.h"
 
+#include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -160,4 +162,17 @@ QStringList PdfProbe::fonts() const
     for (qsizetype i = 2; i < lines.size(); ++i)
         fonts << lines.at(i).simplified();
     return fonts;
+}
+
+void PdfProbe::keepPages(const QString& name) const
+{
+    const QString folder = qEnvironmentVariable("QUORVANE_KEEP_PAGES");
+    if (folder.isEmpty())
+        return;
+    QDir().mkpath(folder);
+    for (int page = 1; page <= pageCount(); ++page)
+        picture(page).save(QStringLiteral("%1/%2-%3.png").arg(folder, name).arg(page));
+    const QString copy = QStringLiteral("%1/%2.pdf").arg(folder, name);
+    QFile::remove(copy);
+    QFile::copy(m_path, copy);
 }

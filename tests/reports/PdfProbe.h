@@ -27,6 +27,7 @@ public:
     static QString missingTools();
 
     explicit PdfProbe(const QString& pdfPath);
+    QString path() const { return m_path; }
 
     int pageCount() const;
     QSizeF pageSize(int page) const;
@@ -49,6 +50,9 @@ public:
     QColor ink(int page, const QRectF& box) const;
     // One line per font: name, type, embedded ("yes"/"no").
     QStringList fonts() const;
+    // Saves the pages as PNG pictures, and the file itself, under name when
+    // QUORVANE_KEEP_PAGES names a folder, to be looked at.
+    void keepPages(const QString& name) const;
 
 private:
     QString run(const QString& program, const QStringList& arguments) const;

@@ -6,6 +6,7 @@
 #include "tests/reports/ReportFixture.h"
 
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QTest>
 
@@ -70,18 +71,6 @@ public:
         report->setReportExportDir(folder.isNull() ? exportDir() : folder);
         report->setExportKeywords(profile(url)->keywordList());
         return report;
-    }
-
-    // Saves the pages of a report as PNG pictures when QUORVANE_KEEP_PAGES
-    // names a folder, to be looked at.
-    static void keepPages(const PdfProbe& probe, const QString& name)
-    {
-        const QString folder = qEnvironmentVariable("QUORVANE_KEEP_PAGES");
-        if (folder.isEmpty())
-            return;
-        QDir().mkpath(folder);
-        for (int page = 1; page <= probe.pageCount(); ++page)
-            probe.picture(page).save(QStringLiteral("%1/%2-%3.png").arg(folder, name).arg(page));
     }
 
 private:

@@ -86,7 +86,7 @@ void TestReportPdfBasic::indexPageOverview()
     QVERIFY(report->doBasicKeywordsExport());
     QCOMPARE(report->reportExportFileName(), f.exportDir() + QStringLiteral("/(Basic)shop.example(2010-06-12).pdf"));
     const PdfProbe probe(report->reportExportFileName());
-    PdfReportFixture::keepPages(probe, QStringLiteral("basic-overview"));
+    probe.keepPages(QStringLiteral("basic-overview"));
     QCOMPARE(probe.pageCount(), 2);
     QCOMPARE(probe.pageSize(1).toSize(), QSize(595, 842));
 
@@ -210,7 +210,7 @@ void TestReportPdfBasic::rankCells()
     report->setIsHideColorBlockForBasic(hideBlock);
     QVERIFY(report->doBasicKeywordsExport());
     const PdfProbe probe(report->reportExportFileName());
-    PdfReportFixture::keepPages(probe, QStringLiteral("basic-cell-") + QTest::currentDataTag());
+    probe.keepPages(QStringLiteral("basic-cell-") + QTest::currentDataTag());
 
     // One variant: the column is 300 wide, its left half holds the rank.
     const int width = columnWidth(1);
@@ -274,7 +274,7 @@ void TestReportPdfBasic::changeTextWholeInNarrowColumns()
     const auto report = f.pdfReport(kShop, kDay, kDay);
     QVERIFY(report->doBasicKeywordsExport());
     const PdfProbe probe(report->reportExportFileName());
-    PdfReportFixture::keepPages(probe, QStringLiteral("basic-narrow-") + QTest::currentDataTag());
+    probe.keepPages(QStringLiteral("basic-narrow-") + QTest::currentDataTag());
     const QImage page = probe.picture(2);
     const QList<PdfProbe::Word> words = probe.words(2);
     const int width = columnWidth(engines);
@@ -328,7 +328,7 @@ void TestReportPdfBasic::tablePages()
     const auto report = f.pdfReport(kShop, kDay, kDay);
     QVERIFY(report->doBasicKeywordsExport());
     const PdfProbe probe(report->reportExportFileName());
-    PdfReportFixture::keepPages(probe, QStringLiteral("basic-pages-") + QTest::currentDataTag());
+    probe.keepPages(QStringLiteral("basic-pages-") + QTest::currentDataTag());
     QCOMPARE(probe.pageCount(), pages);
 
     // Every table page: furniture, the table frame with its header band, and
@@ -409,7 +409,7 @@ void TestReportPdfBasic::engineHeaders()
     const auto report = f.pdfReport(kShop, kDay, kDay);
     QVERIFY(report->doBasicKeywordsExport());
     const PdfProbe probe(report->reportExportFileName());
-    PdfReportFixture::keepPages(probe, QStringLiteral("basic-headers-") + QTest::currentDataTag());
+    probe.keepPages(QStringLiteral("basic-headers-") + QTest::currentDataTag());
     // The header band's texts, column by column (a long label wraps).
     const int width = engines > 0 ? columnWidth(engines) : 0;
     const QList<PdfProbe::Word> words = probe.words(2);
@@ -480,7 +480,7 @@ void TestReportPdfBasic::addMoreDataPage()
     const auto report = f.pdfReport(kShop, kDay, kDay);
     QVERIFY(report->doBasicKeywordsExport());
     const PdfProbe probe(report->reportExportFileName());
-    PdfReportFixture::keepPages(probe, QStringLiteral("basic-more-") + QTest::currentDataTag());
+    probe.keepPages(QStringLiteral("basic-more-") + QTest::currentDataTag());
     QCOMPARE(probe.pageCount(), 1);
     QCOMPARE(probe.pageSize(1).toSize(), QSize(800, height));
     // No furniture, no frame: month labels and rows only.

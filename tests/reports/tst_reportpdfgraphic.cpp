@@ -87,7 +87,7 @@ void TestReportPdfGraphic::chartsTwoToAPage()
     QCOMPARE(report->reportExportFileName(),
              f.exportDir() + QStringLiteral("/(Graphic)shop.example(2024-01-01 To 2024-01-31).pdf"));
     const PdfProbe probe(report->reportExportFileName());
-    PdfReportFixture::keepPages(probe, QStringLiteral("graphic-charts-") + QTest::currentDataTag());
+    probe.keepPages(QStringLiteral("graphic-charts-") + QTest::currentDataTag());
     QCOMPARE(probe.pageCount(), pages);
     // Without a page size of the user's: A4.
     QCOMPARE(probe.pageSize(1).toSize(), QSize(595, 842));
@@ -124,7 +124,7 @@ void TestReportPdfGraphic::indexPage()
     report->setReportDateFormat(2);
     QVERIFY(report->doGraphicKeywordsExport());
     const PdfProbe probe(report->reportExportFileName());
-    PdfReportFixture::keepPages(probe, QStringLiteral("graphic-index"));
+    probe.keepPages(QStringLiteral("graphic-index"));
     const QString text = probe.text(1);
     // 30 days: a monthly report, from the first day to the last as chosen.
     QVERIFY2(text.contains(QStringLiteral("http://shop.example/ Monthly Report 01-01-2024 To 31-01-2024")),
@@ -182,7 +182,7 @@ void TestReportPdfGraphic::chartsInsideTheRules()
     }
     QVERIFY(report->doGraphicKeywordsExport());
     const PdfProbe probe(report->reportExportFileName());
-    PdfReportFixture::keepPages(probe, QStringLiteral("graphic-rules-") + QTest::currentDataTag());
+    probe.keepPages(QStringLiteral("graphic-rules-") + QTest::currentDataTag());
     QCOMPARE(probe.pageCount(), 2);
     const QRectF inside(50, 100, paper.width() - 100, paper.height() - 200);
     for (int page = 1; page <= 2; ++page) {
@@ -250,7 +250,7 @@ void TestReportPdfGraphic::oneLinePerEngineVariant()
     const auto report = f.pdfReport(kShop, kStart, kEnd);
     QVERIFY(report->doGraphicKeywordsExport());
     const PdfProbe probe(report->reportExportFileName());
-    PdfReportFixture::keepPages(probe, QStringLiteral("graphic-lines"));
+    probe.keepPages(QStringLiteral("graphic-lines"));
     const QImage page = probe.picture(2);
     // The lines, not the chart's rank-10 guide of pure green.
     const auto isColoured = [](const QColor& c) {

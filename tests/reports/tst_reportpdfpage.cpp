@@ -25,7 +25,7 @@ PdfProbe shopReportPages(PdfReportFixture& f, const QString& name)
     if (!report->doBasicKeywordsExport())
         return PdfProbe(QString());
     const PdfProbe probe(report->reportExportFileName());
-    PdfReportFixture::keepPages(probe, name);
+    probe.keepPages(name);
     return probe;
 }
 

@@ -90,7 +90,7 @@ void TestReportPdfProfile::titlePage()
     QCOMPARE(report->reportExportFileName(),
              f.exportDir() + QStringLiteral("/shop.example(2010-06-06 To 2010-06-12).pdf"));
     const PdfProbe probe(report->reportExportFileName());
-    PdfReportFixture::keepPages(probe, QStringLiteral("profile-title-") + QTest::currentDataTag());
+    probe.keepPages(QStringLiteral("profile-title-") + QTest::currentDataTag());
     QCOMPARE(probe.pageCount(), results ? 2 : 1);
     QCOMPARE(probe.pageSize(1).toSize(), kA3);
     // The title centred in (70, 120, W - 139, 81).
@@ -138,7 +138,7 @@ void TestReportPdfProfile::sectionTitleBesideTheLogo()
     const auto report = f.pdfReport(kShop, kDay, kDay);
     QVERIFY(report->exportProfileToPdf());
     const PdfProbe probe(report->reportExportFileName());
-    PdfReportFixture::keepPages(probe, QStringLiteral("profile-section-title-") + QTest::currentDataTag());
+    probe.keepPages(QStringLiteral("profile-section-title-") + QTest::currentDataTag());
     const PdfProbe::Word title = probe.word(2, QStringLiteral("google.com"));
     QVERIFY2(qAbs(title.box.left() - titleLeft) < 2 && qAbs(title.box.top() - 70) < 4,
              qPrintable(QStringLiteral("%1,%2").arg(title.box.left()).arg(title.box.top())));
@@ -161,7 +161,7 @@ void TestReportPdfProfile::sectionsStartNewPages()
     const auto report = f.pdfReport(kShop, kDay, kDay);
     QVERIFY(report->exportProfileToPdf());
     const PdfProbe probe(report->reportExportFileName());
-    PdfReportFixture::keepPages(probe, QStringLiteral("profile-sections"));
+    probe.keepPages(QStringLiteral("profile-sections"));
     // Title page, Google's 30 and 1 rows, Bing's 3 rows on a page of its own.
     QCOMPARE(probe.pageCount(), 4);
 
@@ -244,7 +244,7 @@ void TestReportPdfProfile::changeColumns()
     const auto report = f.pdfReport(kShop, kDay, kDay);
     QVERIFY(report->exportProfileToPdf());
     const PdfProbe probe(report->reportExportFileName());
-    PdfReportFixture::keepPages(probe, QStringLiteral("profile-changes-") + QTest::currentDataTag());
+    probe.keepPages(QStringLiteral("profile-changes-") + QTest::currentDataTag());
     const QStringList headers = withChanges ? QStringList{"Keyword", "Date", "Rank", "WC", "MC", "URL"}
                                             : QStringList{"Keyword", "Date", "Rank", "URL"};
     QCOMPARE(wordsIn(probe, 2, QRectF(69, 127, 655, 21)), headers);
