@@ -84,12 +84,6 @@ QString keywordWithResultsOrderClause()
 EngineItem* SqlDb::engineItemFromRow(const QSqlQuery& row, bool withCompetitors)
 {
     auto* item = new EngineItem(this);
-    readEngineRow(row, withCompetitors, item);
-    return item;
-}
-
-void SqlDb::readEngineRow(const QSqlQuery& row, bool withCompetitors, EngineItem* item)
-{
     item->keywordId = row.value(EngineKeyword).toString();
     item->engineName = row.value(EngineName).toString();
     item->language = row.value(EngineLanguage).toString();
@@ -104,6 +98,7 @@ void SqlDb::readEngineRow(const QSqlQuery& row, bool withCompetitors, EngineItem
     item->note = row.value(EngineNote).toString();
     if (withCompetitors)
         item->compe = splitList(row.value(EngineCompetitors).toString());
+    return item;
 }
 
 QStringList SqlDb::profilesList()
