@@ -31,11 +31,8 @@ bool isNoPermissionText(const QString& systemText)
 } // namespace
 
 FileWriteFailure::FileWriteFailure(Cause cause, const QString& path, const QString& systemText)
-    : m_cause(cause)
-    , m_path(path)
-    , m_systemText(systemText)
-{
-}
+    : m_cause(cause), m_path(path), m_systemText(systemText)
+{}
 
 FileWriteFailure FileWriteFailure::ofWriteError(const QString& path, const QString& systemText)
 {
@@ -112,7 +109,8 @@ QString FileWriteFailure::text() const
     const QString file = QDir::toNativeSeparators(m_path).toHtmlEscaped();
     QString text;
     if (m_cause == Cause::InvalidName)
-        text = translated("File name is invalid, can not create the file <b>%1</b>, please set a valid file!").arg(file);
+        text =
+            translated("File name is invalid, can not create the file <b>%1</b>, please set a valid file!").arg(file);
     else if (m_cause == Cause::WriteFailed)
         text = translated("The file <b>%1</b> could not be written: %2.").arg(file, m_systemText.toHtmlEscaped());
     else

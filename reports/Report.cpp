@@ -2,15 +2,14 @@
 // operations several report kinds share.
 #include "reports/Report.h"
 
+#include "core/SafeFileWriter.h"
 #include "core/model/EngineItem.h"
 #include "core/model/KeywordProject.h"
 #include "core/options/ProgramOptions.h"
-#include "core/SafeFileWriter.h"
 #include "core/store/SqlDb.h"
 #include "gui/ModalSeam.h"
 #include "reports/ReportLog.h"
 #include "reports/ReportRun.h"
-
 
 #include <utility>
 

@@ -102,9 +102,11 @@ void allProfilesCsv(benchmark::State& state, int days, bool stepped)
 
 void registerExport(const char* name, int days, bool stepped)
 {
-    benchmark::RegisterBenchmark(name, [days, stepped](benchmark::State& state) {
-        allProfilesCsv(state, days, stepped);
-    })->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+    benchmark::RegisterBenchmark(name,
+                                 [days, stepped](benchmark::State& state) { allProfilesCsv(state, days, stepped); })
+        ->Unit(benchmark::kSecond)
+        ->Iterations(1)
+        ->UseRealTime();
 }
 
 } // namespace

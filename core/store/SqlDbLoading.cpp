@@ -201,8 +201,7 @@ QList<QPair<QString, QString>> SqlDb::keywordKeysInOrder(const QString& url)
 {
     QSqlQuery query = newQuery();
     query.setForwardOnly(true);
-    query.prepare(QStringLiteral("SELECT pro_id, keyword_name FROM keywords WHERE pro_id = ? ") +
-                  keywordOrderClause());
+    query.prepare(QStringLiteral("SELECT pro_id, keyword_name FROM keywords WHERE pro_id = ? ") + keywordOrderClause());
     bindValues(query, {url});
     return keywordKeysFromRows(query);
 }

@@ -302,8 +302,9 @@ void TestReportCsv::fromTheEventLoop()
 
     const auto report = shopReport();
     QList<QPair<int, int>> progress;
-    connect(report.get(), &Report::progressChanged, report.get(),
-            [&](int done, int total) { progress.append({done, total}); });
+    connect(report.get(), &Report::progressChanged, report.get(), [&](int done, int total) {
+        progress.append({done, total});
+    });
     QSignalSpy finished(report.get(), &Report::pdfReportFinished);
     QVERIFY(report->startCsvReport(Report::CsvReport::AllProfiles));
     QVERIFY(report->isRunning());

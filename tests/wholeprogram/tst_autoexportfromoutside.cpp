@@ -119,14 +119,17 @@ void TestAutoExportFromOutside::exportAfterTheStartupUpdate_data()
         "quorvane: message box text \"No report was exported: no report could be written into the folder "
         "<b>%1</b>.<p>%2</p>\"");
     QTest::newRow("reports written")
-        << "writable" << "quorvane: visible window QMessageBox \"Auto Export\" [Yes,*No]"
+        << "writable"
+        << "quorvane: visible window QMessageBox \"Auto Export\" [Yes,*No]"
         << "quorvane: message box text \"Auto export report finished! Do you want to open the report folder? "
            "<p>Click 'Yes' to open the folder, click 'No' to close this dialog.\"";
     QTest::newRow("folder cannot be made")
-        << "cannot be made" << "quorvane: visible window QMessageBox \"Auto Export\" [*OK]"
+        << "cannot be made"
+        << "quorvane: visible window QMessageBox \"Auto Export\" [*OK]"
         << nothingWritten.arg(QStringLiteral("%1"),
                               QStringLiteral("The folder <b>%1</b> does not exist and could not be created."));
-    QTest::newRow("disk full") << "disk full" << "quorvane: visible window QMessageBox \"Auto Export\" [*OK]"
+    QTest::newRow("disk full") << "disk full"
+                               << "quorvane: visible window QMessageBox \"Auto Export\" [*OK]"
                                << nothingWritten.arg(QStringLiteral("%1"),
                                                      QStringLiteral("The disk of the folder <b>%1</b> is full."));
 }
