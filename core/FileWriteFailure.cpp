@@ -36,7 +36,13 @@ FileWriteFailure::FileWriteFailure(Cause cause, const QString& path, const QStri
 
 FileWriteFailure FileWriteFailure::ofWriteError(const QString& path, const QString& systemText)
 {
-    return {isNoSpaceText(systemText) ? Cause::DiskFull : Cause::WriteFailed, path, systemText};
+    if (isNoSpaceText(systemText))
+        return {Cause::DiskFull, path, systemText};
+    // The temporary file may have no name of its own until it takes the
+    // file's name at the end, so a name the file system refuses shows then.
+    if (systemText.contains(qt_error_string(ENAMETOOLONG)))
+        return {Cause::InvalidName, path, systemText};
+    return {Cause::WriteFailed, path, systemText};
 }
 
 FileWriteFailure FileWriteFailure::ofOpenError(const QString& path, const QString& systemText)
@@ -46,6 +52,11 @@ FileWriteFailure FileWriteFailure::ofOpenError(const QString& path, const QStrin
     const QFileInfo folder(QFileInfo(path).absolutePath());
     if (!folder.isDir())
         return {Cause::FolderMissing, path, systemText};
+    // An earlier file the user made read-only: its name is good, the system
+    // text says what is wrong.
+    const QFileInfo file(path);
+    if (file.isFile() && !file.isWritable())
+        return {Cause::WriteFailed, path, systemText};
     // The file is made as a temporary file beside its name: refused
     // permission is the folder's (or its file system's).
     if (isNoPermissionText(systemText) || !folder.isWritable())
