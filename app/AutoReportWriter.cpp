@@ -1,5 +1,6 @@
 #include "app/AutoReportWriter.h"
 
+#include "app/LogVerbosity.h"
 #include "core/ProgramClock.h"
 #include "core/model/Keyword.h"
 #include "core/model/KeywordProject.h"
@@ -18,7 +19,7 @@ void AutoReportWriter::start(const QList<KeywordProject*>& profiles, const QStri
                              int depth)
 {
     if (m_running) {
-        qWarning() << "an automatic export runs already; no second one is started";
+        qCInfo(lcProgram) << "an automatic export runs already; no second one is started";
         return;
     }
     m_running = true;

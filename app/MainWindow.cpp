@@ -1,5 +1,6 @@
 #include "app/MainWindow.h"
 
+#include "app/LogVerbosity.h"
 #include "app/PopupMessage.h"
 #include "app/ScheduleThread.h"
 #include "app/SummaryBestRanks.h"
@@ -12,6 +13,7 @@
 #include "core/model/KeywordProject.h"
 #include "core/options/ProgramOptions.h"
 #include "core/session/CheckRecorder.h"
+#include "core/session/ResultWriteQueue.h"
 #include "core/session/ProfileSession.h"
 #include "core/store/SqlDb.h"
 #include "dialogs/notes/DialogManageNote.h"
@@ -36,8 +38,6 @@
 #include <QVBoxLayout>
 
 #include <memory>
-
-Q_LOGGING_CATEGORY(lcStartup, "quorvane.startup")
 
 MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), ui(new Ui_MainWindow)
 {
@@ -133,6 +133,10 @@ void MainWindow::createCheckService()
     connect(m_recorder, &CheckRecorder::resultRecorded, this, &MainWindow::setProgressValue);
     connect(m_recorder, &CheckRecorder::runFinished, this, &MainWindow::finishRun);
     connect(m_recorder, &CheckRecorder::runCancelled, this, &MainWindow::handleCancelForKeywordService);
+    connect(m_recorder, &CheckRecorder::cancelledRunEnded, this, &MainWindow::endCancelledRun);
+    connect(m_session->resultWrites(), &ResultWriteQueue::writesDelayed, this, &MainWindow::showResultWritesDelayed);
+    connect(m_session->resultWrites(), &ResultWriteQueue::delayedWritesDone, this,
+            &MainWindow::showDelayedWritesDone);
 }
 
 void MainWindow::createChart()
@@ -168,6 +172,7 @@ void MainWindow::createSummary()
             &MainWindow::slotSetKeywordColumnWidth);
     connect(summaryTable, &KeywordsSummaryTable::extraInfoColumnWidthChanged, this,
             &MainWindow::slotSetExtraInfoColumnWidth);
+    connect(summaryTable, &QTableView::clicked, this, &MainWindow::openUpdateFailedHelp);
     connect(summaryTable, &QTableView::doubleClicked, this, &MainWindow::slotSetExtraInfoInSummaryTable);
     connect(summaryTable->itemDelegate(), &QAbstractItemDelegate::commitData, this,
             &MainWindow::slotEditExtraInfoFinished);
@@ -271,7 +276,7 @@ void MainWindow::stopCheckService()
     // Cancelled workers end their waits at once; the bound only guards
     // against one that does not, so that closing never hangs.
     if (!m_recorder->stop(workerShutdownTimeoutMs))
-        qWarning("check workers still running after %d ms at exit", workerShutdownTimeoutMs);
+        qCInfo(lcProgram, "check workers still running after %d ms at exit", workerShutdownTimeoutMs);
     keywordCheckService = nullptr;
     delete m_recorder;
     m_recorder = nullptr;

@@ -1,6 +1,7 @@
 #pragma once
 
 // Complete for the meta-object of the check-report slot.
+#include "core/StoreProblem.h"
 #include "core/model/EngineItem.h"
 
 #include <QDateTime>
@@ -148,6 +149,11 @@ private slots:
     void setProgressValue();
     void finishRun(int unstoredResults);
     void handleCancelForKeywordService();
+    void endCancelledRun();
+    // The data file could not take a result (locked, full disk): the results
+    // are kept until it can; told once, and again when they are all in.
+    void showResultWritesDelayed(StoreProblem::Kind problem);
+    void showDelayedWritesDone(int written);
     // Start-up loading, a slice at a time.
     void loadNextResults();
     // The session loaded its profiles anew.
@@ -177,6 +183,7 @@ private slots:
     void slotShowSummaryChangeValue();
     void switchEnginePolt();
     void changeChartRange(MainWindow::ChartRange range);
+    void openUpdateFailedHelp(const QModelIndex& index);
     void openResultLink(int row, int column);
     void openResultPage(int row, int column);
     void showCellHoverHand(int row, int column);
@@ -404,6 +411,9 @@ private:
     void hideProgressArea();
     // A data load asked for during the check runs now.
     void runPendingReload();
+    // The views rebuilt from the stored results once a run has ended, the
+    // status line kept as the end of the run left it.
+    void showStoredResultsAfterRun();
     void exportAutoReports();
     bool isAutoExportDue() const;
     void showAutoExportOutcome(const QString& folder, int written, int failed, const QString& cause);

@@ -137,14 +137,16 @@ void MainWindow::on_actionImport_Profile_From_File_triggered()
                                                     tr("CSV Files (*.csv);;Text Files (*.txt)"));
     if (path.isEmpty())
         return;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > ProfileListFile::maxFileBytes) {
+    // Too large, unreadable or no text at all (a binary file, UTF-16 without
+    // a byte-order mark): nothing of it would make sense as profiles.
+    QString text;
+    if (ProfileListFile::load(path, &text) != BoundedTextFile::Status::Read) {
         ModalSeam::critical(this, tr("Invalid File"), tr("This file is invalid, please select a valid file!"),
                             QMessageBox::Ok);
         return;
     }
     DialogImportProfileFromFile dialog(this);
-    dialog.fillFileData(ProfileListFile::decode(file.readAll()));
+    dialog.fillFileData(text);
     if (dialog.exec() != QDialog::Accepted)
         return;
     // The schedule may have started a check while the dialog was open.

@@ -4,6 +4,7 @@
 #include "app/MainWindow.h"
 
 #include "app/AutoReportExporter.h"
+#include "app/LogVerbosity.h"
 #include "app/PopupMessage.h"
 #include "core/ProgramClock.h"
 #include "core/model/EngineItem.h"
@@ -11,6 +12,9 @@
 #include "core/model/KeywordProject.h"
 #include "core/options/ProgramOptions.h"
 #include "core/session/CheckRecorder.h"
+#include "core/session/ProfileSession.h"
+#include "core/session/ResultWriteQueue.h"
+#include "core/store/SqlDb.h"
 #include "gui/ModalSeam.h"
 #include "platform/DesktopOpener.h"
 
@@ -36,7 +40,9 @@ void MainWindow::startUpdateEngineItems(QList<EngineItem*> items)
     }
     if (!m_recorder->start(items))
         return;
-    ui->labelKeyCheckProcess->setText(tr("Quorvane is updating <b>%1</b> now... please wait...").arg(target));
+    // The profile's name is shown as it is written, never read as markup.
+    ui->labelKeyCheckProcess->setText(
+        tr("Quorvane is updating <b>%1</b> now... please wait...").arg(target.toHtmlEscaped()));
     ui->pushButtonCancelUpdateProfiles->show();
     ui->pushButtonCancelUpdateProfiles->setEnabled(true);
     ui->progressBarKeyCheck->show();
@@ -76,7 +82,15 @@ void MainWindow::finishRun(int unstoredResults)
                                    tr("Rankings update finished!"));
     }
     const QString now = ProgramClock::nowText();
-    if (unstoredResults == 0) {
+    const ResultWriteQueue* writes = m_session->resultWrites();
+    if (writes->pendingCount() > 0) {
+        ui->labelKeyCheckProcess->setText(
+            tr("Update ended on %1; %2 result(s) wait to be written into the data file. %3 They are written as "
+               "soon as it can take them.")
+                .arg(now)
+                .arg(writes->pendingCount())
+                .arg(StoreProblem::describe(writes->problem(), m_session->store()->dataFilePath()).toHtmlEscaped()));
+    } else if (unstoredResults == 0) {
         ui->labelKeyCheckProcess->setText(tr("Last updated on %1").arg(now));
     } else {
         ui->labelKeyCheckProcess->setText(
@@ -89,9 +103,14 @@ void MainWindow::finishRun(int unstoredResults)
     if (isAutoExportDue())
         exportAutoReports();
 
+    showStoredResultsAfterRun();
+}
+
+void MainWindow::showStoredResultsAfterRun()
+{
     updateTarget = 0;
     summaryProfileRow = -2;
-    // The views show the new ranks; the status line keeps telling when the
+    // The views show the new ranks; the status line keeps telling how the
     // update ended.
     m_keepStatusLine = true;
     showKeywordsDetail();
@@ -130,7 +149,7 @@ void MainWindow::exportAutoReports()
     }
     AutoReportExporter* exporter = AutoReportExporter::instance();
     if (exporter->isRunning()) {
-        qWarning() << "the automatic export of an earlier run is still being written; this run exports nothing";
+        qCInfo(lcProgram) << "the automatic export of an earlier run is still being written; this run exports nothing";
         return;
     }
     connect(
@@ -176,6 +195,24 @@ void MainWindow::showAutoExportOutcome(const QString& folder, int written, int f
         DesktopOpener::openFolder(folder);
 }
 
+void MainWindow::showResultWritesDelayed(StoreProblem::Kind problem)
+{
+    // Told once, in the window's own status line, without a box that would
+    // stand in the way of the run: the check goes on and loses nothing.
+    const QString text = tr("Results are kept and written into the data file as soon as it can take them. %1")
+                             .arg(StoreProblem::describe(problem, m_session->store()->dataFilePath()));
+    ui->labelKeyCheckProcess->setText(text.toHtmlEscaped());
+    statusBar()->showMessage(text);
+}
+
+void MainWindow::showDelayedWritesDone(int written)
+{
+    const QString text = tr("The data file took the %1 kept result(s): every checked result is stored.").arg(written);
+    if (!isCheckRunning())
+        ui->labelKeyCheckProcess->setText(text);
+    statusBar()->showMessage(text, 10000);
+}
+
 void MainWindow::on_pushButtonCancelUpdateProfiles_clicked()
 {
     m_recorder->cancel();
@@ -191,4 +228,12 @@ void MainWindow::handleCancelForKeywordService()
     hideProgressArea();
     updateTarget = 0;
     runPendingReload();
+}
+
+void MainWindow::endCancelledRun()
+{
+    // The status keeps saying the update was cancelled: no "finished"
+    // notice, no "Last updated on" and no automatic export for a run that
+    // left items unchecked. The views show what was stored before the cancel.
+    showStoredResultsAfterRun();
 }

@@ -266,7 +266,9 @@ MainWindow::SummaryCellsOfItem MainWindow::summaryCells(const EngineItem* item) 
     const int depth = options->getResultDepth();
     SummaryCellsOfItem cells;
 
-    const RankCells::Look rankLook = RankCells::summaryRank(item->nupRank, depth, !summaryValueMode);
+    const bool checked = item->latestChecked();
+    const RankCells::Look rankLook =
+        checked ? RankCells::summaryRank(item->nupRank, depth, !summaryValueMode) : RankCells::notChecked();
     cells.rank = new SummaryTableItem(rankLook.text);
     RankCells::apply(cells.rank, rankLook, false);
 
@@ -278,7 +280,11 @@ MainWindow::SummaryCellsOfItem MainWindow::summaryCells(const EngineItem* item) 
         if (compared == -2)
             compared = -1;
     }
-    const RankCells::Look changeLook = RankCells::summaryChange(item->nupRank, compared, item->lupRank, depth);
+    // Without a check now and one before there is no change to show.
+    const bool compares = options->customizedDifDays != -1 || item->previousChecked();
+    const RankCells::Look changeLook = checked && compares
+                                           ? RankCells::summaryChange(item->nupRank, compared, item->lupRank, depth)
+                                           : RankCells::notChecked();
     auto* change = new SummaryTableItem;
     change->setMyText(changeLook.text);
     RankCells::apply(change, changeLook, false);

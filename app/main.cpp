@@ -1,10 +1,12 @@
 #include "app/LoadingSplash.h"
+#include "app/LogVerbosity.h"
 #include "app/MainWindow.h"
 #include "app/MessageBoxPrompter.h"
 #include "app/SingleInstanceApp.h"
 #include "app/SplashBusyNotice.h"
 #include "app/StartupLog.h"
 #include "app/WidgetMapWriter.h"
+#include "config/BuildConfig.h"
 #include "config/ProgramVersion.h"
 #include "core/BusyNotice.h"
 #include "core/ProgramClock.h"
@@ -12,7 +14,9 @@
 #include "core/options/LanguageManager.h"
 #include "core/options/ProgramOptions.h"
 #include "core/store/SqlDb.h"
+#include "gui/ScreenFitFilter.h"
 #include "net/Http.h"
+#include "platform/PlatformPaths.h"
 #include "platform/TerminationSignals.h"
 
 #include <QAbstractButton>
@@ -46,10 +50,34 @@ CommandLine readCommandLine(const QStringList& arguments)
             line.forceNewInstance = true;
         else if (argument == QLatin1String("-nosplash") || argument == QLatin1String("-forceCheckUpdates"))
             continue; // accepted; they change nothing
+        else if (argument == QLatin1String(LogVerbosity::option))
+            continue; // this launch's own log only
         else
             line.message += argument + QLatin1Char('\n');
     }
     return line;
+}
+
+const char* const helpText = "Usage: quorvane [options]\n"
+                             "Quorvane watches where your web sites rank on the search engines.\n"
+                             "\n"
+                             "Options:\n"
+                             "  --verbose          write the program's whole log (checks, data file, start-up\n"
+                             "                     times) to the terminal; the environment variable\n"
+                             "                     QUORVANE_VERBOSE=1 does the same. Without it Quorvane\n"
+                             "                     writes only warnings you can act on.\n"
+                             "  -forcenewinstance  open a window of its own even when Quorvane runs already\n"
+                             "  -h, --help         show this help and quit\n";
+
+// Read before the application object exists, so that the help is shown
+// without a display as well.
+bool asksForHelp(int argc, char* argv[])
+{
+    for (int i = 1; i < argc; ++i) {
+        if (qstrcmp(argv[i], "--help") == 0 || qstrcmp(argv[i], "-h") == 0)
+            return true;
+    }
+    return false;
 }
 
 // The buttons of a message box as the user sees them, the default one marked
@@ -133,8 +161,10 @@ public:
 private:
     void end(int signalNumber)
     {
-        std::fprintf(stderr, "quorvane: ending on signal %d\n", signalNumber);
-        std::fflush(stderr);
+        if (LogVerbosity::tellsProgress()) {
+            std::fprintf(stderr, "quorvane: ending on signal %d\n", signalNumber);
+            std::fflush(stderr);
+        }
         if (m_requested)
             return;
         m_requested = true;
@@ -152,6 +182,10 @@ private:
 
 int main(int argc, char* argv[])
 {
+    if (asksForHelp(argc, argv)) {
+        std::fputs(helpText, stdout);
+        return 0;
+    }
     StartupLog::start();
     // Whole-program tests start the program's clock at a day and time of
     // their choice (QUORVANE_CLOCK_START), so that a schedule falls due or a
@@ -159,9 +193,14 @@ int main(int argc, char* argv[])
     ProgramClock::startFromEnvironment();
     const QString id = QStringLiteral("Quorvane ") + QLatin1String(PROGRAM_VERSION_SHORT);
     auto app = std::make_unique<SingleInstanceApp>(id, argc, argv);
+    LogVerbosity::apply(QCoreApplication::arguments());
     QApplication::setOrganizationName(QStringLiteral("Quorvane"));
     QApplication::setApplicationName(QStringLiteral("Quorvane"));
+    // The desktop finds the installed menu entry and icon by this name.
+    QGuiApplication::setDesktopFileName(QStringLiteral(QUORVANE_APP_ID));
     armQuitTimer(*app);
+    // Every window and dialog opens inside the screen, however large its form.
+    ScreenFitFilter::installOnApplication();
     WidgetMapWriter::startIfAsked(app.get());
     auto terminationSignals = std::make_unique<TerminationSignals>();
     EndOnRequest endOnRequest(*terminationSignals);
@@ -179,6 +218,7 @@ int main(int argc, char* argv[])
     auto translator = std::make_unique<QTranslator>();
     // A translation that does not load leaves the translator empty: every text shows untranslated.
     (void)translator->load(LanguageManager::get_qm_languageFile(options->getLanguageFile(true)));
+    qCInfo(lcStartup).noquote() << "languages from" << PlatformPaths::languagesFolder();
     QCoreApplication::installTranslator(translator.get());
 
     // Boxes of the core (such as "Cannot open database") are message boxes.

@@ -2,6 +2,7 @@
 // operations several report kinds share.
 #include "reports/Report.h"
 
+#include "charts/ChartScene.h"
 #include "core/SafeFileWriter.h"
 #include "core/model/EngineItem.h"
 #include "core/model/KeywordProject.h"

@@ -7,6 +7,7 @@
 #include <QFont>
 #include <QImage>
 #include <QObject>
+#include <QRectF>
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -15,6 +16,7 @@
 #include <functional>
 #include <memory>
 
+class ChartScene;
 class EngineItem;
 class Keyword;
 class KeywordProject;
@@ -360,6 +362,14 @@ private:
                    int width, int rowHeight, int rows);
     // A new page with the rules, the logo and the company block.
     void startFurnishedPage(PdfFile& file);
+    // The page the furniture is laid out on: the paper, or at least the
+    // quick print's least page.
+    QSize furnitureSize() const;
+    // The part of the page between the two rules and as wide as they are:
+    // what a page shows besides its furniture stays inside it.
+    QRectF printableArea() const;
+    // The right edge of the page header's logo (its left edge without one).
+    qreal logoRight() const;
     // The logo of the page header, read once per report; null when it is
     // missing or unreadable.
     QImage loadLogo() const;
@@ -375,6 +385,7 @@ private:
     void drawBasicKeywordRow(BasicTable& table, const QString& keywordName, const QDate& start, const QDate& end,
                              qreal top);
     void drawBasicCell(QPainter& painter, const EngineItem& item, qreal x, qreal y, int columnWidth) const;
+    struct BasicCellLayout;
     int changeForCell(const EngineItem& item) const;
     // The names of the profile's keywords that get a row, in store order.
     QStringList basicKeywordNames() const;
@@ -450,7 +461,6 @@ private:
     QString htmlTitle;
     int rankDepth = 100;
     QStringList reportAreas;
-    QImage graphImage;
     QString exportFileName;
     KeywordProject* profile = nullptr;
     Keyword* keyword = nullptr;
@@ -470,6 +480,9 @@ private:
     QString m_runUrl;
     // The page header's logo of the report running.
     QImage m_logo;
+    // The profile's average rank chart of the profile report's title page,
+    // from its making to the title page's painting.
+    std::unique_ptr<ChartScene> m_averageChart;
     // Paints a report started with startPdfReport() from the event loop.
     QTimer m_stepTimer;
     // The progress last emitted.

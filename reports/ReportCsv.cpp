@@ -206,8 +206,13 @@ void Report::writeBasicCsvLine(CsvExport& csv, const EngineItem& row) const
 {
     const QString none = QStringLiteral("N");
     CsvLine line;
-    line << row.keywordId << row.engineName << row.language << row.nupRank
-         << calculateChangeValue(row.nupRank, row.lupRank);
+    line << row.keywordId << row.engineName << row.language << row.nupRank;
+    // A first check has nothing to compare with: no value, as the week and
+    // month columns write it.
+    if (row.previousChecked())
+        line << calculateChangeValue(row.nupRank, row.lupRank);
+    else
+        line << none;
     if (csv.withWeekAndMonth) {
         line << earlierChangeText(row, EarlierRank::WeekAgo, none)
              << earlierChangeText(row, EarlierRank::MonthAgo, none);

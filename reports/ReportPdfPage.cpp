@@ -6,6 +6,7 @@
 
 #include "core/options/ProgramOptions.h"
 #include "reports/PdfFile.h"
+#include "reports/ReportChart.h"
 #include "reports/ReportLog.h"
 
 #include <QFileInfo>
@@ -52,7 +53,8 @@ constexpr struct
     int chartTitlePoints = 20;
     qreal chartTitleTop = 220;
     qreal chartTitleHeight = 31;
-    QRectF chart{5, 260, 800, 350};
+    qreal chartTop = 260;
+    qreal chartHeight = 350;
 } kTitlePage;
 
 // The left edge and the width left out at the right of the centred titles.
@@ -105,23 +107,41 @@ QImage Report::loadLogo() const
     return logo;
 }
 
+QSize Report::furnitureSize() const
+{
+    if (!isQuickPrint)
+        return QSize(pageWidth, pageHeight);
+    return QSize(std::max(pageWidth, kFurniture.quickMinWidth), std::max(pageHeight, kFurniture.quickMinHeight));
+}
+
+QRectF Report::printableArea() const
+{
+    const QSize size = furnitureSize();
+    return QRectF(QPointF(kFurniture.ruleLeft, kFurniture.headerRuleY),
+                  QPointF(size.width() - kFurniture.ruleRightInset,
+                          size.height() - kFurniture.footerRuleAboveBottom));
+}
+
 void Report::drawTopBottomLines(QPainter& painter)
 {
-    const int width = isQuickPrint ? std::max(pageWidth, kFurniture.quickMinWidth) : pageWidth;
-    const int height = isQuickPrint ? std::max(pageHeight, kFurniture.quickMinHeight) : pageHeight;
+    // The rule's pen is the painter's default one, and the PDF writer only
+    // writes a pen that differs from the painter's last: on a page drawn
+    // with the default pen so far the rules would come out as the viewer's
+    // thinnest grey line. Going through no pen makes the rule's pen a change
+    // the writer has to write.
+    painter.setPen(Qt::NoPen);
     painter.setPen(QPen(Qt::black, 1, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
-    const qreal right = width - kFurniture.ruleRightInset;
-    const qreal footerY = height - kFurniture.footerRuleAboveBottom;
-    painter.drawLine(QPointF(kFurniture.ruleLeft, kFurniture.headerRuleY), QPointF(right, kFurniture.headerRuleY));
-    painter.drawLine(QPointF(kFurniture.ruleLeft, footerY), QPointF(right, footerY));
+    const QRectF area = printableArea();
+    painter.drawLine(area.topLeft(), area.topRight());
+    painter.drawLine(area.bottomLeft(), area.bottomRight());
 }
 
 void Report::drawLogoAndName(QPainter& painter)
 {
     trace(__LINE__, "drawLogoAndName");
-    const int width = isQuickPrint ? std::max(pageWidth, kFurniture.quickMinWidth) : pageWidth;
-    const int height = isQuickPrint ? std::max(pageHeight, kFurniture.quickMinHeight) : pageHeight;
-    const int right = width - kFurniture.companyRightInset;
+    const QSize size = furnitureSize();
+    const int height = size.height();
+    const int right = size.width() - kFurniture.companyRightInset;
     const ProgramOptions* options = ProgramOptions::instance();
 
     painter.setFont(pageFont(painter, kFurniture.companyNamePoints, true));
@@ -156,6 +176,11 @@ void Report::drawLogoAndName(QPainter& painter)
     }
 }
 
+qreal Report::logoRight() const
+{
+    return kFurniture.logoLeft + (m_logo.isNull() ? 0 : m_logo.width());
+}
+
 void Report::startFurnishedPage(PdfFile& file)
 {
     file.newPage();
@@ -177,7 +202,12 @@ void Report::drawIndexPage(QPainter& painter)
         painter.setFont(font);
         painter.drawText(QRectF(kTitleLeft, kTitlePage.chartTitleTop, width, kTitlePage.chartTitleHeight),
                          QStringLiteral("Average Rank Chart"), centred);
-        painter.drawImage(kTitlePage.chart, graphImage);
+        // On the page inside the rules, however wide the paper.
+        if (m_averageChart) {
+            const QRectF area = printableArea();
+            const QRectF chartArea(area.left(), kTitlePage.chartTop, area.width(), kTitlePage.chartHeight);
+            ReportChart::paint(*m_averageChart, painter, ReportChart::fittedBox(chartArea));
+        }
     }
     painter.restore();
 }

@@ -3,6 +3,7 @@
 // loop, a slice of steps at a time, with progress and a way to stop.
 #include "reports/Report.h"
 
+#include "charts/ChartScene.h"
 #include "core/store/SqlDb.h"
 #include "reports/PdfFile.h"
 #include "reports/ReportBusyCursor.h"
@@ -191,6 +192,7 @@ bool Report::endRun()
     // The run takes every file it did not write with it.
     m_run.reset();
     m_logo = QImage();
+    m_averageChart.reset();
     if (!written)
         exportFileName.clear();
     return written;

@@ -1,5 +1,6 @@
 #include "core/options/ProgramOptions.h"
 
+#include "core/UserPrompter.h"
 #include "core/options/LanguageManager.h"
 #include "core/options/SettingsDatabase.h"
 #include "net/TextHelpers.h"
@@ -422,11 +423,28 @@ void ProgramOptions::save()
     for (const OptionDescriptor* option : saveOrder)
         values.append({option->key, fieldValue(*option)});
     settingsDatabase->beginGroup(kGroup);
-    if (!settingsDatabase->setValues(values) && settingsDatabase->isOpen())
-        qWarning() << "the options could not be saved; the stored ones stay as they were";
+    const bool saved = settingsDatabase->setValues(values);
     settingsDatabase->endGroup();
+    if (saved)
+        m_toldOptionsUnsaved = false;
+    else if (settingsDatabase->isOpen())
+        tellOptionsUnsaved(settingsDatabase->lastWriteProblem());
 
     emit optionsSaveAfter();
+}
+
+void ProgramOptions::tellOptionsUnsaved(StoreProblem::Kind problem)
+{
+    qWarning() << "the options could not be saved; the stored ones stay as they were";
+    // Once until a save succeeds again: closing the program saves twice,
+    // and a full disk stays full for a while.
+    if (m_toldOptionsUnsaved.exchange(true))
+        return;
+    UserPrompter::instance()->critical(
+        tr("Options Not Saved"),
+        tr("Quorvane could not save the options. %1\nThe options stay in use until Quorvane ends, but the options "
+           "file keeps the earlier ones. Save them again (Options, OK) once this is solved.")
+            .arg(StoreProblem::describe(problem, settingsDatabase->filePath())));
 }
 
 CheckOptions ProgramOptions::snapshot() const

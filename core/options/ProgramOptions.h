@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/StoreProblem.h"
 #include "core/options/CheckOptions.h"
 #include "core/options/OptionDescriptor.h"
 
@@ -10,6 +11,7 @@
 #include <QString>
 #include <QVariant>
 
+#include <atomic>
 #include <utility>
 #include <vector>
 
@@ -227,6 +229,8 @@ signals:
 
 private:
     static void deleteInstance(bool saveFirst);
+    // Tells the user why the options were not saved.
+    void tellOptionsUnsaved(StoreProblem::Kind problem);
 
     template <typename T> T read(const T& member) const
     {
@@ -310,4 +314,7 @@ private:
     mutable QMutex m_lock;
     // Cleared by discardInstance(): the set then goes without a last save.
     bool m_saveWhenDestroyed = true;
+    // The user was told that the options could not be saved; cleared by the
+    // next save that succeeds. Saves may come from a worker thread.
+    std::atomic<bool> m_toldOptionsUnsaved{false};
 };

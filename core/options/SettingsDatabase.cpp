@@ -26,6 +26,7 @@ struct SettingsDatabase::State
     QSqlDatabase connection;
     QString filePath;
     bool open = false;
+    StoreProblem::Kind lastWriteProblem = StoreProblem::None;
 };
 
 SettingsDatabase::SettingsDatabase(const QString& folder, const QString& name, QObject* parent)
@@ -130,12 +131,12 @@ bool SettingsDatabase::setValues(const QList<QPair<QString, QVariant>>& values)
 {
     for (const auto& [key, value] : values)
         d->cache.insert(effectiveKey(key), value);
+    d->lastWriteProblem = StoreProblem::Other;
     if (!d->open)
         return false;
 
     if (!d->connection.transaction()) {
-        qWarning().noquote()
-            << QStringLiteral("Warning: cannot save the settings (\"%1\")").arg(d->connection.lastError().text());
+        noteWriteFailure(d->connection.lastError());
         return false;
     }
     bool written = true;
@@ -148,13 +149,30 @@ bool SettingsDatabase::setValues(const QList<QPair<QString, QVariant>>& values)
             written = query.exec();
         }
         if (!written)
-            qWarning().noquote()
-                << QStringLiteral("Warning: cannot save the settings (\"%1\")").arg(query.lastError().text());
+            noteWriteFailure(query.lastError());
     }
-    if (written && d->connection.commit())
+    if (written && d->connection.commit()) {
+        d->lastWriteProblem = StoreProblem::None;
         return true;
+    }
+    if (written)
+        noteWriteFailure(d->connection.lastError());
     d->connection.rollback();
     return false;
+}
+
+void SettingsDatabase::noteWriteFailure(const QSqlError& error)
+{
+    qWarning().noquote() << QStringLiteral("Warning: cannot save the settings (\"%1\")").arg(error.text());
+    d->lastWriteProblem = StoreProblem::fromSqlError(error, d->filePath);
+    // A failure the database layer could not put a cause to still had one.
+    if (d->lastWriteProblem == StoreProblem::None)
+        d->lastWriteProblem = StoreProblem::Other;
+}
+
+StoreProblem::Kind SettingsDatabase::lastWriteProblem() const
+{
+    return d->lastWriteProblem;
 }
 
 bool SettingsDatabase::contains(const QString& key) const

@@ -3,9 +3,12 @@
 #include <QList>
 #include <QObject>
 #include <QPair>
+#include <QSqlError>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+
+#include "core/StoreProblem.h"
 
 #include <memory>
 
@@ -27,6 +30,8 @@ public:
     // the file then holds all the new values or, when a write fails or the
     // program dies halfway, none of them. False when nothing was written.
     bool setValues(const QList<QPair<QString, QVariant>>& values);
+    // Why the last setValues() wrote nothing; None after one that wrote.
+    StoreProblem::Kind lastWriteProblem() const;
     bool contains(const QString& key) const;
     void remove(const QString& key);
     QStringList childKeys() const;
@@ -45,6 +50,7 @@ public:
 
 private:
     QString effectiveKey(const QString& key) const;
+    void noteWriteFailure(const QSqlError& error);
 
     struct State;
     std::unique_ptr<State> d;

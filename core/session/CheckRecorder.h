@@ -47,12 +47,16 @@ public:
 signals:
     void runStarted(int total);
     // One result was applied to its loaded item (stored true when it reached
-    // the data file).
+    // the data file or is kept until the file can take it).
     void resultRecorded(EngineItem* item, bool stored);
-    // The run ended with every reported result recorded.
+    // The run ended with every reported result recorded; results the data
+    // file could not take yet are counted by the session's resultWrites().
     void runFinished(int unstoredResults);
     // The run was cancelled (by cancel() or by the proxy question).
     void runCancelled();
+    // A cancelled run's workers have stopped; what was recorded before the
+    // cancel is in the data file. A cancelled run never reports runFinished.
+    void cancelledRunEnded();
 
 private slots:
     void recordReported(EngineItem* copy);

@@ -4,6 +4,7 @@
 #include "core/model/EngineItem.h"
 #include "core/model/Keyword.h"
 #include "core/model/KeywordProject.h"
+#include "core/session/ResultWriteQueue.h"
 #include "core/store/EngineKeyParts.h"
 #include "core/store/SqlDb.h"
 #include "core/store/StoreTransaction.h"
@@ -31,10 +32,14 @@ QDate dayOf(const QString& time)
 
 } // namespace
 
-ProfileSession::ProfileSession(SqlDb* store, QObject* parent) : QObject(parent), m_store(store) {}
+ProfileSession::ProfileSession(SqlDb* store, QObject* parent)
+    : QObject(parent), m_store(store), m_resultWrites(std::make_unique<ResultWriteQueue>(store))
+{}
 
 ProfileSession::~ProfileSession()
 {
+    // Kept results get their last try while the store is still there.
+    m_resultWrites.reset();
     freeAll();
 }
 
@@ -275,6 +280,7 @@ bool ProfileSession::removeProfile(const QString& url)
     KeywordProject* profile = profileAt(row);
     if (!profile || !m_store->removeKeyProject(profile))
         return false;
+    m_resultWrites->discardProfile(url);
     emit profileAboutToBeRemoved(profile, row);
     m_profiles.removeAt(row);
     m_keywordTotal -= int(profile->keywords().size());
@@ -288,6 +294,8 @@ bool ProfileSession::removeAllProfiles()
 {
     if (!m_store->clearDb())
         return false;
+    for (const KeywordProject* profile : std::as_const(m_profiles))
+        m_resultWrites->discardProfile(profile->url());
     freeAll();
     m_keywordTotal = 0;
     m_nextProfile = 0;
@@ -303,6 +311,7 @@ bool ProfileSession::renameProfile(const QString& oldUrl, const QString& newUrl)
     KeywordProject* profile = profileByUrl(oldUrl);
     if (!profile || !m_store->renameProfile(oldUrl, newUrl))
         return false;
+    m_resultWrites->renameProfile(oldUrl, newUrl);
     profile->setUrl(newUrl);
     const QList<Keyword*> keywords = profile->keywords();
     for (Keyword* keyword : keywords) {
@@ -395,8 +404,10 @@ Keyword* ProfileSession::newKeyword(const QString& url, const QString& name, con
         item->keywordId = name;
         item->engineName = parts.engineName;
         item->language = parts.language;
-        item->nupTime = now;
-        item->lupTime = now;
+        // No time until a check stores one: the new keyword's ranks show
+        // as not checked yet, not as "Not in 100".
+        item->nupTime = QStringLiteral("");
+        item->lupTime = QStringLiteral("");
         item->nupUrl = QStringLiteral("");
         item->lupUrl = QStringLiteral("");
         item->projectIndex = profileRow;
@@ -462,6 +473,7 @@ bool ProfileSession::removeKeywords(const QString& url, const QStringList& names
         return true;
     if (!m_store->removeKeywords(doomed))
         return false;
+    m_resultWrites->discardKeywords(url, QStringList(doomedNames.cbegin(), doomedNames.cend()));
     profile->removeKeywords(doomed);
     m_keywordTotal -= int(doomed.size());
     qDeleteAll(doomed);
@@ -540,7 +552,7 @@ bool ProfileSession::recordResult(const EngineItem& reported)
         stored->nupUrl = reported.nupUrl;
         stored->compe = reported.compe;
     }
-    const bool written = m_store->updateEngine(stored);
+    const bool written = m_resultWrites->write(stored) != ResultWriteQueue::Outcome::Failed;
     emit resultStored(stored);
     return written;
 }

@@ -6,9 +6,12 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
 class EngineItem;
 class Keyword;
 class KeywordProject;
+class ResultWriteQueue;
 class SqlDb;
 
 // The one owner of what the program has loaded: the profiles in list order,
@@ -113,7 +116,11 @@ public:
     // the same identity: on the first result of a later day the newest result
     // becomes the previous one (once), then the row is stored. False when no
     // loaded item matches or the store refused; the user is told by the caller.
+    // A result the data file cannot take now (locked, full disk) counts as
+    // recorded: resultWrites() keeps it and writes it once the file frees.
     bool recordResult(const EngineItem& reported);
+    // Where check results go on their way into the data file.
+    ResultWriteQueue* resultWrites() const { return m_resultWrites.get(); }
 
 signals:
     // Everything was loaded anew: views rebuild.
@@ -155,6 +162,7 @@ private:
                                int keywordRow);
 
     SqlDb* m_store = nullptr;
+    std::unique_ptr<ResultWriteQueue> m_resultWrites;
     QList<KeywordProject*> m_profiles;
     int m_keywordTotal = 0;
     // Loading position: the next profile and keyword whose results are read.

@@ -13,11 +13,14 @@ bool NativeStatement::prepare(sqlite3* connection, const char* sql)
         return true;
     if (!connection) {
         m_lastError = QStringLiteral("no connection");
+        m_lastErrorCode = SQLITE_MISUSE;
         return false;
     }
     m_connection = connection;
-    if (sqlite3_prepare_v3(connection, sql, -1, SQLITE_PREPARE_PERSISTENT, &m_statement, nullptr) != SQLITE_OK) {
+    const int prepared = sqlite3_prepare_v3(connection, sql, -1, SQLITE_PREPARE_PERSISTENT, &m_statement, nullptr);
+    if (prepared != SQLITE_OK) {
         m_lastError = QString::fromUtf8(sqlite3_errmsg(connection));
+        m_lastErrorCode = prepared;
         sqlite3_finalize(m_statement);
         m_statement = nullptr;
         return false;
@@ -51,8 +54,10 @@ bool NativeStatement::run()
         result = sqlite3_step(m_statement);
     const bool ok = result == SQLITE_DONE;
     m_changes = ok ? sqlite3_changes(m_connection) : 0;
-    if (!ok)
+    if (!ok) {
         m_lastError = QString::fromUtf8(sqlite3_errmsg(m_connection));
+        m_lastErrorCode = result;
+    }
     sqlite3_reset(m_statement);
     sqlite3_clear_bindings(m_statement);
     return ok;
@@ -66,6 +71,11 @@ int NativeStatement::changes() const
 QString NativeStatement::lastError() const
 {
     return m_lastError;
+}
+
+int NativeStatement::lastErrorCode() const
+{
+    return m_lastErrorCode;
 }
 
 void NativeStatement::finalize()

@@ -34,6 +34,8 @@ public:
     // Rows the last run changed.
     int changes() const;
     QString lastError() const;
+    // The SQLite result code of the last failed prepare or run.
+    int lastErrorCode() const;
 
     void finalize();
 
@@ -42,4 +44,5 @@ private:
     sqlite3_stmt* m_statement = nullptr;
     int m_changes = 0;
     QString m_lastError;
+    int m_lastErrorCode = 0;
 };

@@ -115,6 +115,9 @@ constexpr qint64 kLargeLeftoverLogBytes = 16 * 1024 * 1024;
 // file in steps of this many.
 constexpr int kResultsPerLogCheckpoint = 500;
 
+// SQLite's page cache of the program's own connection, in KiB.
+constexpr int kPageCacheKiB = 8192;
+
 // How long a statement waits for another connection's lock: a worker
 // thread's read may hold the file for a moment.
 constexpr int kBusyTimeoutMs = 5000;
@@ -137,6 +140,22 @@ QString cannotOpenText()
 {
     return QCoreApplication::translate("QApplication", "Unable to establish a database connection.\nThis program "
                                                        "needs SQLite support. \n\nClick Cancel to exit.");
+}
+
+// A data file that another program holds or that the full disk cannot take:
+// what is wrong comes first, then what the user can do.
+QString passingProblemText(StoreProblem::Kind problem, const QString& path)
+{
+    const QString advice =
+        problem == StoreProblem::FileInUse
+            ? QCoreApplication::translate("SqlDb", "Quorvane keeps every checked rank in this file and cannot start "
+                                                   "while another program holds it. Close that program (or wait "
+                                                   "until it is done) and start Quorvane again.")
+            : QCoreApplication::translate("SqlDb", "Quorvane cannot start without writing to its data file %1. Free "
+                                                   "some room on that disk and start Quorvane again.")
+                  .arg(QDir::toNativeSeparators(path));
+    return StoreProblem::describe(problem, path) + QStringLiteral("\n") + advice +
+           QCoreApplication::translate("SqlDb", "\n\nClick Cancel to exit.");
 }
 
 QString readOnlyText(const QString& path)
@@ -168,7 +187,7 @@ SqlDb::SqlDb(QObject* parent) : QObject(parent), m_dataFilePath(QStringLiteral("
         // (one cut short, for instance): without its tables the program
         // would run empty and store nothing.
         if (!hasUsableSchema()) {
-            refuseDataFile(cannotOpenText());
+            refuseDataFile(cannotOpenMessage());
             return;
         }
         // Once the file is known to be ours; a refused one keeps its mode.
@@ -331,9 +350,33 @@ bool SqlDb::createConnection()
     }
 
     qCWarning(lcStore) << "cannot open the data file" << m_dataFilePath << m_database.lastError().text();
+    noteOpenFailure(m_database.lastError());
     closeRefusedFile();
-    tellCannotOpen(cannotOpenText());
+    tellCannotOpen(cannotOpenMessage());
     return false;
+}
+
+void SqlDb::noteOpenFailure(const QSqlError& error)
+{
+    if (m_openProblem != StoreProblem::None)
+        return;
+    const StoreProblem::Kind problem = StoreProblem::fromSqlError(error, m_dataFilePath);
+    if (StoreProblem::passes(problem))
+        m_openProblem = problem;
+    else if (StoreProblem::isDiskFull(QFileInfo(m_dataFilePath).absolutePath()))
+        m_openProblem = StoreProblem::DiskFull;
+}
+
+QString SqlDb::cannotOpenMessage() const
+{
+    if (StoreProblem::passes(m_openProblem))
+        return passingProblemText(m_openProblem, m_dataFilePath);
+    return cannotOpenText();
+}
+
+int SqlDb::busyTimeoutMs()
+{
+    return kBusyTimeoutMs;
 }
 
 void SqlDb::closeRefusedFile()
@@ -372,8 +415,10 @@ bool SqlDb::hasUsableSchema()
     query.setForwardOnly(true);
     if (!query.exec(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type='table' AND name IN ('projects', "
                                    "'keywords', 'engines', 'proxy', 'note', 'category', 'groups')")) ||
-        !query.next())
+        !query.next()) {
+        noteOpenFailure(query.lastError());
         return false;
+    }
     return query.value(0).toInt() == kTableCount;
 }
 
@@ -402,7 +447,12 @@ bool SqlDb::isSqliteDatabase()
     // SQLite opens lazily: a file that is no database only shows at the first
     // read. This read writes nothing, so a foreign file stays as it was.
     QSqlQuery probe(m_database);
-    return probe.exec(QStringLiteral("PRAGMA schema_version")) && probe.next();
+    if (probe.exec(QStringLiteral("PRAGMA schema_version")) && probe.next())
+        return true;
+    // Another program that holds the file in its rollback-journal mode lets
+    // no one read it; a full disk leaves no room for the log's index.
+    noteOpenFailure(probe.lastError());
+    return false;
 }
 
 void SqlDb::restrictFilesToOwner()
@@ -431,11 +481,13 @@ void SqlDb::tuneConnection()
         qCWarning(lcStore) << "cannot use a write-ahead log";
     QSqlQuery query(m_database);
     query.exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
-    // Room for the index pages a check run touches: with years of history the
-    // four result indexes are far larger than the default cache, and every
-    // stored result walks each of them. The cache only grows this large for
-    // data files that big.
-    query.exec(QStringLiteral("PRAGMA cache_size=-262144"));
+    // A small page cache: the data file's pages stay in the system's file
+    // cache anyway, and SQLite takes them from there about as fast as from
+    // its own. A large one only costs: its pages are allocated one by one as
+    // the start-up load walks the result index (a 256 MB cache made the
+    // start almost twice as slow and tripled the program's memory), and
+    // storing results was no faster with it.
+    query.exec(QStringLiteral("PRAGMA cache_size=-%1").arg(kPageCacheKiB));
     // The log is copied into the data file on a thread of its own while a
     // check run stores its results (LogCheckpointer). This connection's own
     // checkpoint then only bounds the log's size: at 64 MB it copies what is
@@ -460,21 +512,30 @@ void SqlDb::initializeDatabase()
         notice = std::make_unique<BusyNotice::Scope>(indexBuildMessage());
         prepareForLargeIndexBuilds(m_database);
     }
-    runSchemaStatements(m_database);
+    const QSqlError failure = runSchemaStatements(m_database);
+    if (failure.type() != QSqlError::NoError)
+        noteOpenFailure(failure);
     if (buildsLargeIndexes)
         finishLargeIndexBuilds();
 }
 
-void SqlDb::runSchemaStatements(const QSqlDatabase& database)
+QSqlError SqlDb::runSchemaStatements(const QSqlDatabase& database)
 {
     QSqlQuery query(database);
+    QSqlError firstPassingFailure;
     int step = 0;
     for (const char* statement : kSchemaStatements) {
         ++step;
         const bool ok = query.exec(QLatin1String(statement));
         if (isLoggedSchemaStep(step))
             qCDebug(lcStore) << statement << ok;
+        // The ALTER statements fail on every up-to-date file: only a lock or
+        // a full disk tells why the tables may be missing.
+        if (!ok && firstPassingFailure.type() == QSqlError::NoError &&
+            StoreProblem::passes(StoreProblem::fromSqlError(query.lastError(), database.databaseName())))
+            firstPassingFailure = query.lastError();
     }
+    return firstPassingFailure;
 }
 
 QString SqlDb::longPreparationMessage(const QString& path)

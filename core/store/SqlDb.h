@@ -12,6 +12,7 @@
 
 #include <QVariant>
 
+#include "core/StoreProblem.h"
 #include "core/store/NativeStatement.h"
 
 #include <functional>
@@ -123,8 +124,11 @@ public:
 
     // --- Storing check results (SqlDbResults.cpp) ---
     // Stores a finished check: the row of the item's day is updated, or a
-    // new row is added for a new day. False when a statement failed.
+    // new row is added for a new day. False when a statement failed; it
+    // waits only a moment for another program's lock.
     bool updateEngine(EngineItem* item);
+    // Why the last updateEngine() failed; None after one that succeeded.
+    StoreProblem::Kind lastWriteProblem() const;
     // Adds a row for the item unless its day already has one. False only
     // when the insert failed.
     bool appendEngine(EngineItem* item);
@@ -282,7 +286,7 @@ public:
     // The rows of one keyword of a profile in the window, oldest first (in
     // stored order within a time), each handed to visit in turn; the item
     // lives only during the call and holds the profile, keyword, engine,
-    // area, both ranks, the found address and the check time. Memory stays the same however many rows
+    // area, both ranks and check times, and the found address. Memory stays the same however many rows
     // the window holds. False when the rows could not be read.
     bool visitEnginesOfKeyword(const QString& url, const QString& keyword, const QString& from, const QString& to,
                                const std::function<void(const EngineItem&)>& visit);
@@ -433,7 +437,9 @@ private:
     static bool schemaStepBuildsLargeIndexes(const QSqlDatabase& database);
     // The connection's settings for building large indexes.
     static void prepareForLargeIndexBuilds(const QSqlDatabase& database);
-    static void runSchemaStatements(const QSqlDatabase& database);
+    // The error of the first statement that failed for a cause that passes
+    // (a lock, a full disk); no error when there was none.
+    static QSqlError runSchemaStatements(const QSqlDatabase& database);
     void finishLargeIndexBuilds();
     // Runs a checkpoint in mode ("PASSIVE", "TRUNCATE"); true when every
     // page of the log reached the data file.
@@ -444,6 +450,17 @@ private:
     static QList<QPair<QString, QString>> keywordKeysFromRows(QSqlQuery& query);
     QList<EngineItem*> newestRowsOfKeys(const QString& url, const QString& keyword, const QStringList& keys);
     QList<EngineItem*> newestRowsByWalkingHistory(const QString& url, const QString& keyword, const QStringList& keys);
+    // updateEngine() without its short wait for a lock.
+    bool storeResult(EngineItem* item);
+    // Remembers why a result statement failed and logs it.
+    void noteWriteFailure(const NativeStatement& statement, const char* what);
+    // How long the store's statements wait for another connection's lock.
+    static int busyTimeoutMs();
+    // The message for a data file that cannot be opened: what is wrong when
+    // that is known (another program holds it, the disk is full).
+    QString cannotOpenMessage() const;
+    // Remembers the first failure of the opening that names a cause.
+    void noteOpenFailure(const QSqlError& error);
     // Updates the row of the item's day; updated tells whether there was one.
     // False when the statement failed.
     bool updateRowOfDay(const EngineItem* item, bool* updated);
@@ -498,6 +515,10 @@ private:
     // check run.
     NativeStatement m_updateRowOfDay;
     NativeStatement m_insertUnlessDayHasRow;
+    // Why the last result could not be stored.
+    StoreProblem::Kind m_lastWriteProblem = StoreProblem::None;
+    // Why opening the data file failed, when a failure named a cause.
+    StoreProblem::Kind m_openProblem = StoreProblem::None;
     // Whether the last stored result added a row rather than updating one.
     bool m_lastResultAddedRow = false;
     // The connection sums profile-wide ranks with RankSumFunction.

@@ -133,7 +133,8 @@ bool SqlDb::visitEnginesOfKeyword(const QString& url, const QString& keyword, co
     // millions of rows, each column a conversion.
     QSqlQuery query = newQuery();
     query.setForwardOnly(true);
-    query.prepare(QStringLiteral("SELECT engine_name, language, lup_rank, nup_rank, nup_url, nup_time FROM engines "
+    query.prepare(QStringLiteral("SELECT engine_name, language, lup_rank, nup_rank, nup_url, nup_time, lup_time "
+                                 "FROM engines "
                                  "WHERE pro_url=? AND keyword_id=? AND nup_time>=? AND nup_time<=? "
                                  "ORDER BY nup_time ASC, id ASC"));
     bindValues(query, {url, keyword, from, to});
@@ -151,6 +152,8 @@ bool SqlDb::visitEnginesOfKeyword(const QString& url, const QString& keyword, co
         row.nupRank = query.value(3).toInt();
         row.nupUrl = query.value(4).toString();
         row.nupTime = query.value(5).toString();
+        // Tells a first check (nothing to compare with) from a previous "not found".
+        row.lupTime = query.value(6).toString();
         visit(row);
     }
     return true;

@@ -1,7 +1,6 @@
 // Loading profiles, keywords and results into the in-memory model.
 #include "core/store/SqlDb.h"
 
-#include "core/ProgramClock.h"
 #include "core/model/EngineItem.h"
 #include "core/model/Keyword.h"
 #include "core/model/KeywordProject.h"
@@ -291,14 +290,14 @@ QList<EngineItem*> SqlDb::enginesInKeyword(const QString& url, int projectIndex,
     for (EngineItem* item : newest)
         itemOfKey.insert(EngineKeyParts::keyOf(item->engineName, item->language), item);
 
-    const QString now = ProgramClock::nowText();
     QList<EngineItem*> items;
     items.reserve(keys.size());
     for (int position = 0; position < keys.size(); ++position) {
         const QString& key = keys.at(position);
         EngineItem* item = itemOfKey.value(key);
         if (!item) {
-            // Not checked yet: an item for the first check to store.
+            // Not checked yet: an item for the first check to store, with
+            // no time, as no check has stored a result for it.
             item = new EngineItem(this);
             item->keywordId = keyword;
             const EngineKeyParts parts = EngineKeyParts::of(key);
@@ -307,7 +306,7 @@ QList<EngineItem*> SqlDb::enginesInKeyword(const QString& url, int projectIndex,
             item->lupUrl = QStringLiteral("");
             item->nupUrl = QStringLiteral("");
             item->lupTime = QStringLiteral("");
-            item->nupTime = now;
+            item->nupTime = QStringLiteral("");
             item->proUrl = url;
             itemOfKey.insert(key, item);
         }

@@ -10,9 +10,15 @@
 #include <QSqlError>
 #include <QTime>
 
+#include <sqlite3.h>
+
 namespace {
 
 const QString kDayFormat = QStringLiteral("yyyy-MM-dd");
+
+// How long storing a result waits for another connection's write lock: a
+// moment only, enough for a short write of another program to end.
+constexpr int kResultBusyWaitMs = 50;
 
 bool readNumber(const QString& text, int from, int length, int* number)
 {
@@ -86,8 +92,36 @@ private:
 
 bool SqlDb::updateEngine(EngineItem* item)
 {
+    m_lastWriteProblem = StoreProblem::None;
     if (!item)
         return false;
+    // A result never waits long for another program's lock: the window would
+    // stand still meanwhile, once for every result. A result that finds the
+    // file locked is kept by the caller and written again later.
+    sqlite3_busy_timeout(nativeConnection(), kResultBusyWaitMs);
+    const bool stored = storeResult(item);
+    sqlite3_busy_timeout(nativeConnection(), busyTimeoutMs());
+    return stored;
+}
+
+StoreProblem::Kind SqlDb::lastWriteProblem() const
+{
+    return m_lastWriteProblem;
+}
+
+void SqlDb::noteWriteFailure(const NativeStatement& statement, const char* what)
+{
+    m_lastWriteProblem = StoreProblem::fromSqliteCode(statement.lastErrorCode(), m_dataFilePath);
+    // A locked file or a full disk is retried every few moments until it
+    // passes; the caller says so once.
+    if (StoreProblem::passes(m_lastWriteProblem))
+        qCDebug(lcStore) << what << statement.lastError();
+    else
+        qCWarning(lcStore) << what << statement.lastError();
+}
+
+bool SqlDb::storeResult(EngineItem* item)
+{
     qCDebug(lcStore) << "store result" << item->keywordId << item->engineName << item->language << item->nupTime
                      << item->compe;
     // Each result is its own transaction, committed at once, so that a
@@ -131,13 +165,13 @@ bool SqlDb::updateRowOfDay(const EngineItem* item, bool* updated)
                         "keyword_id=?2 AND engine_name=?3 AND language=?4 AND nup_time>=?12 AND nup_time<=?13 AND "
                         "substr(nup_time, 1, 10)=?12 AND substr(nup_time, 11) GLOB ' [0-2][0-9]:[0-5][0-9]:[0-5][0-9]' "
                         "AND substr(nup_time, 12, 2)<'24')")) {
-        qCWarning(lcStore) << "cannot prepare the update of a result" << update.lastError();
+        noteWriteFailure(update, "cannot prepare the update of a result");
         return false;
     }
     const ResultRowValues values(item, itemDate);
     values.bindTo(update);
     if (!update.run()) {
-        qCWarning(lcStore) << "cannot update the row of the day" << update.lastError();
+        noteWriteFailure(update, "cannot update the row of the day");
         return false;
     }
     *updated = update.changes() > 0;
@@ -163,7 +197,7 @@ bool SqlDb::insertUnlessDayHasRow(const EngineItem* item, bool* inserted)
                         "nup_rank, nup_url, pro_url, compe) SELECT ?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11 WHERE "
                         "NOT EXISTS (SELECT 1 FROM engines WHERE pro_url=?10 AND keyword_id=?2 AND engine_name=?3 AND "
                         "language=?4 AND nup_time>=?12 AND nup_time<=?13)")) {
-        qCWarning(lcStore) << "cannot prepare the insert of a result" << insert.lastError();
+        noteWriteFailure(insert, "cannot prepare the insert of a result");
         return false;
     }
     const ResultRowValues values(item, dateOfTime(item->nupTime));
@@ -171,7 +205,7 @@ bool SqlDb::insertUnlessDayHasRow(const EngineItem* item, bool* inserted)
     const bool ok = insert.run();
     qCDebug(lcStore) << "insert result row" << ok;
     if (!ok) {
-        qCWarning(lcStore) << "cannot insert a result row" << insert.lastError();
+        noteWriteFailure(insert, "cannot insert a result row");
         return false;
     }
     *inserted = insert.changes() > 0;

@@ -351,8 +351,14 @@ void TestMainWindowProfileFiles::listFileImport_data()
         << QByteArray("new.example/ ,blue  widgets, red widgets\r\n\r\n   \r\nsecond.example,\r\nnew.example,other\r\n")
         << QStringList()
         << QStringList({"stored.example:k", "new.example:blue widgets+red widgets", "second.example:"});
-    QTest::newRow("CR only is one line") << QByteArray("a.example,k1\rb.example,k2\r") << QStringList()
-                                         << QStringList({"stored.example:k", "a.example:k1 b.example+k2"});
+    QTest::newRow("CR only") << QByteArray("a.example,k1\rb.example,k2\r") << QStringList()
+                             << QStringList({"stored.example:k", "a.example:k1", "b.example:k2"});
+    const QString utf16Text = QStringLiteral("a.example,k\u00fc\n");
+    const QByteArray utf16(reinterpret_cast<const char*>(utf16Text.utf16()), utf16Text.size() * 2);
+    QTest::newRow("UTF-16 with its mark")
+        << QByteArray("\xFF\xFE") + utf16 << QStringList() << QStringList({"stored.example:k", "a.example:k\u00fc"});
+    QTest::newRow("UTF-16 without a mark: no text")
+        << utf16 << QStringList({"Invalid File"}) << QStringList({"stored.example:k"});
     QTest::newRow("stored address") << QByteArray("fresh.example,k\nstored.example/,k\n")
                                     << QStringList({"Profile Exist"}) << QStringList({"stored.example:k"});
 }

@@ -354,7 +354,11 @@ void TestKeywordView::keywordWithoutResults()
     showKeyword(window.get(), {lonely, "lonely keyword"});
     RankTableWidget* table = detail(window.get());
     QCOMPARE(table->rowCount(), 1);
-    QCOMPARE(rowTexts(table, 0).mid(0, 5), (QStringList{"Google", "", "Not in 100", "Not in 100", "X"}));
+    // Never checked: no rank, no change, and no "Not in 100".
+    QCOMPARE(rowTexts(table, 0).mid(0, 5), (QStringList{"Google", "", "-", "-", "-"}));
+    for (int column :
+         {RankTableWidget::CurrentRankColumn, RankTableWidget::PreviousRankColumn, RankTableWidget::ChangeColumn})
+        QCOMPARE(table->item(0, column)->toolTip(), QStringLiteral("Not checked yet"));
     QCOMPARE(chart(window.get())->getLines().size(), 1);
 }
 

@@ -1,7 +1,9 @@
 #include "core/options/ProgramOptions.h"
 #include "core/options/SettingsDatabase.h"
 #include "platform/PlatformPaths.h"
+#include "core/UserPrompter.h"
 #include "tests/options/OptionRows.h"
+#include "tests/support/SmallDisk.h"
 #include "tests/support/TemporaryHome.h"
 
 #include <QCoreApplication>
@@ -42,6 +44,18 @@ void withSettingsFile(const std::function<void(QSqlDatabase&)>& fn)
     }
     QSqlDatabase::removeDatabase(name);
 }
+
+// Records what the options tell the user instead of showing boxes.
+class RecordingPrompter final : public UserPrompter
+{
+public:
+    RecordingPrompter() { UserPrompter::setInstance(this); }
+    ~RecordingPrompter() override { UserPrompter::setInstance(nullptr); }
+    void critical(const QString& title, const QString& text) override { told << title + QStringLiteral(": ") + text; }
+    void information(const QString& title, const QString& text) override { told << title + QStringLiteral(": ") + text; }
+    bool question(const QString&, const QString&, bool defaultYes) override { return defaultYes; }
+    QStringList told;
+};
 
 QStringList storedKeysInRowOrder()
 {
@@ -576,6 +590,66 @@ private slots:
         withSettingsFile([](QSqlDatabase& db) { QSqlQuery(QStringLiteral("DROP TRIGGER refuse"), db); });
         options->save();
         QCOMPARE(storedValues(), (QVariantList{0, 50}));
+    }
+
+    // A save the options file cannot take tells the user once, naming why;
+    // the values stay in use and the next save after the trouble stores them.
+    void failedSaveTellsTheUserWhy_data()
+    {
+        QTest::addColumn<QString>("trouble");
+        QTest::addColumn<QString>("cause");
+        QTest::newRow("full disk") << "full" << "is full";
+        QTest::newRow("file held by another program") << "locked" << "is in use by another program";
+    }
+
+    void failedSaveTellsTheUserWhy()
+    {
+        QFETCH(QString, trouble);
+        QFETCH(QString, cause);
+        std::unique_ptr<SmallDisk> disk;
+        if (trouble == QLatin1String("full")) {
+            disk = std::make_unique<SmallDisk>(PlatformPaths::optionsFolder(), 256);
+            if (!disk->isMounted())
+                QSKIP("no right to mount a small file system here");
+        }
+        RecordingPrompter prompter;
+        ProgramOptions* options = ProgramOptions::instance();
+        options->load();
+        options->setResultDepth(30);
+        options->save();
+        QVERIFY(prompter.told.isEmpty());
+
+        const QString other = QStringLiteral("other");
+        {
+            QSqlDatabase holder = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), other);
+            holder.setDatabaseName(settingsFile());
+            QVERIFY(holder.open());
+            if (disk)
+                QVERIFY(disk->fill());
+            else
+                QVERIFY(QSqlQuery(holder).exec(QStringLiteral("BEGIN EXCLUSIVE")));
+
+            options->setResultDepth(50);
+            options->save();
+            QCOMPARE(prompter.told.size(), 1);
+            QVERIFY2(prompter.told.first().startsWith(QLatin1String("Options Not Saved: Quorvane could not save the options.")),
+                     qPrintable(prompter.told.first()));
+            QVERIFY2(prompter.told.first().contains(cause), qPrintable(prompter.told.first()));
+            // Closing saves twice: the user is not told twice.
+            options->save();
+            QCOMPARE(prompter.told.size(), 1);
+            QCOMPARE(options->getResultDepth(), 50);
+
+            if (disk)
+                disk->free();
+            else
+                QVERIFY(QSqlQuery(holder).exec(QStringLiteral("COMMIT")));
+        }
+        QSqlDatabase::removeDatabase(other);
+        options->save();
+        QCOMPARE(prompter.told.size(), 1);
+        QCOMPARE(restarted()->getResultDepth(), 50);
+        ProgramOptions::destroyInstance();
     }
 
     // A launch that ends at once (it handed its command line over) leaves

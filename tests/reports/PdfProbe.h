@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QList>
 #include <QRectF>
+#include <QSize>
 #include <QSizeF>
 #include <QString>
 #include <QStringList>
@@ -12,7 +13,7 @@
 // poppler's tools: pages and their size (pdfinfo), the words with their boxes
 // in points from the page's top-left corner (pdftotext -bbox), the page as a
 // picture at 72 dots per inch, so that a pixel is a point (pdftoppm -r 72),
-// and the fonts (pdffonts).
+// the pictures placed on it (pdfimages) and the fonts (pdffonts).
 class PdfProbe
 {
 public:
@@ -37,6 +38,11 @@ public:
     Word word(int page, const QString& text) const;
     // The page painted at 72 dots per inch.
     QImage picture(int page) const;
+    // The page painted finer, for what one pixel a point cannot show (how
+    // thick a rule is).
+    QImage picture(int page, int dotsPerInch) const;
+    // The pictures placed on a page, by their size in pixels (pdfimages).
+    QList<QSize> images(int page) const;
     QColor pixel(int page, int x, int y) const;
     // The strongest colour inside box: the pixel furthest from white, so the
     // colour a text or a rule was drawn in; white when the box is empty.

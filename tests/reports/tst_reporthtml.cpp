@@ -212,12 +212,17 @@ void TestReportHtml::changeCells_data()
     QTest::addColumn<int>("current");
     QTest::addColumn<int>("previous");
     QTest::addColumn<QString>("cells");
-    QTest::newRow("dropped out") << 0 << 12 << "<td>0</td><td>12</td><td>" + image("minus.png") + "88</td>";
-    QTest::newRow("newly found") << 7 << 0 << "<td>7</td><td>0</td><td>" + image("plus.png") + "7</td>";
-    QTest::newRow("better") << 4 << 9 << "<td>4</td><td>9</td><td>" + image("plus.png") + "5</td>";
-    QTest::newRow("worse") << 9 << 4 << "<td>9</td><td>4</td><td>" + image("minus.png") + "5</td>";
-    QTest::newRow("unchanged") << 6 << 6 << "<td>6</td><td>6</td><td>0</td>";
-    QTest::newRow("previous check failed") << 7 << -1 << "<td>7</td><td>0</td><td>" + image("plus.png") + "7</td>";
+    QTest::addColumn<QString>("previousTime");
+    const QString before = QStringLiteral("2010-06-11 12:00:00");
+    QTest::newRow("dropped out") << 0 << 12 << "<td>0</td><td>12</td><td>" + image("minus.png") + "88</td>" << before;
+    QTest::newRow("newly found") << 7 << 0 << "<td>7</td><td>0</td><td>" + image("plus.png") + "7</td>" << before;
+    QTest::newRow("better") << 4 << 9 << "<td>4</td><td>9</td><td>" + image("plus.png") + "5</td>" << before;
+    QTest::newRow("worse") << 9 << 4 << "<td>9</td><td>4</td><td>" + image("minus.png") + "5</td>" << before;
+    QTest::newRow("unchanged") << 6 << 6 << "<td>6</td><td>6</td><td>0</td>" << before;
+    QTest::newRow("previous check failed")
+        << 7 << -1 << "<td>7</td><td>0</td><td>" + image("plus.png") + "7</td>" << before;
+    // A first check: no previous rank, no change, and no "0" for either.
+    QTest::newRow("first check") << 7 << 0 << "<td>7</td><td>-</td><td>-</td>" << QString("");
 }
 
 void TestReportHtml::changeCells()
@@ -225,9 +230,10 @@ void TestReportHtml::changeCells()
     QFETCH(int, current);
     QFETCH(int, previous);
     QFETCH(QString, cells);
+    QFETCH(QString, previousTime);
     m_fixture->addKeyword(kShop, QStringLiteral("change"));
     m_fixture->addResult(kShop, QStringLiteral("change"), kGoogle, current, previous,
-                         QStringLiteral("2010-06-12 12:00:00"));
+                         QStringLiteral("2010-06-12 12:00:00"), QString(), previousTime);
     const auto report = shopReport();
     QVERIFY(report->exportProfileToHtml());
     const QString text = page(*report);

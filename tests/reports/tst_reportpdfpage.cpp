@@ -29,18 +29,6 @@ PdfProbe shopReportPages(PdfReportFixture& f, const QString& name)
     return probe;
 }
 
-// Any pixel of about colour in the area.
-bool holdsColour(const QImage& page, const QRect& area, const QColor& colour)
-{
-    for (int y = area.top(); y <= area.bottom(); ++y) {
-        for (int x = area.left(); x <= area.right(); ++x) {
-            if (isNear(page.pixelColor(x, y), colour))
-                return true;
-        }
-    }
-    return false;
-}
-
 } // namespace
 
 class TestReportPdfPage : public QObject
@@ -52,6 +40,8 @@ private slots:
     void cleanup() { m_fixture.reset(); }
 
     void rulesAndCompanyBlock();
+    void rulesBlackOnePointOnEveryPage_data();
+    void rulesBlackOnePointOnEveryPage();
     void logo_data();
     void logo();
     void companyLines_data();
@@ -95,6 +85,51 @@ void TestReportPdfPage::rulesAndCompanyBlock()
         QVERIFY(tel.box.top() > address.box.bottom() - 1 && email.box.top() > tel.box.bottom() - 1);
         QVERIFY(qAbs(probe.word(page, QStringLiteral("Street")).box.right() - kRight) < 2);
         QVERIFY(qAbs(email.box.right() - kRight) < 2);
+    }
+}
+
+void TestReportPdfPage::rulesBlackOnePointOnEveryPage_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<int>("page");
+
+    // The first page used to get the viewer's thinnest grey line, and the
+    // profile report's second page as well.
+    for (const char* kind : {"basic", "graphic", "profile"}) {
+        for (const int page : {1, 2})
+            QTest::addRow("%s, page %d", kind, page) << QString::fromLatin1(kind) << page;
+    }
+}
+
+void TestReportPdfPage::rulesBlackOnePointOnEveryPage()
+{
+    QFETCH(QString, kind);
+    QFETCH(int, page);
+    PdfReportFixture& f = *m_fixture;
+    const QString google = QStringLiteral("Google_USA_English");
+    f.setEngines(kShop, {google});
+    f.addResult(kShop, QStringLiteral("shoes"), google, 3, 3, QStringLiteral("2010-06-12 08:00:00"));
+    const auto report = f.pdfReport(kShop, kDay, kDay);
+    const bool written = kind == QLatin1String("basic")     ? report->doBasicKeywordsExport()
+                         : kind == QLatin1String("graphic") ? report->doGraphicKeywordsExport()
+                                                            : report->exportProfileToPdf();
+    QVERIFY(written);
+    const PdfProbe probe(report->reportExportFileName());
+    QVERIFY(probe.pageCount() >= page);
+    const QSizeF paper = probe.pageSize(page);
+    // Four pixels a point: a rule one point wide darkens four rows.
+    constexpr int scale = 4;
+    const QImage picture = probe.picture(page, 72 * scale);
+    for (const qreal y : {100.0, paper.height() - 100}) {
+        for (const qreal x : {60.0, paper.width() / 2, paper.width() - 60}) {
+            const RuleLook rule = ruleAt(picture, scale, x, y);
+            QVERIFY2(rule.rows >= 3 && rule.rows <= 6 && isBlack(rule.darkest),
+                     qPrintable(QStringLiteral("at (%1, %2): %3 rows, %4")
+                                    .arg(x)
+                                    .arg(y)
+                                    .arg(rule.rows)
+                                    .arg(rule.darkest.name())));
+        }
     }
 }
 

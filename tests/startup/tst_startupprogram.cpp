@@ -48,6 +48,8 @@ public:
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         environment.insert(QStringLiteral("QUORVANE_QUIT_AFTER_MS"), QString::number(quitAfterMs));
         environment.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("quorvane.store.debug=false"));
+        // The lines that time the start and tell how it ends.
+        environment.insert(QStringLiteral("QUORVANE_VERBOSE"), QStringLiteral("1"));
         if (proxyPort != 0)
             environment.insert(QStringLiteral("http_proxy"), QStringLiteral("http://127.0.0.1:%1").arg(proxyPort));
         m_process.setProcessEnvironment(environment);

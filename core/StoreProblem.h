@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QSqlError>
+#include <QString>
+
+// Why an SQLite file of the program (the data file, the options store) could
+// not be written or opened, in the terms the user can act on. Two causes pass
+// by themselves and are worth waiting for: another program holding the file's
+// lock, and a disk that has no room left (until the user frees some).
+class StoreProblem
+{
+public:
+    enum Kind {
+        None,
+        // Another program holds the file's lock.
+        FileInUse,
+        // The disk that holds the file has no room left.
+        DiskFull,
+        // Anything else: a damaged file, a refused statement.
+        Other,
+    };
+
+    // The cause behind an SQLite result code (primary or extended) of an
+    // operation on the file at filePath. Input and output errors on a disk
+    // that has (next to) no room left count as a full disk: SQLite reports
+    // some writes that ran out of room that way.
+    static Kind fromSqliteCode(int code, const QString& filePath);
+    // The same for an error the database layer reports.
+    static Kind fromSqlError(const QSqlError& error, const QString& filePath);
+    // Whether a later try may succeed without the user changing the program.
+    static bool passes(Kind kind);
+    // One sentence naming the cause for the file at filePath, for a message
+    // to the user; empty for None.
+    static QString describe(Kind kind, const QString& filePath);
+    // Whether the folder's disk has (next to) no room left.
+    static bool isDiskFull(const QString& folder);
+};

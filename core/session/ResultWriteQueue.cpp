@@ -1,0 +1,124 @@
+#include "core/session/ResultWriteQueue.h"
+
+#include "core/model/EngineItem.h"
+#include "core/store/SqlDb.h"
+
+#include <QDebug>
+
+#include <algorithm>
+#include <utility>
+
+namespace {
+
+int s_retryIntervalMs = 1000;
+
+} // namespace
+
+ResultWriteQueue::ResultWriteQueue(SqlDb* store, QObject* parent) : QObject(parent), m_store(store)
+{
+    m_retry.setInterval(s_retryIntervalMs);
+    connect(&m_retry, &QTimer::timeout, this, &ResultWriteQueue::flush);
+}
+
+ResultWriteQueue::~ResultWriteQueue()
+{
+    if (m_pending.empty())
+        return;
+    flush();
+    if (!m_pending.empty())
+        qWarning("%d check result(s) could not be written into the data file before the end: %s",
+                 pendingCount(), qPrintable(StoreProblem::describe(m_problem, m_store->dataFilePath())));
+}
+
+void ResultWriteQueue::setRetryInterval(int ms)
+{
+    s_retryIntervalMs = std::max(1, ms);
+}
+
+ResultWriteQueue::Outcome ResultWriteQueue::write(EngineItem* item)
+{
+    if (!item)
+        return Outcome::Failed;
+    // Behind a kept result: the file keeps the order the results came in.
+    if (!m_pending.empty()) {
+        keep(item);
+        return Outcome::Kept;
+    }
+    if (m_store->updateEngine(item))
+        return Outcome::Written;
+    const StoreProblem::Kind problem = m_store->lastWriteProblem();
+    if (!StoreProblem::passes(problem))
+        return Outcome::Failed;
+    m_problem = problem;
+    m_writtenSinceDelay = 0;
+    keep(item);
+    qWarning("check results are kept until the data file can take them: %s",
+             qPrintable(StoreProblem::describe(problem, m_store->dataFilePath())));
+    emit writesDelayed(problem);
+    return Outcome::Kept;
+}
+
+void ResultWriteQueue::keep(const EngineItem* item)
+{
+    m_pending.emplace_back(item->detachedCopy());
+    if (!m_retry.isActive()) {
+        m_retry.setInterval(s_retryIntervalMs);
+        m_retry.start();
+    }
+}
+
+bool ResultWriteQueue::flush()
+{
+    while (!m_pending.empty()) {
+        EngineItem* next = m_pending.front().get();
+        if (!m_store->updateEngine(next)) {
+            const StoreProblem::Kind problem = m_store->lastWriteProblem();
+            if (StoreProblem::passes(problem)) {
+                m_problem = problem;
+                return false;
+            }
+            qWarning() << "a kept check result was refused by the data file and is dropped:" << next->proUrl
+                       << next->keywordId << next->engineName << next->language;
+        } else {
+            ++m_writtenSinceDelay;
+        }
+        m_pending.pop_front();
+    }
+    finishIfEmpty();
+    return true;
+}
+
+void ResultWriteQueue::finishIfEmpty()
+{
+    if (!m_pending.empty() || m_problem == StoreProblem::None)
+        return;
+    m_retry.stop();
+    m_problem = StoreProblem::None;
+    emit delayedWritesDone(std::exchange(m_writtenSinceDelay, 0));
+}
+
+void ResultWriteQueue::discardWhere(const std::function<bool(const EngineItem&)>& doomed)
+{
+    m_pending.erase(std::remove_if(m_pending.begin(), m_pending.end(),
+                                   [&](const std::unique_ptr<EngineItem>& item) { return doomed(*item); }),
+                    m_pending.end());
+    finishIfEmpty();
+}
+
+void ResultWriteQueue::discardProfile(const QString& url)
+{
+    discardWhere([&](const EngineItem& item) { return item.proUrl == url; });
+}
+
+void ResultWriteQueue::discardKeywords(const QString& url, const QStringList& keywords)
+{
+    discardWhere([&](const EngineItem& item) { return item.proUrl == url && keywords.contains(item.keywordId); });
+}
+
+void ResultWriteQueue::renameProfile(const QString& oldUrl, const QString& newUrl)
+{
+    for (const std::unique_ptr<EngineItem>& item : m_pending) {
+        if (item->proUrl == oldUrl)
+            item->proUrl = newUrl;
+    }
+}

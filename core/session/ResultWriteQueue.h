@@ -1,0 +1,77 @@
+#pragma once
+
+#include "core/StoreProblem.h"
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QTimer>
+
+#include <deque>
+#include <functional>
+#include <memory>
+
+class EngineItem;
+class SqlDb;
+
+// The way check results reach the data file. A result the file cannot take
+// now (another program holds its lock, the disk is full) is not lost: a copy
+// is kept and written again every few moments, and at the end of a run,
+// until the file takes it. Results are written in the order they came: once
+// one is kept, the next ones queue behind it. The window never waits for the
+// lock meanwhile: each try waits only a moment (SqlDb::updateEngine).
+// GUI thread only.
+class ResultWriteQueue : public QObject
+{
+    Q_OBJECT
+
+public:
+    enum class Outcome {
+        Written,
+        // Kept for a later try: the data file cannot take it now.
+        Kept,
+        // Refused for good (not a lock, not a full disk).
+        Failed,
+    };
+
+    explicit ResultWriteQueue(SqlDb* store, QObject* parent = nullptr);
+    // A last try for what is kept; what still cannot be written is logged.
+    ~ResultWriteQueue() override;
+
+    // Writes the result's values now, or keeps a copy of them.
+    Outcome write(EngineItem* item);
+    // Tries now to write what is kept, in order; true when nothing is kept
+    // any more.
+    bool flush();
+    int pendingCount() const { return int(m_pending.size()); }
+    // Why results are kept; None when none are.
+    StoreProblem::Kind problem() const { return m_problem; }
+
+    // Kept results of profiles or keywords that are gone must not come back
+    // as rows; a renamed profile's kept results follow its new address.
+    void discardProfile(const QString& url);
+    void discardKeywords(const QString& url, const QStringList& keywords);
+    void renameProfile(const QString& oldUrl, const QString& newUrl);
+
+    // How often kept results are tried again; tests shorten it.
+    static void setRetryInterval(int ms);
+
+signals:
+    // The first result was kept, naming why: the user is told once for each
+    // stretch of time the file cannot be written.
+    void writesDelayed(StoreProblem::Kind problem);
+    // Every kept result is in the data file now; written says how many were
+    // kept since writesDelayed.
+    void delayedWritesDone(int written);
+
+private:
+    void keep(const EngineItem* item);
+    void discardWhere(const std::function<bool(const EngineItem&)>& doomed);
+    void finishIfEmpty();
+
+    SqlDb* m_store = nullptr;
+    std::deque<std::unique_ptr<EngineItem>> m_pending;
+    StoreProblem::Kind m_problem = StoreProblem::None;
+    int m_writtenSinceDelay = 0;
+    QTimer m_retry;
+};

@@ -1,0 +1,265 @@
+// A check run of the whole program while its data file cannot take results:
+// another program holds the file's write lock, or the disk under it is full.
+// The program runs as its own process on a prepared home with 200 keywords,
+// a loopback proxy answers as the engine, and the data file is read from
+// outside. No answered result may be lost once the file frees, and the
+// window must keep answering while the lock is held.
+
+#include "core/catalog/EngineHosts.h"
+#include "core/options/ProgramOptions.h"
+#include "core/store/SqlDb.h"
+#include "tests/support/FixtureHttpServer.h"
+#include "tests/support/SmallDisk.h"
+#include "tests/support/TemporaryHome.h"
+
+#include <QDate>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QLocalSocket>
+#include <QProcess>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTest>
+
+#include <memory>
+
+#include <signal.h>
+
+namespace {
+
+const QString site = QStringLiteral("widgets-shop.com");
+const QString askKey = QStringLiteral("Ask_USA_English");
+constexpr int keywordCount = 200;
+// Slow enough that results keep arriving while the file is locked or full.
+constexpr int answerDelayMs = 500;
+// How long the file stays locked or the disk full.
+constexpr int troubleMs = 6000;
+
+// Rows of today holding the rank the engine's page gives, read through a
+// connection of our own, as a backup tool or a second program would.
+int storedResults(const QString& dataFile)
+{
+    int count = -1;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("outside"));
+        db.setDatabaseName(dataFile);
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=2000"));
+        if (db.open()) {
+            QSqlQuery query(db);
+            query.prepare(QStringLiteral(
+                "SELECT count(*) FROM engines WHERE pro_url=? AND nup_rank=1 AND substr(nup_time,1,10)=?"));
+            query.addBindValue(site);
+            query.addBindValue(QDate::currentDate().toString(Qt::ISODate));
+            if (query.exec() && query.next())
+                count = query.value(0).toInt();
+        }
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("outside"));
+    return count;
+}
+
+// How long the running program takes to answer a later launch's (empty)
+// message: its event loop must be free to take it. -1 when it did not answer
+// within the time given.
+qint64 answerTimeMs(const QString& socketPath, int timeoutMs)
+{
+    QElapsedTimer timer;
+    timer.start();
+    QLocalSocket socket;
+    socket.connectToServer(socketPath);
+    if (!socket.waitForConnected(timeoutMs))
+        return -1;
+    // A frame of an empty command line: its length, 0, in four bytes.
+    socket.write(QByteArray(4, '\0'));
+    socket.waitForBytesWritten(timeoutMs);
+    while (socket.bytesAvailable() < 1) {
+        if (timer.elapsed() > timeoutMs || !socket.waitForReadyRead(int(timeoutMs - timer.elapsed())))
+            return -1;
+    }
+    return timer.elapsed();
+}
+
+} // namespace
+
+class TestStoreTroubleFromOutside : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void lockedDataFileLosesNoResultAndTheWindowAnswers();
+    void fullDiskLosesNoResultOnceRoomReturns();
+
+private:
+    void prepareHome();
+    void startProgram();
+    // Waits until at least count results are in the file.
+    bool waitForStored(int count, int timeoutMs);
+    // The program's single-instance socket, once it listens.
+    QString socketPath() const;
+    // Ends the program as a logout would and checks that every result stayed.
+    void endProgramKeepingEveryResult();
+    QString dataFolder() const { return m_home->path() + QStringLiteral("/.local/share/Quorvane"); }
+    QString dataFile() const { return dataFolder() + QStringLiteral("/data.db"); }
+
+    std::unique_ptr<TemporaryHome> m_home;
+    std::unique_ptr<FixtureHttpServer> m_engine;
+    std::unique_ptr<QProcess> m_program;
+};
+
+void TestStoreTroubleFromOutside::init()
+{
+    m_home = std::make_unique<TemporaryHome>();
+    QVERIFY(m_home->isValid());
+    m_engine = std::make_unique<FixtureHttpServer>();
+    QVERIFY(m_engine->start());
+    m_engine->addRoute(FixtureRoute::at(domainForAsk(QStringLiteral("USA")), QStringLiteral("/web")),
+                       FixtureResponse::file(QStringLiteral("checking/ask_page0.html")).withDelay(answerDelayMs));
+}
+
+void TestStoreTroubleFromOutside::cleanup()
+{
+    if (m_program && m_program->state() != QProcess::NotRunning) {
+        m_program->kill();
+        m_program->waitForFinished(5000);
+    }
+    m_program.reset();
+    m_engine.reset();
+    m_home.reset();
+}
+
+void TestStoreTroubleFromOutside::prepareHome()
+{
+    // All profiles are checked at start, one result page each.
+    ProgramOptions* options = ProgramOptions::instance();
+    options->load();
+    options->setCheckForUpdatesOnStartup(false);
+    options->setScheduleEnabled(false);
+    options->setAutoUpdateOnStartup(true);
+    options->setShowPopupAfterProfilesAutoUpdated(false);
+    options->setResultDepth(10);
+    options->setApplyDelayIndex(0);
+    options->setIsProxyMode(false);
+    options->save();
+    QStringList keywords;
+    for (int i = 0; i < keywordCount; ++i)
+        keywords.append(QStringLiteral("widget %1").arg(i, 3, 10, QLatin1Char('0')));
+    QVERIFY(SqlDb::instance()->duplicateProfiles({site}, keywords, {askKey}));
+    SqlDb::instance()->closeAtExit();
+    SqlDb::resetInstance();
+    ProgramOptions::destroyInstance();
+}
+
+void TestStoreTroubleFromOutside::startProgram()
+{
+    m_program = std::make_unique<QProcess>();
+    QProcessEnvironment environment = m_home->programEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QStringLiteral("http_proxy"), QStringLiteral("http://127.0.0.1:%1").arg(m_engine->proxy().port()));
+    environment.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("quorvane.*.debug=false"));
+    m_program->setProcessEnvironment(environment);
+    m_program->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    m_program->start(QStringLiteral(QUORVANE_EXECUTABLE), {QStringLiteral("-forcenewinstance")});
+    QVERIFY2(m_program->waitForStarted(5000), qPrintable(m_program->errorString()));
+}
+
+bool TestStoreTroubleFromOutside::waitForStored(int count, int timeoutMs)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (storedResults(dataFile()) < count) {
+        if (timer.elapsed() > timeoutMs || m_program->state() == QProcess::NotRunning)
+            return false;
+        QTest::qWait(100);
+    }
+    return true;
+}
+
+QString TestStoreTroubleFromOutside::socketPath() const
+{
+    const QDir runtime(m_home->path() + QStringLiteral("/runtime"));
+    const QStringList sockets = runtime.entryList({QStringLiteral("Quorvane_*")}, QDir::System | QDir::Files);
+    return sockets.isEmpty() ? QString() : runtime.filePath(sockets.first());
+}
+
+void TestStoreTroubleFromOutside::endProgramKeepingEveryResult()
+{
+    ::kill(pid_t(m_program->processId()), SIGTERM);
+    QVERIFY(m_program->waitForFinished(15000));
+    QCOMPARE(m_program->exitCode(), 0);
+    QCOMPARE(storedResults(dataFile()), keywordCount);
+}
+
+void TestStoreTroubleFromOutside::lockedDataFileLosesNoResultAndTheWindowAnswers()
+{
+    prepareHome();
+    startProgram();
+    QVERIFY(waitForStored(20, 60000));
+    QVERIFY(!socketPath().isEmpty());
+
+    // Another program takes the write lock in the middle of the run.
+    {
+        QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other"));
+        other.setDatabaseName(dataFile());
+        other.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
+        QVERIFY(other.open());
+        QSqlQuery lock(other);
+        QVERIFY(lock.exec(QStringLiteral("BEGIN EXCLUSIVE")));
+        const int requestsAtLock = m_engine->requestCount();
+        const int storedAtLock = storedResults(dataFile());
+
+        QElapsedTimer held;
+        held.start();
+        qint64 slowestAnswer = 0;
+        int answers = 0;
+        while (held.elapsed() < troubleMs) {
+            QTest::qWait(200);
+            const qint64 answer = answerTimeMs(socketPath(), 4000);
+            QVERIFY2(answer >= 0, "the window did not answer while the data file was locked");
+            slowestAnswer = std::max(slowestAnswer, answer);
+            ++answers;
+        }
+        qInfo("window answered %d times during the lock, the slowest after %lld ms; %d results asked for meanwhile",
+              answers, slowestAnswer, m_engine->requestCount() - requestsAtLock);
+        QVERIFY2(slowestAnswer < 1000, qPrintable(QStringLiteral("slowest answer %1 ms").arg(slowestAnswer)));
+        // Results kept coming while the file was locked, and none got in.
+        QVERIFY2(m_engine->requestCount() > requestsAtLock + 5,
+                 qPrintable(QStringLiteral("%1 requests, %2 at the lock").arg(m_engine->requestCount()).arg(requestsAtLock)));
+        QCOMPARE(storedResults(dataFile()), storedAtLock);
+        QVERIFY(lock.exec(QStringLiteral("COMMIT")));
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("other"));
+
+    // Once the lock is gone, every result reaches the file, kept ones included.
+    QVERIFY2(waitForStored(keywordCount, 60000),
+             qPrintable(QStringLiteral("%1 results in the file").arg(storedResults(dataFile()))));
+    endProgramKeepingEveryResult();
+}
+
+void TestStoreTroubleFromOutside::fullDiskLosesNoResultOnceRoomReturns()
+{
+    // The data file on a small disk of its own: room for the file and its
+    // log, not much more.
+    SmallDisk disk(dataFolder(), 16 * 1024);
+    if (!disk.isMounted())
+        QSKIP("no right to mount a small file system here");
+    prepareHome();
+    startProgram();
+    QVERIFY(waitForStored(20, 60000));
+
+    QVERIFY(disk.fill());
+    const int requestsAtFull = m_engine->requestCount();
+    QTest::qWait(troubleMs);
+    QVERIFY2(m_engine->requestCount() > requestsAtFull + 5,
+             qPrintable(QStringLiteral("%1 requests, %2 at the full disk").arg(m_engine->requestCount()).arg(requestsAtFull)));
+    QVERIFY(storedResults(dataFile()) < keywordCount);
+
+    disk.free();
+    QVERIFY2(waitForStored(keywordCount, 60000),
+             qPrintable(QStringLiteral("%1 results in the file").arg(storedResults(dataFile()))));
+    endProgramKeepingEveryResult();
+}
+
+QTEST_GUILESS_MAIN(TestStoreTroubleFromOutside)
+#include "tst_storetroublefromoutside.moc"
