@@ -178,8 +178,7 @@ void MainWindow::showAutoExportOutcome(const QString& folder, int written, int f
     } else if (written == 0) {
         ModalSeam::warning(
             this, tr("Auto Export"),
-            tr("No report was exported: no report could be written into the folder <b>%1</b>.").arg(shownFolder) +
-                why,
+            tr("No report was exported: no report could be written into the folder <b>%1</b>.").arg(shownFolder) + why,
             QMessageBox::Ok);
     } else {
         answer = ModalSeam::warning(

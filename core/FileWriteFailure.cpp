@@ -31,15 +31,18 @@ bool isNoPermissionText(const QString& systemText)
 } // namespace
 
 FileWriteFailure::FileWriteFailure(Cause cause, const QString& path, const QString& systemText)
-    : m_cause(cause)
-    , m_path(path)
-    , m_systemText(systemText)
-{
-}
+    : m_cause(cause), m_path(path), m_systemText(systemText)
+{}
 
 FileWriteFailure FileWriteFailure::ofWriteError(const QString& path, const QString& systemText)
 {
-    return {isNoSpaceText(systemText) ? Cause::DiskFull : Cause::WriteFailed, path, systemText};
+    if (isNoSpaceText(systemText))
+        return {Cause::DiskFull, path, systemText};
+    // The temporary file may have no name of its own until it takes the
+    // file's name at the end, so a name the file system refuses shows then.
+    if (systemText.contains(qt_error_string(ENAMETOOLONG)))
+        return {Cause::InvalidName, path, systemText};
+    return {Cause::WriteFailed, path, systemText};
 }
 
 FileWriteFailure FileWriteFailure::ofOpenError(const QString& path, const QString& systemText)
@@ -49,6 +52,11 @@ FileWriteFailure FileWriteFailure::ofOpenError(const QString& path, const QStrin
     const QFileInfo folder(QFileInfo(path).absolutePath());
     if (!folder.isDir())
         return {Cause::FolderMissing, path, systemText};
+    // An earlier file the user made read-only: its name is good, the system
+    // text says what is wrong.
+    const QFileInfo file(path);
+    if (file.isFile() && !file.isWritable())
+        return {Cause::WriteFailed, path, systemText};
     // The file is made as a temporary file beside its name: refused
     // permission is the folder's (or its file system's).
     if (isNoPermissionText(systemText) || !folder.isWritable())
@@ -112,7 +120,8 @@ QString FileWriteFailure::text() const
     const QString file = QDir::toNativeSeparators(m_path).toHtmlEscaped();
     QString text;
     if (m_cause == Cause::InvalidName)
-        text = translated("File name is invalid, can not create the file <b>%1</b>, please set a valid file!").arg(file);
+        text =
+            translated("File name is invalid, can not create the file <b>%1</b>, please set a valid file!").arg(file);
     else if (m_cause == Cause::WriteFailed)
         text = translated("The file <b>%1</b> could not be written: %2.").arg(file, m_systemText.toHtmlEscaped());
     else

@@ -73,10 +73,9 @@ bool SafeFileWriter::flushToDisk()
 bool SafeFileWriter::commit()
 {
     if (!m_file.isOpen()) {
-        return m_failure.isFailure()
-                   ? false
-                   : fail({FileWriteFailure::Cause::WriteFailed, m_path,
-                           QCoreApplication::translate("SafeFileWriter", "the file was not open")});
+        return m_failure.isFailure() ? false
+                                     : fail({FileWriteFailure::Cause::WriteFailed, m_path,
+                                             QCoreApplication::translate("SafeFileWriter", "the file was not open")});
     }
     if (m_file.error() != QFileDevice::NoError)
         return fail(FileWriteFailure::ofWriteError(m_path, m_file.errorString()));

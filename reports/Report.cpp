@@ -3,15 +3,14 @@
 #include "reports/Report.h"
 
 #include "charts/ChartScene.h"
+#include "core/SafeFileWriter.h"
 #include "core/model/EngineItem.h"
 #include "core/model/KeywordProject.h"
 #include "core/options/ProgramOptions.h"
-#include "core/SafeFileWriter.h"
 #include "core/store/SqlDb.h"
 #include "gui/ModalSeam.h"
 #include "reports/ReportLog.h"
 #include "reports/ReportRun.h"
-
 
 #include <utility>
 

@@ -200,8 +200,8 @@ public:
 
     // --- PDF reports, painted at 72 units per inch (one unit is one point) ---
     // Each writes its file(s) into the export folder and returns whether
-    // they were written. On failure the user was warned ("Invalid File
-    // Name!"), no file is left and the file name is empty. progressChanged()
+    // they were written. On failure the user was warned (the cause named, as
+    // for every export), no file is left and the file name is empty. progressChanged()
     // is emitted on the way; cancel() from one of its slots stops the report.
     //
     // The rank sheet of the export keywords: the index page, then tables of

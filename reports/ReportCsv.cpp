@@ -135,15 +135,15 @@ void Report::writeCsvKeyword(const std::shared_ptr<CsvExport>& csv)
         return;
     }
     const auto& [url, keyword] = csv->keywords.at(csv->next++);
-    const bool read = SqlDb::instance()->visitEnginesOfKeyword(
-        url, keyword, periodFrom(), periodTo(), [this, &csv](const EngineItem& row) {
-            if (!isInRankRange(row))
-                return;
-            if (csv->basicLayout)
-                writeBasicCsvLine(*csv, row);
-            else
-                writeRankHistoryCsvLine(*csv, row);
-        });
+    const bool read = SqlDb::instance()->visitEnginesOfKeyword(url, keyword, periodFrom(), periodTo(),
+                                                               [this, &csv](const EngineItem& row) {
+                                                                   if (!isInRankRange(row))
+                                                                       return;
+                                                                   if (csv->basicLayout)
+                                                                       writeBasicCsvLine(*csv, row);
+                                                                   else
+                                                                       writeRankHistoryCsvLine(*csv, row);
+                                                               });
     if (!read) {
         failCsvRun(*csv, tr("The results of the keyword <b>%1</b> could not be read from the data file.")
                              .arg(keyword.toHtmlEscaped()));
@@ -174,8 +174,8 @@ void Report::failCsvRun(CsvExport& csv, const QString& text)
 
 void Report::writeRankHistoryCsvHead(CsvExport& csv) const
 {
-    csv.out << CsvLine({tr("Update Date"), tr("Profile"), tr("Keyword"), tr("Search Engine"), tr("Area"),
-                        tr("Rank"), tr("URL")})
+    csv.out << CsvLine({tr("Update Date"), tr("Profile"), tr("Keyword"), tr("Search Engine"), tr("Area"), tr("Rank"),
+                        tr("URL")})
                    .text();
 }
 

@@ -285,7 +285,8 @@ public:
     QList<EngineItem*> enginesInDateRange(const QString& from, const QString& to);
     // The rows of one keyword of a profile in the window, oldest first (in
     // stored order within a time), each handed to visit in turn; the item
-    // lives only during the call. Memory stays the same however many rows
+    // lives only during the call and holds the profile, keyword, engine,
+    // area, both ranks and check times, and the found address. Memory stays the same however many rows
     // the window holds. False when the rows could not be read.
     bool visitEnginesOfKeyword(const QString& url, const QString& keyword, const QString& from, const QString& to,
                                const std::function<void(const EngineItem&)>& visit);
@@ -445,7 +446,6 @@ private:
     bool runCheckpoint(const char* mode);
     QStringList columnNames(const QString& table) const;
     EngineItem* engineItemFromRow(const QSqlQuery& row, bool withCompetitors);
-    static void readEngineRow(const QSqlQuery& row, bool withCompetitors, EngineItem* item);
     QList<Keyword*> keywordsFromRows(QSqlQuery& rows);
     static QList<QPair<QString, QString>> keywordKeysFromRows(QSqlQuery& query);
     QList<EngineItem*> newestRowsOfKeys(const QString& url, const QString& keyword, const QStringList& keys);

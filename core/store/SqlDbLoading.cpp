@@ -83,12 +83,6 @@ QString keywordWithResultsOrderClause()
 EngineItem* SqlDb::engineItemFromRow(const QSqlQuery& row, bool withCompetitors)
 {
     auto* item = new EngineItem(this);
-    readEngineRow(row, withCompetitors, item);
-    return item;
-}
-
-void SqlDb::readEngineRow(const QSqlQuery& row, bool withCompetitors, EngineItem* item)
-{
     item->keywordId = row.value(EngineKeyword).toString();
     item->engineName = row.value(EngineName).toString();
     item->language = row.value(EngineLanguage).toString();
@@ -103,6 +97,7 @@ void SqlDb::readEngineRow(const QSqlQuery& row, bool withCompetitors, EngineItem
     item->note = row.value(EngineNote).toString();
     if (withCompetitors)
         item->compe = splitList(row.value(EngineCompetitors).toString());
+    return item;
 }
 
 QStringList SqlDb::profilesList()
@@ -205,8 +200,7 @@ QList<QPair<QString, QString>> SqlDb::keywordKeysInOrder(const QString& url)
 {
     QSqlQuery query = newQuery();
     query.setForwardOnly(true);
-    query.prepare(QStringLiteral("SELECT pro_id, keyword_name FROM keywords WHERE pro_id = ? ") +
-                  keywordOrderClause());
+    query.prepare(QStringLiteral("SELECT pro_id, keyword_name FROM keywords WHERE pro_id = ? ") + keywordOrderClause());
     bindValues(query, {url});
     return keywordKeysFromRows(query);
 }

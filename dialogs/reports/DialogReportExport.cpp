@@ -189,9 +189,8 @@ void DialogReportExport::on_pushButtonExport_clicked()
         // The profile report is long work: it runs from the event loop.
         report->setReportFormat(QStringLiteral("pdf"));
         report->setReportExportDir(saveDir().trimmed());
-        runWithProgress(report.release(), [](Report& running) {
-            return running.startPdfReport(Report::PdfReport::Profile);
-        });
+        runWithProgress(report.release(),
+                        [](Report& running) { return running.startPdfReport(Report::PdfReport::Profile); });
         return;
     }
     if (m_ui->radioButtonCsv->isChecked()) {

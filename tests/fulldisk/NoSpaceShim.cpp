@@ -32,8 +32,7 @@ bool isInFullFolder(int fd)
     return std::strncmp(path, full, prefix) == 0 && (path[prefix] == '/' || path[prefix] == '\0');
 }
 
-template <typename Function>
-Function next(const char* name)
+template <typename Function> Function next(const char* name)
 {
     return reinterpret_cast<Function>(dlsym(RTLD_NEXT, name));
 }

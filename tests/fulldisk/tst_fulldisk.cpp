@@ -80,6 +80,8 @@ private slots:
     void reportKeepsTheEarlierFile();
     void smallFileKeepsTheEarlierFile();
     void profileDataExportKeepsTheEarlierFile();
+    void causeNamedForTheUser_data();
+    void causeNamedForTheUser();
 
 private:
     QString fullFolder() const { return m_fixture->exportDir() + QStringLiteral("/full"); }
@@ -188,6 +190,53 @@ void TestFullDisk::profileDataExportKeepsTheEarlierFile()
     QCOMPARE(exporter.fileFailure().cause(), FileWriteFailure::Cause::DiskFull);
     QCOMPARE(ReportFixture::readBytes(path), kEarlier);
     QCOMPARE(filesBelow(fullFolder()), QStringList{"shop.pd"});
+}
+
+void TestFullDisk::causeNamedForTheUser_data()
+{
+    QTest::addColumn<QString>("where"); // %1: the fixture's report folder
+    QTest::addColumn<bool>("full");
+    QTest::addColumn<int>("cause");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("textStart"); // %1: the folder, %2: the file
+    using Cause = FileWriteFailure::Cause;
+    QTest::newRow("missing folder is made") << "%1/new/deeper/list.csv" << false << int(Cause::None) << "" << "";
+    QTest::newRow("folder is a file") << "%1/plain/list.csv" << false << int(Cause::FolderMissing)
+                                      << "Folder Missing"
+                                      << "The folder <b>%1</b> does not exist and could not be created. The file "
+                                         "<b>%2</b> was not written.";
+    QTest::newRow("name too long") << QStringLiteral("%1/") + QString(300, QLatin1Char('n')) << false
+                                   << int(Cause::InvalidName) << "Invalid File Name!"
+                                   << "File name is invalid, can not create the file <b>%2</b>";
+    QTest::newRow("disk full") << "%1/full/list.csv" << true << int(Cause::DiskFull) << "Disk Full"
+                               << "The disk of the folder <b>%1</b> is full. The file <b>%2</b> was not written.";
+}
+
+void TestFullDisk::causeNamedForTheUser()
+{
+    QFETCH(QString, where);
+    QFETCH(bool, full);
+    QFETCH(int, cause);
+    QFETCH(QString, title);
+    QFETCH(QString, textStart);
+    QFile plain(m_fixture->exportDir() + QStringLiteral("/plain"));
+    QVERIFY(plain.open(QIODevice::WriteOnly));
+    const QString path = where.arg(m_fixture->exportDir());
+    std::unique_ptr<FullDisk> fullDisk(full ? new FullDisk(fullFolder()) : nullptr);
+    SafeFileWriter file(path);
+    const bool written = file.open() && file.write("www.example.com,k\n") && file.commit();
+    fullDisk.reset();
+    QCOMPARE(int(file.failure().cause()), cause);
+    QCOMPARE(written, cause == int(FileWriteFailure::Cause::None));
+    QCOMPARE(QFileInfo::exists(path), written);
+    if (written)
+        return;
+    QCOMPARE(file.failure().title(), title);
+    const QString text = file.failure().text();
+    const QString expected = QString(textStart)
+                                 .replace(QLatin1String("%1"), QFileInfo(path).absolutePath())
+                                 .replace(QLatin1String("%2"), path);
+    QVERIFY2(text.startsWith(expected), qPrintable(text));
 }
 
 QTEST_MAIN(TestFullDisk)

@@ -71,8 +71,8 @@ public:
         formats << format;
         folders << folder;
         depths << depth;
-        QTimer::singleShot(0, this,
-                           [this, count = int(profiles.size())] { emit finished(count - failures, failures, QString()); });
+        QTimer::singleShot(
+            0, this, [this, count = int(profiles.size())] { emit finished(count - failures, failures, QString()); });
     }
     bool isRunning() const override { return false; }
 

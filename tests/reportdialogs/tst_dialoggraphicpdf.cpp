@@ -62,6 +62,7 @@ private slots:
     void okWritesTheReport();
     void refusalsKeepTheDialogOpen_data();
     void refusalsKeepTheDialogOpen();
+    void startsInTheFolderLastUsed();
     void screenshot();
 };
 
@@ -294,6 +295,39 @@ void TestDialogGraphicPdf::refusalsKeepTheDialogOpen()
     expectRefusedTwice(dialog, "pushButtonOK", boxTitle, boxText);
     QCOMPARE(ReportFixture::entries(f.exportDir()), QStringList());
     ProgramOptions::instance()->setDefault();
+}
+
+void TestDialogGraphicPdf::startsInTheFolderLastUsed()
+{
+    ReportDialogFixture f;
+    auto used = std::make_unique<QTemporaryDir>();
+    const QString usedFolder = used->filePath(QStringLiteral("client reports"));
+    {
+        DialogGraphicPdf dialog(nullptr);
+        // The options' folder until a report went elsewhere.
+        QCOMPARE(dialog.saveDir(), f.exportDir());
+        dialog.setCurrentProfile(ReportDialogFixture::shop);
+        dialog.setExportTemplate(QStringLiteral("Basic"));
+        child<QLineEdit>(&dialog, "lineEditExportFolder")->setText(usedFolder);
+        dialog.show();
+        ReportDialogFixture::click(&dialog, "pushButtonOK");
+        QVERIFY(ReportDialogFixture::waitForReportEnd(&dialog));
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        // The folder did not exist: it was made for the report.
+        QCOMPARE(ReportFixture::entries(usedFolder).size(), 1);
+    }
+    {
+        DialogGraphicPdf dialog(nullptr);
+        QCOMPARE(dialog.saveDir(), usedFolder);
+        ModalSeam::queueAnswer(QString());
+        ReportDialogFixture::click(&dialog, "pushButtonChooseFolder");
+        QCOMPARE(ModalSeam::lastCall().directory, usedFolder);
+        QCOMPARE(dialog.saveDir(), usedFolder);
+    }
+    // A folder gone since is no place to start in.
+    used.reset();
+    DialogGraphicPdf dialog(nullptr);
+    QCOMPARE(dialog.saveDir(), f.exportDir());
 }
 
 void TestDialogGraphicPdf::screenshot()
