@@ -8,9 +8,13 @@
 #include "core/model/KeywordProject.h"
 #include "core/options/ProgramOptions.h"
 #include "core/session/ProfileSession.h"
+#include "core/session/ResultWriteQueue.h"
 #include "core/store/SqlDb.h"
 #include "tests/store/StoreFixture.h"
+#include "tests/support/SmallDisk.h"
 
+#include <QElapsedTimer>
+#include <QFile>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QSqlQuery>
@@ -47,6 +51,8 @@ private slots:
     void resultOfAnUnknownItemIsRefused();
     void resultRollsOverOnceAcrossMidnight();
     void failedStoreIsReported();
+    void resultsTheFileCannotTakeAreKeptAndWrittenInOrder_data();
+    void resultsTheFileCannotTakeAreKeptAndWrittenInOrder();
     void groupsChangeStoreMemoryAndTellViews();
     void refusedGroupNameChangesNothing_data();
     void refusedGroupNameChangesNothing();
@@ -239,6 +245,98 @@ void TestProfileSession::failedStoreIsReported()
     QVERIFY(trigger.exec(QStringLiteral(
         "CREATE TEMP TRIGGER refuse BEFORE INSERT ON main.engines BEGIN SELECT RAISE(ABORT, 'refused'); END")));
     QVERIFY(!m_session->recordResult(*result));
+}
+
+void TestProfileSession::resultsTheFileCannotTakeAreKeptAndWrittenInOrder_data()
+{
+    QTest::addColumn<QString>("trouble");
+    QTest::addColumn<int>("problem");
+    QTest::newRow("held by another program") << "locked" << int(StoreProblem::FileInUse);
+    QTest::newRow("disk full") << "full" << int(StoreProblem::DiskFull);
+}
+
+// While the data file cannot take results they are kept, each kept at once
+// (no wait for the lock), the user is told once why, and once the file frees
+// they are written in the order they came: the later result of a day wins.
+void TestProfileSession::resultsTheFileCannotTakeAreKeptAndWrittenInOrder()
+{
+    QFETCH(QString, trouble);
+    QFETCH(int, problem);
+    QString dataFile = m_fixture->defaultDataFile();
+    std::unique_ptr<SmallDisk> disk;
+    if (trouble == QLatin1String("full")) {
+        // The same data file, moved onto a small disk of its own.
+        m_session.reset();
+        m_store->closeAtExit();
+        SqlDb::resetInstance();
+        disk = std::make_unique<SmallDisk>(m_fixture->homePath() + QStringLiteral("/small"), 4096);
+        if (!disk->isMounted())
+            QSKIP("no right to mount a small file system here");
+        const QString moved = m_fixture->homePath() + QStringLiteral("/small/data.db");
+        QVERIFY(QFile::copy(dataFile, moved));
+        dataFile = moved;
+        m_store = m_fixture->openStore(dataFile);
+        m_session = std::make_unique<ProfileSession>(m_store);
+    }
+    loadAll();
+    ResultWriteQueue::setRetryInterval(50);
+    ResultWriteQueue* writes = m_session->resultWrites();
+    QSignalSpy delayed(writes, &ResultWriteQueue::writesDelayed);
+    QSignalSpy done(writes, &ResultWriteQueue::delayedWritesDone);
+    EngineItem* blue = m_session->engineItem(shop, QStringLiteral("blue widgets"), QStringLiteral("Google"),
+                                             QStringLiteral("USA_English"));
+    EngineItem* red = m_session->engineItem(shop, QStringLiteral("red widgets"), QStringLiteral("Bing"),
+                                            QStringLiteral("Canada_French"));
+    const QList<std::tuple<EngineItem*, int, QString>> results = {
+        {blue, 4, QStringLiteral("2030-01-01 10:00:00")},
+        {red, 5, QStringLiteral("2030-01-01 10:01:00")},
+        {blue, 7, QStringLiteral("2030-01-01 10:05:00")},
+    };
+
+    const QString holderName = QStringLiteral("holder");
+    {
+        QSqlDatabase holder = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), holderName);
+        holder.setDatabaseName(dataFile);
+        QVERIFY(holder.open());
+        QSqlQuery lock(holder);
+        if (disk)
+            QVERIFY(disk->fill());
+        else
+            QVERIFY(lock.exec(QStringLiteral("BEGIN EXCLUSIVE")));
+
+        for (const auto& [item, rank, time] : results) {
+            std::unique_ptr<EngineItem> reported(item->detachedCopy());
+            reported->nupRank = rank;
+            reported->nupTime = time;
+            QElapsedTimer taken;
+            taken.start();
+            QVERIFY(m_session->recordResult(*reported));
+            QVERIFY2(taken.elapsed() < 1000, qPrintable(QStringLiteral("%1 ms").arg(taken.elapsed())));
+        }
+        QCOMPARE(delayed.count(), 1);
+        QCOMPARE(int(delayed.first().first().value<StoreProblem::Kind>()), problem);
+        QTest::qWait(300);
+        QCOMPARE(writes->pendingCount(), 3);
+        QCOMPARE(done.count(), 0);
+
+        if (disk)
+            disk->free();
+        else
+            QVERIFY(lock.exec(QStringLiteral("COMMIT")));
+    }
+    QSqlDatabase::removeDatabase(holderName);
+
+    QTRY_COMPARE(done.count(), 1);
+    QCOMPARE(done.first().first().toInt(), 3);
+    QCOMPARE(writes->pendingCount(), 0);
+    QCOMPARE(delayed.count(), 1);
+    const QList<QVariantList> rows = StoreFixture::rows(
+        dataFile, "SELECT keyword_id, nup_rank, nup_time FROM engines WHERE nup_time LIKE '2030-01-01%' ORDER BY id");
+    QCOMPARE(rows, (QList<QVariantList>{
+                       {QStringLiteral("blue widgets"), 7, QStringLiteral("2030-01-01 10:05:00")},
+                       {QStringLiteral("red widgets"), 5, QStringLiteral("2030-01-01 10:01:00")},
+                   }));
+    ResultWriteQueue::setRetryInterval(1000);
 }
 
 QStringList TestProfileSession::storedGroupsOf(const QString& url) const
