@@ -53,6 +53,7 @@ private slots:
     void failedStoreIsReported();
     void resultsTheFileCannotTakeAreKeptAndWrittenInOrder_data();
     void resultsTheFileCannotTakeAreKeptAndWrittenInOrder();
+    void keptResultsOfARemovedProfileStayOut();
     void groupsChangeStoreMemoryAndTellViews();
     void refusedGroupNameChangesNothing_data();
     void refusedGroupNameChangesNothing();
@@ -337,6 +338,35 @@ void TestProfileSession::resultsTheFileCannotTakeAreKeptAndWrittenInOrder()
                        {QStringLiteral("red widgets"), 5, QStringLiteral("2030-01-01 10:01:00")},
                    }));
     ResultWriteQueue::setRetryInterval(1000);
+}
+
+// A profile removed while its results wait must not come back as rows.
+void TestProfileSession::keptResultsOfARemovedProfileStayOut()
+{
+    loadAll();
+    ResultWriteQueue* writes = m_session->resultWrites();
+    QSignalSpy done(writes, &ResultWriteQueue::delayedWritesDone);
+    EngineItem* item = m_session->engineItem(blog, QStringLiteral("it's a blog"), QStringLiteral("Google"),
+                                             QStringLiteral("USA_English"));
+    std::unique_ptr<EngineItem> reported(item->detachedCopy());
+    reported->nupRank = 2;
+    reported->nupTime = QStringLiteral("2030-01-01 10:00:00");
+    const QString holderName = QStringLiteral("holder");
+    {
+        QSqlDatabase holder = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), holderName);
+        holder.setDatabaseName(m_fixture->defaultDataFile());
+        QVERIFY(holder.open());
+        QSqlQuery lock(holder);
+        QVERIFY(lock.exec(QStringLiteral("BEGIN EXCLUSIVE")));
+        QVERIFY(m_session->recordResult(*reported));
+        QVERIFY(lock.exec(QStringLiteral("COMMIT")));
+    }
+    QSqlDatabase::removeDatabase(holderName);
+    QCOMPARE(writes->pendingCount(), 1);
+    QVERIFY(m_session->removeProfile(blog));
+    QCOMPARE(writes->pendingCount(), 0);
+    QCOMPARE(done.count(), 1);
+    QVERIFY(StoreFixture::rows(m_fixture->defaultDataFile(), "SELECT id FROM engines WHERE pro_url=?", {blog}).isEmpty());
 }
 
 QStringList TestProfileSession::storedGroupsOf(const QString& url) const
