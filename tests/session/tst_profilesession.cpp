@@ -11,6 +11,7 @@
 #include "core/session/ResultWriteQueue.h"
 #include "core/store/SqlDb.h"
 #include "tests/store/StoreFixture.h"
+#include "tests/support/FileTrouble.h"
 #include "tests/support/SmallDisk.h"
 
 #include <QElapsedTimer>
@@ -294,17 +295,9 @@ void TestProfileSession::resultsTheFileCannotTakeAreKeptAndWrittenInOrder()
         {blue, 7, QStringLiteral("2030-01-01 10:05:00")},
     };
 
-    const QString holderName = QStringLiteral("holder");
     {
-        QSqlDatabase holder = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), holderName);
-        holder.setDatabaseName(dataFile);
-        QVERIFY(holder.open());
-        QSqlQuery lock(holder);
-        if (disk)
-            QVERIFY(disk->fill());
-        else
-            QVERIFY(lock.exec(QStringLiteral("BEGIN EXCLUSIVE")));
-
+        FileTrouble fileTrouble(dataFile, disk.get());
+        QVERIFY(fileTrouble.isOn());
         for (const auto& [item, rank, time] : results) {
             std::unique_ptr<EngineItem> reported(item->detachedCopy());
             reported->nupRank = rank;
@@ -319,13 +312,7 @@ void TestProfileSession::resultsTheFileCannotTakeAreKeptAndWrittenInOrder()
         QTest::qWait(300);
         QCOMPARE(writes->pendingCount(), 3);
         QCOMPARE(done.count(), 0);
-
-        if (disk)
-            disk->free();
-        else
-            QVERIFY(lock.exec(QStringLiteral("COMMIT")));
     }
-    QSqlDatabase::removeDatabase(holderName);
 
     QTRY_COMPARE(done.count(), 1);
     QCOMPARE(done.first().first().toInt(), 3);
@@ -351,17 +338,11 @@ void TestProfileSession::keptResultsOfARemovedProfileStayOut()
     std::unique_ptr<EngineItem> reported(item->detachedCopy());
     reported->nupRank = 2;
     reported->nupTime = QStringLiteral("2030-01-01 10:00:00");
-    const QString holderName = QStringLiteral("holder");
     {
-        QSqlDatabase holder = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), holderName);
-        holder.setDatabaseName(m_fixture->defaultDataFile());
-        QVERIFY(holder.open());
-        QSqlQuery lock(holder);
-        QVERIFY(lock.exec(QStringLiteral("BEGIN EXCLUSIVE")));
+        FileTrouble lock(m_fixture->defaultDataFile(), nullptr);
+        QVERIFY(lock.isOn());
         QVERIFY(m_session->recordResult(*reported));
-        QVERIFY(lock.exec(QStringLiteral("COMMIT")));
     }
-    QSqlDatabase::removeDatabase(holderName);
     QCOMPARE(writes->pendingCount(), 1);
     QVERIFY(m_session->removeProfile(blog));
     QCOMPARE(writes->pendingCount(), 0);

@@ -4,6 +4,7 @@
 // be used, an older data file brought up to date, and the end on a signal.
 
 #include "tests/support/FixtureHttpServer.h"
+#include "tests/support/FileTrouble.h"
 #include "tests/support/SmallDisk.h"
 #include "tests/support/TemporaryHome.h"
 
@@ -507,16 +508,9 @@ void TestStartupProgram::troubledDataFileSaysWhatIsWrong()
     // Read before the lock is taken: closing a file of this process would
     // drop every lock it holds on that file.
     const QByteArray before = FileState::of(data).bytes;
-    const QString holderName = QStringLiteral("holder");
     {
-        QSqlDatabase holder = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), holderName);
-        holder.setDatabaseName(data);
-        QVERIFY(holder.open());
-        QSqlQuery lock(holder);
-        if (disk)
-            QVERIFY(disk->fill());
-        else
-            QVERIFY(lock.exec(QStringLiteral("BEGIN EXCLUSIVE")));
+        FileTrouble fileTrouble(data, disk.get());
+        QVERIFY(fileTrouble.isOn());
 
         Program program(home, 1500);
         program.start();
@@ -528,10 +522,7 @@ void TestStartupProgram::troubledDataFileSaysWhatIsWrong()
         QVERIFY2(errors.contains(cause), qPrintable(errors));
         QVERIFY2(!errors.contains(QLatin1String("SQLite support")), qPrintable(errors));
         QVERIFY2(!errors.contains(QLatin1String(mainWindowLine)), qPrintable(errors));
-        if (!disk)
-            lock.exec(QStringLiteral("COMMIT"));
     }
-    QSqlDatabase::removeDatabase(holderName);
     QCOMPARE(FileState::of(data).bytes, before);
 }
 

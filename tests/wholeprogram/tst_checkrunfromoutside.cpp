@@ -5,10 +5,9 @@
 // must be in data.db within a second, and survive the program being killed.
 
 #include "core/catalog/EngineHosts.h"
-#include "core/options/ProgramOptions.h"
-#include "core/store/SqlDb.h"
 #include "tests/support/FixtureHttpServer.h"
 #include "tests/support/TemporaryHome.h"
+#include "tests/wholeprogram/CheckingProgram.h"
 
 #include <QDate>
 #include <QElapsedTimer>
@@ -90,40 +89,17 @@ void TestCheckRunFromOutside::initTestCase()
 
 void TestCheckRunFromOutside::prepareHome()
 {
-    // The options and the data file of the home, written as the program
-    // would: all profiles are checked at start, one result page each.
-    ProgramOptions* options = ProgramOptions::instance();
-    options->load();
-    options->setCheckForUpdatesOnStartup(false);
-    options->setScheduleEnabled(false);
-    options->setAutoUpdateOnStartup(true);
-    options->setShowPopupAfterProfilesAutoUpdated(false);
-    options->setResultDepth(10);
-    options->setApplyDelayIndex(0);
-    options->setIsProxyMode(false);
-    options->save();
+    // All profiles are checked at start, one result page each.
     QStringList keywords;
     for (int i = 0; i < keywordCount; ++i)
         keywords.append(keywordName(i));
-    QVERIFY(SqlDb::instance()->duplicateProfiles({site}, keywords, {askKey}));
-    SqlDb::instance()->checkpoint();
-    SqlDb::resetInstance();
-    ProgramOptions::destroyInstance();
+    QVERIFY(CheckingProgram::prepareHome(site, keywords, askKey));
 }
 
 void TestCheckRunFromOutside::resultsReachTheFileAsTheyArriveAndSurviveAKill()
 {
     QProcess program;
-    QProcessEnvironment environment = m_home->programEnvironment();
-    // The window paints as the progress moves (offscreen still paints).
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    // The user's proxy setting is how the engine is reached.
-    const QString proxy = QStringLiteral("http://127.0.0.1:%1").arg(m_engine.proxy().port());
-    environment.insert(QStringLiteral("http_proxy"), proxy);
-    environment.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("quorvane.*.debug=false"));
-    program.setProcessEnvironment(environment);
-    program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    program.start(QStringLiteral(QUORVANE_EXECUTABLE), {QStringLiteral("-forcenewinstance")});
+    CheckingProgram::start(program, *m_home, m_engine.proxy().port());
     QVERIFY2(program.waitForStarted(5000), qPrintable(program.errorString()));
 
     // Sample the file from outside while the requests are answered.

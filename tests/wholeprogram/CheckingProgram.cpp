@@ -1,0 +1,39 @@
+#include "tests/wholeprogram/CheckingProgram.h"
+
+#include "core/options/ProgramOptions.h"
+#include "core/store/SqlDb.h"
+#include "tests/support/TemporaryHome.h"
+
+#include <QProcess>
+
+bool CheckingProgram::prepareHome(const QString& site, const QStringList& keywords, const QString& engineKey)
+{
+    ProgramOptions* options = ProgramOptions::instance();
+    options->load();
+    options->setCheckForUpdatesOnStartup(false);
+    options->setScheduleEnabled(false);
+    options->setAutoUpdateOnStartup(true);
+    options->setShowPopupAfterProfilesAutoUpdated(false);
+    options->setResultDepth(10);
+    options->setApplyDelayIndex(0);
+    options->setIsProxyMode(false);
+    options->save();
+    const bool stored = SqlDb::instance()->duplicateProfiles({site}, keywords, {engineKey});
+    SqlDb::instance()->closeAtExit();
+    SqlDb::resetInstance();
+    ProgramOptions::destroyInstance();
+    return stored;
+}
+
+void CheckingProgram::start(QProcess& program, const TemporaryHome& home, quint16 proxyPort)
+{
+    QProcessEnvironment environment = home.programEnvironment();
+    // The window paints as the progress moves (offscreen still paints).
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    // The user's proxy setting is how the engine is reached.
+    environment.insert(QStringLiteral("http_proxy"), QStringLiteral("http://127.0.0.1:%1").arg(proxyPort));
+    environment.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("quorvane.*.debug=false"));
+    program.setProcessEnvironment(environment);
+    program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    program.start(QStringLiteral(QUORVANE_EXECUTABLE), {QStringLiteral("-forcenewinstance")});
+}
