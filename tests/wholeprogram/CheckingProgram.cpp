@@ -4,7 +4,10 @@
 #include "core/store/SqlDb.h"
 #include "tests/support/TemporaryHome.h"
 
+#include <QDate>
 #include <QProcess>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 
 bool CheckingProgram::prepareHome(const QString& site, const QStringList& keywords, const QString& engineKey)
 {
@@ -36,4 +39,27 @@ void CheckingProgram::start(QProcess& program, const TemporaryHome& home, quint1
     program.setProcessEnvironment(environment);
     program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     program.start(QStringLiteral(QUORVANE_EXECUTABLE), {QStringLiteral("-forcenewinstance")});
+}
+
+QSet<QString> CheckingProgram::rankedKeywordsOfToday(const QString& dataFile, const QString& site)
+{
+    QSet<QString> keywords;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("outside"));
+        db.setDatabaseName(dataFile);
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=2000"));
+        if (db.open()) {
+            QSqlQuery query(db);
+            query.prepare(QStringLiteral(
+                "SELECT keyword_id FROM engines WHERE pro_url=? AND nup_rank=1 AND substr(nup_time,1,10)=?"));
+            query.addBindValue(site);
+            query.addBindValue(QDate::currentDate().toString(Qt::ISODate));
+            if (query.exec()) {
+                while (query.next())
+                    keywords.insert(query.value(0).toString());
+            }
+        }
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("outside"));
+    return keywords;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -20,4 +21,8 @@ public:
     // Starts the program in home (offscreen, quiet) with the proxy on
     // 127.0.0.1:proxyPort as the user's http_proxy.
     static void start(QProcess& program, const TemporaryHome& home, quint16 proxyPort);
+    // The keywords of the site whose result row of today holds rank 1 (what
+    // the fixture page gives), read through a connection of our own, as a
+    // backup tool or a second program would.
+    static QSet<QString> rankedKeywordsOfToday(const QString& dataFile, const QString& site);
 };

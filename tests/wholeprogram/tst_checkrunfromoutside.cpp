@@ -13,8 +13,6 @@
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QSet>
-#include <QSqlDatabase>
-#include <QSqlQuery>
 #include <QTest>
 
 #include <memory>
@@ -32,31 +30,6 @@ constexpr int answerDelayMs = 150;
 QString keywordName(int i)
 {
     return QStringLiteral("widget %1").arg(i, 3, 10, QLatin1Char('0'));
-}
-
-// The keywords whose result row of today holds a found rank, read through a
-// connection of our own, as a backup tool or a second program would.
-QSet<QString> storedKeywords(const QString& dataFile)
-{
-    QSet<QString> keywords;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("outside"));
-        db.setDatabaseName(dataFile);
-        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=2000"));
-        if (db.open()) {
-            QSqlQuery query(db);
-            query.prepare(QStringLiteral(
-                "SELECT keyword_id FROM engines WHERE pro_url=? AND nup_rank=1 AND substr(nup_time,1,10)=?"));
-            query.addBindValue(site);
-            query.addBindValue(QDate::currentDate().toString(Qt::ISODate));
-            if (query.exec()) {
-                while (query.next())
-                    keywords.insert(query.value(0).toString());
-            }
-        }
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("outside"));
-    return keywords;
 }
 
 } // namespace
@@ -108,7 +81,7 @@ void TestCheckRunFromOutside::resultsReachTheFileAsTheyArriveAndSurviveAKill()
     timer.start();
     while (timer.elapsed() < 60000) {
         QTest::qWait(1000);
-        const int stored = int(storedKeywords(dataFile()).size());
+        const int stored = int(CheckingProgram::rankedKeywordsOfToday(dataFile(), site).size());
         storedSamples.append(stored);
         if (stored >= keywordCount / 2)
             break;
@@ -140,7 +113,7 @@ void TestCheckRunFromOutside::resultsReachTheFileAsTheyArriveAndSurviveAKill()
             answeredEarlier.insert(request.queryItem(QStringLiteral("q")));
     }
     QVERIFY(answeredEarlier.size() >= keywordCount / 2 - 20);
-    const QSet<QString> stored = storedKeywords(dataFile());
+    const QSet<QString> stored = CheckingProgram::rankedKeywordsOfToday(dataFile(), site);
     const QSet<QString> lost = answeredEarlier - stored;
     QVERIFY2(lost.isEmpty(), qPrintable(QStringLiteral("%1 answered results lost, e.g. %2")
                                             .arg(lost.size())

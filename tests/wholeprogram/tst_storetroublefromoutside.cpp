@@ -17,8 +17,6 @@
 #include <QElapsedTimer>
 #include <QLocalSocket>
 #include <QProcess>
-#include <QSqlDatabase>
-#include <QSqlQuery>
 #include <QTest>
 
 #include <memory>
@@ -35,27 +33,10 @@ constexpr int answerDelayMs = 500;
 // How long the file stays locked or the disk full.
 constexpr int troubleMs = 6000;
 
-// Rows of today holding the rank the engine's page gives, read through a
-// connection of our own, as a backup tool or a second program would.
+// Results of today in the file, read as another program would.
 int storedResults(const QString& dataFile)
 {
-    int count = -1;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("outside"));
-        db.setDatabaseName(dataFile);
-        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=2000"));
-        if (db.open()) {
-            QSqlQuery query(db);
-            query.prepare(QStringLiteral(
-                "SELECT count(*) FROM engines WHERE pro_url=? AND nup_rank=1 AND substr(nup_time,1,10)=?"));
-            query.addBindValue(site);
-            query.addBindValue(QDate::currentDate().toString(Qt::ISODate));
-            if (query.exec() && query.next())
-                count = query.value(0).toInt();
-        }
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("outside"));
-    return count;
+    return int(CheckingProgram::rankedKeywordsOfToday(dataFile, site).size());
 }
 
 // How long the running program takes to answer a later launch's (empty)
