@@ -24,6 +24,7 @@
 
 #include <QSqlDatabase>
 #include <QSqlError>
+#include <QStatusBar>
 #include <QTreeWidget>
 #include <cstdio>
 
@@ -550,8 +551,10 @@ void TestMainWindowChecks::lockedDataFileKeepsResultsAndSaysWhy()
         trigger(window.get(), "actionUpdate_All_Projects");
         QVERIFY(waitForRunEnd(window.get()));
         const QString status = statusLabel(window.get())->text();
-        QVERIFY2(status.contains(QLatin1String("3 result(s) wait to be written into the data file")), qPrintable(status));
-        QVERIFY2(status.contains(QLatin1String("is in use by another program")), qPrintable(status));
+        QVERIFY2(status.contains(QLatin1String("3 result(s) wait for the data file: it is in use by another program")),
+                 qPrintable(status));
+        QVERIFY2(window->statusBar()->currentMessage().contains(QLatin1String("is in use by another program")),
+                 qPrintable(window->statusBar()->currentMessage()));
         QCOMPARE(rowsSeenFromOutside(shop, QStringLiteral("blue widgets")), 0);
     }
     QTRY_VERIFY_WITH_TIMEOUT(
