@@ -17,11 +17,14 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QPointer>
+#include <QSemaphore>
+#include <QThread>
 #include <QSignalSpy>
 #include <QSqlQuery>
 #include <QTest>
 
 #include <memory>
+#include <thread>
 
 namespace {
 
@@ -55,6 +58,7 @@ private slots:
     void resultsTheFileCannotTakeAreKeptAndWrittenInOrder_data();
     void resultsTheFileCannotTakeAreKeptAndWrittenInOrder();
     void keptResultsOfARemovedProfileStayOut();
+    void keptResultsGetALastTryAtTheEnd();
     void groupsChangeStoreMemoryAndTellViews();
     void refusedGroupNameChangesNothing_data();
     void refusedGroupNameChangesNothing();
@@ -348,6 +352,32 @@ void TestProfileSession::keptResultsOfARemovedProfileStayOut()
     QCOMPARE(writes->pendingCount(), 0);
     QCOMPARE(done.count(), 1);
     QVERIFY(StoreFixture::rows(m_fixture->defaultDataFile(), "SELECT id FROM engines WHERE pro_url=?", {blog}).isEmpty());
+}
+
+// The program ends while another program holds the file for a moment more:
+// the end waits for it rather than dropping what is kept.
+void TestProfileSession::keptResultsGetALastTryAtTheEnd()
+{
+    loadAll();
+    EngineItem* item = m_session->engineItem(blog, QStringLiteral("it's a blog"), QStringLiteral("Google"),
+                                             QStringLiteral("USA_English"));
+    std::unique_ptr<EngineItem> reported(item->detachedCopy());
+    reported->nupRank = 6;
+    reported->nupTime = QStringLiteral("2030-01-01 10:00:00");
+    const QString dataFile = m_fixture->defaultDataFile();
+    QSemaphore locked;
+    std::thread otherProgram([&] {
+        FileTrouble lock(dataFile, nullptr);
+        locked.release();
+        QThread::msleep(1500);
+    });
+    locked.acquire();
+    QVERIFY(m_session->recordResult(*reported));
+    QCOMPARE(m_session->resultWrites()->pendingCount(), 1);
+    m_session.reset();
+    otherProgram.join();
+    QCOMPARE(StoreFixture::rows(dataFile, "SELECT nup_rank FROM engines WHERE nup_time=?", {reported->nupTime}),
+             (QList<QVariantList>{{6}}));
 }
 
 QStringList TestProfileSession::storedGroupsOf(const QString& url) const
