@@ -84,12 +84,11 @@ void MainWindow::finishRun(int unstoredResults)
     const QString now = ProgramClock::nowText();
     const ResultWriteQueue* writes = m_session->resultWrites();
     if (writes->pendingCount() > 0) {
-        ui->labelKeyCheckProcess->setText(
-            tr("Update ended on %1; %2 result(s) wait to be written into the data file. %3 They are written as "
-               "soon as it can take them.")
-                .arg(now)
-                .arg(writes->pendingCount())
-                .arg(StoreProblem::describe(writes->problem(), m_session->store()->dataFilePath()).toHtmlEscaped()));
+        ui->labelKeyCheckProcess->setText(tr("Update ended on %1, but %2 result(s) wait for the data file: %3. "
+                                             "They are stored as soon as it can take them.")
+                                              .arg(now)
+                                              .arg(writes->pendingCount())
+                                              .arg(StoreProblem::briefly(writes->problem())));
     } else if (unstoredResults == 0) {
         ui->labelKeyCheckProcess->setText(tr("Last updated on %1").arg(now));
     } else {
@@ -199,10 +198,11 @@ void MainWindow::showResultWritesDelayed(StoreProblem::Kind problem)
 {
     // Told once, in the window's own status line, without a box that would
     // stand in the way of the run: the check goes on and loses nothing.
-    const QString text = tr("Results are kept and written into the data file as soon as it can take them. %1")
-                             .arg(StoreProblem::describe(problem, m_session->store()->dataFilePath()));
-    ui->labelKeyCheckProcess->setText(text.toHtmlEscaped());
-    statusBar()->showMessage(text);
+    ui->labelKeyCheckProcess->setText(
+        tr("Results wait for the data file: %1. They are stored as soon as it can take them.")
+            .arg(StoreProblem::briefly(problem)));
+    statusBar()->showMessage(tr("Results are kept and stored as soon as the data file can take them. %1")
+                                 .arg(StoreProblem::describe(problem, m_session->store()->dataFilePath())));
 }
 
 void MainWindow::showDelayedWritesDone(int written)

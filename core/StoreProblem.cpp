@@ -67,6 +67,21 @@ QString StoreProblem::describe(Kind kind, const QString& filePath)
     return QCoreApplication::translate("StoreProblem", "The file %1 cannot be written.").arg(file);
 }
 
+QString StoreProblem::briefly(Kind kind)
+{
+    switch (kind) {
+    case None:
+        return QString();
+    case FileInUse:
+        return QCoreApplication::translate("StoreProblem", "it is in use by another program");
+    case DiskFull:
+        return QCoreApplication::translate("StoreProblem", "its disk is full");
+    case Other:
+        break;
+    }
+    return QCoreApplication::translate("StoreProblem", "it cannot be written");
+}
+
 bool StoreProblem::isDiskFull(const QString& folder)
 {
     const QStorageInfo storage(folder);

@@ -3,7 +3,9 @@
 #include "core/model/EngineItem.h"
 #include "core/store/SqlDb.h"
 
+#include <QDeadlineTimer>
 #include <QDebug>
+#include <QThread>
 
 #include <algorithm>
 #include <utility>
@@ -11,6 +13,11 @@
 namespace {
 
 int s_retryIntervalMs = 1000;
+
+// How long the end of the program waits for a lock to free, and how often
+// it tries meanwhile.
+constexpr int kLastTryMs = 5000;
+constexpr unsigned long kLastTryPauseMs = 100;
 
 } // namespace
 
@@ -24,7 +31,11 @@ ResultWriteQueue::~ResultWriteQueue()
 {
     if (m_pending.empty())
         return;
-    flush();
+    // The program ends: another program's lock is worth a few seconds' wait
+    // now (the window is closing), a full disk will not free meanwhile.
+    const QDeadlineTimer deadline(kLastTryMs);
+    while (!flush() && m_problem == StoreProblem::FileInUse && !deadline.hasExpired())
+        QThread::msleep(kLastTryPauseMs);
     if (!m_pending.empty())
         qWarning("%d check result(s) could not be written into the data file before the end: %s",
                  pendingCount(), qPrintable(StoreProblem::describe(m_problem, m_store->dataFilePath())));

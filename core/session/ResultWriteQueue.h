@@ -35,7 +35,8 @@ public:
     };
 
     explicit ResultWriteQueue(SqlDb* store, QObject* parent = nullptr);
-    // A last try for what is kept; what still cannot be written is logged.
+    // A last try for what is kept (waiting a few seconds for a lock to
+    // free); what still cannot be written is logged.
     ~ResultWriteQueue() override;
 
     // Writes the result's values now, or keeps a copy of them.

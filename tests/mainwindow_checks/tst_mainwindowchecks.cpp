@@ -13,6 +13,7 @@
 #include "dialogs/summary/KeywordsSummaryTable.h"
 #include "gui/ModalSeam.h"
 #include "tests/support/DesktopOpenRecorder.h"
+#include "tests/support/FileTrouble.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -26,6 +27,7 @@
 
 #include <QSqlDatabase>
 #include <QSqlError>
+#include <QStatusBar>
 #include <QTextDocument>
 #include <QTreeWidget>
 #include <cstdio>
@@ -109,6 +111,7 @@ private slots:
     void commandsWaitWhileACheckRuns();
     void cancelledRunIsNotReportedAsFinished();
     void failedStoreIsNotReportedAsUpdated();
+    void lockedDataFileKeepsResultsAndSaysWhy();
     void autoExport_data();
     void autoExport();
 
@@ -638,6 +641,31 @@ void TestMainWindowChecks::failedStoreIsNotReportedAsUpdated()
     trigger(window.get(), "actionUpdate_All_Projects");
     QVERIFY(waitForRunEnd(window.get()));
     QVERIFY(statusLabel(window.get())->text().startsWith(QLatin1String("Last updated on")));
+}
+
+// Another program holds the data file through a whole run: no box stops the
+// run, the window says why the results wait and, once the file frees, that
+// they are all stored.
+void TestMainWindowChecks::lockedDataFileKeepsResultsAndSaysWhy()
+{
+    QVERIFY(runSql(QStringLiteral("DELETE FROM engines WHERE nup_time <> ''")));
+    auto window = loadedWindow();
+    {
+        FileTrouble lock(SqlDb::instance()->dataFilePath(), nullptr);
+        QVERIFY(lock.isOn());
+        trigger(window.get(), "actionUpdate_All_Projects");
+        QVERIFY(waitForRunEnd(window.get()));
+        const QString status = statusLabel(window.get())->text();
+        QVERIFY2(status.contains(QLatin1String("3 result(s) wait for the data file: it is in use by another program")),
+                 qPrintable(status));
+        QVERIFY2(window->statusBar()->currentMessage().contains(QLatin1String("is in use by another program")),
+                 qPrintable(window->statusBar()->currentMessage()));
+        QCOMPARE(rowsSeenFromOutside(shop, QStringLiteral("blue widgets")), 0);
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(
+        statusLabel(window.get())->text().contains(QLatin1String("every checked result is stored")), 5000);
+    QCOMPARE(rowsSeenFromOutside(shop, QStringLiteral("blue widgets")), 1);
+    QCOMPARE(rowsSeenFromOutside(net, QStringLiteral("widgets")), 1);
 }
 
 void TestMainWindowChecks::autoExport_data()

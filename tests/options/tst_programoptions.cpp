@@ -3,6 +3,7 @@
 #include "platform/PlatformPaths.h"
 #include "core/UserPrompter.h"
 #include "tests/options/OptionRows.h"
+#include "tests/support/FileTrouble.h"
 #include "tests/support/SmallDisk.h"
 #include "tests/support/TemporaryHome.h"
 
@@ -619,15 +620,9 @@ private slots:
         options->save();
         QVERIFY(prompter.told.isEmpty());
 
-        const QString other = QStringLiteral("other");
         {
-            QSqlDatabase holder = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), other);
-            holder.setDatabaseName(settingsFile());
-            QVERIFY(holder.open());
-            if (disk)
-                QVERIFY(disk->fill());
-            else
-                QVERIFY(QSqlQuery(holder).exec(QStringLiteral("BEGIN EXCLUSIVE")));
+            FileTrouble fileTrouble(settingsFile(), disk.get());
+            QVERIFY(fileTrouble.isOn());
 
             options->setResultDepth(50);
             options->save();
@@ -639,13 +634,7 @@ private slots:
             options->save();
             QCOMPARE(prompter.told.size(), 1);
             QCOMPARE(options->getResultDepth(), 50);
-
-            if (disk)
-                disk->free();
-            else
-                QVERIFY(QSqlQuery(holder).exec(QStringLiteral("COMMIT")));
         }
-        QSqlDatabase::removeDatabase(other);
         options->save();
         QCOMPARE(prompter.told.size(), 1);
         QCOMPARE(restarted()->getResultDepth(), 50);

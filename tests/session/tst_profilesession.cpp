@@ -8,15 +8,23 @@
 #include "core/model/KeywordProject.h"
 #include "core/options/ProgramOptions.h"
 #include "core/session/ProfileSession.h"
+#include "core/session/ResultWriteQueue.h"
 #include "core/store/SqlDb.h"
 #include "tests/store/StoreFixture.h"
+#include "tests/support/FileTrouble.h"
+#include "tests/support/SmallDisk.h"
 
+#include <QElapsedTimer>
+#include <QFile>
 #include <QPointer>
+#include <QSemaphore>
+#include <QThread>
 #include <QSignalSpy>
 #include <QSqlQuery>
 #include <QTest>
 
 #include <memory>
+#include <thread>
 
 namespace {
 
@@ -47,6 +55,10 @@ private slots:
     void resultOfAnUnknownItemIsRefused();
     void resultRollsOverOnceAcrossMidnight();
     void failedStoreIsReported();
+    void resultsTheFileCannotTakeAreKeptAndWrittenInOrder_data();
+    void resultsTheFileCannotTakeAreKeptAndWrittenInOrder();
+    void keptResultsOfARemovedProfileStayOut();
+    void keptResultsGetALastTryAtTheEnd();
     void groupsChangeStoreMemoryAndTellViews();
     void refusedGroupNameChangesNothing_data();
     void refusedGroupNameChangesNothing();
@@ -239,6 +251,133 @@ void TestProfileSession::failedStoreIsReported()
     QVERIFY(trigger.exec(QStringLiteral(
         "CREATE TEMP TRIGGER refuse BEFORE INSERT ON main.engines BEGIN SELECT RAISE(ABORT, 'refused'); END")));
     QVERIFY(!m_session->recordResult(*result));
+}
+
+void TestProfileSession::resultsTheFileCannotTakeAreKeptAndWrittenInOrder_data()
+{
+    QTest::addColumn<QString>("trouble");
+    QTest::addColumn<int>("problem");
+    QTest::newRow("held by another program") << "locked" << int(StoreProblem::FileInUse);
+    QTest::newRow("disk full") << "full" << int(StoreProblem::DiskFull);
+}
+
+// While the data file cannot take results they are kept, each kept at once
+// (no wait for the lock), the user is told once why, and once the file frees
+// they are written in the order they came: the later result of a day wins.
+void TestProfileSession::resultsTheFileCannotTakeAreKeptAndWrittenInOrder()
+{
+    QFETCH(QString, trouble);
+    QFETCH(int, problem);
+    QString dataFile = m_fixture->defaultDataFile();
+    std::unique_ptr<SmallDisk> disk;
+    if (trouble == QLatin1String("full")) {
+        // The same data file, moved onto a small disk of its own.
+        m_session.reset();
+        m_store->closeAtExit();
+        SqlDb::resetInstance();
+        disk = std::make_unique<SmallDisk>(m_fixture->homePath() + QStringLiteral("/small"), 4096);
+        if (!disk->isMounted())
+            QSKIP("no right to mount a small file system here");
+        const QString moved = m_fixture->homePath() + QStringLiteral("/small/data.db");
+        QVERIFY(QFile::copy(dataFile, moved));
+        dataFile = moved;
+        m_store = m_fixture->openStore(dataFile);
+        m_session = std::make_unique<ProfileSession>(m_store);
+    }
+    loadAll();
+    ResultWriteQueue::setRetryInterval(50);
+    ResultWriteQueue* writes = m_session->resultWrites();
+    QSignalSpy delayed(writes, &ResultWriteQueue::writesDelayed);
+    QSignalSpy done(writes, &ResultWriteQueue::delayedWritesDone);
+    EngineItem* blue = m_session->engineItem(shop, QStringLiteral("blue widgets"), QStringLiteral("Google"),
+                                             QStringLiteral("USA_English"));
+    EngineItem* red = m_session->engineItem(shop, QStringLiteral("red widgets"), QStringLiteral("Bing"),
+                                            QStringLiteral("Canada_French"));
+    const QList<std::tuple<EngineItem*, int, QString>> results = {
+        {blue, 4, QStringLiteral("2030-01-01 10:00:00")},
+        {red, 5, QStringLiteral("2030-01-01 10:01:00")},
+        {blue, 7, QStringLiteral("2030-01-01 10:05:00")},
+    };
+
+    {
+        FileTrouble fileTrouble(dataFile, disk.get());
+        QVERIFY(fileTrouble.isOn());
+        for (const auto& [item, rank, time] : results) {
+            std::unique_ptr<EngineItem> reported(item->detachedCopy());
+            reported->nupRank = rank;
+            reported->nupTime = time;
+            QElapsedTimer taken;
+            taken.start();
+            QVERIFY(m_session->recordResult(*reported));
+            QVERIFY2(taken.elapsed() < 1000, qPrintable(QStringLiteral("%1 ms").arg(taken.elapsed())));
+        }
+        QCOMPARE(delayed.count(), 1);
+        QCOMPARE(int(delayed.first().first().value<StoreProblem::Kind>()), problem);
+        QTest::qWait(300);
+        QCOMPARE(writes->pendingCount(), 3);
+        QCOMPARE(done.count(), 0);
+    }
+
+    QTRY_COMPARE(done.count(), 1);
+    QCOMPARE(done.first().first().toInt(), 3);
+    QCOMPARE(writes->pendingCount(), 0);
+    QCOMPARE(delayed.count(), 1);
+    const QList<QVariantList> rows = StoreFixture::rows(
+        dataFile, "SELECT keyword_id, nup_rank, nup_time FROM engines WHERE nup_time LIKE '2030-01-01%' ORDER BY id");
+    QCOMPARE(rows, (QList<QVariantList>{
+                       {QStringLiteral("blue widgets"), 7, QStringLiteral("2030-01-01 10:05:00")},
+                       {QStringLiteral("red widgets"), 5, QStringLiteral("2030-01-01 10:01:00")},
+                   }));
+    ResultWriteQueue::setRetryInterval(1000);
+}
+
+// A profile removed while its results wait must not come back as rows.
+void TestProfileSession::keptResultsOfARemovedProfileStayOut()
+{
+    loadAll();
+    ResultWriteQueue* writes = m_session->resultWrites();
+    QSignalSpy done(writes, &ResultWriteQueue::delayedWritesDone);
+    EngineItem* item = m_session->engineItem(blog, QStringLiteral("it's a blog"), QStringLiteral("Google"),
+                                             QStringLiteral("USA_English"));
+    std::unique_ptr<EngineItem> reported(item->detachedCopy());
+    reported->nupRank = 2;
+    reported->nupTime = QStringLiteral("2030-01-01 10:00:00");
+    {
+        FileTrouble lock(m_fixture->defaultDataFile(), nullptr);
+        QVERIFY(lock.isOn());
+        QVERIFY(m_session->recordResult(*reported));
+    }
+    QCOMPARE(writes->pendingCount(), 1);
+    QVERIFY(m_session->removeProfile(blog));
+    QCOMPARE(writes->pendingCount(), 0);
+    QCOMPARE(done.count(), 1);
+    QVERIFY(StoreFixture::rows(m_fixture->defaultDataFile(), "SELECT id FROM engines WHERE pro_url=?", {blog}).isEmpty());
+}
+
+// The program ends while another program holds the file for a moment more:
+// the end waits for it rather than dropping what is kept.
+void TestProfileSession::keptResultsGetALastTryAtTheEnd()
+{
+    loadAll();
+    EngineItem* item = m_session->engineItem(blog, QStringLiteral("it's a blog"), QStringLiteral("Google"),
+                                             QStringLiteral("USA_English"));
+    std::unique_ptr<EngineItem> reported(item->detachedCopy());
+    reported->nupRank = 6;
+    reported->nupTime = QStringLiteral("2030-01-01 10:00:00");
+    const QString dataFile = m_fixture->defaultDataFile();
+    QSemaphore locked;
+    std::thread otherProgram([&] {
+        FileTrouble lock(dataFile, nullptr);
+        locked.release();
+        QThread::msleep(1500);
+    });
+    locked.acquire();
+    QVERIFY(m_session->recordResult(*reported));
+    QCOMPARE(m_session->resultWrites()->pendingCount(), 1);
+    m_session.reset();
+    otherProgram.join();
+    QCOMPARE(StoreFixture::rows(dataFile, "SELECT nup_rank FROM engines WHERE nup_time=?", {reported->nupTime}),
+             (QList<QVariantList>{{6}}));
 }
 
 QStringList TestProfileSession::storedGroupsOf(const QString& url) const

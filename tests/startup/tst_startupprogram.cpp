@@ -4,6 +4,8 @@
 // be used, an older data file brought up to date, and the end on a signal.
 
 #include "tests/support/FixtureHttpServer.h"
+#include "tests/support/FileTrouble.h"
+#include "tests/support/SmallDisk.h"
 #include "tests/support/TemporaryHome.h"
 
 #include <QDir>
@@ -239,6 +241,8 @@ private slots:
     void messageSocketIsPrivateToTheUser();
     void unopenableDataFileEndsWithStatusOne_data();
     void unopenableDataFileEndsWithStatusOne();
+    void troubledDataFileSaysWhatIsWrong_data();
+    void troubledDataFileSaysWhatIsWrong();
     void readOnlyDataFileIsRefusedAndKeepsItsMode();
     void olderDataFileShowsWhatTheStartWaitsFor();
     void signalToEndClosesLikeTheUser_data();
@@ -482,6 +486,53 @@ void TestStartupProgram::unopenableDataFileEndsWithStatusOne()
              qPrintable(errors));
     QVERIFY2(!errors.contains(QLatin1String(mainWindowLine)), qPrintable(errors));
     // The file is left as it was.
+    QCOMPARE(FileState::of(data).bytes, before);
+}
+
+void TestStartupProgram::troubledDataFileSaysWhatIsWrong_data()
+{
+    QTest::addColumn<QString>("trouble");
+    QTest::addColumn<QString>("cause");
+    // Holding it in its rollback-journal mode keeps every reader out.
+    QTest::newRow("held by another program") << "locked" << "is in use by another program";
+    QTest::newRow("disk full") << "full" << "is full";
+}
+
+// Not "This program needs SQLite support": the user is told what is wrong,
+// and the program ends (status 1) leaving the file as it was.
+void TestStartupProgram::troubledDataFileSaysWhatIsWrong()
+{
+    QFETCH(QString, trouble);
+    QFETCH(QString, cause);
+    TemporaryHome home;
+    QVERIFY(makeDataFolder(home));
+    const QString data = dataPath(home);
+    std::unique_ptr<SmallDisk> disk;
+    if (trouble == QLatin1String("full")) {
+        disk = std::make_unique<SmallDisk>(QFileInfo(data).path(), 1024);
+        if (!disk->isMounted())
+            QSKIP("no right to mount a small file system here");
+    }
+    rowsOf(data,
+           {QLatin1String(projectsTable), QStringLiteral("INSERT INTO projects(pro_url) VALUES('widgets-shop.com')")});
+    // Read before the lock is taken: closing a file of this process would
+    // drop every lock it holds on that file.
+    const QByteArray before = FileState::of(data).bytes;
+    {
+        FileTrouble fileTrouble(data, disk.get());
+        QVERIFY(fileTrouble.isOn());
+
+        Program program(home, 1500);
+        program.start();
+        QVERIFY(program.finish(40000));
+        const QString errors = program.errors();
+        QVERIFY2(program.exitCode() == 1, qPrintable(errors));
+        QVERIFY2(errors.contains(QLatin1String("quorvane: visible window QMessageBox \"Cannot open database\" [Cancel]\n")),
+                 qPrintable(errors));
+        QVERIFY2(errors.contains(cause), qPrintable(errors));
+        QVERIFY2(!errors.contains(QLatin1String("SQLite support")), qPrintable(errors));
+        QVERIFY2(!errors.contains(QLatin1String(mainWindowLine)), qPrintable(errors));
+    }
     QCOMPARE(FileState::of(data).bytes, before);
 }
 

@@ -5,17 +5,14 @@
 // must be in data.db within a second, and survive the program being killed.
 
 #include "core/catalog/EngineHosts.h"
-#include "core/options/ProgramOptions.h"
-#include "core/store/SqlDb.h"
 #include "tests/support/FixtureHttpServer.h"
 #include "tests/support/TemporaryHome.h"
+#include "tests/wholeprogram/CheckingProgram.h"
 
 #include <QDate>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QSet>
-#include <QSqlDatabase>
-#include <QSqlQuery>
 #include <QTest>
 
 #include <memory>
@@ -33,31 +30,6 @@ constexpr int answerDelayMs = 150;
 QString keywordName(int i)
 {
     return QStringLiteral("widget %1").arg(i, 3, 10, QLatin1Char('0'));
-}
-
-// The keywords whose result row of today holds a found rank, read through a
-// connection of our own, as a backup tool or a second program would.
-QSet<QString> storedKeywords(const QString& dataFile)
-{
-    QSet<QString> keywords;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("outside"));
-        db.setDatabaseName(dataFile);
-        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=2000"));
-        if (db.open()) {
-            QSqlQuery query(db);
-            query.prepare(QStringLiteral(
-                "SELECT keyword_id FROM engines WHERE pro_url=? AND nup_rank=1 AND substr(nup_time,1,10)=?"));
-            query.addBindValue(site);
-            query.addBindValue(QDate::currentDate().toString(Qt::ISODate));
-            if (query.exec()) {
-                while (query.next())
-                    keywords.insert(query.value(0).toString());
-            }
-        }
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("outside"));
-    return keywords;
 }
 
 } // namespace
@@ -90,40 +62,17 @@ void TestCheckRunFromOutside::initTestCase()
 
 void TestCheckRunFromOutside::prepareHome()
 {
-    // The options and the data file of the home, written as the program
-    // would: all profiles are checked at start, one result page each.
-    ProgramOptions* options = ProgramOptions::instance();
-    options->load();
-    options->setCheckForUpdatesOnStartup(false);
-    options->setScheduleEnabled(false);
-    options->setAutoUpdateOnStartup(true);
-    options->setShowPopupAfterProfilesAutoUpdated(false);
-    options->setResultDepth(10);
-    options->setApplyDelayIndex(0);
-    options->setIsProxyMode(false);
-    options->save();
+    // All profiles are checked at start, one result page each.
     QStringList keywords;
     for (int i = 0; i < keywordCount; ++i)
         keywords.append(keywordName(i));
-    QVERIFY(SqlDb::instance()->duplicateProfiles({site}, keywords, {askKey}));
-    SqlDb::instance()->checkpoint();
-    SqlDb::resetInstance();
-    ProgramOptions::destroyInstance();
+    QVERIFY(CheckingProgram::prepareHome(site, keywords, askKey));
 }
 
 void TestCheckRunFromOutside::resultsReachTheFileAsTheyArriveAndSurviveAKill()
 {
     QProcess program;
-    QProcessEnvironment environment = m_home->programEnvironment();
-    // The window paints as the progress moves (offscreen still paints).
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    // The user's proxy setting is how the engine is reached.
-    const QString proxy = QStringLiteral("http://127.0.0.1:%1").arg(m_engine.proxy().port());
-    environment.insert(QStringLiteral("http_proxy"), proxy);
-    environment.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("quorvane.*.debug=false"));
-    program.setProcessEnvironment(environment);
-    program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    program.start(QStringLiteral(QUORVANE_EXECUTABLE), {QStringLiteral("-forcenewinstance")});
+    CheckingProgram::start(program, *m_home, m_engine.proxy().port());
     QVERIFY2(program.waitForStarted(5000), qPrintable(program.errorString()));
 
     // Sample the file from outside while the requests are answered.
@@ -132,7 +81,7 @@ void TestCheckRunFromOutside::resultsReachTheFileAsTheyArriveAndSurviveAKill()
     timer.start();
     while (timer.elapsed() < 60000) {
         QTest::qWait(1000);
-        const int stored = int(storedKeywords(dataFile()).size());
+        const int stored = int(CheckingProgram::rankedKeywordsOfToday(dataFile(), site).size());
         storedSamples.append(stored);
         if (stored >= keywordCount / 2)
             break;
@@ -164,7 +113,7 @@ void TestCheckRunFromOutside::resultsReachTheFileAsTheyArriveAndSurviveAKill()
             answeredEarlier.insert(request.queryItem(QStringLiteral("q")));
     }
     QVERIFY(answeredEarlier.size() >= keywordCount / 2 - 20);
-    const QSet<QString> stored = storedKeywords(dataFile());
+    const QSet<QString> stored = CheckingProgram::rankedKeywordsOfToday(dataFile(), site);
     const QSet<QString> lost = answeredEarlier - stored;
     QVERIFY2(lost.isEmpty(), qPrintable(QStringLiteral("%1 answered results lost, e.g. %2")
                                             .arg(lost.size())

@@ -6,19 +6,17 @@
 // window must keep answering while the lock is held.
 
 #include "core/catalog/EngineHosts.h"
-#include "core/options/ProgramOptions.h"
-#include "core/store/SqlDb.h"
+#include "tests/support/FileTrouble.h"
 #include "tests/support/FixtureHttpServer.h"
 #include "tests/support/SmallDisk.h"
 #include "tests/support/TemporaryHome.h"
+#include "tests/wholeprogram/CheckingProgram.h"
 
 #include <QDate>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QLocalSocket>
 #include <QProcess>
-#include <QSqlDatabase>
-#include <QSqlQuery>
 #include <QTest>
 
 #include <memory>
@@ -35,27 +33,10 @@ constexpr int answerDelayMs = 500;
 // How long the file stays locked or the disk full.
 constexpr int troubleMs = 6000;
 
-// Rows of today holding the rank the engine's page gives, read through a
-// connection of our own, as a backup tool or a second program would.
+// Results of today in the file, read as another program would.
 int storedResults(const QString& dataFile)
 {
-    int count = -1;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("outside"));
-        db.setDatabaseName(dataFile);
-        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=2000"));
-        if (db.open()) {
-            QSqlQuery query(db);
-            query.prepare(QStringLiteral(
-                "SELECT count(*) FROM engines WHERE pro_url=? AND nup_rank=1 AND substr(nup_time,1,10)=?"));
-            query.addBindValue(site);
-            query.addBindValue(QDate::currentDate().toString(Qt::ISODate));
-            if (query.exec() && query.next())
-                count = query.value(0).toInt();
-        }
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("outside"));
-    return count;
+    return int(CheckingProgram::rankedKeywordsOfToday(dataFile, site).size());
 }
 
 // How long the running program takes to answer a later launch's (empty)
@@ -132,35 +113,16 @@ void TestStoreTroubleFromOutside::cleanup()
 void TestStoreTroubleFromOutside::prepareHome()
 {
     // All profiles are checked at start, one result page each.
-    ProgramOptions* options = ProgramOptions::instance();
-    options->load();
-    options->setCheckForUpdatesOnStartup(false);
-    options->setScheduleEnabled(false);
-    options->setAutoUpdateOnStartup(true);
-    options->setShowPopupAfterProfilesAutoUpdated(false);
-    options->setResultDepth(10);
-    options->setApplyDelayIndex(0);
-    options->setIsProxyMode(false);
-    options->save();
     QStringList keywords;
     for (int i = 0; i < keywordCount; ++i)
         keywords.append(QStringLiteral("widget %1").arg(i, 3, 10, QLatin1Char('0')));
-    QVERIFY(SqlDb::instance()->duplicateProfiles({site}, keywords, {askKey}));
-    SqlDb::instance()->closeAtExit();
-    SqlDb::resetInstance();
-    ProgramOptions::destroyInstance();
+    QVERIFY(CheckingProgram::prepareHome(site, keywords, askKey));
 }
 
 void TestStoreTroubleFromOutside::startProgram()
 {
     m_program = std::make_unique<QProcess>();
-    QProcessEnvironment environment = m_home->programEnvironment();
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    environment.insert(QStringLiteral("http_proxy"), QStringLiteral("http://127.0.0.1:%1").arg(m_engine->proxy().port()));
-    environment.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("quorvane.*.debug=false"));
-    m_program->setProcessEnvironment(environment);
-    m_program->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    m_program->start(QStringLiteral(QUORVANE_EXECUTABLE), {QStringLiteral("-forcenewinstance")});
+    CheckingProgram::start(*m_program, *m_home, m_engine->proxy().port());
     QVERIFY2(m_program->waitForStarted(5000), qPrintable(m_program->errorString()));
 }
 
@@ -200,12 +162,8 @@ void TestStoreTroubleFromOutside::lockedDataFileLosesNoResultAndTheWindowAnswers
 
     // Another program takes the write lock in the middle of the run.
     {
-        QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other"));
-        other.setDatabaseName(dataFile());
-        other.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
-        QVERIFY(other.open());
-        QSqlQuery lock(other);
-        QVERIFY(lock.exec(QStringLiteral("BEGIN EXCLUSIVE")));
+        FileTrouble lock(dataFile(), nullptr);
+        QVERIFY(lock.isOn());
         const int requestsAtLock = m_engine->requestCount();
         const int storedAtLock = storedResults(dataFile());
 
@@ -227,9 +185,7 @@ void TestStoreTroubleFromOutside::lockedDataFileLosesNoResultAndTheWindowAnswers
         QVERIFY2(m_engine->requestCount() > requestsAtLock + 5,
                  qPrintable(QStringLiteral("%1 requests, %2 at the lock").arg(m_engine->requestCount()).arg(requestsAtLock)));
         QCOMPARE(storedResults(dataFile()), storedAtLock);
-        QVERIFY(lock.exec(QStringLiteral("COMMIT")));
     }
-    QSqlDatabase::removeDatabase(QStringLiteral("other"));
 
     // Once the lock is gone, every result reaches the file, kept ones included.
     QVERIFY2(waitForStored(keywordCount, 60000),
@@ -248,14 +204,17 @@ void TestStoreTroubleFromOutside::fullDiskLosesNoResultOnceRoomReturns()
     startProgram();
     QVERIFY(waitForStored(20, 60000));
 
-    QVERIFY(disk.fill());
-    const int requestsAtFull = m_engine->requestCount();
-    QTest::qWait(troubleMs);
-    QVERIFY2(m_engine->requestCount() > requestsAtFull + 5,
-             qPrintable(QStringLiteral("%1 requests, %2 at the full disk").arg(m_engine->requestCount()).arg(requestsAtFull)));
-    QVERIFY(storedResults(dataFile()) < keywordCount);
-
-    disk.free();
+    {
+        FileTrouble full(dataFile(), &disk);
+        QVERIFY(full.isOn());
+        const int requestsAtFull = m_engine->requestCount();
+        QTest::qWait(troubleMs);
+        QVERIFY2(m_engine->requestCount() > requestsAtFull + 5,
+                 qPrintable(QStringLiteral("%1 requests, %2 at the full disk")
+                                .arg(m_engine->requestCount())
+                                .arg(requestsAtFull)));
+        QVERIFY(storedResults(dataFile()) < keywordCount);
+    }
     QVERIFY2(waitForStored(keywordCount, 60000),
              qPrintable(QStringLiteral("%1 results in the file").arg(storedResults(dataFile()))));
     endProgramKeepingEveryResult();

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+class QProcess;
+class TemporaryHome;
+
+// The built program on a prepared home whose start-up update checks every
+// profile, with a loopback proxy standing in for the engines.
+class CheckingProgram
+{
+public:
+    // Writes the options (update all profiles at start, no schedule, no
+    // update check, no pop-up, depth 10, no delay) and one profile with the
+    // keywords on one engine variant into the current home; the options and
+    // the store of this process are closed again. False when the profile
+    // could not be stored.
+    static bool prepareHome(const QString& site, const QStringList& keywords, const QString& engineKey);
+    // Starts the program in home (offscreen, quiet) with the proxy on
+    // 127.0.0.1:proxyPort as the user's http_proxy.
+    static void start(QProcess& program, const TemporaryHome& home, quint16 proxyPort);
+    // The keywords of the site whose result row of today holds rank 1 (what
+    // the fixture page gives), read through a connection of our own, as a
+    // backup tool or a second program would.
+    static QSet<QString> rankedKeywordsOfToday(const QString& dataFile, const QString& site);
+};
