@@ -6,6 +6,7 @@
 // "Auto export report finished!". A folder that cannot be written: no file,
 // and the window says that nothing was written.
 
+#include "StartupCheckHome.h"
 #include "core/catalog/EngineHosts.h"
 #include "core/options/ProgramOptions.h"
 #include "core/store/SqlDb.h"
@@ -58,26 +59,15 @@ void TestAutoExportFromOutside::initTestCase()
 
 void TestAutoExportFromOutside::prepareHome(const QString& folder)
 {
-    ProgramOptions* options = ProgramOptions::instance();
-    options->load();
-    options->setCheckForUpdatesOnStartup(false);
-    options->setScheduleEnabled(false);
-    options->setShowPopupAfterProfilesAutoUpdated(false);
-    options->setResultDepth(10);
-    options->setApplyDelayIndex(0);
-    options->setIsProxyMode(false);
-    options->setAutoUpdateOnStartup(true);
+    ProgramOptions* options = startupcheck::prepareOptions();
     options->setAutoExportProfilesData(true);
     options->setAutoExportLocation(folder);
     options->setAutoExportFormat(QStringLiteral("CSV"));
-    options->save();
     SqlDb* store = SqlDb::instance();
     QVERIFY(store->duplicateProfiles({QStringLiteral("widgets-shop.com")},
                                      {QStringLiteral("blue widgets"), QStringLiteral("red widgets")}, {askKey}));
     QVERIFY(store->duplicateProfiles({QStringLiteral("bluewidget.net")}, {QStringLiteral("widgets")}, {askKey}));
-    store->checkpoint();
-    SqlDb::resetInstance();
-    ProgramOptions::destroyInstance();
+    startupcheck::finishHome();
 }
 
 // Runs the program until it quits by itself; what it wrote on stderr.

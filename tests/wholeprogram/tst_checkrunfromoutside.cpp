@@ -4,6 +4,7 @@
 // is read by another connection while the run goes on. Every answered result
 // must be in data.db within a second, and survive the program being killed.
 
+#include "StartupCheckHome.h"
 #include "core/catalog/EngineHosts.h"
 #include "core/options/ProgramOptions.h"
 #include "core/store/SqlDb.h"
@@ -14,8 +15,6 @@
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QSet>
-#include <QSqlDatabase>
-#include <QSqlQuery>
 #include <QTest>
 
 #include <memory>
@@ -35,29 +34,10 @@ QString keywordName(int i)
     return QStringLiteral("widget %1").arg(i, 3, 10, QLatin1Char('0'));
 }
 
-// The keywords whose result row of today holds a found rank, read through a
-// connection of our own, as a backup tool or a second program would.
+// The keywords whose result row of today holds a found rank.
 QSet<QString> storedKeywords(const QString& dataFile)
 {
-    QSet<QString> keywords;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("outside"));
-        db.setDatabaseName(dataFile);
-        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=2000"));
-        if (db.open()) {
-            QSqlQuery query(db);
-            query.prepare(QStringLiteral(
-                "SELECT keyword_id FROM engines WHERE pro_url=? AND nup_rank=1 AND substr(nup_time,1,10)=?"));
-            query.addBindValue(site);
-            query.addBindValue(QDate::currentDate().toString(Qt::ISODate));
-            if (query.exec()) {
-                while (query.next())
-                    keywords.insert(query.value(0).toString());
-            }
-        }
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("outside"));
-    return keywords;
+    return startupcheck::keywordsRankedToday(dataFile, site, 1);
 }
 
 } // namespace
@@ -92,23 +72,12 @@ void TestCheckRunFromOutside::prepareHome()
 {
     // The options and the data file of the home, written as the program
     // would: all profiles are checked at start, one result page each.
-    ProgramOptions* options = ProgramOptions::instance();
-    options->load();
-    options->setCheckForUpdatesOnStartup(false);
-    options->setScheduleEnabled(false);
-    options->setAutoUpdateOnStartup(true);
-    options->setShowPopupAfterProfilesAutoUpdated(false);
-    options->setResultDepth(10);
-    options->setApplyDelayIndex(0);
-    options->setIsProxyMode(false);
-    options->save();
+    startupcheck::prepareOptions();
     QStringList keywords;
     for (int i = 0; i < keywordCount; ++i)
         keywords.append(keywordName(i));
     QVERIFY(SqlDb::instance()->duplicateProfiles({site}, keywords, {askKey}));
-    SqlDb::instance()->checkpoint();
-    SqlDb::resetInstance();
-    ProgramOptions::destroyInstance();
+    startupcheck::finishHome();
 }
 
 void TestCheckRunFromOutside::resultsReachTheFileAsTheyArriveAndSurviveAKill()
@@ -147,7 +116,8 @@ void TestCheckRunFromOutside::resultsReachTheFileAsTheyArriveAndSurviveAKill()
     QStringList samples;
     for (int stored : std::as_const(storedSamples))
         samples.append(QString::number(stored));
-    QVERIFY2(growing.size() >= 3, qPrintable(QStringLiteral("rows seen each second: ") + samples.join(QLatin1Char(' '))));
+    QVERIFY2(growing.size() >= 3,
+             qPrintable(QStringLiteral("rows seen each second: ") + samples.join(QLatin1Char(' '))));
     QVERIFY(program.state() == QProcess::Running);
 
     // Then the program dies without any chance to save.
