@@ -58,26 +58,32 @@ CommandLine readCommandLine(const QStringList& arguments)
     return line;
 }
 
-const char* const helpText = "Usage: quorvane [options]\n"
-                             "Quorvane watches where your web sites rank on the search engines.\n"
-                             "\n"
-                             "Options:\n"
-                             "  --verbose          write the program's whole log (checks, data file, start-up\n"
-                             "                     times) to the terminal; the environment variable\n"
-                             "                     QUORVANE_VERBOSE=1 does the same. Without it Quorvane\n"
-                             "                     writes only warnings you can act on.\n"
-                             "  -forcenewinstance  open a window of its own even when Quorvane runs already\n"
-                             "  -h, --help         show this help and quit\n";
+// The two "%s" are the log option and its environment variable.
+const char* const helpFormat = "Usage: quorvane [options]\n"
+                               "Quorvane watches where your web sites rank on the search engines.\n"
+                               "\n"
+                               "Options:\n"
+                               "  %-17s  write the program's whole log (checks, data file, start-up\n"
+                               "                     times) to the terminal; the environment variable\n"
+                               "                     %s=1 does the same. Without it Quorvane\n"
+                               "                     writes only warnings you can act on.\n"
+                               "  -forcenewinstance  open a window of its own even when Quorvane runs already\n"
+                               "  -h, --help         show this help and quit\n";
 
-// Read before the application object exists, so that the help is shown
-// without a display as well.
-bool asksForHelp(int argc, char* argv[])
+// The command line as the application object will see it. Read before that
+// object exists: the help is shown without a display as well, and the log
+// rules hold for everything the object's making writes.
+QStringList argumentsOf(int argc, char* argv[])
 {
-    for (int i = 1; i < argc; ++i) {
-        if (qstrcmp(argv[i], "--help") == 0 || qstrcmp(argv[i], "-h") == 0)
-            return true;
-    }
-    return false;
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    return arguments;
+}
+
+bool asksForHelp(const QStringList& arguments)
+{
+    return arguments.contains(QLatin1String("--help")) || arguments.contains(QLatin1String("-h"));
 }
 
 // The buttons of a message box as the user sees them, the default one marked
@@ -182,10 +188,12 @@ private:
 
 int main(int argc, char* argv[])
 {
-    if (asksForHelp(argc, argv)) {
-        std::fputs(helpText, stdout);
+    const QStringList arguments = argumentsOf(argc, argv);
+    if (asksForHelp(arguments)) {
+        std::printf(helpFormat, LogVerbosity::option, LogVerbosity::environmentVariable);
         return 0;
     }
+    LogVerbosity::apply(arguments);
     StartupLog::start();
     // Whole-program tests start the program's clock at a day and time of
     // their choice (QUORVANE_CLOCK_START), so that a schedule falls due or a
@@ -193,7 +201,6 @@ int main(int argc, char* argv[])
     ProgramClock::startFromEnvironment();
     const QString id = QStringLiteral("Quorvane ") + QLatin1String(PROGRAM_VERSION_SHORT);
     auto app = std::make_unique<SingleInstanceApp>(id, argc, argv);
-    LogVerbosity::apply(QCoreApplication::arguments());
     QApplication::setOrganizationName(QStringLiteral("Quorvane"));
     QApplication::setApplicationName(QStringLiteral("Quorvane"));
     // The desktop finds the installed menu entry and icon by this name.

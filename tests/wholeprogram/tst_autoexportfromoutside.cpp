@@ -8,6 +8,7 @@
 // ENOSPC): no new file, an earlier report kept, and one notice for the three
 // profiles that names the folder and the cause.
 
+#include "StartupCheckHome.h"
 #include "core/catalog/EngineHosts.h"
 #include "core/options/ProgramOptions.h"
 #include "core/store/SqlDb.h"
@@ -61,27 +62,16 @@ void TestAutoExportFromOutside::initTestCase()
 
 void TestAutoExportFromOutside::prepareHome(const QString& folder)
 {
-    ProgramOptions* options = ProgramOptions::instance();
-    options->load();
-    options->setCheckForUpdatesOnStartup(false);
-    options->setScheduleEnabled(false);
-    options->setShowPopupAfterProfilesAutoUpdated(false);
-    options->setResultDepth(10);
-    options->setApplyDelayIndex(0);
-    options->setIsProxyMode(false);
-    options->setAutoUpdateOnStartup(true);
+    ProgramOptions* options = startupcheck::prepareOptions();
     options->setAutoExportProfilesData(true);
     options->setAutoExportLocation(folder);
     options->setAutoExportFormat(QStringLiteral("CSV"));
-    options->save();
     SqlDb* store = SqlDb::instance();
     QVERIFY(store->duplicateProfiles({QStringLiteral("widgets-shop.com")},
                                      {QStringLiteral("blue widgets"), QStringLiteral("red widgets")}, {askKey}));
     QVERIFY(store->duplicateProfiles({QStringLiteral("bluewidget.net")}, {QStringLiteral("widgets")}, {askKey}));
     QVERIFY(store->duplicateProfiles({QStringLiteral("gadgets.example")}, {QStringLiteral("gadgets")}, {askKey}));
-    store->checkpoint();
-    SqlDb::resetInstance();
-    ProgramOptions::destroyInstance();
+    startupcheck::finishHome();
 }
 
 // Runs the program until it quits by itself; what it wrote on stderr.

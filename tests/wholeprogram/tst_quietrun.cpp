@@ -3,6 +3,7 @@
 // the engine, and is ended as a logout ends it. Nothing may reach the
 // terminal unless the user asks for the log (--verbose, QUORVANE_VERBOSE).
 
+#include "StartupCheckHome.h"
 #include "core/catalog/EngineHosts.h"
 #include "core/options/ProgramOptions.h"
 #include "core/store/SqlDb.h"
@@ -10,12 +11,9 @@
 #include "tests/support/FixtureHttpServer.h"
 #include "tests/support/TemporaryHome.h"
 
-#include <QDate>
 #include <QElapsedTimer>
 #include <QLoggingCategory>
 #include <QProcess>
-#include <QSqlDatabase>
-#include <QSqlQuery>
 #include <QTest>
 
 #include <memory>
@@ -28,26 +26,9 @@ const QString site = QStringLiteral("widgets-shop.com");
 const QString askKey = QStringLiteral("Ask_USA_English");
 constexpr int keywordCount = 20;
 
-// Today's result rows that hold a rank, read through a connection of our own.
 int checkedToday(const QString& dataFile)
 {
-    int checked = 0;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("outside"));
-        db.setDatabaseName(dataFile);
-        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=2000"));
-        if (db.open()) {
-            QSqlQuery query(db);
-            query.prepare(QStringLiteral("SELECT count(*) FROM engines WHERE pro_url=? AND nup_rank=1 AND "
-                                         "substr(nup_time,1,10)=?"));
-            query.addBindValue(site);
-            query.addBindValue(QDate::currentDate().toString(Qt::ISODate));
-            if (query.exec() && query.next())
-                checked = query.value(0).toInt();
-        }
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("outside"));
-    return checked;
+    return int(startupcheck::keywordsRankedToday(dataFile, site, 1).size());
 }
 
 } // namespace
@@ -106,23 +87,12 @@ void TestQuietRun::cleanup()
 void TestQuietRun::prepareHome()
 {
     // Every profile is checked at start, one result page each.
-    ProgramOptions* options = ProgramOptions::instance();
-    options->load();
-    options->setCheckForUpdatesOnStartup(false);
-    options->setScheduleEnabled(false);
-    options->setAutoUpdateOnStartup(true);
-    options->setShowPopupAfterProfilesAutoUpdated(false);
-    options->setResultDepth(10);
-    options->setApplyDelayIndex(0);
-    options->setIsProxyMode(false);
-    options->save();
+    startupcheck::prepareOptions();
     QStringList keywords;
     for (int i = 0; i < keywordCount; ++i)
         keywords.append(QStringLiteral("widget %1").arg(i));
     QVERIFY(SqlDb::instance()->duplicateProfiles({site}, keywords, {askKey}));
-    SqlDb::instance()->checkpoint();
-    SqlDb::resetInstance();
-    ProgramOptions::destroyInstance();
+    startupcheck::finishHome();
 }
 
 void TestQuietRun::terminalShowsOnlyWhatWasAskedFor_data()
