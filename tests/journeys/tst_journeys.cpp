@@ -140,15 +140,7 @@ void TestJourneys::prepareHome(const std::function<void(ProgramOptions&)>& optio
 
 QString TestJourneys::startProgram(JourneyProgram& program)
 {
-    m_x11.setWidgetMap(JourneyProgram::widgetMapOf(*m_home));
-    if (!program.start())
-        return QString();
-    const QString window = m_x11.waitForWindow(mainWindowTitle);
-    // Loaded: the loading dialog has come and gone.
-    m_x11.waitForWindowGone(QStringLiteral("^Loading Keywords Data$"));
-    if (!window.isEmpty())
-        m_x11.focus(window);
-    return window;
+    return program.startAndWaitForLoadedWindow(m_x11, mainWindowTitle);
 }
 
 bool TestJourneys::chooseMenu(const QString& menu, const QString& entry)

@@ -118,14 +118,7 @@ QVariant TestJourneysNotesCancel::valueOf(const QString& sql, const QVariantList
 
 QString TestJourneysNotesCancel::startProgram(JourneyProgram& program)
 {
-    m_x11.setWidgetMap(JourneyProgram::widgetMapOf(*m_home));
-    if (!program.start())
-        return QString();
-    const QString window = m_x11.waitForWindow(mainWindowTitle);
-    m_x11.waitForWindowGone(QStringLiteral("^Loading Keywords Data$"));
-    if (!window.isEmpty())
-        m_x11.focus(window);
-    return window;
+    return program.startAndWaitForLoadedWindow(m_x11, mainWindowTitle);
 }
 
 X11Session::Place TestJourneysNotesCancel::chartPointOn(const QString& day) const
