@@ -377,7 +377,8 @@ private:
     // The right edge of the page header's logo (its left edge without one).
     qreal logoRight() const;
     // The logo of the page header, read once per report; null when it is
-    // missing or unreadable.
+    // missing or unreadable. Its device-independent size is its place on the
+    // page in points, its pixels up to print resolution.
     QImage loadLogo() const;
     // A font of the painter's family.
     static QFont pageFont(const QPainter& painter, int pointSize, bool bold);

@@ -39,6 +39,25 @@ constexpr struct
     qreal quickBlockShare = 0.15;
 } kFurniture;
 
+// The finest a logo is kept at on paper.
+constexpr qreal kLogoDotsPerInch = 300;
+constexpr qreal kPointsPerInch = 72;
+
+// The logo's place in the header, in points: a tall logo shrunk to the
+// header's height, keeping its proportions; any other its size in pixels.
+QSize logoPlace(const QSize& pixels)
+{
+    if (pixels.height() <= kFurniture.headerBottom || pixels.width() <= 0)
+        return pixels;
+    return pixels.scaled(pixels.width(), kFurniture.headerBottom, Qt::KeepAspectRatio);
+}
+
+// The most pixels a logo in place needs on paper.
+QSize finestLogo(const QSize& place)
+{
+    return (QSizeF(place) * (kLogoDotsPerInch / kPointsPerInch)).toSize();
+}
+
 // The table frame of drawTable.
 constexpr int kTableHeaderHeight = 30;
 constexpr int kTableTextPoints = 10;
@@ -91,19 +110,27 @@ QImage Report::loadLogo() const
         qCWarning(lcReport).noquote() << "the logo" << path << "is no file";
         return QImage();
     }
+    // Its pixels go on the page as they are, up to print resolution: a big
+    // logo prints sharp, and only what a printer can show of it is read and
+    // kept.
     QImageReader reader(path);
-    // A tall logo is shrunk while it is read: to the header's height, keeping
-    // its proportions.
-    const QSize size = reader.size();
-    if (size.height() > kFurniture.headerBottom && size.width() > 0)
-        reader.setScaledSize(size.scaled(size.width(), kFurniture.headerBottom, Qt::KeepAspectRatio));
+    const QSize natural = reader.size();
+    if (natural.isValid()) {
+        const QSize finest = finestLogo(logoPlace(natural));
+        if (natural.height() > finest.height())
+            reader.setScaledSize(natural.scaled(finest, Qt::KeepAspectRatio));
+    }
     QImage logo = reader.read();
     if (logo.isNull()) {
         qCWarning(lcReport).noquote() << "cannot read the logo" << path << reader.errorString();
         return QImage();
     }
-    if (logo.height() > kFurniture.headerBottom)
-        logo = logo.scaled(logo.width(), kFurniture.headerBottom, Qt::KeepAspectRatio, Qt::FastTransformation);
+    const QSize placed = logoPlace(natural.isValid() ? natural : logo.size());
+    const QSize finest = finestLogo(placed);
+    if (logo.height() > finest.height())
+        logo = logo.scaled(finest, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    // Pixels per point, so that the logo's size without them is its place.
+    logo.setDevicePixelRatio(qreal(logo.height()) / placed.height());
     return logo;
 }
 
@@ -145,10 +172,13 @@ void Report::drawLogoAndName(QPainter& painter)
     const ProgramOptions* options = ProgramOptions::instance();
 
     painter.setFont(pageFont(painter, kFurniture.companyNamePoints, true));
-    // The logo was shrunk to the header's height when read: it stands on the
-    // header's bottom line.
-    if (!m_logo.isNull())
-        painter.drawImage(QPointF(kFurniture.logoLeft, kFurniture.headerBottom - m_logo.height()), m_logo);
+    // The logo's place was fixed when it was read: it stands on the header's
+    // bottom line.
+    if (!m_logo.isNull()) {
+        const QSizeF place = m_logo.deviceIndependentSize();
+        painter.drawImage(QRectF(QPointF(kFurniture.logoLeft, kFurniture.headerBottom - place.height()), place),
+                          m_logo);
+    }
 
     const QString companyName = options->getCompanyName().trimmed();
     const QFontMetrics nameMetrics = painter.fontMetrics();
@@ -178,7 +208,7 @@ void Report::drawLogoAndName(QPainter& painter)
 
 qreal Report::logoRight() const
 {
-    return kFurniture.logoLeft + (m_logo.isNull() ? 0 : m_logo.width());
+    return kFurniture.logoLeft + (m_logo.isNull() ? 0 : m_logo.deviceIndependentSize().width());
 }
 
 void Report::startFurnishedPage(PdfFile& file)

@@ -93,6 +93,9 @@ private:
     // The New Profile dialog filled in: the site, the keywords "blue
     // widgets" and "red widgets", and Ask's variants of the areas ticked.
     void fillNewProfile(const QString& dialog, const QString& site, const QStringList& areas);
+    // Quick-prints the keyword the window shows into folder and reads the
+    // page back.
+    void quickPrintOfTheKeyword(const QString& folder);
     // Two weeks of ranks for each keyword and variant of a profile.
     static void storeHistory(SqlDb& store, const QString& site, const QStringList& keywords,
                              const QStringList& engines);
@@ -185,6 +188,30 @@ QString TestJourneys::generateReport(const QString& keys, const QString& period,
             return QDir(folder).filePath(file);
     }
     return QString();
+}
+
+void TestJourneys::quickPrintOfTheKeyword(const QString& folder)
+{
+    QVERIFY(m_x11.click(m_x11.waitForNamed(mainWindowTitle, QStringLiteral("toolButtonQuickKeywordPrint"))));
+    const QString generated = QStringLiteral("^Report Generated!$");
+    QVERIFY(!m_x11.waitForWindow(generated, 30000).isEmpty());
+    m_x11.screenshot(artefact(QStringLiteral("journey2-quickprint.png")));
+    QVERIFY(m_x11.click(m_x11.waitForText(generated, QStringLiteral("QPushButton"), QStringLiteral("OK"))));
+    QVERIFY(m_x11.waitForWindowGone(generated));
+    const QStringList pdfs = QDir(folder).entryList({QStringLiteral("*blue widgets*.pdf")}, QDir::Files);
+    QCOMPARE(pdfs.size(), 1);
+    const QString pdf = QDir(folder).filePath(pdfs.first());
+    QFile::remove(artefact(QStringLiteral("journey2-quickprint.pdf")));
+    QFile::copy(pdf, artefact(QStringLiteral("journey2-quickprint.pdf")));
+
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    QVERIFY(text.waitForFinished(20000));
+    const QString pageText = QString::fromUtf8(text.readAllStandardOutput());
+    const QDate today = QDate::currentDate();
+    const QDate lastMonday = today.addDays(1 - today.dayOfWeek());
+    QVERIFY2(pageText.contains(lastMonday.toString(QStringLiteral("MM/dd/yyyy"))), qPrintable(pageText));
+    QVERIFY(pageText.contains(QLatin1String("Rank")));
 }
 
 bool TestJourneys::tick(const X11Session::Place& item)
@@ -380,6 +407,11 @@ void TestJourneys::notesHistoryOverviewAndReports()
     m_x11.focus(history);
     m_x11.key(QStringLiteral("Escape"));
     QVERIFY(m_x11.waitForWindowGone(QStringLiteral("^History Data$")));
+
+    // The quick print of the keyword: its chart is on the page as drawing,
+    // the month's last Monday labelled in text.
+    m_x11.focus(mainWindow);
+    quickPrintOfTheKeyword(reports.path());
 
     // The profile overview.
     m_x11.focus(mainWindow);

@@ -137,25 +137,33 @@ void TestReportPdfPage::logo_data()
 {
     QTest::addColumn<QString>("logo");
     QTest::addColumn<QRect>("place");
+    QTest::addColumn<QSize>("pixels"); // the logo's picture in the file
 
-    QTest::newRow("short: stands on the header line") << QStringLiteral("200x46") << QRect(50, 49, 200, 46);
-    QTest::newRow("tall: shrunk to 95 high") << QStringLiteral("300x150") << QRect(50, 0, 190, 95);
-    QTest::newRow("missing file") << QStringLiteral("missing") << QRect();
-    QTest::newRow("not a picture") << QStringLiteral("garbage") << QRect();
-    QTest::newRow("a folder") << QStringLiteral("folder") << QRect();
-    QTest::newRow("no logo chosen") << QString() << QRect();
+    QTest::newRow("short: stands on the header line")
+        << QStringLiteral("200x46") << QRect(50, 49, 200, 46) << QSize(200, 46);
+    QTest::newRow("tall: shrunk to 95 high, its pixels kept")
+        << QStringLiteral("300x150") << QRect(50, 0, 190, 95) << QSize(300, 150);
+    QTest::newRow("big: shrunk, its pixels down to 300 dpi")
+        << QStringLiteral("1500x750") << QRect(50, 0, 190, 95) << QSize(792, 396);
+    QTest::newRow("missing file") << QStringLiteral("missing") << QRect() << QSize();
+    QTest::newRow("not a picture") << QStringLiteral("garbage") << QRect() << QSize();
+    QTest::newRow("a folder") << QStringLiteral("folder") << QRect() << QSize();
+    QTest::newRow("no logo chosen") << QString() << QRect() << QSize();
 }
 
 void TestReportPdfPage::logo()
 {
     QFETCH(QString, logo);
     QFETCH(QRect, place);
+    QFETCH(QSize, pixels);
     PdfReportFixture& f = *m_fixture;
     QString path;
     if (logo == QLatin1String("200x46"))
         path = f.writeLogo(QSize(200, 46));
     else if (logo == QLatin1String("300x150"))
         path = f.writeLogo(QSize(300, 150), QStringLiteral("tall.png"));
+    else if (logo == QLatin1String("1500x750"))
+        path = f.writeLogo(QSize(1500, 750), QStringLiteral("big.png"));
     else if (logo == QLatin1String("missing"))
         path = f.picturePath(QStringLiteral("none.png"));
     else if (logo == QLatin1String("folder"))
@@ -177,6 +185,7 @@ void TestReportPdfPage::logo()
         QVERIFY(probe.text(1).contains(QStringLiteral("Acme Ltd")));
         return;
     }
+    QVERIFY(probe.images(1).contains(pixels));
     QVERIFY(isNear(page.pixelColor(place.center()), colour));
     QVERIFY(isNear(page.pixelColor(place.left() + 2, place.bottom() - 1), colour));
     QVERIFY(isNear(page.pixelColor(place.right() - 1, place.top() + 2), colour));
