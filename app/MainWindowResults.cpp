@@ -25,6 +25,8 @@
 #include <QIcon>
 #include <QTimer>
 
+#include <utility>
+
 void MainWindow::startUpdateEngineItems(QList<EngineItem*> items)
 {
     if (refusedWhileChecking())
@@ -96,8 +98,12 @@ void MainWindow::finishRun(int unstoredResults)
     }
     hideProgressArea();
 
-    if (isAutoExportDue())
-        exportAutoReports();
+    if (isAutoExportDue()) {
+        if (writes->pendingCount() > 0)
+            m_autoExportWhenStored = true;
+        else
+            exportAutoReports();
+    }
 
     updateTarget = 0;
     summaryProfileRow = -2;
@@ -198,6 +204,8 @@ void MainWindow::showDelayedWritesDone(int written)
     if (!isCheckRunning())
         ui->labelKeyCheckProcess->setText(text);
     statusBar()->showMessage(text, 10000);
+    if (std::exchange(m_autoExportWhenStored, false))
+        exportAutoReports();
 }
 
 void MainWindow::on_pushButtonCancelUpdateProfiles_clicked()
