@@ -561,6 +561,9 @@ private:
     QPointer<QObject> m_profileFileJob;
     // A data load asked for while a check ran; it runs when the check ends.
     bool m_reloadPending = false;
+    // The automatic reports of a run wait for the results the data file
+    // could not take yet: written earlier, they would lack them.
+    bool m_autoExportWhenStored = false;
     // The update check and the start-up update run once per program start.
     bool m_startupDutiesDone = false;
     bool m_startupUpdateDone = false;

@@ -26,6 +26,8 @@
 #include <QIcon>
 #include <QTimer>
 
+#include <utility>
+
 void MainWindow::startUpdateEngineItems(QList<EngineItem*> items)
 {
     if (refusedWhileChecking())
@@ -99,8 +101,12 @@ void MainWindow::finishRun(int unstoredResults)
     }
     hideProgressArea();
 
-    if (isAutoExportDue())
-        exportAutoReports();
+    if (isAutoExportDue()) {
+        if (writes->pendingCount() > 0)
+            m_autoExportWhenStored = true;
+        else
+            exportAutoReports();
+    }
 
     showStoredResultsAfterRun();
 }
@@ -211,6 +217,8 @@ void MainWindow::showDelayedWritesDone(int written)
     if (!isCheckRunning())
         ui->labelKeyCheckProcess->setText(text);
     statusBar()->showMessage(text, 10000);
+    if (std::exchange(m_autoExportWhenStored, false))
+        exportAutoReports();
 }
 
 void MainWindow::on_pushButtonCancelUpdateProfiles_clicked()

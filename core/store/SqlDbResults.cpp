@@ -98,9 +98,12 @@ bool SqlDb::updateEngine(EngineItem* item)
     // A result never waits long for another program's lock: the window would
     // stand still meanwhile, once for every result. A result that finds the
     // file locked is kept by the caller and written again later.
-    sqlite3_busy_timeout(nativeConnection(), kResultBusyWaitMs);
+    sqlite3* connection = nativeConnection();
+    if (connection)
+        sqlite3_busy_timeout(connection, kResultBusyWaitMs);
     const bool stored = storeResult(item);
-    sqlite3_busy_timeout(nativeConnection(), busyTimeoutMs());
+    if (connection)
+        sqlite3_busy_timeout(connection, busyTimeoutMs());
     return stored;
 }
 

@@ -112,6 +112,7 @@ private slots:
     void cancelledRunIsNotReportedAsFinished();
     void failedStoreIsNotReportedAsUpdated();
     void lockedDataFileKeepsResultsAndSaysWhy();
+    void autoExportWaitsForKeptResults();
     void autoExport_data();
     void autoExport();
 
@@ -666,6 +667,33 @@ void TestMainWindowChecks::lockedDataFileKeepsResultsAndSaysWhy()
         statusLabel(window.get())->text().contains(QLatin1String("every checked result is stored")), 5000);
     QCOMPARE(rowsSeenFromOutside(shop, QStringLiteral("blue widgets")), 1);
     QCOMPARE(rowsSeenFromOutside(net, QStringLiteral("widgets")), 1);
+}
+
+// The automatic reports of a run whose results wait for the data file are
+// written once the file has them all, never without them.
+void TestMainWindowChecks::autoExportWaitsForKeptResults()
+{
+    CountingExporter counting;
+    AutoReportExporter::setInstance(&counting);
+    auto window = loadedWindow();
+    ProgramOptions* options = ProgramOptions::instance();
+    QTemporaryDir reports;
+    options->setAutoUpdateOnStartup(true);
+    options->setAutoExportProfilesData(true);
+    options->setAutoExportLocation(reports.path());
+    options->setAutoExportFormat(QStringLiteral("CSV"));
+    {
+        FileTrouble lock(SqlDb::instance()->dataFilePath(), nullptr);
+        QVERIFY(lock.isOn());
+        trigger(window.get(), "actionUpdate_All_Projects");
+        QVERIFY(waitForRunEnd(window.get()));
+        QTest::qWait(100);
+        QVERIFY(counting.urls.isEmpty());
+    }
+    ModalSeam::queueAnswer(QMessageBox::No);
+    QTRY_COMPARE_WITH_TIMEOUT(counting.urls.size(), 2, 5000);
+    QCOMPARE(rowsSeenFromOutside(net, QStringLiteral("widgets")), 1);
+    AutoReportExporter::setInstance(nullptr);
 }
 
 void TestMainWindowChecks::autoExport_data()

@@ -68,6 +68,8 @@ private slots:
 
 private:
     QStringList storedGroupsOf(const QString& url) const;
+    // A worker's copy of the blog's one item, checked with rank at time.
+    std::unique_ptr<EngineItem> blogResult(int rank, const QString& time) const;
     void loadAll();
 
     std::unique_ptr<StoreFixture> m_fixture;
@@ -242,11 +244,7 @@ void TestProfileSession::resultRollsOverOnceAcrossMidnight()
 void TestProfileSession::failedStoreIsReported()
 {
     loadAll();
-    EngineItem* stored = m_session->engineItem(blog, QStringLiteral("it's a blog"), QStringLiteral("Google"),
-                                               QStringLiteral("USA_English"));
-    std::unique_ptr<EngineItem> result(stored->detachedCopy());
-    result->nupRank = 4;
-    result->nupTime = QStringLiteral("2030-01-01 10:00:00");
+    std::unique_ptr<EngineItem> result = blogResult(4, QStringLiteral("2030-01-01 10:00:00"));
     QSqlQuery trigger(m_store->database());
     QVERIFY(trigger.exec(QStringLiteral(
         "CREATE TEMP TRIGGER refuse BEFORE INSERT ON main.engines BEGIN SELECT RAISE(ABORT, 'refused'); END")));
@@ -337,11 +335,7 @@ void TestProfileSession::keptResultsOfARemovedProfileStayOut()
     loadAll();
     ResultWriteQueue* writes = m_session->resultWrites();
     QSignalSpy done(writes, &ResultWriteQueue::delayedWritesDone);
-    EngineItem* item = m_session->engineItem(blog, QStringLiteral("it's a blog"), QStringLiteral("Google"),
-                                             QStringLiteral("USA_English"));
-    std::unique_ptr<EngineItem> reported(item->detachedCopy());
-    reported->nupRank = 2;
-    reported->nupTime = QStringLiteral("2030-01-01 10:00:00");
+    std::unique_ptr<EngineItem> reported = blogResult(2, QStringLiteral("2030-01-01 10:00:00"));
     {
         FileTrouble lock(m_fixture->defaultDataFile(), nullptr);
         QVERIFY(lock.isOn());
@@ -359,11 +353,7 @@ void TestProfileSession::keptResultsOfARemovedProfileStayOut()
 void TestProfileSession::keptResultsGetALastTryAtTheEnd()
 {
     loadAll();
-    EngineItem* item = m_session->engineItem(blog, QStringLiteral("it's a blog"), QStringLiteral("Google"),
-                                             QStringLiteral("USA_English"));
-    std::unique_ptr<EngineItem> reported(item->detachedCopy());
-    reported->nupRank = 6;
-    reported->nupTime = QStringLiteral("2030-01-01 10:00:00");
+    std::unique_ptr<EngineItem> reported = blogResult(6, QStringLiteral("2030-01-01 10:00:00"));
     const QString dataFile = m_fixture->defaultDataFile();
     QSemaphore locked;
     std::thread otherProgram([&] {
@@ -378,6 +368,16 @@ void TestProfileSession::keptResultsGetALastTryAtTheEnd()
     otherProgram.join();
     QCOMPARE(StoreFixture::rows(dataFile, "SELECT nup_rank FROM engines WHERE nup_time=?", {reported->nupTime}),
              (QList<QVariantList>{{6}}));
+}
+
+std::unique_ptr<EngineItem> TestProfileSession::blogResult(int rank, const QString& time) const
+{
+    const EngineItem* stored = m_session->engineItem(blog, QStringLiteral("it's a blog"), QStringLiteral("Google"),
+                                                     QStringLiteral("USA_English"));
+    std::unique_ptr<EngineItem> result(stored->detachedCopy());
+    result->nupRank = rank;
+    result->nupTime = time;
+    return result;
 }
 
 QStringList TestProfileSession::storedGroupsOf(const QString& url) const
