@@ -44,12 +44,6 @@ QByteArray columnList(const ProfileDataColumns::Table& table, const char* separa
     return list;
 }
 
-// A statement line up to its first value.
-QByteArray statementStart(const ProfileDataColumns::Table& table)
-{
-    return "insert or ignore into " + QByteArray(table.name) + " (\"" + columnList(table, "\", \"") + "\") values (";
-}
-
 // The profile's rows of a table: their count, or their row ids.
 QByteArray profileRowSelection(const ProfileDataColumns::Table& table, bool inRange, bool count)
 {
@@ -120,6 +114,24 @@ void appendValue(QByteArray& out, sqlite3_stmt* row, int column)
 }
 
 } // namespace
+
+QByteArray ProfileDataExport::statementStart(const ProfileDataColumns::Table& table)
+{
+    return "insert or ignore into " + QByteArray(table.name) + " (\"" + columnList(table, "\", \"") + "\") values (";
+}
+
+void ProfileDataExport::appendStatementLine(QByteArray& out, const QByteArray& start, sqlite3_stmt* row,
+                                            int columnCount)
+{
+    out += start;
+    for (int column = 0; column < columnCount; ++column) {
+        if (column)
+            out += ", ";
+        appendValue(out, row, column);
+    }
+    out += ");";
+    out += lineEnd;
+}
 
 struct ProfileDataExport::Run
 {
@@ -293,14 +305,7 @@ bool ProfileDataExport::Run::appendRows(sqlite3_stmt* rows, const ProfileDataCol
     bool ok = true;
     int status = SQLITE_ROW;
     while (!isCancelled && (status = sqlite3_step(rows)) == SQLITE_ROW) {
-        chunk.text += start;
-        for (int column = 0; column < table.columnCount; ++column) {
-            if (column)
-                chunk.text += ", ";
-            appendValue(chunk.text, rows, column);
-        }
-        chunk.text += ");";
-        chunk.text += lineEnd;
+        appendStatementLine(chunk.text, start, rows, table.columnCount);
         ++chunk.rows;
         if (chunk.text.size() >= kChunkBytes) {
             ok = queue.push(std::exchange(chunk, Chunk()));
