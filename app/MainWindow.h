@@ -26,6 +26,7 @@ class PopupMessage;
 class ProfileSession;
 class ProgramOptions;
 class ProxyItem;
+class StoredResultBatch;
 class QFrame;
 class QImage;
 class QTreeWidgetItem;
@@ -166,7 +167,7 @@ private slots:
     void followProfileRenamed(const QString& oldUrl, const QString& newUrl);
     void followProfilesReordered();
     void followProfileReloaded(KeywordProject* profile);
-    void followStoredResult(EngineItem* item);
+    void followStoredResults(const QList<EngineItem*>& items);
     // Keyword groups and extra information (MainWindowGroupTree.cpp).
     void followGroupAdded(KeywordProject* profile, const QString& group);
     void followGroupRemoved(KeywordProject* profile, const QString& group);
@@ -457,7 +458,8 @@ private:
     void sortAfterBestRanks();
     QStandardItem* summaryKeywordCell(const Keyword* keyword, const QList<EngineItem*>& items) const;
     // Updates the row of a stored result when the summary shows its keyword.
-    void updateSummaryRow(EngineItem* item);
+    void updateSummaryRow(EngineItem* item, const QHash<QString, int>& rowOfKeyword);
+    QHash<QString, int> summaryRowOfKeyword() const;
     static int columnNumForEngine(const QString& engineKey, const QStringList& keys);
 
     // The keyword view (MainWindowDetail.cpp).
@@ -544,6 +546,7 @@ private:
     QString m_summaryProfileUrl;
     QHash<QString, int> m_summaryColumnOfKey;
     SummaryBestRanks* m_bestRanks = nullptr;
+    StoredResultBatch* m_storedResults = nullptr;
     // The next refresh of the views leaves the status line alone (it tells
     // the end of a check); the summary writes its legend there otherwise.
     bool m_keepStatusLine = false;

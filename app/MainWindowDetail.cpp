@@ -194,10 +194,13 @@ void MainWindow::updateDetailRow(EngineItem* item)
     }
 }
 
-void MainWindow::followStoredResult(EngineItem* item)
+void MainWindow::followStoredResults(const QList<EngineItem*>& items)
 {
-    updateSummaryRow(item);
-    updateDetailRow(item);
+    const QHash<QString, int> rowOfKeyword = summaryRowOfKeyword();
+    for (EngineItem* item : items) {
+        updateSummaryRow(item, rowOfKeyword);
+        updateDetailRow(item);
+    }
 }
 
 void MainWindow::forgetShownData()

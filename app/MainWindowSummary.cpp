@@ -354,17 +354,26 @@ int MainWindow::columnNumForEngine(const QString& engineKey, const QStringList& 
 
 // --- Following stored results ---
 
-void MainWindow::updateSummaryRow(EngineItem* item)
+QHash<QString, int> MainWindow::summaryRowOfKeyword() const
+{
+    // The first row of a keyword, as a search from the top finds it.
+    QHash<QString, int> rows;
+    for (int row = summaryModel->rowCount() - 1; row >= 0; --row) {
+        if (const QStandardItem* first = summaryModel->item(row, 0))
+            rows.insert(first->text(), row);
+    }
+    return rows;
+}
+
+void MainWindow::updateSummaryRow(EngineItem* item, const QHash<QString, int>& rowOfKeyword)
 {
     if (item->proUrl != m_summaryProfileUrl)
         return;
     const int column = m_summaryColumnOfKey.value(headerKeyOf(item), -1);
     if (column < 0)
         return;
-    int row = 0;
-    while (row < summaryModel->rowCount() && summaryModel->item(row, 0)->text() != item->keywordId)
-        ++row;
-    if (row == summaryModel->rowCount())
+    const int row = rowOfKeyword.value(item->keywordId, -1);
+    if (row < 0)
         return;
     const SummaryCellsOfItem cells = summaryCells(item);
     summaryModel->setItem(row, column, cells.rank);

@@ -9,6 +9,11 @@
 
 #include <memory>
 
+namespace ProfileDataColumns {
+struct Table;
+}
+struct sqlite3_stmt;
+
 // Writes profiles with their keywords and stored results into a profile data
 // file (".pd"), the format ProfileDataReader reads:
 //
@@ -70,6 +75,12 @@ public:
 
     // The line end of the file.
     static constexpr const char* lineEnd = "\r\n";
+
+    // A statement line of the table up to its first value.
+    static QByteArray statementStart(const ProfileDataColumns::Table& table);
+    // The statement line of a row whose first columnCount columns are the
+    // table's columns in order; start from statementStart().
+    static void appendStatementLine(QByteArray& out, const QByteArray& start, sqlite3_stmt* row, int columnCount);
 
 signals:
     void finished();

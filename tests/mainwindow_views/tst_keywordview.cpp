@@ -377,12 +377,14 @@ void TestKeywordView::storedResultUpdatesItsRowOnly()
     reported.nupUrl = QStringLiteral("http://shop.com/blue-new");
     reported.nupTime = ProgramClock::nowText();
     QVERIFY(window->session()->recordResult(reported));
-    QCOMPARE(rowTexts(table, 0).mid(2, 4), (QStringList{"1", "9", "8", "1"}));
+    // The views catch up with stored results a few times a second.
+    QTRY_COMPARE_WITH_TIMEOUT(rowTexts(table, 0).mid(2, 4), (QStringList{"1", "9", "8", "1"}), 2000);
     QCOMPARE(rowTexts(table, 0).at(7), QStringLiteral("http://shop.com/blue-new"));
     QCOMPARE(table->item(1, RankTableWidget::CurrentRankColumn), otherRow);
     reported.nupRank = 7;
     reported.nupUrl = QStringLiteral("http://shop.com/blue");
     QVERIFY(window->session()->recordResult(reported));
+    QTRY_COMPARE_WITH_TIMEOUT(rowTexts(table, 0).at(7), QStringLiteral("http://shop.com/blue"), 2000);
 }
 
 QTEST_MAIN(TestKeywordView)

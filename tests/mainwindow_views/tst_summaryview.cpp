@@ -413,7 +413,8 @@ void TestSummaryView::storedResultUpdatesItsRowOnly()
     reported.nupTime = ProgramClock::nowText();
     QVERIFY(window->session()->recordResult(reported));
 
-    QCOMPARE(summary.cell("blue", googleColumn)->text(), QStringLiteral("2"));
+    // The views catch up with stored results a few times a second.
+    QTRY_COMPARE_WITH_TIMEOUT(summary.cell("blue", googleColumn)->text(), QStringLiteral("2"), 2000);
     QCOMPARE(summary.cell("blue", googleColumn + 1)->text(), QStringLiteral("+7"));
     QCOMPARE(rebuilds.count(), 0);
     QCOMPARE(summary.cell("red", googleColumn), otherRow);
@@ -421,6 +422,7 @@ void TestSummaryView::storedResultUpdatesItsRowOnly()
     // Put the stored row back for the other cases.
     reported.nupRank = 7;
     QVERIFY(window->session()->recordResult(reported));
+    QTRY_COMPARE_WITH_TIMEOUT(summary.cell("blue", googleColumn)->text(), QStringLiteral("7"), 2000);
 }
 
 // A keyword no check has reached yet (a new profile during its first run)
