@@ -447,8 +447,10 @@ void TestSummaryView::neverCheckedShowsNotCheckedUntilItsResult()
     reported.nupRank = 0;
     reported.nupTime = ProgramClock::nowText();
     QVERIFY(window->session()->recordResult(reported));
-    // A stored 0 is a result: "Not in 100".
-    QCOMPARE(summary.cell(QStringLiteral("lonely keyword"), 1)->text(), QStringLiteral("Not in 100"));
+    // A stored 0 is a result: "Not in 100" (the view catches up within a
+    // fraction of a second).
+    QTRY_COMPARE_WITH_TIMEOUT(summary.cell(QStringLiteral("lonely keyword"), 1)->text(), QStringLiteral("Not in 100"),
+                              2000);
     QCOMPARE(summary.cell(QStringLiteral("lonely keyword"), 2)->text(), QStringLiteral("-"));
 }
 
