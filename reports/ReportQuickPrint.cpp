@@ -124,7 +124,9 @@ bool Report::doQuickPrintForKeyword(const QString& keywordName, QPrinter* printe
     reportFormat = QStringLiteral("pdf");
     exportFileName = getReportFileName(QStringLiteral("PDF"), QString());
     QImage picture = QuickPrintPicture::take(QuickPrintPicture::Kind::Keyword);
-    const QRect chartPlace = m_quickChart ? m_quickChartPlace.intersected(picture.rect()) : QRect();
+    // A chart place the picture does not hold whole is not drawn over.
+    const QRect chartPlace =
+        m_quickChart && picture.rect().contains(m_quickChartPlace) ? m_quickChartPlace : QRect();
     // The picture's own pixels of the chart are not printed: a blurred copy
     // would only lie under the drawing.
     if (!chartPlace.isEmpty()) {
