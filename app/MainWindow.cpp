@@ -13,8 +13,8 @@
 #include "core/model/KeywordProject.h"
 #include "core/options/ProgramOptions.h"
 #include "core/session/CheckRecorder.h"
-#include "core/session/ProfileSession.h"
 #include "core/session/ResultWriteQueue.h"
+#include "core/session/ProfileSession.h"
 #include "core/store/SqlDb.h"
 #include "dialogs/notes/DialogManageNote.h"
 #include "dialogs/summary/KeywordsSummaryTable.h"
@@ -135,7 +135,8 @@ void MainWindow::createCheckService()
     connect(m_recorder, &CheckRecorder::runCancelled, this, &MainWindow::handleCancelForKeywordService);
     connect(m_recorder, &CheckRecorder::cancelledRunEnded, this, &MainWindow::endCancelledRun);
     connect(m_session->resultWrites(), &ResultWriteQueue::writesDelayed, this, &MainWindow::showResultWritesDelayed);
-    connect(m_session->resultWrites(), &ResultWriteQueue::delayedWritesDone, this, &MainWindow::showDelayedWritesDone);
+    connect(m_session->resultWrites(), &ResultWriteQueue::delayedWritesDone, this,
+            &MainWindow::showDelayedWritesDone);
 }
 
 void MainWindow::createChart()

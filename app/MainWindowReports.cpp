@@ -4,8 +4,8 @@
 
 #include "app/ProfileTreeWidget.h"
 #include "app/SummaryPictureSize.h"
-#include "charts/ChartRanges.h"
 #include "charts/ChartView.h"
+#include "charts/ChartRanges.h"
 #include "core/ProgramClock.h"
 #include "core/model/KeywordProject.h"
 #include "core/options/ProgramOptions.h"

@@ -13,11 +13,11 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainterPath>
+#include <QTreeWidget>
 #include <QSaveFile>
 #include <QTableView>
 #include <QTextDocumentFragment>
 #include <QTextEdit>
-#include <QTreeWidget>
 #include <QWidget>
 
 namespace {

@@ -318,18 +318,18 @@ void Report::drawBasicCell(QPainter& painter, const EngineItem& item, qreal x, q
     painter.setFont(layout.rankFont);
     painter.setPen(Qt::black);
     if (!isHideColorBlockForBasic) {
-        painter.fillRect(
-            QRectF(x + kCell.blockInset, y + kCell.blockTop, layout.rankWidth - kCell.blockInset, kCell.blockHeight),
-            colorForRank(item.nupRank));
+        painter.fillRect(QRectF(x + kCell.blockInset, y + kCell.blockTop, layout.rankWidth - kCell.blockInset,
+                                kCell.blockHeight),
+                         colorForRank(item.nupRank));
     }
     painter.drawText(QRectF(x, y, layout.rankWidth, kTable.rowHeight), rankText, QTextOption(Qt::AlignCenter));
     if (changeText.isEmpty())
         return;
     painter.setFont(layout.changeFont);
     painter.setPen(changeColor);
-    painter.drawText(
-        QRectF(x + layout.changeLeft, y, columnWidth - layout.changeLeft - kCell.changeRightInset, kTable.rowHeight),
-        changeText, QTextOption(Qt::AlignRight | Qt::AlignVCenter));
+    painter.drawText(QRectF(x + layout.changeLeft, y, columnWidth - layout.changeLeft - kCell.changeRightInset,
+                            kTable.rowHeight),
+                     changeText, QTextOption(Qt::AlignRight | Qt::AlignVCenter));
 }
 
 Report::BasicCellLayout Report::BasicCellLayout::fit(const QPainter& painter, const QString& rankText,

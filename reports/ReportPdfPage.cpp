@@ -118,7 +118,8 @@ QRectF Report::printableArea() const
 {
     const QSize size = furnitureSize();
     return QRectF(QPointF(kFurniture.ruleLeft, kFurniture.headerRuleY),
-                  QPointF(size.width() - kFurniture.ruleRightInset, size.height() - kFurniture.footerRuleAboveBottom));
+                  QPointF(size.width() - kFurniture.ruleRightInset,
+                          size.height() - kFurniture.footerRuleAboveBottom));
 }
 
 void Report::drawTopBottomLines(QPainter& painter)

@@ -35,9 +35,8 @@ std::vector<EngineItem*> resultsOfNewDay(SqlDb* store)
     QSqlQuery query(store->database());
     query.exec(QStringLiteral("SELECT max(nup_time) FROM engines"));
     const QString newest = query.next() ? query.value(0).toString() : QString();
-    const QString newDay = QDate::fromString(newest.left(10), QStringLiteral("yyyy-MM-dd"))
-                               .addDays(1)
-                               .toString(QStringLiteral("yyyy-MM-dd"));
+    const QString newDay =
+        QDate::fromString(newest.left(10), QStringLiteral("yyyy-MM-dd")).addDays(1).toString(QStringLiteral("yyyy-MM-dd"));
     query.prepare(QStringLiteral("SELECT keyword_id, engine_name, language, nup_rank, nup_url, nup_time, pro_url FROM "
                                  "engines WHERE nup_time>=? ORDER BY id LIMIT ?"));
     query.addBindValue(newest.left(10));
@@ -130,8 +129,8 @@ qint64 storePlain(const QString& path, const std::vector<EngineItem*>& items, bo
 void printSummary(const char* name, std::vector<double> values, const char* unit)
 {
     std::sort(values.begin(), values.end());
-    std::printf("%s: min %.2f, median %.2f, max %.2f %s (%d runs)\n", name, values.front(), values[values.size() / 2],
-                values.back(), unit, int(values.size()));
+    std::printf("%s: min %.2f, median %.2f, max %.2f %s (%d runs)\n", name, values.front(),
+                values[values.size() / 2], values.back(), unit, int(values.size()));
 }
 
 } // namespace

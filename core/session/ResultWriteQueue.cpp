@@ -37,8 +37,8 @@ ResultWriteQueue::~ResultWriteQueue()
     while (!flush() && m_problem == StoreProblem::FileInUse && !deadline.hasExpired())
         QThread::msleep(kLastTryPauseMs);
     if (!m_pending.empty())
-        qWarning("%d check result(s) could not be written into the data file before the end: %s", pendingCount(),
-                 qPrintable(StoreProblem::describe(m_problem, m_store->dataFilePath())));
+        qWarning("%d check result(s) could not be written into the data file before the end: %s",
+                 pendingCount(), qPrintable(StoreProblem::describe(m_problem, m_store->dataFilePath())));
 }
 
 void ResultWriteQueue::setRetryInterval(int ms)

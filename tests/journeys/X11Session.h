@@ -2,9 +2,9 @@
 
 #include <QElapsedTimer>
 #include <QList>
-#include <QProcess>
 #include <QRect>
 #include <QSize>
+#include <QProcess>
 #include <QString>
 #include <QStringList>
 

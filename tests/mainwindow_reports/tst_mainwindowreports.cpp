@@ -386,8 +386,7 @@ void TestMainWindowReports::quickPrintOfAKeywordIsSharp()
     ModalSeam::queueAnswer(QMessageBox::Yes);
     ModalSeam::queueAnswer(QMessageBox::Ok);
     window->findChild<QAbstractButton*>(QStringLiteral("toolButtonQuickKeywordPrint"))->click();
-    const PdfProbe probe(
-        QDir(m_reports->path()).filePath(QStringLiteral("widgets-shop.com_red widgets_2010-05-12.pdf")));
+    const PdfProbe probe(QDir(m_reports->path()).filePath(QStringLiteral("widgets-shop.com_red widgets_2010-05-12.pdf")));
     probe.keepPages(QStringLiteral("window-quick-keyword-") + QTest::currentDataTag());
     QCOMPARE(probe.pageCount(), 1);
     const QSizeF paper = probe.pageSize(1);

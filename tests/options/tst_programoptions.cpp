@@ -1,7 +1,7 @@
-#include "core/UserPrompter.h"
 #include "core/options/ProgramOptions.h"
 #include "core/options/SettingsDatabase.h"
 #include "platform/PlatformPaths.h"
+#include "core/UserPrompter.h"
 #include "tests/options/OptionRows.h"
 #include "tests/support/FileTrouble.h"
 #include "tests/support/SmallDisk.h"
@@ -53,10 +53,7 @@ public:
     RecordingPrompter() { UserPrompter::setInstance(this); }
     ~RecordingPrompter() override { UserPrompter::setInstance(nullptr); }
     void critical(const QString& title, const QString& text) override { told << title + QStringLiteral(": ") + text; }
-    void information(const QString& title, const QString& text) override
-    {
-        told << title + QStringLiteral(": ") + text;
-    }
+    void information(const QString& title, const QString& text) override { told << title + QStringLiteral(": ") + text; }
     bool question(const QString&, const QString&, bool defaultYes) override { return defaultYes; }
     QStringList told;
 };
@@ -602,10 +599,8 @@ private slots:
     {
         QTest::addColumn<QString>("trouble");
         QTest::addColumn<QString>("cause");
-        QTest::newRow("full disk") << "full"
-                                   << "is full";
-        QTest::newRow("file held by another program") << "locked"
-                                                      << "is in use by another program";
+        QTest::newRow("full disk") << "full" << "is full";
+        QTest::newRow("file held by another program") << "locked" << "is in use by another program";
     }
 
     void failedSaveTellsTheUserWhy()
@@ -632,8 +627,7 @@ private slots:
             options->setResultDepth(50);
             options->save();
             QCOMPARE(prompter.told.size(), 1);
-            QVERIFY2(prompter.told.first().startsWith(
-                         QLatin1String("Options Not Saved: Quorvane could not save the options.")),
+            QVERIFY2(prompter.told.first().startsWith(QLatin1String("Options Not Saved: Quorvane could not save the options.")),
                      qPrintable(prompter.told.first()));
             QVERIFY2(prompter.told.first().contains(cause), qPrintable(prompter.told.first()));
             // Closing saves twice: the user is not told twice.

@@ -408,10 +408,9 @@ void DialogNewProjectTest::opensInsideAScreenSmallerThanItsForm()
     dialog.move(available.topLeft() + QPoint(150, 150));
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-    QVERIFY2(
-        available.contains(dialog.frameGeometry()),
-        qPrintable(
-            QStringLiteral("%1x%2 at %3,%4").arg(dialog.width()).arg(dialog.height()).arg(dialog.x()).arg(dialog.y())));
+    QVERIFY2(available.contains(dialog.frameGeometry()),
+             qPrintable(QStringLiteral("%1x%2 at %3,%4").arg(dialog.width()).arg(dialog.height()).arg(dialog.x())
+                            .arg(dialog.y())));
     for (const char* name : {"pushButtonOk", "pushButtonCancel", "checkBoxUpdateImmediately"}) {
         const QWidget* control = dialog.findChild<QWidget*>(QString::fromLatin1(name));
         QVERIFY2(control && control->isVisible(), name);

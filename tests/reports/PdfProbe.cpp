@@ -109,9 +109,9 @@ QImage PdfProbe::picture(int page, int dotsPerInch) const
 {
     QTemporaryDir folder;
     const QString prefix = folder.filePath(QStringLiteral("page"));
-    run(QStringLiteral("pdftoppm"), pageArguments(page)
-                                        << QStringLiteral("-r") << QString::number(dotsPerInch)
-                                        << QStringLiteral("-singlefile") << QStringLiteral("-png") << m_path << prefix);
+    run(QStringLiteral("pdftoppm"), pageArguments(page) << QStringLiteral("-r") << QString::number(dotsPerInch)
+                                                        << QStringLiteral("-singlefile") << QStringLiteral("-png")
+                                                        << m_path << prefix);
     return QImage(prefix + QStringLiteral(".png"));
 }
 

@@ -208,10 +208,10 @@ void TestReportPdfGraphic::chartsInsideTheRules()
     const auto isOrange = [](const QColor& c) { return c.hsvHue() >= 20 && c.hsvHue() <= 45 && c.saturation() > 120; };
     for (const PdfProbe::Word& label : lastLabels) {
         QVERIFY2(inside.contains(label.box), qPrintable(QStringLiteral("%1,%2 %3x%4")
-                                                            .arg(label.box.left())
-                                                            .arg(label.box.top())
-                                                            .arg(label.box.width())
-                                                            .arg(label.box.height())));
+                                                             .arg(label.box.left())
+                                                             .arg(label.box.top())
+                                                             .arg(label.box.width())
+                                                             .arg(label.box.height())));
         bool pointShown = false;
         const int x = qRound(label.box.center().x());
         for (int y = int(label.box.top()) - 250; y < int(label.box.top()) && !pointShown; ++y) {

@@ -123,10 +123,12 @@ void TestReportPdfPage::rulesBlackOnePointOnEveryPage()
     for (const qreal y : {100.0, paper.height() - 100}) {
         for (const qreal x : {60.0, paper.width() / 2, paper.width() - 60}) {
             const RuleLook rule = ruleAt(picture, scale, x, y);
-            QVERIFY2(
-                rule.rows >= 3 && rule.rows <= 6 && isBlack(rule.darkest),
-                qPrintable(
-                    QStringLiteral("at (%1, %2): %3 rows, %4").arg(x).arg(y).arg(rule.rows).arg(rule.darkest.name())));
+            QVERIFY2(rule.rows >= 3 && rule.rows <= 6 && isBlack(rule.darkest),
+                     qPrintable(QStringLiteral("at (%1, %2): %3 rows, %4")
+                                    .arg(x)
+                                    .arg(y)
+                                    .arg(rule.rows)
+                                    .arg(rule.darkest.name())));
         }
     }
 }

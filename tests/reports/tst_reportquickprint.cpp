@@ -210,8 +210,9 @@ void TestReportQuickPrint::keywordChartIsDrawing()
     for (int day = 0; day <= 28; day += 7)
         m_fixture->addResult(kShop, QStringLiteral("shoes"), QStringLiteral("Google_USA_English"), 20 + day, 20,
                              first.addDays(day).toString(QStringLiteral("yyyy-MM-dd 08:00:00")));
-    const OwnedObjects<EngineItem> results(SqlDb::instance()->enginesInDateRange(
-        kShop, QStringLiteral("shoes"), QStringLiteral("2010-05-10"), QStringLiteral("2010-06-08")));
+    const OwnedObjects<EngineItem> results(
+        SqlDb::instance()->enginesInDateRange(kShop, QStringLiteral("shoes"), QStringLiteral("2010-05-10"),
+                                              QStringLiteral("2010-06-08")));
     QVERIFY(!results.isEmpty());
     Keyword shoes;
     shoes.setName(QStringLiteral("shoes"));

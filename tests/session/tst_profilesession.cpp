@@ -18,10 +18,10 @@
 #include <QFile>
 #include <QPointer>
 #include <QSemaphore>
+#include <QThread>
 #include <QSignalSpy>
 #include <QSqlQuery>
 #include <QTest>
-#include <QThread>
 
 #include <memory>
 #include <thread>
@@ -351,8 +351,7 @@ void TestProfileSession::keptResultsOfARemovedProfileStayOut()
     QVERIFY(m_session->removeProfile(blog));
     QCOMPARE(writes->pendingCount(), 0);
     QCOMPARE(done.count(), 1);
-    QVERIFY(
-        StoreFixture::rows(m_fixture->defaultDataFile(), "SELECT id FROM engines WHERE pro_url=?", {blog}).isEmpty());
+    QVERIFY(StoreFixture::rows(m_fixture->defaultDataFile(), "SELECT id FROM engines WHERE pro_url=?", {blog}).isEmpty());
 }
 
 // The program ends while another program holds the file for a moment more:

@@ -3,8 +3,8 @@
 // instance, recovery after a crash, socket privacy), data files that cannot
 // be used, an older data file brought up to date, and the end on a signal.
 
-#include "tests/support/FileTrouble.h"
 #include "tests/support/FixtureHttpServer.h"
+#include "tests/support/FileTrouble.h"
 #include "tests/support/SmallDisk.h"
 #include "tests/support/TemporaryHome.h"
 
@@ -494,10 +494,8 @@ void TestStartupProgram::troubledDataFileSaysWhatIsWrong_data()
     QTest::addColumn<QString>("trouble");
     QTest::addColumn<QString>("cause");
     // Holding it in its rollback-journal mode keeps every reader out.
-    QTest::newRow("held by another program") << "locked"
-                                             << "is in use by another program";
-    QTest::newRow("disk full") << "full"
-                               << "is full";
+    QTest::newRow("held by another program") << "locked" << "is in use by another program";
+    QTest::newRow("disk full") << "full" << "is full";
 }
 
 // Not "This program needs SQLite support": the user is told what is wrong,
@@ -529,9 +527,8 @@ void TestStartupProgram::troubledDataFileSaysWhatIsWrong()
         QVERIFY(program.finish(40000));
         const QString errors = program.errors();
         QVERIFY2(program.exitCode() == 1, qPrintable(errors));
-        QVERIFY2(
-            errors.contains(QLatin1String("quorvane: visible window QMessageBox \"Cannot open database\" [Cancel]\n")),
-            qPrintable(errors));
+        QVERIFY2(errors.contains(QLatin1String("quorvane: visible window QMessageBox \"Cannot open database\" [Cancel]\n")),
+                 qPrintable(errors));
         QVERIFY2(errors.contains(cause), qPrintable(errors));
         QVERIFY2(!errors.contains(QLatin1String("SQLite support")), qPrintable(errors));
         QVERIFY2(!errors.contains(QLatin1String(mainWindowLine)), qPrintable(errors));

@@ -20,9 +20,9 @@ bool run(const QString& program, const QStringList& arguments)
 SmallDisk::SmallDisk(const QString& folder, int sizeKiB) : m_folder(folder)
 {
     QDir().mkpath(folder);
-    m_mounted = run(QStringLiteral("mount"),
-                    {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
-                     QStringLiteral("size=%1k,mode=0700").arg(sizeKiB), QStringLiteral("tmpfs"), folder});
+    m_mounted = run(QStringLiteral("mount"), {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
+                                              QStringLiteral("size=%1k,mode=0700").arg(sizeKiB),
+                                              QStringLiteral("tmpfs"), folder});
 }
 
 SmallDisk::~SmallDisk()

@@ -183,8 +183,7 @@ void TestStoreTroubleFromOutside::lockedDataFileLosesNoResultAndTheWindowAnswers
         QVERIFY2(slowestAnswer < 1000, qPrintable(QStringLiteral("slowest answer %1 ms").arg(slowestAnswer)));
         // Results kept coming while the file was locked, and none got in.
         QVERIFY2(m_engine->requestCount() > requestsAtLock + 5,
-                 qPrintable(
-                     QStringLiteral("%1 requests, %2 at the lock").arg(m_engine->requestCount()).arg(requestsAtLock)));
+                 qPrintable(QStringLiteral("%1 requests, %2 at the lock").arg(m_engine->requestCount()).arg(requestsAtLock)));
         QCOMPARE(storedResults(dataFile()), storedAtLock);
     }
 
@@ -210,10 +209,10 @@ void TestStoreTroubleFromOutside::fullDiskLosesNoResultOnceRoomReturns()
         QVERIFY(full.isOn());
         const int requestsAtFull = m_engine->requestCount();
         QTest::qWait(troubleMs);
-        QVERIFY2(
-            m_engine->requestCount() > requestsAtFull + 5,
-            qPrintable(
-                QStringLiteral("%1 requests, %2 at the full disk").arg(m_engine->requestCount()).arg(requestsAtFull)));
+        QVERIFY2(m_engine->requestCount() > requestsAtFull + 5,
+                 qPrintable(QStringLiteral("%1 requests, %2 at the full disk")
+                                .arg(m_engine->requestCount())
+                                .arg(requestsAtFull)));
         QVERIFY(storedResults(dataFile()) < keywordCount);
     }
     QVERIFY2(waitForStored(keywordCount, 60000),
