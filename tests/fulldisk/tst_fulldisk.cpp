@@ -200,9 +200,9 @@ void TestFullDisk::causeNamedForTheUser_data()
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("textStart"); // %1: the folder, %2: the file
     using Cause = FileWriteFailure::Cause;
-    QTest::newRow("missing folder is made") << "%1/new/deeper/list.csv" << false << int(Cause::None) << "" << "";
-    QTest::newRow("folder is a file") << "%1/plain/list.csv" << false << int(Cause::FolderMissing)
-                                      << "Folder Missing"
+    QTest::newRow("missing folder is made") << "%1/new/deeper/list.csv" << false << int(Cause::None) << ""
+                                            << "";
+    QTest::newRow("folder is a file") << "%1/plain/list.csv" << false << int(Cause::FolderMissing) << "Folder Missing"
                                       << "The folder <b>%1</b> does not exist and could not be created. The file "
                                          "<b>%2</b> was not written.";
     QTest::newRow("name too long") << QStringLiteral("%1/") + QString(300, QLatin1Char('n')) << false

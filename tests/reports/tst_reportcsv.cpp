@@ -49,6 +49,7 @@ private slots:
     void basicLayout_data();
     void basicLayout();
     void fieldsWithSeparatorsStayWhole();
+    void firstCheckHasNoChange();
     void allProfilesBasicReport();
     void emptyPeriodGivesHeadersOnly_data();
     void emptyPeriodGivesHeadersOnly();
@@ -178,6 +179,27 @@ void TestReportCsv::fieldsWithSeparatorsStayWhole()
         utf16WithMark(QStringLiteral("2010-06-12,http://shop.example/,\"red, \"\"big\"\"\nshoes <b>&amp;\",Google,"
                                      "Côte d'Ivoire_French,7,\"http://shop.example/a,b\",\n"))
             .mid(2)));
+}
+
+void TestReportCsv::firstCheckHasNoChange()
+{
+    // Previous rank 0: a first check when no check stored a time, an
+    // earlier "not found" (counted as 100) when one did.
+    m_fixture->addKeyword(kShop, QStringLiteral("new boots"));
+    m_fixture->addKeyword(kShop, QStringLiteral("lost boots"));
+    const QString insert = QStringLiteral("INSERT INTO engines(keyword_id, engine_name, language, lup_rank, lup_time, "
+                                          "nup_rank, nup_url, nup_time, pro_url) VALUES(?, ?, ?, 0, ?, 5, '', ?, ?)");
+    StoreFixture::rows(m_fixture->dataFile(), insert,
+                       {QStringLiteral("new boots"), QStringLiteral("Google"), QStringLiteral("USA_English"),
+                        QStringLiteral(""), QStringLiteral("2010-06-12 09:00:00"), kShop});
+    StoreFixture::rows(m_fixture->dataFile(), insert,
+                       {QStringLiteral("lost boots"), QStringLiteral("Google"), QStringLiteral("USA_English"),
+                        QStringLiteral("2010-06-11 09:00:00"), QStringLiteral("2010-06-12 09:00:00"), kShop});
+    const auto report = shopReport();
+    QVERIFY(report->doExportBasicCSV());
+    const QString text = textAfterMark(written(*report));
+    QVERIFY2(text.contains(QLatin1String("\nnew boots,Google,USA_English,5,N,,\n")), qPrintable(text));
+    QVERIFY2(text.contains(QLatin1String("\nlost boots,Google,USA_English,5,95,,\n")), qPrintable(text));
 }
 
 void TestReportCsv::allProfilesBasicReport()
