@@ -257,7 +257,9 @@ QList<EngineItem*> SqlDb::enginesInKeyword(const QString& url, int projectIndex,
     for (EngineItem* item : newest)
         itemOfKey.insert(EngineKeyParts::keyOf(item->engineName, item->language), item);
 
-    const QString now = ProgramClock::nowText();
+    // Read only for items not checked yet: each reading of the clock reads
+    // the time zone anew, a few percent of the whole start-up load.
+    QString now;
     QList<EngineItem*> items;
     items.reserve(keys.size());
     for (int position = 0; position < keys.size(); ++position) {
@@ -273,6 +275,8 @@ QList<EngineItem*> SqlDb::enginesInKeyword(const QString& url, int projectIndex,
             item->lupUrl = QStringLiteral("");
             item->nupUrl = QStringLiteral("");
             item->lupTime = QStringLiteral("");
+            if (now.isNull())
+                now = ProgramClock::nowText();
             item->nupTime = now;
             item->proUrl = url;
             itemOfKey.insert(key, item);
