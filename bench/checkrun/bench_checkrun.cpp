@@ -16,6 +16,7 @@
 #include "core/options/ProgramOptions.h"
 #include "core/store/SqlDb.h"
 #include "dialogs/summary/KeywordsSummaryTable.h"
+#include "tests/mainwindow_checks/ChecksFixture.h"
 #include "tests/support/FixtureHttpServer.h"
 #include "tests/support/LoadedMainWindow.h"
 #include "tests/support/TemporaryHome.h"
@@ -47,20 +48,6 @@ const QString site = QStringLiteral("widgets-shop.com");
 QString keywordName(int i)
 {
     return QStringLiteral("widget %1").arg(i, 4, 10, QLatin1Char('0'));
-}
-
-void setQuietOptions()
-{
-    ProgramOptions* options = ProgramOptions::instance();
-    options->load();
-    options->setCheckForUpdatesOnStartup(false);
-    options->setScheduleEnabled(false);
-    options->setAutoUpdateOnStartup(false);
-    options->setShowPopupAfterProfilesAutoUpdated(false);
-    options->setResultDepth(10);
-    options->setApplyDelayIndex(0);
-    options->setIsProxyMode(false);
-    options->save();
 }
 
 // Watches data.db from outside while a run goes: when each keyword's page
@@ -202,7 +189,7 @@ int main(int argc, char** argv)
                      QStringLiteral("checking/ask_page0.html"));
     QNetworkProxy::setApplicationProxy(engine.proxy());
     CheckTiming::setWaitScale(0.0);
-    setQuietOptions();
+    checks::setQuietOptions();
     QStringList keywords;
     for (int i = 0; i < itemCount; ++i)
         keywords << keywordName(i);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/store/SharedTexts.h"
 #include <QHash>
 #include <QList>
 #include <QLoggingCategory>
@@ -446,6 +447,8 @@ private:
     bool runCheckpoint(const char* mode);
     QStringList columnNames(const QString& table) const;
     EngineItem* engineItemFromRow(const QSqlQuery& row, bool withCompetitors);
+    // The loaded item holds one copy of the texts many items hold alike.
+    void shareLoadedTexts(EngineItem* item, const QString& url, const QString& keyword);
     QList<Keyword*> keywordsFromRows(QSqlQuery& rows);
     static QList<QPair<QString, QString>> keywordKeysFromRows(QSqlQuery& query);
     QList<EngineItem*> newestRowsOfKeys(const QString& url, const QString& keyword, const QStringList& keys);
@@ -523,6 +526,7 @@ private:
     bool m_lastResultAddedRow = false;
     // The connection sums profile-wide ranks with RankSumFunction.
     bool m_hasRankSumFunction = false;
+    SharedTexts m_sharedTexts;
     // Folds the log into the data file beside the writes; see LogCheckpointer.
     std::unique_ptr<LogCheckpointer> m_logCheckpointer;
     int m_resultsSinceCheckpointRequest = 0;

@@ -171,8 +171,8 @@ QList<Keyword*> SqlDb::keywordsFromRows(QSqlQuery& rows)
             continue;
         seen.insert(identity);
         auto* keyword = new Keyword(this);
-        keyword->setProjectUrl(url);
-        keyword->setCreateTime(rows.value(KeywordCreateTime).toString());
+        keyword->setProjectUrl(m_sharedTexts.shared(url));
+        keyword->setCreateTime(m_sharedTexts.shared(rows.value(KeywordCreateTime).toString()));
         keyword->setName(name);
         keyword->setGroup(rows.value(KeywordGroup).toString());
         keywords.append(keyword);
@@ -301,8 +301,8 @@ QList<EngineItem*> SqlDb::enginesInKeyword(const QString& url, int projectIndex,
             item = new EngineItem(this);
             item->keywordId = keyword;
             const EngineKeyParts parts = EngineKeyParts::of(key);
-            item->engineName = parts.engineName;
-            item->language = parts.language;
+            item->engineName = m_sharedTexts.shared(parts.engineName);
+            item->language = m_sharedTexts.shared(parts.language);
             item->lupUrl = QStringLiteral("");
             item->nupUrl = QStringLiteral("");
             item->lupTime = QStringLiteral("");
@@ -344,10 +344,34 @@ QList<EngineItem*> SqlDb::newestRowsOfKeys(const QString& url, const QString& ke
         }
         if (!query.exec())
             continue;
-        while (query.next())
-            items.append(engineItemFromRow(query, true));
+        while (query.next()) {
+            EngineItem* item = engineItemFromRow(query, true);
+            shareLoadedTexts(item, url, keyword);
+            items.append(item);
+        }
     }
     return items;
+}
+
+void SqlDb::shareLoadedTexts(EngineItem* item, const QString& url, const QString& keyword)
+{
+    // A keyword's items are loaded by its address and text: they hold the
+    // keyword's own copies. Each text apart costs some 50 to 100 bytes, and
+    // an item holds eight of them. Equal but empty texts may differ as null
+    // and empty, which are stored differently: they are left as read.
+    const auto shareEqual = [](QString& text, const QString& equal) {
+        if (!equal.isEmpty() && text == equal)
+            text = equal;
+    };
+    shareEqual(item->proUrl, url);
+    shareEqual(item->keywordId, keyword);
+    item->engineName = m_sharedTexts.shared(item->engineName);
+    item->language = m_sharedTexts.shared(item->language);
+    // A check run stores all its results within a few seconds.
+    item->lupTime = m_sharedTexts.shared(item->lupTime);
+    item->nupTime = m_sharedTexts.shared(item->nupTime);
+    // A rank that held kept its page.
+    shareEqual(item->lupUrl, item->nupUrl);
 }
 
 QList<EngineItem*> SqlDb::newestRowsByWalkingHistory(const QString& url, const QString& keyword,

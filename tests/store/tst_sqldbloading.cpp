@@ -55,6 +55,7 @@ private slots:
     void groupEngineMode_data();
     void groupEngineMode();
     void emptyAndNullRanksReadAsZero();
+    void loadedItemsShareTheirTexts();
     void oddKeysFollowTheRowWalk();
     void orderRules_data();
     void orderRules();
@@ -243,6 +244,46 @@ void TestSqlDbLoading::emptyAndNullRanksReadAsZero()
     QCOMPARE(items.at(0)->nupTime, QStringLiteral(""));
     QVERIFY(items.at(1)->lupTime.isNull());
     QVERIFY(items.at(1)->compe.isEmpty());
+}
+
+void TestSqlDbLoading::loadedItemsShareTheirTexts()
+{
+    // 100,000 keywords must fit in memory: the items of a keyword hold the
+    // keyword's own texts, and texts many items hold alike are held once,
+    // without turning a NULL into an empty text or back.
+    execute(QStringLiteral(
+        "INSERT INTO projects(pro_url, engines) VALUES('a.com', 'Google_USA_English,Yahoo_USA_English');\n"
+        "INSERT INTO engines(keyword_id, engine_name, language, lup_url, lup_time, nup_url, nup_time, pro_url) "
+        "VALUES('k', 'Google', 'USA_English', NULL, '2024-05-01 10:00:00', '', '2024-05-02 10:00:00', 'a.com'),"
+        "('k', 'Yahoo', 'USA_English', 'http://a.com/', '2024-05-01 10:00:00', 'http://a.com/', "
+        "'2024-05-02 10:00:00', 'a.com'),"
+        "('m', 'Google', 'USA_English', '', '2024-05-01 10:00:00', NULL, '2024-05-02 10:00:00', 'a.com')"));
+    const QString url = QStringLiteral("a.com");
+    const QString k = QStringLiteral("k");
+    const QString m = QStringLiteral("m");
+    const QList<EngineItem*> ofK = m_store->enginesInKeyword(url, 0, k, 0);
+    const QList<EngineItem*> ofM = m_store->enginesInKeyword(url, 0, m, 1);
+    QCOMPARE(ofK.size(), 2);
+    QCOMPARE(ofM.size(), 2);
+
+    QVERIFY(ofK.at(0)->lupUrl.isNull());
+    QVERIFY(!ofK.at(0)->nupUrl.isNull() && ofK.at(0)->nupUrl.isEmpty());
+    QVERIFY(!ofM.at(0)->lupUrl.isNull() && ofM.at(0)->lupUrl.isEmpty());
+    QVERIFY(ofM.at(0)->nupUrl.isNull());
+    QCOMPARE(ofK.at(1)->lupUrl, QStringLiteral("http://a.com/"));
+
+    const auto sameData = [](const QString& a, const QString& b) { return a.constData() == b.constData(); };
+    for (const EngineItem* item : ofK + ofM) {
+        QVERIFY(sameData(item->proUrl, url));
+        QVERIFY(sameData(item->keywordId, item->keywordId == k ? k : m));
+    }
+    QVERIFY(sameData(ofK.at(0)->engineName, ofM.at(0)->engineName));
+    QVERIFY(sameData(ofK.at(0)->language, ofK.at(1)->language));
+    QVERIFY(sameData(ofK.at(0)->nupTime, ofM.at(0)->nupTime));
+    QVERIFY(sameData(ofK.at(0)->lupTime, ofK.at(1)->lupTime));
+    QVERIFY(sameData(ofK.at(1)->lupUrl, ofK.at(1)->nupUrl));
+    // The not yet checked item of m, too.
+    QVERIFY(sameData(ofM.at(1)->engineName, ofK.at(1)->engineName));
 }
 
 void TestSqlDbLoading::oddKeysFollowTheRowWalk()
