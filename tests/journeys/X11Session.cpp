@@ -1,5 +1,6 @@
 #include "X11Session.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -40,29 +41,34 @@ bool X11Session::start(QString* reason)
             return false;
         }
     }
-    // A display number nobody uses: its lock file is the sign.
-    for (int number = 91; number < 160; ++number) {
-        if (QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(number)))
-            continue;
-        m_display = QStringLiteral(":%1").arg(number);
-        m_server = std::make_unique<QProcess>();
-        m_server->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_server->start(QStringLiteral("Xvfb"),
-                        {m_display, QStringLiteral("-screen"), QStringLiteral("0"),
-                         QStringLiteral("%1x%2x24").arg(m_screen.width()).arg(m_screen.height()),
-                         QStringLiteral("-nolisten"), QStringLiteral("tcp")});
-        if (!m_server->waitForStarted(5000))
-            continue;
-        for (int tries = 0; tries < 100; ++tries) {
-            if (QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(number)))
-                return true;
-            if (m_server->state() != QProcess::Running)
-                break;
-            QThread::msleep(50);
+    // The server picks a free display number itself and writes it to its
+    // standard output once it takes connections. Choosing the number here by
+    // its lock file raced with test programs started at the same moment: the
+    // loser's server died, and its socket check found the winner's display.
+    m_server = std::make_unique<QProcess>();
+    m_server->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    m_server->start(QStringLiteral("Xvfb"),
+                    {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"),
+                     QStringLiteral("%1x%2x24").arg(m_screen.width()).arg(m_screen.height()),
+                     QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+    if (m_server->waitForStarted(5000)) {
+        QByteArray written;
+        QElapsedTimer waited;
+        waited.start();
+        while (!written.contains('\n') && m_server->state() == QProcess::Running && waited.elapsed() < 15000) {
+            m_server->waitForReadyRead(500);
+            written += m_server->readAllStandardOutput();
+        }
+        bool isNumber = false;
+        const int number = written.trimmed().toInt(&isNumber);
+        if (isNumber && number >= 0 && m_server->state() == QProcess::Running) {
+            m_display = QStringLiteral(":%1").arg(number);
+            return true;
         }
         m_server->kill();
         m_server->waitForFinished(2000);
     }
+    m_server.reset();
     *reason = QStringLiteral("no X display could be started");
     return false;
 }
