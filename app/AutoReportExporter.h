@@ -9,9 +9,10 @@ class KeywordProject;
 // The automatic reports written after a run over all profiles: today's report
 // of each profile in turn, in the format and into the folder the options
 // name. The program's exporter writes them with the report generator
-// (AutoReportWriter); tests plug in their own. No window is needed: what the
-// exporter has to tell (a file that cannot be written) it tells in boxes of
-// its own, and the window learns the outcome from finished().
+// (AutoReportWriter); tests plug in their own. No window is needed and the
+// exporter shows no box: an unattended run must not stop at a box per
+// profile. The window learns the outcome, with the cause of any failure,
+// from finished() and tells it in one notice.
 class AutoReportExporter : public QObject
 {
     Q_OBJECT
@@ -36,6 +37,8 @@ public:
     static void setInstance(AutoReportExporter* exporter);
 
 signals:
-    // The export is over: reports written and reports that could not be.
-    void finished(int written, int failed);
+    // The export is over: reports written and reports that could not be;
+    // cause is a rich text naming the folder and why its reports could not
+    // be written (empty when all were).
+    void finished(int written, int failed, const QString& cause);
 };

@@ -1,5 +1,6 @@
 #include "app/AutoReportWriter.h"
 
+#include "app/LogVerbosity.h"
 #include "core/ProgramClock.h"
 #include "core/model/Keyword.h"
 #include "core/model/KeywordProject.h"
@@ -18,7 +19,7 @@ void AutoReportWriter::start(const QList<KeywordProject*>& profiles, const QStri
                              int depth)
 {
     if (m_running) {
-        qWarning() << "an automatic export runs already; no second one is started";
+        qCInfo(lcProgram) << "an automatic export runs already; no second one is started";
         return;
     }
     m_running = true;
@@ -31,23 +32,39 @@ void AutoReportWriter::start(const QList<KeywordProject*>& profiles, const QStri
     m_depth = depth;
     m_written = 0;
     m_failed = 0;
-    if (!m_profiles.isEmpty() && !isWritableFolder(folder)) {
-        qWarning().noquote() << "the automatic export folder" << folder << "cannot be written";
-        m_failed = int(m_profiles.size());
-        m_profiles.clear();
+    m_failure = FileWriteFailure();
+    if (!m_profiles.isEmpty()) {
+        const FileWriteFailure failure = folderFailure(folder);
+        if (failure.isFailure())
+            failRemaining(failure);
     }
     m_report = std::make_unique<Report>();
+    // One notice at the end tells every failure.
+    m_report->setWarnsOnFailure(false);
     connect(m_report.get(), &Report::pdfReportFinished, this, &AutoReportWriter::profileDone);
     QTimer::singleShot(0, this, &AutoReportWriter::exportNext);
 }
 
-bool AutoReportWriter::isWritableFolder(const QString& folder)
+FileWriteFailure AutoReportWriter::folderFailure(const QString& folder)
 {
-    // Proven by writing: permission bits say nothing of read-only mounts.
+    const QString probePath = QDir(folder).filePath(QStringLiteral(".quorvane-XXXXXX"));
     if (folder.isEmpty() || !QDir().mkpath(folder))
-        return false;
-    QTemporaryFile probe(QDir(folder).filePath(QStringLiteral(".quorvane-XXXXXX")));
-    return probe.open();
+        return {FileWriteFailure::Cause::FolderMissing, probePath, QString()};
+    // Proven by writing: permission bits say nothing of read-only mounts.
+    QTemporaryFile probe(probePath);
+    if (probe.open())
+        return FileWriteFailure();
+    return FileWriteFailure::ofOpenError(probePath, probe.errorString());
+}
+
+void AutoReportWriter::failRemaining(const FileWriteFailure& cause)
+{
+    qWarning().noquote() << "the automatic export folder" << cause.folder()
+                         << "cannot be written:" << cause.systemText();
+    if (!m_failure.isFailure())
+        m_failure = cause;
+    m_failed += int(m_profiles.size() - m_next);
+    m_next = m_profiles.size();
 }
 
 void AutoReportWriter::exportNext()
@@ -65,12 +82,15 @@ void AutoReportWriter::exportNext()
             profileDone(false);
         return;
     }
-    bool written = false;
     if (m_format == QLatin1String("CSV")) {
         m_report->setReportFormat(QStringLiteral("csv"));
         m_report->setReportExportDir(m_folder);
-        written = m_report->exportProfileToCsv();
-    } else if (m_format == QLatin1String("HTML")) {
+        if (!m_report->startCsvReport(Report::CsvReport::Profile))
+            profileDone(false);
+        return;
+    }
+    bool written = false;
+    if (m_format == QLatin1String("HTML")) {
         m_report->setReportFormat(QStringLiteral("html"));
         m_report->setReportExportDir(m_folder);
         written = m_report->exportProfileToHtml();
@@ -99,10 +119,17 @@ void AutoReportWriter::prepareReport(const ProfileCopy& copy)
 
 void AutoReportWriter::profileDone(bool written)
 {
-    if (written)
+    if (written) {
         ++m_written;
-    else
+    } else {
         ++m_failed;
+        const FileWriteFailure failure = m_report->failure();
+        if (!m_failure.isFailure())
+            m_failure = failure;
+        // The folder fails the next report as it failed this one.
+        if (failure.concernsFolder())
+            failRemaining(failure);
+    }
     // The next profile from the event loop: the window gets its turn between reports.
     QTimer::singleShot(0, this, &AutoReportWriter::exportNext);
 }
@@ -113,5 +140,5 @@ void AutoReportWriter::finish()
     m_profile.reset();
     m_profiles.clear();
     m_running = false;
-    emit finished(m_written, m_failed);
+    emit finished(m_written, m_failed, m_failure.isFailure() ? m_failure.folderText() : QString());
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/AutoReportExporter.h"
+#include "core/FileWriteFailure.h"
 
 #include <QStringList>
 
@@ -10,9 +11,10 @@ class Report;
 
 // The program's automatic export: one report generator writes today's report
 // of every profile in turn, a profile per turn of the event loop (PDF reports
-// a few steps at a time), so the window stays usable meanwhile. A folder
-// that cannot be made or written fails every report at once, with no box per
-// profile; the window tells the user from the counts.
+// and CSV reports a few steps at a time), so the window stays usable
+// meanwhile. The reports show no box. A folder that cannot be made or
+// written, or a disk that is full, fails every report still to come at
+// once; the window tells the user once, from the counts and the cause.
 class AutoReportWriter final : public AutoReportExporter
 {
     Q_OBJECT
@@ -33,7 +35,10 @@ private:
         QStringList keywords;
     };
 
-    static bool isWritableFolder(const QString& folder);
+    // Made when missing and proven writable by writing; the failure when not.
+    static FileWriteFailure folderFailure(const QString& folder);
+    // Counts every profile not yet exported as failed, for cause.
+    void failRemaining(const FileWriteFailure& cause);
     void exportNext();
     // Sets the report up for the profile; the copy lives until the next.
     void prepareReport(const ProfileCopy& copy);
@@ -47,6 +52,8 @@ private:
     int m_depth = 100;
     int m_written = 0;
     int m_failed = 0;
+    // The first failure: what the notice names.
+    FileWriteFailure m_failure;
     bool m_running = false;
     std::unique_ptr<Report> m_report;
     std::unique_ptr<KeywordProject> m_profile;

@@ -1,7 +1,9 @@
 #include "app/MainWindow.h"
 
+#include "app/LogVerbosity.h"
 #include "app/PopupMessage.h"
 #include "app/ScheduleThread.h"
+#include "app/StoredResultBatch.h"
 #include "app/SummaryBestRanks.h"
 #include "charts/ChartScene.h"
 #include "charts/ChartView.h"
@@ -38,7 +40,12 @@
 
 #include <memory>
 
-Q_LOGGING_CATEGORY(lcStartup, "quorvane.startup")
+namespace {
+
+// How often the views catch up with a running check: a few times a second.
+constexpr int storedResultsShownEveryMs = 250;
+
+} // namespace
 
 MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), ui(new Ui_MainWindow)
 {
@@ -118,7 +125,10 @@ void MainWindow::createCheckService()
     connect(m_session, &ProfileSession::profileRenamed, this, &MainWindow::followProfileRenamed);
     connect(m_session, &ProfileSession::profilesReordered, this, &MainWindow::followProfilesReordered);
     connect(m_session, &ProfileSession::profileReloaded, this, &MainWindow::followProfileReloaded);
-    connect(m_session, &ProfileSession::resultStored, this, &MainWindow::followStoredResult);
+    // The views show stored results a few times a second, not one by one.
+    m_storedResults = new StoredResultBatch(
+        [this](const QList<EngineItem*>& items) { followStoredResults(items); }, storedResultsShownEveryMs, this);
+    connect(m_session, &ProfileSession::resultStored, m_storedResults, &StoredResultBatch::add);
     connect(m_session, &ProfileSession::groupAdded, this, &MainWindow::followGroupAdded);
     connect(m_session, &ProfileSession::groupRemoved, this, &MainWindow::followGroupRemoved);
     connect(m_session, &ProfileSession::keywordsRegrouped, this, &MainWindow::followKeywordsRegrouped);
@@ -132,8 +142,12 @@ void MainWindow::createCheckService()
     handProxiesToCheckService(store->loadProxies());
     connect(m_recorder, &CheckRecorder::runStarted, this, &MainWindow::showRunStarted);
     connect(m_recorder, &CheckRecorder::resultRecorded, this, &MainWindow::setProgressValue);
+    // What waits shows before the end of the run rebuilds the views.
+    connect(m_recorder, &CheckRecorder::runFinished, m_storedResults, &StoredResultBatch::flush);
     connect(m_recorder, &CheckRecorder::runFinished, this, &MainWindow::finishRun);
     connect(m_recorder, &CheckRecorder::runCancelled, this, &MainWindow::handleCancelForKeywordService);
+    connect(m_recorder, &CheckRecorder::cancelledRunEnded, m_storedResults, &StoredResultBatch::flush);
+    connect(m_recorder, &CheckRecorder::cancelledRunEnded, this, &MainWindow::endCancelledRun);
     connect(m_session->resultWrites(), &ResultWriteQueue::writesDelayed, this, &MainWindow::showResultWritesDelayed);
     connect(m_session->resultWrites(), &ResultWriteQueue::delayedWritesDone, this,
             &MainWindow::showDelayedWritesDone);
@@ -172,6 +186,7 @@ void MainWindow::createSummary()
             &MainWindow::slotSetKeywordColumnWidth);
     connect(summaryTable, &KeywordsSummaryTable::extraInfoColumnWidthChanged, this,
             &MainWindow::slotSetExtraInfoColumnWidth);
+    connect(summaryTable, &QTableView::clicked, this, &MainWindow::openUpdateFailedHelp);
     connect(summaryTable, &QTableView::doubleClicked, this, &MainWindow::slotSetExtraInfoInSummaryTable);
     connect(summaryTable->itemDelegate(), &QAbstractItemDelegate::commitData, this,
             &MainWindow::slotEditExtraInfoFinished);
@@ -275,7 +290,7 @@ void MainWindow::stopCheckService()
     // Cancelled workers end their waits at once; the bound only guards
     // against one that does not, so that closing never hangs.
     if (!m_recorder->stop(workerShutdownTimeoutMs))
-        qWarning("check workers still running after %d ms at exit", workerShutdownTimeoutMs);
+        qCInfo(lcProgram, "check workers still running after %d ms at exit", workerShutdownTimeoutMs);
     keywordCheckService = nullptr;
     delete m_recorder;
     m_recorder = nullptr;

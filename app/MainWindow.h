@@ -26,6 +26,7 @@ class PopupMessage;
 class ProfileSession;
 class ProgramOptions;
 class ProxyItem;
+class StoredResultBatch;
 class QFrame;
 class QImage;
 class QTreeWidgetItem;
@@ -149,6 +150,7 @@ private slots:
     void setProgressValue();
     void finishRun(int unstoredResults);
     void handleCancelForKeywordService();
+    void endCancelledRun();
     // The data file could not take a result (locked, full disk): the results
     // are kept until it can; told once, and again when they are all in.
     void showResultWritesDelayed(StoreProblem::Kind problem);
@@ -165,7 +167,7 @@ private slots:
     void followProfileRenamed(const QString& oldUrl, const QString& newUrl);
     void followProfilesReordered();
     void followProfileReloaded(KeywordProject* profile);
-    void followStoredResult(EngineItem* item);
+    void followStoredResults(const QList<EngineItem*>& items);
     // Keyword groups and extra information (MainWindowGroupTree.cpp).
     void followGroupAdded(KeywordProject* profile, const QString& group);
     void followGroupRemoved(KeywordProject* profile, const QString& group);
@@ -182,6 +184,7 @@ private slots:
     void slotShowSummaryChangeValue();
     void switchEnginePolt();
     void changeChartRange(MainWindow::ChartRange range);
+    void openUpdateFailedHelp(const QModelIndex& index);
     void openResultLink(int row, int column);
     void openResultPage(int row, int column);
     void showCellHoverHand(int row, int column);
@@ -409,9 +412,12 @@ private:
     void hideProgressArea();
     // A data load asked for during the check runs now.
     void runPendingReload();
+    // The views rebuilt from the stored results once a run has ended, the
+    // status line kept as the end of the run left it.
+    void showStoredResultsAfterRun();
     void exportAutoReports();
     bool isAutoExportDue() const;
-    void showAutoExportOutcome(const QString& folder, int written, int failed);
+    void showAutoExportOutcome(const QString& folder, int written, int failed, const QString& cause);
 
     // Report commands and the quick print (MainWindowReports.cpp).
     struct ReportCommand;
@@ -425,6 +431,9 @@ private:
     bool printCurrentItem(Report& report, QTreeWidgetItem* current, KeywordProject* profile);
     // The keyword summary table drawn whole, for the quick print.
     QImage summaryPicture(const KeywordProject* profile) const;
+    // Where the keyword chart stands in frame (a widget that holds it); empty
+    // when it is not shown there.
+    QRect chartPlaceIn(const QWidget* frame) const;
 
     // The summary of a profile or group (MainWindowSummary.cpp).
     void showKeywordsSummaryInTable(QList<Keyword*> keywords);
@@ -449,7 +458,8 @@ private:
     void sortAfterBestRanks();
     QStandardItem* summaryKeywordCell(const Keyword* keyword, const QList<EngineItem*>& items) const;
     // Updates the row of a stored result when the summary shows its keyword.
-    void updateSummaryRow(EngineItem* item);
+    void updateSummaryRow(EngineItem* item, const QHash<QString, int>& rowOfKeyword);
+    QHash<QString, int> summaryRowOfKeyword() const;
     static int columnNumForEngine(const QString& engineKey, const QStringList& keys);
 
     // The keyword view (MainWindowDetail.cpp).
@@ -536,6 +546,7 @@ private:
     QString m_summaryProfileUrl;
     QHash<QString, int> m_summaryColumnOfKey;
     SummaryBestRanks* m_bestRanks = nullptr;
+    StoredResultBatch* m_storedResults = nullptr;
     // The next refresh of the views leaves the status line alone (it tells
     // the end of a check); the summary writes its legend there otherwise.
     bool m_keepStatusLine = false;

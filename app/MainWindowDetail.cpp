@@ -158,9 +158,16 @@ void MainWindow::fillDetailRow(int row, const EngineItem* item)
     area->setIcon(iconForAera(language.split(QLatin1Char('_'), Qt::SkipEmptyParts).value(0)));
     table->setItem(row, Column::AreaColumn, area);
 
-    table->setItem(row, Column::CurrentRankColumn, lookItem(RankCells::detailCurrentRank(item->nupRank, depth)));
-    table->setItem(row, Column::PreviousRankColumn, lookItem(RankCells::detailPreviousRank(item->lupRank, depth)));
-    table->setItem(row, Column::ChangeColumn, lookItem(RankCells::detailChange(item->lupRank, item->nupRank, depth)));
+    const bool checked = item->latestChecked();
+    const bool checkedBefore = item->previousChecked();
+    table->setItem(row, Column::CurrentRankColumn,
+                   lookItem(checked ? RankCells::detailCurrentRank(item->nupRank, depth) : RankCells::notChecked()));
+    table->setItem(
+        row, Column::PreviousRankColumn,
+        lookItem(checkedBefore ? RankCells::detailPreviousRank(item->lupRank, depth) : RankCells::notChecked()));
+    table->setItem(row, Column::ChangeColumn,
+                   lookItem(checked && checkedBefore ? RankCells::detailChange(item->lupRank, item->nupRank, depth)
+                                                     : RankCells::notChecked()));
     const QString best = SqlDb::instance()->highestRankForEngine(
         item->proUrl, item->keywordId, EngineKeyParts::keyOf(item->engineName, item->language));
     table->setItem(row, Column::BestColumn, centredItem(best));
@@ -187,10 +194,13 @@ void MainWindow::updateDetailRow(EngineItem* item)
     }
 }
 
-void MainWindow::followStoredResult(EngineItem* item)
+void MainWindow::followStoredResults(const QList<EngineItem*>& items)
 {
-    updateSummaryRow(item);
-    updateDetailRow(item);
+    const QHash<QString, int> rowOfKeyword = summaryRowOfKeyword();
+    for (EngineItem* item : items) {
+        updateSummaryRow(item, rowOfKeyword);
+        updateDetailRow(item);
+    }
 }
 
 void MainWindow::forgetShownData()

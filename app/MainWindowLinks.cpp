@@ -1,10 +1,12 @@
 // What the detail table opens and copies: the found address of a result
 // (URL column) and the engine's result page that holds the rank (Current
-// Rank column), both in the browser, and a cell's text to the clipboard.
+// Rank column), both in the browser, and a cell's text to the clipboard;
+// and the help a failed check's cell of the summary offers.
 #include "app/MainWindow.h"
 
 #include "app/RankCells.h"
 #include "app/RankTableWidget.h"
+#include "app/WebAddresses.h"
 #include "core/checking/ResultPageAddress.h"
 #include "core/options/ProgramOptions.h"
 #include "platform/DesktopOpener.h"
@@ -24,6 +26,13 @@ bool showsKeyword(const QTreeWidget* tree)
 }
 
 } // namespace
+
+void MainWindow::openUpdateFailedHelp(const QModelIndex& index)
+{
+    // The cell's tool tip promises the reasons for the failure.
+    if (index.data(Qt::ToolTipRole).toString() == RankCells::seeWhyToolTip())
+        openWebPage(WebAddresses::kUpdateFailedHelp);
+}
 
 void MainWindow::openResultLink(int, int column)
 {

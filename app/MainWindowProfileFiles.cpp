@@ -2,6 +2,7 @@
 // files, between the data file and the disk.
 #include "app/MainWindow.h"
 
+#include "core/SafeFileWriter.h"
 #include "core/model/KeywordProject.h"
 #include "core/session/ProfileSession.h"
 #include "core/store/SqlDb.h"
@@ -17,7 +18,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStatusBar>
 #include <QTreeWidget>
 
@@ -112,12 +112,9 @@ void MainWindow::on_actionExport_Profile_To_File_triggered()
         profiles.append({url, store->keywordsForProfile(url)});
     const QByteArray bytes = ProfileListFile::write(profiles);
     // Replaces an earlier file only once the new one is complete.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        ModalSeam::critical(this, tr("Export Failed"),
-                            tr("Quorvane could not write the file %1:<br>%2")
-                                .arg(path.toHtmlEscaped(), file.errorString().toHtmlEscaped()),
-                            QMessageBox::Ok);
+    SafeFileWriter file(path);
+    if (!file.open() || !file.write(bytes) || !file.commit()) {
+        ModalSeam::critical(this, file.failure().title(), file.failure().text(), QMessageBox::Ok);
         return;
     }
     const QMessageBox::StandardButton answer = ModalSeam::information(
@@ -140,14 +137,16 @@ void MainWindow::on_actionImport_Profile_From_File_triggered()
                                                     tr("CSV Files (*.csv);;Text Files (*.txt)"));
     if (path.isEmpty())
         return;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > ProfileListFile::maxFileBytes) {
+    // Too large, unreadable or no text at all (a binary file, UTF-16 without
+    // a byte-order mark): nothing of it would make sense as profiles.
+    QString text;
+    if (ProfileListFile::load(path, &text) != BoundedTextFile::Status::Read) {
         ModalSeam::critical(this, tr("Invalid File"), tr("This file is invalid, please select a valid file!"),
                             QMessageBox::Ok);
         return;
     }
     DialogImportProfileFromFile dialog(this);
-    dialog.fillFileData(ProfileListFile::decode(file.readAll()));
+    dialog.fillFileData(text);
     if (dialog.exec() != QDialog::Accepted)
         return;
     // The schedule may have started a check while the dialog was open.

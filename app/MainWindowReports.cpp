@@ -4,6 +4,7 @@
 
 #include "app/ProfileTreeWidget.h"
 #include "app/SummaryPictureSize.h"
+#include "charts/ChartView.h"
 #include "charts/ChartRanges.h"
 #include "core/ProgramClock.h"
 #include "core/model/KeywordProject.h"
@@ -12,6 +13,7 @@
 #include "dialogs/reports/DialogGraphicPdf.h"
 #include "dialogs/reports/DialogReportExport.h"
 #include "dialogs/reports/ReportBranding.h"
+#include "dialogs/reports/ReportFolderChooser.h"
 #include "dialogs/summary/KeywordsSummaryTable.h"
 #include "gui/ModalSeam.h"
 #include "platform/DesktopOpener.h"
@@ -113,7 +115,7 @@ void MainWindow::runReportCommand(const ReportCommand& command)
         return;
 
     DialogReportExport dialog(this);
-    dialog.setExportDir(options->getAutoExportLocation());
+    dialog.setExportDir(ReportFolderChooser::startFolder());
     if (command.format)
         dialog.setFormatSelection(QString::fromLatin1(command.format));
     dialog.setWindowTitle(tr(command.title).arg(profileItem->text(0)));
@@ -233,6 +235,7 @@ bool MainWindow::printCurrentItem(Report& report, QTreeWidgetItem* current, Keyw
             return false;
         const QString keyword = current->text(0);
         report.setQuickKeywordName(keyword);
+        report.setQuickChart(chartScene, chartPlaceIn(ui->frameDetailView));
         report.setReportDateRange(ChartRanges::startDate(chartRange, ProgramClock::today()), ProgramClock::today());
         return report.doQuickPrintForKeyword(keyword);
     }
@@ -251,6 +254,15 @@ bool MainWindow::printCurrentItem(Report& report, QTreeWidgetItem* current, Keyw
     }
     report.setExportKeywords(profile->keywordList());
     return report.doQuickPrintForProfile(picture.size());
+}
+
+QRect MainWindow::chartPlaceIn(const QWidget* frame) const
+{
+    // The scene fills the view's viewport, not its frame.
+    const QWidget* viewport = chartView->viewport();
+    if (!viewport->isVisibleTo(frame))
+        return QRect();
+    return QRect(viewport->mapTo(frame, QPoint(0, 0)), viewport->size());
 }
 
 QImage MainWindow::summaryPicture(const KeywordProject* profile) const

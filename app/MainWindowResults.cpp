@@ -4,6 +4,7 @@
 #include "app/MainWindow.h"
 
 #include "app/AutoReportExporter.h"
+#include "app/LogVerbosity.h"
 #include "app/PopupMessage.h"
 #include "core/ProgramClock.h"
 #include "core/model/EngineItem.h"
@@ -41,7 +42,9 @@ void MainWindow::startUpdateEngineItems(QList<EngineItem*> items)
     }
     if (!m_recorder->start(items))
         return;
-    ui->labelKeyCheckProcess->setText(tr("Quorvane is updating <b>%1</b> now... please wait...").arg(target));
+    // The profile's name is shown as it is written, never read as markup.
+    ui->labelKeyCheckProcess->setText(
+        tr("Quorvane is updating <b>%1</b> now... please wait...").arg(target.toHtmlEscaped()));
     ui->pushButtonCancelUpdateProfiles->show();
     ui->pushButtonCancelUpdateProfiles->setEnabled(true);
     ui->progressBarKeyCheck->show();
@@ -105,9 +108,14 @@ void MainWindow::finishRun(int unstoredResults)
             exportAutoReports();
     }
 
+    showStoredResultsAfterRun();
+}
+
+void MainWindow::showStoredResultsAfterRun()
+{
     updateTarget = 0;
     summaryProfileRow = -2;
-    // The views show the new ranks; the status line keeps telling when the
+    // The views show the new ranks; the status line keeps telling how the
     // update ended.
     m_keepStatusLine = true;
     showKeywordsDetail();
@@ -146,21 +154,25 @@ void MainWindow::exportAutoReports()
     }
     AutoReportExporter* exporter = AutoReportExporter::instance();
     if (exporter->isRunning()) {
-        qWarning() << "the automatic export of an earlier run is still being written; this run exports nothing";
+        qCInfo(lcProgram) << "the automatic export of an earlier run is still being written; this run exports nothing";
         return;
     }
     connect(
         exporter, &AutoReportExporter::finished, this,
-        [this, folder](int written, int failed) { showAutoExportOutcome(folder, written, failed); },
+        [this, folder](int written, int failed, const QString& cause) {
+            showAutoExportOutcome(folder, written, failed, cause);
+        },
         Qt::SingleShotConnection);
     exporter->start(keywordProjects(), format, folder, options->getResultDepth());
 }
 
-void MainWindow::showAutoExportOutcome(const QString& folder, int written, int failed)
+void MainWindow::showAutoExportOutcome(const QString& folder, int written, int failed, const QString& cause)
 {
     if (written == 0 && failed == 0)
         return; // no profile, nothing to tell
     const QString shownFolder = folder.toHtmlEscaped();
+    // The cause is the exporter's rich text, its names escaped there.
+    const QString why = cause.isEmpty() ? QString() : QStringLiteral("<p>") + cause + QStringLiteral("</p>");
     QMessageBox::StandardButton answer = QMessageBox::No;
     if (failed == 0) {
         answer = ModalSeam::information(
@@ -171,16 +183,17 @@ void MainWindow::showAutoExportOutcome(const QString& folder, int written, int f
     } else if (written == 0) {
         ModalSeam::warning(
             this, tr("Auto Export"),
-            tr("No report was exported: no report could be written into the folder <b>%1</b>.").arg(shownFolder),
+            tr("No report was exported: no report could be written into the folder <b>%1</b>.").arg(shownFolder) + why,
             QMessageBox::Ok);
     } else {
         answer = ModalSeam::warning(
             this, tr("Auto Export"),
             tr("Auto export wrote %1 report(s), but %2 report(s) could not be written into the folder <b>%3</b>. "
                "Do you want to open the report folder?")
-                .arg(written)
-                .arg(failed)
-                .arg(shownFolder),
+                    .arg(written)
+                    .arg(failed)
+                    .arg(shownFolder) +
+                why,
             QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
     }
     if (answer == QMessageBox::Yes)
@@ -228,4 +241,12 @@ void MainWindow::handleCancelForKeywordService()
     hideProgressArea();
     updateTarget = 0;
     runPendingReload();
+}
+
+void MainWindow::endCancelledRun()
+{
+    // The status keeps saying the update was cancelled: no "finished"
+    // notice, no "Last updated on" and no automatic export for a run that
+    // left items unchecked. The views show what was stored before the cancel.
+    showStoredResultsAfterRun();
 }

@@ -2,7 +2,7 @@
 // group "mainwindow".
 #include "app/MainWindow.h"
 
-#include "platform/PlatformPaths.h"
+#include "gui/WindowSettings.h"
 
 #include "ui_MainWindow.h"
 
@@ -12,15 +12,14 @@
 
 namespace {
 
-const char* const organisationName = "Quorvane";
-const char* const applicationName = "Quorvane";
 const char* const settingsGroup = "mainwindow";
 
 } // namespace
 
 void MainWindow::writeSettings()
 {
-    QSettings settings(QString::fromLatin1(organisationName), QString::fromLatin1(applicationName));
+    const std::unique_ptr<QSettings> stored = WindowSettings::open();
+    QSettings& settings = *stored;
     settings.beginGroup(QString::fromLatin1(settingsGroup));
     settings.setValue(QStringLiteral("pos"), pos());
     settings.setValue(QStringLiteral("size"), size());
@@ -32,14 +31,13 @@ void MainWindow::writeSettings()
     settings.setValue(QStringLiteral("actiontoolbar"), ui->action_Toolbar->isChecked());
     settings.setValue(QStringLiteral("keywordsgroup"), ui->actionKeywords_In_Group->isChecked());
     settings.endGroup();
-    // Private like every other file of the program.
-    settings.sync();
-    PlatformPaths::restrictToOwner(settings.fileName());
+    WindowSettings::save(settings);
 }
 
 void MainWindow::readSettings()
 {
-    QSettings settings(QString::fromLatin1(organisationName), QString::fromLatin1(applicationName));
+    const std::unique_ptr<QSettings> stored = WindowSettings::open();
+    QSettings& settings = *stored;
     settings.beginGroup(QString::fromLatin1(settingsGroup));
 
     if (settings.value(QStringLiteral("maximized"), false).toBool()) {

@@ -266,7 +266,9 @@ MainWindow::SummaryCellsOfItem MainWindow::summaryCells(const EngineItem* item) 
     const int depth = options->getResultDepth();
     SummaryCellsOfItem cells;
 
-    const RankCells::Look rankLook = RankCells::summaryRank(item->nupRank, depth, !summaryValueMode);
+    const bool checked = item->latestChecked();
+    const RankCells::Look rankLook =
+        checked ? RankCells::summaryRank(item->nupRank, depth, !summaryValueMode) : RankCells::notChecked();
     cells.rank = new SummaryTableItem(rankLook.text);
     RankCells::apply(cells.rank, rankLook, false);
 
@@ -278,7 +280,11 @@ MainWindow::SummaryCellsOfItem MainWindow::summaryCells(const EngineItem* item) 
         if (compared == -2)
             compared = -1;
     }
-    const RankCells::Look changeLook = RankCells::summaryChange(item->nupRank, compared, item->lupRank, depth);
+    // Without a check now and one before there is no change to show.
+    const bool compares = options->customizedDifDays != -1 || item->previousChecked();
+    const RankCells::Look changeLook = checked && compares
+                                           ? RankCells::summaryChange(item->nupRank, compared, item->lupRank, depth)
+                                           : RankCells::notChecked();
     auto* change = new SummaryTableItem;
     change->setMyText(changeLook.text);
     RankCells::apply(change, changeLook, false);
@@ -348,17 +354,26 @@ int MainWindow::columnNumForEngine(const QString& engineKey, const QStringList& 
 
 // --- Following stored results ---
 
-void MainWindow::updateSummaryRow(EngineItem* item)
+QHash<QString, int> MainWindow::summaryRowOfKeyword() const
+{
+    // The first row of a keyword, as a search from the top finds it.
+    QHash<QString, int> rows;
+    for (int row = summaryModel->rowCount() - 1; row >= 0; --row) {
+        if (const QStandardItem* first = summaryModel->item(row, 0))
+            rows.insert(first->text(), row);
+    }
+    return rows;
+}
+
+void MainWindow::updateSummaryRow(EngineItem* item, const QHash<QString, int>& rowOfKeyword)
 {
     if (item->proUrl != m_summaryProfileUrl)
         return;
     const int column = m_summaryColumnOfKey.value(headerKeyOf(item), -1);
     if (column < 0)
         return;
-    int row = 0;
-    while (row < summaryModel->rowCount() && summaryModel->item(row, 0)->text() != item->keywordId)
-        ++row;
-    if (row == summaryModel->rowCount())
+    const int row = rowOfKeyword.value(item->keywordId, -1);
+    if (row < 0)
         return;
     const SummaryCellsOfItem cells = summaryCells(item);
     summaryModel->setItem(row, column, cells.rank);

@@ -47,11 +47,26 @@ QString RankCells::rankText(int rank, int depth)
     return tr("Update Failed");
 }
 
+RankCells::Look RankCells::notChecked()
+{
+    Look look;
+    look.text = QStringLiteral("-");
+    look.alignment = Qt::AlignCenter;
+    look.background = Qt::white;
+    look.toolTip = tr("Not checked yet");
+    return look;
+}
+
 void RankCells::markFailed(Look& look)
 {
     look.icon = noticeIcon;
     look.background = Qt::white;
     look.alignment = Qt::AlignLeft | Qt::AlignVCenter;
+}
+
+QString RankCells::seeWhyToolTip()
+{
+    return tr("Click here to see why");
 }
 
 RankCells::Look RankCells::summaryRank(int rank, int depth, bool coloured)
@@ -60,7 +75,7 @@ RankCells::Look RankCells::summaryRank(int rank, int depth, bool coloured)
     look.text = rankText(rank, depth);
     look.alignment = Qt::AlignCenter;
     if (rank == -1)
-        look.toolTip = tr("Click here to see why");
+        look.toolTip = seeWhyToolTip();
     if (!coloured)
         return look;
     look.background = bandOf(rank).colour;

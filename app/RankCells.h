@@ -50,8 +50,15 @@ public:
     // "12", "Not in 100" (0: not within the depth) or "Update Failed" (-1).
     static QString rankText(int rank, int depth);
 
+    // The cell of a result no check has stored yet: "-" with the tool tip
+    // "Not checked yet", in either table.
+    static Look notChecked();
+
     // A rank cell of the summary; coloured by its band unless plain.
     static Look summaryRank(int rank, int depth, bool coloured);
+    // The tool tip of a failed check's cell; a click on such a cell opens
+    // the help on failed updates.
+    static QString seeWhyToolTip();
     // The summary's change ("dif") cell: latest rank against the compared one
     // (the previous check's, or that of the chosen day; -1 when that day has
     // no check). storedPrevious is the item's own previous rank: a keyword

@@ -2,6 +2,7 @@
 
 #include "app/InstanceMessageFrame.h"
 #include "app/InstanceNames.h"
+#include "app/LogVerbosity.h"
 
 #include <QDeadlineTimer>
 #include <QLocalServer>
@@ -66,8 +67,8 @@ bool SingleApplication::becomeFirstInstance()
     // instance's leftover; without removing it listen() fails.
     QLocalServer::removeServer(name);
     if (!messageServer->listen(name))
-        qWarning("single instance: cannot listen on %s: %s", qPrintable(name),
-                 qPrintable(messageServer->errorString()));
+        qCInfo(lcProgram, "single instance: cannot listen on %s: %s", qPrintable(name),
+               qPrintable(messageServer->errorString()));
     instanceRunning = false;
     return true;
 }
@@ -133,7 +134,7 @@ void SingleApplication::readFrom(QLocalSocket* socket)
         socket->setProperty(bufferProperty, buffer);
         return;
     case InstanceMessageFrame::Result::Invalid:
-        qWarning("single instance: dropped an oversized message");
+        qCInfo(lcProgram, "single instance: dropped an oversized message");
         socket->abort();
         return;
     case InstanceMessageFrame::Result::Complete:

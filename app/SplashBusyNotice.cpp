@@ -1,6 +1,7 @@
 #include "app/SplashBusyNotice.h"
 
 #include "app/LoadingSplash.h"
+#include "app/LogVerbosity.h"
 #include "app/StartupLog.h"
 
 #include <cstdio>
@@ -15,6 +16,8 @@ void SplashBusyNotice::announce(const QString& message)
     splash->raise();
     splash->repaint();
     StartupLog::mark("splash shown");
+    if (!LogVerbosity::tellsProgress())
+        return;
     std::fprintf(stderr, "quorvane: splash says \"%s\"\n", qPrintable(message));
     std::fflush(stderr);
 }

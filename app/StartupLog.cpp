@@ -1,5 +1,7 @@
 #include "app/StartupLog.h"
 
+#include "app/LogVerbosity.h"
+
 #include <QByteArray>
 #include <QElapsedTimer>
 #include <QSet>
@@ -30,6 +32,8 @@ void StartupLog::mark(const char* event)
     written.insert(key);
     if (!startClock().isValid())
         startClock().start();
+    if (!LogVerbosity::tellsProgress())
+        return;
     std::fprintf(stderr, "quorvane: %s in %lld ms\n", event, static_cast<long long>(startClock().elapsed()));
     std::fflush(stderr);
 }

@@ -2,7 +2,8 @@
 
 // Lines on the standard error that time the start of the program, such as
 // "quorvane: profiles loaded in 850 ms", counted from the start of main().
-// The start-up benchmark reads them. Each event is written the first time
+// The start-up benchmark reads them; they are written only when the user asks
+// for the whole log (LogVerbosity). Each event is written the first time
 // it happens only, so a later reload does not pass for the start.
 class StartupLog
 {

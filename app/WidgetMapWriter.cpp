@@ -1,5 +1,7 @@
 #include "app/WidgetMapWriter.h"
 
+#include "charts/ChartEngineColor.h"
+
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
@@ -10,10 +12,12 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPainterPath>
 #include <QTreeWidget>
 #include <QSaveFile>
 #include <QTableView>
 #include <QTextDocumentFragment>
+#include <QTextEdit>
 #include <QWidget>
 
 namespace {
@@ -33,6 +37,8 @@ QString textOf(const QWidget* widget)
         return label->text();
     if (const auto* edit = qobject_cast<const QLineEdit*>(widget))
         return edit->text();
+    if (const auto* edit = qobject_cast<const QTextEdit*>(widget))
+        return edit->toPlainText();
     return QString();
 }
 
@@ -119,9 +125,26 @@ void describeChartPoints(const QString& title, const QGraphicsView* view, QByteA
     for (const QGraphicsItem* item : view->scene()->items()) {
         if (!item->isVisible() || item->toolTip().isEmpty())
             continue;
-        const QRect rect = view->mapFromScene(item->sceneBoundingRect()).boundingRect();
+        // Where a click reaches the point: its shape, not the rank number beside it.
+        const QRect rect = view->mapFromScene(item->mapToScene(item->shape().boundingRect())).boundingRect();
         line(title, view->objectName(), "QGraphicsItem", globalRect(view->viewport(), rect),
              QTextDocumentFragment::fromHtml(item->toolTip()).toPlainText(), out);
+    }
+}
+
+// The entries of a chart's legend, with the text each shows, where the view
+// shows them (outside the view's area when the legend runs past it).
+void describeLegendEntries(const QString& title, const QGraphicsView* view, QByteArray& out)
+{
+    for (const QGraphicsItem* item : view->scene()->items()) {
+        const auto* legend = dynamic_cast<const ChartEngineColor*>(item);
+        if (!legend || !legend->isVisible())
+            continue;
+        for (const ChartEngineColor::EntryPlace& place : legend->entryPlaces()) {
+            const QRectF inScene = legend->mapRectToScene(place.block.united(place.text));
+            const QRect rect = view->mapFromScene(inScene).boundingRect();
+            line(title, view->objectName(), "QLegendEntry", globalRect(view->viewport(), rect), place.label, out);
+        }
     }
 }
 
@@ -131,8 +154,10 @@ void describe(const QString& title, const QWidget* widget, QByteArray& out)
     describeItems(title, widget, out);
     if (const auto* table = qobject_cast<const QTableView*>(widget))
         describeCells(title, table, out);
-    else if (const auto* view = qobject_cast<const QGraphicsView*>(widget))
+    else if (const auto* view = qobject_cast<const QGraphicsView*>(widget); view && view->scene()) {
         describeChartPoints(title, view, out);
+        describeLegendEntries(title, view, out);
+    }
     const QString text = textOf(widget);
     if (widget->objectName().isEmpty() && text.isEmpty())
         return;

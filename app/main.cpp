@@ -1,10 +1,12 @@
 #include "app/LoadingSplash.h"
+#include "app/LogVerbosity.h"
 #include "app/MainWindow.h"
 #include "app/MessageBoxPrompter.h"
 #include "app/SingleInstanceApp.h"
 #include "app/SplashBusyNotice.h"
 #include "app/StartupLog.h"
 #include "app/WidgetMapWriter.h"
+#include "config/BuildConfig.h"
 #include "config/ProgramVersion.h"
 #include "core/BusyNotice.h"
 #include "core/ProgramClock.h"
@@ -12,7 +14,9 @@
 #include "core/options/LanguageManager.h"
 #include "core/options/ProgramOptions.h"
 #include "core/store/SqlDb.h"
+#include "gui/ScreenFitFilter.h"
 #include "net/Http.h"
+#include "platform/PlatformPaths.h"
 #include "platform/TerminationSignals.h"
 
 #include <QAbstractButton>
@@ -46,10 +50,40 @@ CommandLine readCommandLine(const QStringList& arguments)
             line.forceNewInstance = true;
         else if (argument == QLatin1String("-nosplash") || argument == QLatin1String("-forceCheckUpdates"))
             continue; // accepted; they change nothing
+        else if (argument == QLatin1String(LogVerbosity::option))
+            continue; // this launch's own log only
         else
             line.message += argument + QLatin1Char('\n');
     }
     return line;
+}
+
+// The two "%s" are the log option and its environment variable.
+const char* const helpFormat = "Usage: quorvane [options]\n"
+                               "Quorvane watches where your web sites rank on the search engines.\n"
+                               "\n"
+                               "Options:\n"
+                               "  %-17s  write the program's whole log (checks, data file, start-up\n"
+                               "                     times) to the terminal; the environment variable\n"
+                               "                     %s=1 does the same. Without it Quorvane\n"
+                               "                     writes only warnings you can act on.\n"
+                               "  -forcenewinstance  open a window of its own even when Quorvane runs already\n"
+                               "  -h, --help         show this help and quit\n";
+
+// The command line as the application object will see it. Read before that
+// object exists: the help is shown without a display as well, and the log
+// rules hold for everything the object's making writes.
+QStringList argumentsOf(int argc, char* argv[])
+{
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    return arguments;
+}
+
+bool asksForHelp(const QStringList& arguments)
+{
+    return arguments.contains(QLatin1String("--help")) || arguments.contains(QLatin1String("-h"));
 }
 
 // The buttons of a message box as the user sees them, the default one marked
@@ -133,8 +167,10 @@ public:
 private:
     void end(int signalNumber)
     {
-        std::fprintf(stderr, "quorvane: ending on signal %d\n", signalNumber);
-        std::fflush(stderr);
+        if (LogVerbosity::tellsProgress()) {
+            std::fprintf(stderr, "quorvane: ending on signal %d\n", signalNumber);
+            std::fflush(stderr);
+        }
         if (m_requested)
             return;
         m_requested = true;
@@ -152,6 +188,12 @@ private:
 
 int main(int argc, char* argv[])
 {
+    const QStringList arguments = argumentsOf(argc, argv);
+    if (asksForHelp(arguments)) {
+        std::printf(helpFormat, LogVerbosity::option, LogVerbosity::environmentVariable);
+        return 0;
+    }
+    LogVerbosity::apply(arguments);
     StartupLog::start();
     // Whole-program tests start the program's clock at a day and time of
     // their choice (QUORVANE_CLOCK_START), so that a schedule falls due or a
@@ -161,7 +203,11 @@ int main(int argc, char* argv[])
     auto app = std::make_unique<SingleInstanceApp>(id, argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Quorvane"));
     QApplication::setApplicationName(QStringLiteral("Quorvane"));
+    // The desktop finds the installed menu entry and icon by this name.
+    QGuiApplication::setDesktopFileName(QStringLiteral(QUORVANE_APP_ID));
     armQuitTimer(*app);
+    // Every window and dialog opens inside the screen, however large its form.
+    ScreenFitFilter::installOnApplication();
     WidgetMapWriter::startIfAsked(app.get());
     auto terminationSignals = std::make_unique<TerminationSignals>();
     EndOnRequest endOnRequest(*terminationSignals);
@@ -179,6 +225,7 @@ int main(int argc, char* argv[])
     auto translator = std::make_unique<QTranslator>();
     // A translation that does not load leaves the translator empty: every text shows untranslated.
     (void)translator->load(LanguageManager::get_qm_languageFile(options->getLanguageFile(true)));
+    qCInfo(lcStartup).noquote() << "languages from" << PlatformPaths::languagesFolder();
     QCoreApplication::installTranslator(translator.get());
 
     // Boxes of the core (such as "Cannot open database") are message boxes.

@@ -11,7 +11,6 @@ namespace {
 // Space between a square and its text, and after the text.
 constexpr int textGap = 5;
 constexpr int entryGap = 10;
-constexpr int textBoxHeight = 25;
 
 } // namespace
 
@@ -68,22 +67,61 @@ void ChartEngineColor::updatePosition(QPointF p)
     update();
 }
 
+int ChartEngineColor::rowPitch() const
+{
+    const QFontMetrics metrics(scene() ? scene()->font() : m_font);
+    return qMax(m_size.height(), metrics.height()) + 2;
+}
+
+int ChartEngineColor::rowRoom() const
+{
+    // The chart's right edge keeps the gap an entry keeps after itself.
+    return qMax(m_size.width() - int(x()) - entryGap, m_blockSize.width() + textGap + 1);
+}
+
 QList<ChartEngineColor::EntryPlace> ChartEngineColor::entryPlaces() const
 {
-    const QFontMetrics metrics(m_font);
+    // Measured in the font the entries are painted in, once in a scene.
+    const QFontMetrics metrics(scene() ? scene()->font() : m_font);
+    const int room = rowRoom();
+    const int rowHeight = rowPitch();
     const int blockTop = (m_size.height() - m_blockSize.height()) / 2;
     QList<EntryPlace> places;
     places.reserve(m_items.size());
+    QList<int> rowOfEntry;
+    int row = 0;
     int x = 0;
     for (const ColorItem* item : m_items) {
-        const int textWidth = metrics.horizontalAdvance(item->text);
+        const int textRoom = room - m_blockSize.width() - textGap;
         EntryPlace place;
+        place.label = metrics.elidedText(item->text, Qt::ElideMiddle, textRoom);
+        const int textWidth = metrics.horizontalAdvance(place.label);
+        const int entryWidth = m_blockSize.width() + textGap + textWidth;
+        if (x > 0 && x + entryWidth > room) {
+            ++row;
+            x = 0;
+        }
         place.block = QRectF(x, blockTop, m_blockSize.width(), m_blockSize.height());
-        place.text = QRectF(x + m_blockSize.width() + textGap, 0, textWidth, textBoxHeight);
+        place.text = QRectF(x + m_blockSize.width() + textGap, 0, textWidth, rowHeight);
         places.append(place);
-        x += m_blockSize.width() + textGap + textWidth + entryGap;
+        rowOfEntry.append(row);
+        x += entryWidth + entryGap;
+    }
+    // The rows above the last one.
+    for (int i = 0; i < places.size(); ++i) {
+        const int above = (row - rowOfEntry.at(i)) * rowHeight;
+        places[i].block.translate(0, -above);
+        places[i].text.translate(0, -above);
     }
     return places;
+}
+
+QVariant ChartEngineColor::itemChange(GraphicsItemChange change, const QVariant& value)
+{
+    // The rows depend on the place: moving changes the drawn area.
+    if (change == ItemPositionChange)
+        prepareGeometryChange();
+    return QGraphicsItem::itemChange(change, value);
 }
 
 QRectF ChartEngineColor::boundingRect() const
@@ -105,6 +143,6 @@ void ChartEngineColor::paint(QPainter* painter, const QStyleOptionGraphicsItem*,
         painter->fillRect(places.at(i).block, QBrush(m_items.at(i)->color, Qt::SolidPattern));
         painter->setPen(Qt::black);
         // A text wider than its measured box (another font) is cut at the box.
-        painter->drawText(places.at(i).text, Qt::AlignLeft | Qt::AlignTop, m_items.at(i)->text);
+        painter->drawText(places.at(i).text, Qt::AlignLeft | Qt::AlignTop, places.at(i).label);
     }
 }

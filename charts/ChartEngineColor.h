@@ -11,9 +11,12 @@
 
 class ColorItem;
 
-// The legend of a chart: one row of colour squares, each followed by the name
-// of the engine variant drawn in that colour. The row never wraps: entries go
-// on to the right past the legend's width.
+// The legend of a chart: colour squares, each followed by the name of the
+// engine variant drawn in that colour. Entries that do not fit beside each
+// other within the legend's width (from its place to the chart's right edge)
+// wrap onto further rows; the rows grow upwards, so the last one stays on
+// the legend's place above the date band. An entry wider than the whole
+// width is elided: every variant drawn keeps its entry.
 class ChartEngineColor : public QObject, public QGraphicsItem
 {
     Q_OBJECT
@@ -25,6 +28,8 @@ public:
     {
         QRectF block;
         QRectF text;
+        // The text as painted (elided when it is wider than the legend).
+        QString label;
     };
 
     // With a scene the item is added to it at once.
@@ -43,18 +48,26 @@ public:
     // Moves the item 20 px right of and 40 px above p.
     void updatePosition(QPointF p);
 
-    // The entries in order, laid out from x = 0.
+    // The entries in order, laid out from x = 0, row after row.
     QList<EntryPlace> entryPlaces() const;
 
-    // The box (0, 0, width, 17) together with every entry, so that entries
-    // past the width and the text boxes below the box are repainted too.
+    // The box (0, 0, width, 17) together with every entry, so that rows
+    // above the box and the text boxes below it are repainted too.
     QRectF boundingRect() const override;
+    QVariant itemChange(GraphicsItemChange change, const QVariant& value) override;
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
 
 private:
+    // The width the entries may take: the legend's width less its place
+    // in the chart and a gap at the right.
+    int rowRoom() const;
+    // The height of one row of entries, and of each entry's text box.
+    int rowPitch() const;
+
     QList<ColorItem*> m_items;
     QSize m_size{600, 17};
     QSize m_blockSize{10, 10};
-    // Measures the entry texts only; they are painted in the scene's font.
+    // Measures the entry texts of a legend outside a scene; in a scene they
+    // are measured and painted in the scene's font.
     QFont m_font;
 };

@@ -378,8 +378,10 @@ void ChartScene::generateProfilesForSameKeyword(QStringList profiles, QStringLis
     QSet<QString> legendTexts;
     for (const QString& url : std::as_const(profiles)) {
         // Read only to find the variants the keyword has rows of; freed here.
-        const OwnedObjects<EngineItem> rows(
-            store->enginesInDateRange(url, keyword, startDate.toString(dayFormat), endDate.toString(dayFormat)));
+        // The bare next day sorts after every time of the end day, as in
+        // storedRanks(): a profile checked only today still gets its lines.
+        const OwnedObjects<EngineItem> rows(store->enginesInDateRange(url, keyword, startDate.toString(dayFormat),
+                                                                      endDate.addDays(1).toString(dayFormat)));
         auto profileKeyword = std::make_unique<Keyword>();
         profileKeyword->setName(keyword);
         profileKeyword->setProjectUrl(url);

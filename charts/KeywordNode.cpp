@@ -97,6 +97,13 @@ void KeywordNode::setNodeColor(const QColor& color)
     update();
 }
 
+QString KeywordNode::noteAsHtml() const
+{
+    // A note is plain text: its markup characters show as typed, and its
+    // lines stay lines in the rich text of tips and boxes.
+    return m_note.toHtmlEscaped().replace(QLatin1Char('\n'), QLatin1String("<br>"));
+}
+
 void KeywordNode::moveToNewPos(QPoint origin, QDate startDate, QPoint topLeft, double xPerSpace, double yPerSpace)
 {
     setPos(int(origin.x() + startDate.daysTo(date()) * xPerSpace), int(topLeft.y() + m_rank * yPerSpace));
@@ -118,7 +125,7 @@ QString KeywordNode::toolTipText() const
     if (m_profileMode)
         return text;
     if (m_isNoted)
-        text += tr("<br><b>Note:</b> %1").arg(m_note.toHtmlEscaped());
+        text += tr("<br><b>Note:</b> %1").arg(noteAsHtml());
     else
         text += tr("<br><b>Note:</b> Right click to add note for this node!");
     return text;
@@ -241,10 +248,11 @@ void KeywordNode::deleteNote()
 
 void KeywordNode::showNoteContent()
 {
-    ModalSeam::information(nullptr, tr("Note Content"),
-                           tr("%1").arg(tr("<b>Update time</b>: %1<br><br><b>Content</b>: %2")
-                                            .arg(m_engineNupTime.toHtmlEscaped(), m_note.toHtmlEscaped())),
-                           QMessageBox::Ok);
+    ModalSeam::information(
+        nullptr, tr("Note Content"),
+        tr("%1").arg(
+            tr("<b>Update time</b>: %1<br><br><b>Content</b>: %2").arg(m_engineNupTime.toHtmlEscaped(), noteAsHtml())),
+        QMessageBox::Ok);
 }
 
 void KeywordNode::slotShowTopKeywordsData()

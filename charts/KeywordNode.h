@@ -97,6 +97,7 @@ protected:
     void contextMenuEvent(QGraphicsSceneContextMenuEvent* event) override;
 
 private:
+    QString noteAsHtml() const;
     // Hovering: the size and opacity at rest and under the pointer.
     void setHovered(bool hovered);
     // The box of the rank number drawn beside the node, empty for rank 0.

@@ -2,6 +2,7 @@
 
 #include <QByteArrayView>
 #include <QFile>
+#include <QRegularExpression>
 #include <QStringConverter>
 #include <QStringDecoder>
 
@@ -15,6 +16,22 @@ QString decodeUtf16(QByteArrayView text, QStringConverter::Encoding encoding)
 {
     QStringDecoder decoder(encoding);
     return decoder.decode(text);
+}
+
+// Control characters a text file may hold: tab, line feed, vertical tab,
+// form feed, carriage return and the end-of-file mark of old DOS editors.
+bool isTextControl(char16_t c)
+{
+    return (c >= u'\t' && c <= u'\r') || c == u'\x1A';
+}
+
+bool looksLikeText(const QString& text)
+{
+    for (const QChar c : text) {
+        if (c.unicode() < 0x20 && !isTextControl(c.unicode()))
+            return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -41,8 +58,33 @@ BoundedTextFile::Status BoundedTextFile::readText(const QString& path, qint64 ma
     text->clear();
     QByteArray bytes;
     const Status status = readBytes(path, maxBytes, &bytes);
-    if (status == Status::Read)
-        *text = decode(bytes);
+    return status == Status::Read ? toText(bytes, text) : status;
+}
+
+BoundedTextFile::Status BoundedTextFile::readLines(const QString& path, qint64 maxBytes, QStringList* lines)
+{
+    lines->clear();
+    QByteArray bytes;
+    const Status status = readBytes(path, maxBytes, &bytes);
+    return status == Status::Read ? toLines(bytes, lines) : status;
+}
+
+BoundedTextFile::Status BoundedTextFile::toText(const QByteArray& bytes, QString* text)
+{
+    QString decoded = decode(bytes);
+    if (!looksLikeText(decoded)) {
+        text->clear();
+        return Status::NotText;
+    }
+    *text = std::move(decoded);
+    return Status::Read;
+}
+
+BoundedTextFile::Status BoundedTextFile::toLines(const QByteArray& bytes, QStringList* lines)
+{
+    QString text;
+    const Status status = toText(bytes, &text);
+    *lines = BoundedTextFile::lines(text);
     return status;
 }
 
@@ -58,4 +100,15 @@ QString BoundedTextFile::decode(const QByteArray& bytes)
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     const QString decoded = utf8.decode(text);
     return utf8.hasError() ? QString::fromLatin1(text) : decoded;
+}
+
+QStringList BoundedTextFile::lines(const QString& text)
+{
+    static const QRegularExpression lineEnd(QStringLiteral("\r\n|\n|\r"));
+    if (text.isEmpty())
+        return QStringList();
+    QStringList result = text.split(lineEnd);
+    if (result.constLast().isEmpty())
+        result.removeLast();
+    return result;
 }

@@ -66,9 +66,15 @@ QString PlatformPaths::languagesFolder()
 #ifdef Q_OS_MACOS
     return applicationFolder() + QStringLiteral("/../Resources/languages");
 #else
+    // The build tree, then the install tree the program runs from (installed
+    // under any prefix), then the prefix the build was configured for.
     const QString besideProgram = applicationFolder() + QStringLiteral("/languages");
     if (QFileInfo(besideProgram).isDir())
         return besideProgram;
+    const QString installedBeside = QDir::cleanPath(applicationFolder() + QLatin1Char('/') +
+                                                    QStringLiteral(QUORVANE_DATADIR_FROM_BINDIR "/quorvane/languages"));
+    if (QFileInfo(installedBeside).isDir())
+        return installedBeside;
     return QStringLiteral(QUORVANE_INSTALL_DATADIR) + QStringLiteral("/quorvane/languages");
 #endif
 }

@@ -29,8 +29,11 @@ QString CsvLine::text() const
 
 QString CsvLine::quotedField(const QString& field)
 {
-    static const QString needsQuotes = QStringLiteral(",\"\r\n");
-    const bool quote = std::any_of(field.cbegin(), field.cend(), [](QChar c) { return needsQuotes.contains(c); });
+    // Looked at for every field of every line: a plain test per character.
+    const bool quote = std::any_of(field.cbegin(), field.cend(), [](QChar c) {
+        const char16_t unit = c.unicode();
+        return unit == u',' || unit == u'"' || unit == u'\r' || unit == u'\n';
+    });
     if (!quote)
         return field;
     QString quoted = field;

@@ -20,8 +20,7 @@ PdfFile::~PdfFile()
     if (m_painter.isActive())
         m_painter.end();
     m_writer.reset();
-    if (m_file.isOpen())
-        m_file.cancelWriting();
+    m_file.cancel();
 }
 
 QPageSize PdfFile::paperOfPoints(const QSizeF& points)
@@ -32,14 +31,14 @@ QPageSize PdfFile::paperOfPoints(const QSizeF& points)
 
 bool PdfFile::begin(const QPageSize& paper)
 {
-    if (!m_file.open(QIODevice::WriteOnly))
+    if (!m_file.open())
         return false;
-    m_writer = std::make_unique<QPdfWriter>(&m_file);
+    m_writer = std::make_unique<QPdfWriter>(m_file.device());
     m_writer->setResolution(kPointsPerInch);
     m_writer->setPageLayout(QPageLayout(paper, QPageLayout::Portrait, QMarginsF(0, 0, 0, 0), QPageLayout::Point));
     if (!m_painter.begin(m_writer.get())) {
         m_writer.reset();
-        m_file.cancelWriting();
+        m_file.cancel();
         return false;
     }
     return true;

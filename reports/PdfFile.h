@@ -1,8 +1,9 @@
 #pragma once
 
+#include "core/SafeFileWriter.h"
+
 #include <QPageSize>
 #include <QPainter>
-#include <QSaveFile>
 #include <QSize>
 #include <QSizeF>
 #include <QString>
@@ -15,9 +16,10 @@ class QPdfWriter;
 // inch with no margins, so that one device unit is one point and (0, 0) is
 // the paper's top-left corner, whatever the platform's screen resolution.
 //
-// The file is written through a QSaveFile: until commit() succeeds nothing
-// lies at the path (an older file stays as it was), and a file given up
-// (discarded, or destroyed uncommitted) leaves nothing behind.
+// The file is written through a SafeFileWriter: until commit() succeeds
+// nothing lies at the path (an older file stays as it was), a file given up
+// (discarded, or destroyed uncommitted) leaves nothing behind, and failure()
+// says why the file could not be written.
 class PdfFile
 {
 public:
@@ -27,9 +29,10 @@ public:
     PdfFile(const PdfFile&) = delete;
     PdfFile& operator=(const PdfFile&) = delete;
 
-    // Opens the file and starts painting on a first page of paper. False
-    // when the file cannot be created (a missing folder, a name the file
-    // system refuses); nothing is written then.
+    // Opens the file (making a missing folder) and starts painting on a first
+    // page of paper. False when the file cannot be created (a folder that
+    // cannot be made or written, a name the file system refuses); nothing is
+    // written then.
     bool begin(const QPageSize& paper);
     // A paper of exactly this many points.
     static QPageSize paperOfPoints(const QSizeF& points);
@@ -44,11 +47,11 @@ public:
     // Ends painting and writes the file at its path. False when the file
     // could not be written; nothing is left at the path then.
     bool commit();
-    QString path() const { return m_file.fileName(); }
-    QString errorString() const { return m_file.errorString(); }
+    QString path() const { return m_file.path(); }
+    const FileWriteFailure& failure() const { return m_file.failure(); }
 
 private:
-    QSaveFile m_file;
+    SafeFileWriter m_file;
     std::unique_ptr<QPdfWriter> m_writer;
     QPainter m_painter;
 };

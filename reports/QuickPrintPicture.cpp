@@ -1,11 +1,11 @@
 #include "reports/QuickPrintPicture.h"
 
+#include "core/SafeFileWriter.h"
 #include "platform/PlatformPaths.h"
 #include "reports/ReportLog.h"
 
 #include <QFile>
 #include <QImageReader>
-#include <QSaveFile>
 
 QString QuickPrintPicture::path(Kind kind)
 {
@@ -17,10 +17,11 @@ QString QuickPrintPicture::path(Kind kind)
 
 bool QuickPrintPicture::save(const QImage& picture, Kind kind)
 {
-    QSaveFile file(path(kind));
-    if (file.open(QIODevice::WriteOnly) && picture.save(&file, "PNG") && file.commit())
+    SafeFileWriter file(path(kind));
+    if (file.open() && picture.save(file.device(), "PNG") && file.commit())
         return true;
-    qCWarning(lcReport).noquote() << "cannot write the quick-print picture" << file.fileName() << file.errorString();
+    qCWarning(lcReport).noquote() << "cannot write the quick-print picture" << file.path()
+                                  << file.failure().systemText();
     return false;
 }
 

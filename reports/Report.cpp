@@ -2,6 +2,8 @@
 // operations several report kinds share.
 #include "reports/Report.h"
 
+#include "charts/ChartScene.h"
+#include "core/SafeFileWriter.h"
 #include "core/model/EngineItem.h"
 #include "core/model/KeywordProject.h"
 #include "core/options/ProgramOptions.h"
@@ -9,8 +11,6 @@
 #include "gui/ModalSeam.h"
 #include "reports/ReportLog.h"
 #include "reports/ReportRun.h"
-
-#include <QSaveFile>
 
 #include <utility>
 
@@ -133,6 +133,12 @@ void Report::setGraphPageHeight(int height)
 void Report::setQuickKeywordName(const QString& name)
 {
     quickKeywordName = name;
+}
+
+void Report::setQuickChart(ChartScene* scene, const QRect& placeInPicture)
+{
+    m_quickChart = scene;
+    m_quickChartPlace = placeInPicture;
 }
 
 void Report::setQuickGroupName(const QString& name)
@@ -296,31 +302,52 @@ QDate Report::dayOfCheck(const QString& nupTime)
     return QTime::fromString(nupTime.mid(11), Qt::ISODate).isValid() ? day : QDate();
 }
 
-bool Report::openReportFile(QSaveFile& file, const QString& failureText)
+void Report::setWarnsOnFailure(bool warns)
 {
-    if (file.open(QIODevice::WriteOnly))
+    m_warnsOnFailure = warns;
+}
+
+FileWriteFailure Report::failure() const
+{
+    return m_failure;
+}
+
+bool Report::openReportFile(SafeFileWriter& file, const QString& failureText)
+{
+    m_failure = FileWriteFailure();
+    if (file.open())
         return true;
-    qCWarning(lcReport).noquote() << "cannot open" << file.fileName() << file.errorString();
-    warnInvalidFileName(failureText);
-    exportFileName.clear();
+    reportFailure(file.failure(), failureText);
     return false;
 }
 
-bool Report::commitReportFile(QSaveFile& file, const QString& failureText)
+bool Report::commitReportFile(SafeFileWriter& file, const QString& failureText)
 {
     if (file.commit())
         return true;
-    qCWarning(lcReport).noquote() << "cannot write" << file.fileName() << file.errorString();
-    warnInvalidFileName(failureText);
-    exportFileName.clear();
+    reportFailure(file.failure(), failureText);
     return false;
 }
 
-void Report::warnInvalidFileName(const QString& failureText) const
+void Report::reportFailure(const FileWriteFailure& failure, const QString& failureText)
 {
-    // No parent window: the automatic export runs it with none at hand.
-    ModalSeam::warning(nullptr, tr("Invalid File Name!"), failureText.arg(exportFileName.toHtmlEscaped()),
-                       QMessageBox::Ok);
+    qCWarning(lcReport).noquote() << "cannot write" << failure.path() << failure.systemText();
+    m_failure = failure;
+    if (m_warnsOnFailure)
+        warnAboutFailure(failure, failureText);
+    exportFileName.clear();
+}
+
+void Report::warnAboutFailure(const FileWriteFailure& failure, const QString& failureText) const
+{
+    // No parent window: the automatic export runs it with none at hand. Only
+    // a name the file system refused is the user's file name to fix.
+    if (failure.cause() == FileWriteFailure::Cause::InvalidName) {
+        ModalSeam::warning(nullptr, tr("Invalid File Name!"), failureText.arg(failure.path().toHtmlEscaped()),
+                           QMessageBox::Ok);
+        return;
+    }
+    ModalSeam::warning(nullptr, failure.title(), failure.text(), QMessageBox::Ok);
 }
 
 QString Report::csvFailureText() const

@@ -1,10 +1,15 @@
 #pragma once
 
+#include "core/FileWriteFailure.h"
+
 #include <QColor>
 #include <QDate>
 #include <QFont>
 #include <QImage>
 #include <QObject>
+#include <QPointer>
+#include <QRect>
+#include <QRectF>
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -13,6 +18,7 @@
 #include <functional>
 #include <memory>
 
+class ChartScene;
 class EngineItem;
 class Keyword;
 class KeywordProject;
@@ -21,7 +27,7 @@ class QPageSize;
 class QPainter;
 class QPointF;
 class QPrinter;
-class QSaveFile;
+class SafeFileWriter;
 class QTextStream;
 class ReportRun;
 
@@ -44,8 +50,13 @@ class ReportRun;
 // the profile, the format word and the folder again before each); nothing is
 // reset between them. An export that fails has told the user in a warning
 // box (through ModalSeam, without a parent window, so that it needs no
-// window), returns false, writes no report file and leaves no file name
-// behind. Files are written whole or not at all (QSaveFile).
+// window) that names the cause (a folder missing or not writable, a full
+// disk, a name refused), returns false, writes no report file, keeps an
+// earlier file of that name and leaves no file name behind; failure() tells
+// the cause afterwards. A caller that tells the user itself (the automatic
+// export, one notice for all its reports) turns the boxes off with
+// setWarnsOnFailure(false). Files are written whole or not at all
+// (SafeFileWriter), a missing report folder is made first.
 //
 // GUI thread only. What an export loads from the store is freed when it is
 // done; the profile and keyword handed in are borrowed, never freed.
@@ -101,6 +112,10 @@ public:
     void setGraphPageHeight(int height);
     void setQuickKeywordName(const QString& name);
     void setQuickGroupName(const QString& name);
+    // The chart the keyword's quick-print picture shows, and where in the
+    // picture it stands: the page paints it there as drawing, sharp on
+    // paper, instead of the picture's pixels. The scene is the caller's.
+    void setQuickChart(ChartScene* scene, const QRect& placeInPicture);
     // The file extension: "html", "csv" or "pdf".
     void setReportFormat(const QString& format);
     void setExportKeywords(QStringList keywords);
@@ -116,7 +131,7 @@ public:
     void setPoweredByName(const QString& ignored);
     // The folder of the report files; also names the image folder of an HTML
     // report after the profile and the period as they are now, so set those
-    // first. Creates nothing.
+    // first. Creates nothing: an export makes the folder when it writes.
     void setReportExportDir(const QString& dir);
     // Stores path as the export file name and makes the folder beside it,
     // named after the file without its extension, the export folder (created
@@ -124,7 +139,12 @@ public:
     void setExportFileName(const QString& path);
     void setHtmlTitle(const QString& title);
 
+    // Whether a failed export tells the user in a box (the default).
+    void setWarnsOnFailure(bool warns);
+
     // --- Reading back ---
+    // Why the last export failed; no failure after one that succeeded.
+    FileWriteFailure failure() const;
     // The full path of the file the last export wrote; empty before any
     // export and after one that failed.
     QString reportExportFileName() const;
@@ -153,6 +173,8 @@ public:
     QString getReportFileName(const QString& format, const QString& kind) const;
 
     // --- CSV reports (ReportCsv.cpp), UTF-16 with a byte-order mark ---
+    // Written a keyword at a time: time grows with the lines, memory stays
+    // that of one keyword's rows. On failure the warning, false, no file.
     // One line per stored result of the period in the rank range.
     bool exportProfileToCsv();
     // The same over every profile, in one file named "All profiles(...)"; the
@@ -162,6 +184,14 @@ public:
     // and month changes and the keyword's extra information.
     bool doExportBasicCSV();
     bool doExportAllBasicCSV();
+    // The same reports written from the event loop, a few keywords at a
+    // time, with progressChanged() (keywords done of all) and cancel() as for
+    // the PDF reports; pdfReportFinished() tells the end. The all-profiles
+    // kinds make the object cover all profiles, as above. False, starting
+    // nothing, when the file cannot be created (after the warning) or a
+    // report of this object runs.
+    enum class CsvReport { Profile, AllProfiles, Basic, AllProfilesBasic };
+    bool startCsvReport(Report::CsvReport kind);
 
     // --- HTML reports (ReportHtml.cpp), UTF-8 with an image folder beside ---
     bool exportProfileToHtml();
@@ -170,8 +200,8 @@ public:
 
     // --- PDF reports, painted at 72 units per inch (one unit is one point) ---
     // Each writes its file(s) into the export folder and returns whether
-    // they were written. On failure the user was warned ("Invalid File
-    // Name!"), no file is left and the file name is empty. progressChanged()
+    // they were written. On failure the user was warned (the cause named, as
+    // for every export), no file is left and the file name is empty. progressChanged()
     // is emitted on the way; cancel() from one of its slots stops the report.
     //
     // The rank sheet of the export keywords: the index page, then tables of
@@ -217,7 +247,7 @@ public:
 signals:
     // While a PDF report is painted: done of total (total 0 while unknown).
     void progressChanged(int done, int total);
-    // A report started with startPdfReport() is over.
+    // A report started with startPdfReport() or startCsvReport() is over.
     void pdfReportFinished(bool written);
 
 private:
@@ -235,8 +265,9 @@ private:
     void insertHtmlKeywordsCurrentDetails();
     // No report calls it: a section for a chart that nothing draws.
     void insertHtmlReportSummaryChart();
-    // Writes the images the page refers to into reportResDir.
-    void copyResToDir();
+    // Writes the images the page refers to into reportResDir (made when
+    // missing); the first that cannot be written ends it with its failure.
+    FileWriteFailure copyResToDir();
 
     // --- HTML helpers (ReportHtml.cpp, ReportHtmlTables.cpp) ---
     bool exportHtml(const QString& kind);
@@ -261,23 +292,32 @@ private:
     QString shownPeriod() const;
 
     // --- CSV helpers (ReportCsv.cpp) ---
+    struct CsvExport;
     bool exportCsv(bool basicLayout);
-    void writeRankHistoryCsv(QTextStream& out, const QList<EngineItem*>& rows) const;
-    void writeBasicCsv(QTextStream& out, const QList<EngineItem*>& rows) const;
-    // The result rows of the period: the profile's, or every profile's.
-    QList<EngineItem*> loadRowsOfPeriod() const;
+    // Opens the file, writes the head and queues the keywords' steps.
+    bool beginCsvRun(bool basicLayout);
+    // One keyword's lines, or at the end the file put in place.
+    void writeCsvKeyword(const std::shared_ptr<CsvExport>& csv);
+    // Gives the report up with a warning of text.
+    void failCsvRun(CsvExport& csv, const QString& text);
+    void writeRankHistoryCsvHead(CsvExport& csv) const;
+    void writeRankHistoryCsvLine(CsvExport& csv, const EngineItem& row) const;
+    void writeBasicCsvHead(CsvExport& csv) const;
+    void writeBasicCsvLine(CsvExport& csv, const EngineItem& row) const;
     bool isInRankRange(const EngineItem& item) const;
     // Rows the store hands over grouped by keyword: each keyword's rows put
     // oldest first, whatever order the store's index gave them.
     static void sortKeywordRunsByTime(QList<EngineItem*>& rows);
 
     // --- Shared helpers ---
-    // Opens the report file; on failure warns with text (its %1 the path),
-    // forgets the file name and returns false.
-    bool openReportFile(QSaveFile& file, const QString& failureText);
+    // Opens the report file; on failure warns (a name refused with text, its
+    // %1 the path), forgets the file name and returns false.
+    bool openReportFile(SafeFileWriter& file, const QString& failureText);
     // Commits the report file; on failure the same warning and false.
-    bool commitReportFile(QSaveFile& file, const QString& failureText);
-    void warnInvalidFileName(const QString& failureText) const;
+    bool commitReportFile(SafeFileWriter& file, const QString& failureText);
+    // Remembers the failure, warns about it and forgets the file name.
+    void reportFailure(const FileWriteFailure& failure, const QString& failureText);
+    void warnAboutFailure(const FileWriteFailure& failure, const QString& failureText) const;
     QString csvFailureText() const;
     QString htmlFailureText() const;
     // The profile's address as stored, empty without a profile.
@@ -303,6 +343,8 @@ private:
     };
     bool runPdfReport(PdfReport kind);
     bool beginRun(PdfReport kind);
+    // Runs every step of the run begun, within the call.
+    bool runToEnd();
     void runStepSlice();
     bool endRun();
     void emitProgress();
@@ -326,8 +368,17 @@ private:
                    int width, int rowHeight, int rows);
     // A new page with the rules, the logo and the company block.
     void startFurnishedPage(PdfFile& file);
+    // The page the furniture is laid out on: the paper, or at least the
+    // quick print's least page.
+    QSize furnitureSize() const;
+    // The part of the page between the two rules and as wide as they are:
+    // what a page shows besides its furniture stays inside it.
+    QRectF printableArea() const;
+    // The right edge of the page header's logo (its left edge without one).
+    qreal logoRight() const;
     // The logo of the page header, read once per report; null when it is
-    // missing or unreadable.
+    // missing or unreadable. Its device-independent size is its place on the
+    // page in points, its pixels up to print resolution.
     QImage loadLogo() const;
     // A font of the painter's family.
     static QFont pageFont(const QPainter& painter, int pointSize, bool bold);
@@ -341,6 +392,7 @@ private:
     void drawBasicKeywordRow(BasicTable& table, const QString& keywordName, const QDate& start, const QDate& end,
                              qreal top);
     void drawBasicCell(QPainter& painter, const EngineItem& item, qreal x, qreal y, int columnWidth) const;
+    struct BasicCellLayout;
     int changeForCell(const EngineItem& item) const;
     // The names of the profile's keywords that get a row, in store order.
     QStringList basicKeywordNames() const;
@@ -394,6 +446,8 @@ private:
     bool isInsertChartForTop = false;
     QString quickGroupName;
     QString quickKeywordName;
+    QPointer<ChartScene> m_quickChart;
+    QRect m_quickChartPlace;
     bool isHideColorBlockForBasic = false;
     bool isHideColorBlockForGraphic = false;
     bool isQuickPrint = false;
@@ -416,11 +470,14 @@ private:
     QString htmlTitle;
     int rankDepth = 100;
     QStringList reportAreas;
-    QImage graphImage;
     QString exportFileName;
     KeywordProject* profile = nullptr;
     Keyword* keyword = nullptr;
     int customizeDifValue = -1;
+
+    // Why the last export failed, and whether that is told in a box.
+    FileWriteFailure m_failure;
+    bool m_warnsOnFailure = true;
 
     // The HTML export running is the basic one: its details table shows
     // engine and area as text.
@@ -432,6 +489,9 @@ private:
     QString m_runUrl;
     // The page header's logo of the report running.
     QImage m_logo;
+    // The profile's average rank chart of the profile report's title page,
+    // from its making to the title page's painting.
+    std::unique_ptr<ChartScene> m_averageChart;
     // Paints a report started with startPdfReport() from the event loop.
     QTimer m_stepTimer;
     // The progress last emitted.

@@ -2,18 +2,41 @@
 // per result with date, profile, keyword, engine, area, rank and address) and
 // the basic layout (title line, rank and changes). Both are UTF-16 with a
 // byte-order mark, "," after every field and "\n" line ends.
+//
+// A report of every profile over a year holds millions of lines, so the rows
+// are read and written one keyword at a time, one step of the report run per
+// keyword: time grows with the lines written, memory stays that of one
+// keyword, and a report started with startCsvReport() shows its progress and
+// can be stopped between two keywords.
 #include "reports/Report.h"
 
+#include "core/SafeFileWriter.h"
 #include "core/model/EngineItem.h"
 #include "core/options/ProgramOptions.h"
-#include "core/store/OwnedObjects.h"
 #include "core/store/SqlDb.h"
+#include "gui/ModalSeam.h"
 #include "reports/CsvLine.h"
+#include "reports/ReportLog.h"
+#include "reports/ReportRun.h"
 
-#include <QSaveFile>
 #include <QTextStream>
 
 #include <algorithm>
+
+// The file and the keywords of a CSV report being written.
+struct Report::CsvExport
+{
+    explicit CsvExport(const QString& path) : file(path) {}
+
+    SafeFileWriter file;
+    QTextStream out;
+    bool basicLayout = false;
+    // (profile address, keyword text) in the order of the report.
+    QList<QPair<QString, QString>> keywords;
+    qsizetype next = 0;
+    // Basic layout: the week and month change columns.
+    bool withWeekAndMonth = false;
+};
 
 bool Report::exportProfileToCsv()
 {
@@ -38,14 +61,21 @@ bool Report::doExportAllBasicCSV()
     return doExportBasicCSV();
 }
 
-QList<EngineItem*> Report::loadRowsOfPeriod() const
+bool Report::startCsvReport(CsvReport kind)
 {
-    SqlDb* store = SqlDb::instance();
-    QList<EngineItem*> rows = isExportAllProfiles ? store->enginesInDateRange(periodFrom(), periodTo())
-                                                  : store->enginesInDateRange(profileUrl(), periodFrom(), periodTo());
-    // Oldest first within a keyword, as in the HTML report.
-    sortKeywordRunsByTime(rows);
-    return rows;
+    if (kind == CsvReport::AllProfiles || kind == CsvReport::AllProfilesBasic)
+        isExportAllProfiles = true;
+    if (!beginCsvRun(kind == CsvReport::Basic || kind == CsvReport::AllProfilesBasic))
+        return false;
+    m_stepTimer.start();
+    return true;
+}
+
+bool Report::exportCsv(bool basicLayout)
+{
+    if (!beginCsvRun(basicLayout))
+        return false;
+    return runToEnd();
 }
 
 void Report::sortKeywordRunsByTime(QList<EngineItem*>& rows)
@@ -66,70 +96,128 @@ bool Report::isInRankRange(const EngineItem& item) const
     return topRank <= item.nupRank && item.nupRank <= bottomRank;
 }
 
-bool Report::exportCsv(bool basicLayout)
+bool Report::beginCsvRun(bool basicLayout)
 {
-    exportFileName = getReportFileName(QStringLiteral("CSV"), QString());
-    QSaveFile file(exportFileName);
-    if (!openReportFile(file, csvFailureText()))
+    if (m_run) {
+        qCWarning(lcReport) << "a report is running already; the CSV report is not started";
         return false;
-    QTextStream out(&file);
-    out.setEncoding(QStringConverter::Utf16);
-    out.setGenerateByteOrderMark(true);
-
+    }
+    exportFileName = getReportFileName(QStringLiteral("CSV"), QString());
+    auto csv = std::make_shared<CsvExport>(exportFileName);
+    if (!openReportFile(csv->file, csvFailureText()))
+        return false;
+    m_run = std::make_unique<ReportRun>();
+    m_shownDone = -1;
+    m_shownTotal = -1;
+    csv->out.setDevice(csv->file.device());
+    csv->out.setEncoding(QStringConverter::Utf16);
+    csv->out.setGenerateByteOrderMark(true);
+    csv->basicLayout = basicLayout;
     if (basicLayout && !isExportAllProfiles)
         trace(__LINE__, "doExportBasicCSV");
-    const OwnedObjects<EngineItem> rows(loadRowsOfPeriod());
+    SqlDb* store = SqlDb::instance();
+    csv->keywords = isExportAllProfiles ? store->keywordKeysInOrder() : store->keywordKeysInOrder(profileUrl());
     if (basicLayout)
-        writeBasicCsv(out, rows.list());
+        writeBasicCsvHead(*csv);
     else
-        writeRankHistoryCsv(out, rows.list());
-    out.flush();
-    return commitReportFile(file, csvFailureText());
+        writeRankHistoryCsvHead(*csv);
+    m_run->setProgress(0, csv->keywords.size());
+    m_run->then([this, csv] { writeCsvKeyword(csv); });
+    return true;
 }
 
-void Report::writeRankHistoryCsv(QTextStream& out, const QList<EngineItem*>& rows) const
+void Report::writeCsvKeyword(const std::shared_ptr<CsvExport>& csv)
 {
-    out << CsvLine({tr("Update Date"), tr("Profile"), tr("Keyword"), tr("Search Engine"), tr("Area"), tr("Rank"),
-                    tr("URL")})
-               .text();
-    for (const EngineItem* row : rows) {
-        if (!isInRankRange(*row))
-            continue;
-        out << (CsvLine() << shownDate(dayOfCheck(row->nupTime)) << row->proUrl << row->keywordId << row->engineName
-                          << row->language << row->nupRank << row->nupUrl)
-                   .text();
+    if (csv->next >= csv->keywords.size()) {
+        csv->out.flush();
+        if (!commitReportFile(csv->file, csvFailureText()))
+            m_run->fail();
+        return;
     }
+    const auto& [url, keyword] = csv->keywords.at(csv->next++);
+    const bool read = SqlDb::instance()->visitEnginesOfKeyword(url, keyword, periodFrom(), periodTo(),
+                                                               [this, &csv](const EngineItem& row) {
+                                                                   if (!isInRankRange(row))
+                                                                       return;
+                                                                   if (csv->basicLayout)
+                                                                       writeBasicCsvLine(*csv, row);
+                                                                   else
+                                                                       writeRankHistoryCsvLine(*csv, row);
+                                                               });
+    if (!read) {
+        failCsvRun(*csv, tr("The results of the keyword <b>%1</b> could not be read from the data file.")
+                             .arg(keyword.toHtmlEscaped()));
+        return;
+    }
+    // A disk that is full now stays full: the report stops at the first
+    // failed write, not after writing every other keyword into nothing.
+    if (csv->out.status() != QTextStream::Ok || csv->file.hasFailed()) {
+        csv->out.flush();
+        if (!commitReportFile(csv->file, csvFailureText()))
+            m_run->fail();
+        return;
+    }
+    m_run->setProgress(csv->next, csv->keywords.size());
+    m_run->then([this, csv] { writeCsvKeyword(csv); });
 }
 
-void Report::writeBasicCsv(QTextStream& out, const QList<EngineItem*>& rows) const
+void Report::failCsvRun(CsvExport& csv, const QString& text)
 {
-    const bool withWeekAndMonth = ProgramOptions::instance()->getIsAddWeekMonthColumnForAutoReport();
+    qCWarning(lcReport).noquote() << "CSV report given up:" << text;
+    csv.file.cancel();
+    m_failure = FileWriteFailure();
+    if (m_warnsOnFailure)
+        ModalSeam::warning(nullptr, tr("Report Not Written"), text, QMessageBox::Ok);
+    exportFileName.clear();
+    m_run->fail();
+}
+
+void Report::writeRankHistoryCsvHead(CsvExport& csv) const
+{
+    csv.out << CsvLine({tr("Update Date"), tr("Profile"), tr("Keyword"), tr("Search Engine"), tr("Area"), tr("Rank"),
+                        tr("URL")})
+                   .text();
+}
+
+void Report::writeRankHistoryCsvLine(CsvExport& csv, const EngineItem& row) const
+{
+    csv.out << (CsvLine() << shownDate(dayOfCheck(row.nupTime)) << row.proUrl << row.keywordId << row.engineName
+                          << row.language << row.nupRank << row.nupUrl)
+                   .text();
+}
+
+void Report::writeBasicCsvHead(CsvExport& csv) const
+{
+    csv.withWeekAndMonth = ProgramOptions::instance()->getIsAddWeekMonthColumnForAutoReport();
     const QString titleName = isExportAllProfiles ? QStringLiteral("All profiles") : addressWithoutHttp(profileUrl());
-    out << (CsvLine() << tr("%1(%2)").arg(titleName, periodFrom()) << QString()).text();
+    csv.out << (CsvLine() << tr("%1(%2)").arg(titleName, periodFrom()) << QString()).text();
 
     CsvLine header({tr("Keyword"), tr("Search Engine"), tr("Area"), tr("Rank"), tr("Change")});
-    if (withWeekAndMonth)
+    if (csv.withWeekAndMonth)
         header << tr("Week Change") << tr("Month Change");
     if (isExportExtraInfo) {
         trace(__LINE__, "doExportBasicCSV");
         header << tr("Extra Info");
     }
-    out << (header << tr("URL")).text();
+    csv.out << (header << tr("URL")).text();
+}
 
-    SqlDb* store = SqlDb::instance();
+void Report::writeBasicCsvLine(CsvExport& csv, const EngineItem& row) const
+{
     const QString none = QStringLiteral("N");
-    for (const EngineItem* row : rows) {
-        if (!isInRankRange(*row))
-            continue;
-        CsvLine line;
-        line << row->keywordId << row->engineName << row->language << row->nupRank
-             << calculateChangeValue(row->nupRank, row->lupRank);
-        if (withWeekAndMonth) {
-            line << earlierChangeText(*row, EarlierRank::WeekAgo, none)
-                 << earlierChangeText(*row, EarlierRank::MonthAgo, none);
-        }
-        if (isExportExtraInfo)
-            line << store->extraInfoOfKeyword(row->proUrl, row->keywordId);
-        out << (line << row->nupUrl).text();
+    CsvLine line;
+    line << row.keywordId << row.engineName << row.language << row.nupRank;
+    // A first check has nothing to compare with: no value, as the week and
+    // month columns write it.
+    if (row.previousChecked())
+        line << calculateChangeValue(row.nupRank, row.lupRank);
+    else
+        line << none;
+    if (csv.withWeekAndMonth) {
+        line << earlierChangeText(row, EarlierRank::WeekAgo, none)
+             << earlierChangeText(row, EarlierRank::MonthAgo, none);
     }
+    if (isExportExtraInfo)
+        line << SqlDb::instance()->extraInfoOfKeyword(row.proUrl, row.keywordId);
+    csv.out << (line << row.nupUrl).text();
 }

@@ -4,6 +4,7 @@
 #include "reports/Report.h"
 
 #include "core/ProgramClock.h"
+#include "core/SafeFileWriter.h"
 #include "core/catalog/EngineImages.h"
 #include "core/model/KeywordProject.h"
 #include "reports/ReportHtmlText.h"
@@ -12,7 +13,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
-#include <QSaveFile>
 
 namespace {
 
@@ -44,15 +44,21 @@ QString resourceText(const QString& resource)
     return QString::fromUtf8(bytes);
 }
 
-// Writes a compiled-in file byte for byte to target, replacing it; a failure
-// only goes to the log, the page is still good without the picture.
-void copyResource(const QString& resource, const QString& target)
+// Writes a compiled-in file byte for byte to target, replacing it. A picture
+// the program lacks only goes to the log (the page is still good without it);
+// a picture that cannot be written fails the report like its page.
+FileWriteFailure copyResource(const QString& resource, const QString& target)
 {
     QFile source(resource);
-    QSaveFile copy(target);
-    if (!source.open(QIODevice::ReadOnly) || !copy.open(QIODevice::WriteOnly) || copy.write(source.readAll()) < 0 ||
-        !copy.commit())
-        qCWarning(lcReportImages).noquote() << "cannot write" << target << "from" << resource;
+    if (!source.open(QIODevice::ReadOnly)) {
+        qCWarning(lcReportImages).noquote() << "cannot read" << resource;
+        return FileWriteFailure();
+    }
+    SafeFileWriter copy(target);
+    if (copy.open() && copy.write(source.readAll()) && copy.commit())
+        return FileWriteFailure();
+    qCWarning(lcReportImages).noquote() << "cannot write" << target << copy.failure().systemText();
+    return copy.failure();
 }
 
 } // namespace
@@ -73,7 +79,7 @@ bool Report::exportHtml(const QString& kind)
     // "Basic ..." makes no full report basic.
     m_isBasicHtml = !kind.isEmpty();
     exportFileName = getReportFileName(QStringLiteral("HTML"), kind);
-    QSaveFile file(exportFileName);
+    SafeFileWriter file(exportFileName);
     if (!openReportFile(file, htmlFailureText()))
         return false;
 
@@ -81,7 +87,16 @@ bool Report::exportHtml(const QString& kind)
     insertHtmlStyle();
     insertHtmlTitle();
     insertHtmlBody();
-    copyResToDir();
+    // The page only with all its pictures: a page whose images are missing
+    // is no report to send.
+    const FileWriteFailure imageFailure = copyResToDir();
+    if (imageFailure.isFailure()) {
+        file.cancel();
+        // Told for the page the user asked for; its pictures share its fate.
+        reportFailure(FileWriteFailure(imageFailure.cause(), exportFileName, imageFailure.systemText()),
+                      htmlFailureText());
+        return false;
+    }
     file.write(htmlText.toUtf8());
     return commitReportFile(file, htmlFailureText());
 }
@@ -161,21 +176,27 @@ void Report::insertHtmlReportSummaryChart()
     htmlText += QStringLiteral("</div>");
 }
 
-void Report::copyResToDir()
+FileWriteFailure Report::copyResToDir()
 {
     // Without a folder the images would land in the file system's root.
     if (reportResDir.isEmpty())
-        return;
-    QDir().mkpath(reportResDir);
+        return FileWriteFailure();
     const QString folder = reportResDir + QLatin1Char('/');
+    QList<QPair<QString, QString>> copies;
     if (!companyLogoName.isEmpty()) {
         const QString logo = folder + QStringLiteral("logo.") + companyLogoName.section(QLatin1Char('.'), -1);
-        copyResource(companyLogoName, logo);
+        copies.append({companyLogoName, logo});
     }
     for (const auto& image : kFixedImages)
-        copyResource(QLatin1String(image.resource), folder + QLatin1String(image.fileName));
+        copies.append({QLatin1String(image.resource), folder + QLatin1String(image.fileName)});
     for (const QString& area : std::as_const(reportAreas)) {
         const QString flag = iconLocationForArea(area);
-        copyResource(flag, folder + flag.section(QLatin1Char('/'), 1));
+        copies.append({flag, folder + flag.section(QLatin1Char('/'), 1)});
     }
+    for (const auto& [resource, target] : std::as_const(copies)) {
+        const FileWriteFailure failure = copyResource(resource, target);
+        if (failure.isFailure())
+            return failure;
+    }
+    return FileWriteFailure();
 }

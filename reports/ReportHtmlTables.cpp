@@ -114,7 +114,8 @@ QString Report::rankRow(const EngineItem& item, const QString& rowClass, const Q
     row += engineCell(item, imageCells);
     row += areaCell(item, imageCells);
     row += cell.arg(QString::number(shownRank(item.nupRank)));
-    row += cell.arg(QString::number(shownRank(item.lupRank)));
+    // A first check has no previous rank: that 0 is no "not found".
+    row += cell.arg(item.previousChecked() ? QString::number(shownRank(item.lupRank)) : QStringLiteral("-"));
     row += changeCell(item);
     if (ProgramOptions::instance()->getIsAddWeekMonthColumnForAutoReport()) {
         row += cell.arg(earlierChangeText(item, EarlierRank::WeekAgo, QString()));
@@ -153,6 +154,8 @@ QString Report::areaCell(const EngineItem& item, bool imageCells) const
 
 QString Report::changeCell(const EngineItem& item) const
 {
+    if (!item.previousChecked())
+        return tr("<td>%1</td>").arg(QStringLiteral("-"));
     const int current = shownRank(item.nupRank);
     const int previous = shownRank(item.lupRank);
     const int difference = current - previous;

@@ -16,6 +16,7 @@
 #include "reports/PdfFile.h"
 #include "reports/ReportRun.h"
 
+#include <QFontMetricsF>
 #include <QHash>
 #include <QPageSize>
 #include <QPainter>
@@ -48,6 +49,10 @@ constexpr struct
     qreal blockTop = 0.5;
     qreal blockHeight = 26.5;
     int changeRightInset = 3;
+    // Between the rank's part and a change text that needs more than its half.
+    qreal textGap = 2;
+    // Texts shrink to fit a narrow column down to this share of their size.
+    qreal leastScale = 0.4;
 } kCell;
 
 const QColor kUpColor(0, 255, 0);
@@ -127,6 +132,19 @@ struct Report::BasicTable
         }
     }
     qreal columnLeft(qsizetype k) const { return kTable.left + kTable.keywordWidth + k * columnWidth; }
+};
+
+// Where a rank cell's parts go: the rank on its colour block in the left
+// part, the change text right-aligned in the rest, whole and clear of the
+// block however narrow the column.
+struct Report::BasicCellLayout
+{
+    QFont rankFont;
+    QFont changeFont;
+    qreal rankWidth = 0;
+    qreal changeLeft = 0;
+    static BasicCellLayout fit(const QPainter& painter, const QString& rankText, const QString& changeText,
+                               int columnWidth);
 };
 
 void Report::queueBasicReport(const QString& kind, const ProgressSlice& progress)
@@ -279,30 +297,74 @@ void Report::drawBasicCell(QPainter& painter, const EngineItem& item, qreal x, q
 {
     if (item.nupRank < topRank || item.nupRank > bottomRank)
         return;
-    const int half = columnWidth / 2;
     const int change = changeForCell(item);
-    painter.setFont(pageFont(painter, kTable.textPoints, false));
+    QString changeText;
+    QColor changeColor;
+    if (change != 0) {
+        changeText = QString::number(change);
+        changeColor = change > 0 ? kUpColor : kDownColor;
+        if (change > 0)
+            changeText.prepend(QLatin1Char('+'));
+        // No earlier rank to compare with: the change is unknown; with no
+        // earlier check at all there is none.
+        if (item.lupRank == 0 || item.lupRank == -1) {
+            changeText = item.previousChecked() ? QStringLiteral("X") : QStringLiteral("-");
+            changeColor = Qt::black;
+        }
+    }
+    const QString rankText = QString::number(item.nupRank);
+    const BasicCellLayout layout = BasicCellLayout::fit(painter, rankText, changeText, columnWidth);
+
+    painter.setFont(layout.rankFont);
     painter.setPen(Qt::black);
     if (!isHideColorBlockForBasic) {
-        painter.fillRect(
-            QRectF(x + kCell.blockInset, y + kCell.blockTop, columnWidth - half - kCell.blockInset, kCell.blockHeight),
-            colorForRank(item.nupRank));
+        painter.fillRect(QRectF(x + kCell.blockInset, y + kCell.blockTop, layout.rankWidth - kCell.blockInset,
+                                kCell.blockHeight),
+                         colorForRank(item.nupRank));
     }
-    painter.drawText(QRectF(x, y, columnWidth - half, kTable.rowHeight), QString::number(item.nupRank),
-                     QTextOption(Qt::AlignCenter));
-    if (change == 0)
+    painter.drawText(QRectF(x, y, layout.rankWidth, kTable.rowHeight), rankText, QTextOption(Qt::AlignCenter));
+    if (changeText.isEmpty())
         return;
-    QString text = QString::number(change);
-    QColor color = change > 0 ? kUpColor : kDownColor;
-    if (change > 0)
-        text.prepend(QLatin1Char('+'));
-    // No earlier rank to compare with: the change is unknown.
-    if (item.lupRank == 0 || item.lupRank == -1) {
-        text = QStringLiteral("X");
-        color = Qt::black;
+    painter.setFont(layout.changeFont);
+    painter.setPen(changeColor);
+    painter.drawText(QRectF(x + layout.changeLeft, y, columnWidth - layout.changeLeft - kCell.changeRightInset,
+                            kTable.rowHeight),
+                     changeText, QTextOption(Qt::AlignRight | Qt::AlignVCenter));
+}
+
+Report::BasicCellLayout Report::BasicCellLayout::fit(const QPainter& painter, const QString& rankText,
+                                                     const QString& changeText, int columnWidth)
+{
+    BasicCellLayout layout;
+    layout.rankFont = pageFont(painter, kTable.textPoints, false);
+    layout.changeFont = pageFont(painter, kTable.textPoints, true);
+    const int half = columnWidth / 2;
+    layout.rankWidth = columnWidth - half;
+    layout.changeLeft = half;
+    if (changeText.isEmpty())
+        return layout;
+    // Measured on the page's own device: a point there is a unit.
+    const auto widthOf = [&painter](const QFont& font, const QString& text) {
+        return QFontMetricsF(font, painter.device()).horizontalAdvance(text);
+    };
+    qreal rankWidth = widthOf(layout.rankFont, rankText);
+    qreal changeWidth = widthOf(layout.changeFont, changeText);
+    const qreal room = columnWidth - kCell.blockInset - kCell.changeRightInset - kCell.textGap;
+    // Too narrow a column for both at their size: both get smaller, so that
+    // neither is drawn over the other or over the colour block.
+    if (rankWidth + changeWidth > room) {
+        const qreal scale = std::max(kCell.leastScale, room / (rankWidth + changeWidth));
+        layout.rankFont.setPointSizeF(kTable.textPoints * scale);
+        layout.changeFont.setPointSizeF(kTable.textPoints * scale);
+        rankWidth = widthOf(layout.rankFont, rankText);
+        changeWidth = widthOf(layout.changeFont, changeText);
     }
-    painter.setFont(pageFont(painter, kTable.textPoints, true));
-    painter.setPen(color);
-    painter.drawText(QRectF(x + half, y, columnWidth - half - kCell.changeRightInset, kTable.rowHeight), text,
-                     QTextOption(Qt::AlignRight | Qt::AlignVCenter));
+    // A change text wider than its half takes what it needs from the rank's
+    // half: the colour block and the rank end before the change begins.
+    const qreal changeStart = columnWidth - kCell.changeRightInset - changeWidth;
+    if (changeStart - kCell.textGap < layout.changeLeft) {
+        layout.changeLeft = std::max<qreal>(0, changeStart);
+        layout.rankWidth = std::max<qreal>(0, changeStart - kCell.textGap);
+    }
+    return layout;
 }

@@ -19,6 +19,8 @@
 #include <QSet>
 #include <QTextOption>
 
+#include <algorithm>
+
 namespace {
 
 // The index page, in points.
@@ -41,15 +43,19 @@ constexpr struct
     int legendPoints = 13;
 } kIndex;
 
-// Two chart slots a page: slot i (from 1) has its base at slotStep * i.
+// Two chart slots a page inside the rules. Each slot has the keyword's name
+// and under it the chart; a slot is 450 high where the page has room for two
+// of them, else half the room. The chart shrinks to its slot, so that the
+// whole period, up to its last day, is on the page and nothing reaches the
+// footer.
 constexpr struct
 {
-    int slotStep = 450;
+    qreal slotStep = 450;
     int slotsPerPage = 2;
     qreal nameLeft = 70;
-    int nameAboveBase = 345;
-    qreal chartLeft = 5;
-    int chartAboveBase = 320;
+    qreal nameBelowSlot = 5;
+    qreal chartBelowSlot = 30;
+    qreal gapBelowChart = 10;
     int namePoints = 13;
 } kCharts;
 
@@ -103,7 +109,7 @@ void Report::drawGraphicKeywordsIndexPage(QPainter& painter)
     font.setPointSize(kIndex.rangePoints);
     painter.setFont(font);
     painter.drawText(QRectF(kIndex.left, kIndex.rangeTop, width, kIndex.lineHeight),
-                     tr("%1   To   %2").arg(shownDate(startDate.addDays(-1)), shownDate(endDate)), centred);
+                     tr("%1   To   %2").arg(shownDate(startDate), shownDate(endDate)), centred);
     painter.restore();
 
     // The legend: one square of each stored engine colour ("key:colour").
@@ -183,21 +189,24 @@ void Report::drawGraphicKeywordChart(GraphicCharts& charts, const QString& keywo
     scene.generateKeywordData(charts.keyword.get(), startDate, endDate, topRank, bottomRank);
     if (isHideColorBlockForGraphic)
         scene.hideColorBlock();
-    graphImage = scene.chartImage();
 
     if (charts.slot > kCharts.slotsPerPage) {
         startFurnishedPage(*charts.file);
         charts.slot = 1;
     }
-    const int base = kCharts.slotStep * charts.slot;
+    const QRectF area = printableArea();
+    const qreal step = std::min(kCharts.slotStep, area.height() / kCharts.slotsPerPage);
+    const qreal slotTop = area.top() + step * (charts.slot - 1);
     QPainter& painter = charts.file->painter();
     painter.save();
     painter.setFont(pageFont(painter, kCharts.namePoints, true));
     const QFontMetrics metrics = painter.fontMetrics();
-    painter.drawText(QRect(int(kCharts.nameLeft), base - kCharts.nameAboveBase, metrics.horizontalAdvance(keywordName),
-                           metrics.height()),
+    painter.drawText(QRect(int(kCharts.nameLeft), int(slotTop + kCharts.nameBelowSlot),
+                           metrics.horizontalAdvance(keywordName), metrics.height()),
                      Qt::AlignLeft, keywordName);
-    painter.drawImage(QPointF(kCharts.chartLeft, base - kCharts.chartAboveBase), graphImage);
+    const QRectF chartArea(area.left(), slotTop + kCharts.chartBelowSlot, area.width(),
+                           step - kCharts.chartBelowSlot - kCharts.gapBelowChart);
+    ReportChart::paint(scene, painter, ReportChart::fittedBox(chartArea));
     painter.restore();
     ++charts.slot;
 }

@@ -6,6 +6,7 @@
 
 #include "core/options/ProgramOptions.h"
 #include "reports/PdfFile.h"
+#include "reports/ReportChart.h"
 #include "reports/ReportLog.h"
 
 #include <QFileInfo>
@@ -38,6 +39,25 @@ constexpr struct
     qreal quickBlockShare = 0.15;
 } kFurniture;
 
+// The finest a logo is kept at on paper.
+constexpr qreal kLogoDotsPerInch = 300;
+constexpr qreal kPointsPerInch = 72;
+
+// The logo's place in the header, in points: a tall logo shrunk to the
+// header's height, keeping its proportions; any other its size in pixels.
+QSize logoPlace(const QSize& pixels)
+{
+    if (pixels.height() <= kFurniture.headerBottom || pixels.width() <= 0)
+        return pixels;
+    return pixels.scaled(pixels.width(), kFurniture.headerBottom, Qt::KeepAspectRatio);
+}
+
+// The most pixels a logo in place needs on paper.
+QSize finestLogo(const QSize& place)
+{
+    return (QSizeF(place) * (kLogoDotsPerInch / kPointsPerInch)).toSize();
+}
+
 // The table frame of drawTable.
 constexpr int kTableHeaderHeight = 30;
 constexpr int kTableTextPoints = 10;
@@ -52,7 +72,8 @@ constexpr struct
     int chartTitlePoints = 20;
     qreal chartTitleTop = 220;
     qreal chartTitleHeight = 31;
-    QRectF chart{5, 260, 800, 350};
+    qreal chartTop = 260;
+    qreal chartHeight = 350;
 } kTitlePage;
 
 // The left edge and the width left out at the right of the centred titles.
@@ -89,46 +110,75 @@ QImage Report::loadLogo() const
         qCWarning(lcReport).noquote() << "the logo" << path << "is no file";
         return QImage();
     }
+    // Its pixels go on the page as they are, up to print resolution: a big
+    // logo prints sharp, and only what a printer can show of it is read and
+    // kept.
     QImageReader reader(path);
-    // A tall logo is shrunk while it is read: to the header's height, keeping
-    // its proportions.
-    const QSize size = reader.size();
-    if (size.height() > kFurniture.headerBottom && size.width() > 0)
-        reader.setScaledSize(size.scaled(size.width(), kFurniture.headerBottom, Qt::KeepAspectRatio));
+    const QSize natural = reader.size();
+    if (natural.isValid()) {
+        const QSize finest = finestLogo(logoPlace(natural));
+        if (natural.height() > finest.height())
+            reader.setScaledSize(natural.scaled(finest, Qt::KeepAspectRatio));
+    }
     QImage logo = reader.read();
     if (logo.isNull()) {
         qCWarning(lcReport).noquote() << "cannot read the logo" << path << reader.errorString();
         return QImage();
     }
-    if (logo.height() > kFurniture.headerBottom)
-        logo = logo.scaled(logo.width(), kFurniture.headerBottom, Qt::KeepAspectRatio, Qt::FastTransformation);
+    const QSize placed = logoPlace(natural.isValid() ? natural : logo.size());
+    const QSize finest = finestLogo(placed);
+    if (logo.height() > finest.height())
+        logo = logo.scaled(finest, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    // Pixels per point, so that the logo's size without them is its place.
+    logo.setDevicePixelRatio(qreal(logo.height()) / placed.height());
     return logo;
+}
+
+QSize Report::furnitureSize() const
+{
+    if (!isQuickPrint)
+        return QSize(pageWidth, pageHeight);
+    return QSize(std::max(pageWidth, kFurniture.quickMinWidth), std::max(pageHeight, kFurniture.quickMinHeight));
+}
+
+QRectF Report::printableArea() const
+{
+    const QSize size = furnitureSize();
+    return QRectF(QPointF(kFurniture.ruleLeft, kFurniture.headerRuleY),
+                  QPointF(size.width() - kFurniture.ruleRightInset,
+                          size.height() - kFurniture.footerRuleAboveBottom));
 }
 
 void Report::drawTopBottomLines(QPainter& painter)
 {
-    const int width = isQuickPrint ? std::max(pageWidth, kFurniture.quickMinWidth) : pageWidth;
-    const int height = isQuickPrint ? std::max(pageHeight, kFurniture.quickMinHeight) : pageHeight;
+    // The rule's pen is the painter's default one, and the PDF writer only
+    // writes a pen that differs from the painter's last: on a page drawn
+    // with the default pen so far the rules would come out as the viewer's
+    // thinnest grey line. Going through no pen makes the rule's pen a change
+    // the writer has to write.
+    painter.setPen(Qt::NoPen);
     painter.setPen(QPen(Qt::black, 1, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
-    const qreal right = width - kFurniture.ruleRightInset;
-    const qreal footerY = height - kFurniture.footerRuleAboveBottom;
-    painter.drawLine(QPointF(kFurniture.ruleLeft, kFurniture.headerRuleY), QPointF(right, kFurniture.headerRuleY));
-    painter.drawLine(QPointF(kFurniture.ruleLeft, footerY), QPointF(right, footerY));
+    const QRectF area = printableArea();
+    painter.drawLine(area.topLeft(), area.topRight());
+    painter.drawLine(area.bottomLeft(), area.bottomRight());
 }
 
 void Report::drawLogoAndName(QPainter& painter)
 {
     trace(__LINE__, "drawLogoAndName");
-    const int width = isQuickPrint ? std::max(pageWidth, kFurniture.quickMinWidth) : pageWidth;
-    const int height = isQuickPrint ? std::max(pageHeight, kFurniture.quickMinHeight) : pageHeight;
-    const int right = width - kFurniture.companyRightInset;
+    const QSize size = furnitureSize();
+    const int height = size.height();
+    const int right = size.width() - kFurniture.companyRightInset;
     const ProgramOptions* options = ProgramOptions::instance();
 
     painter.setFont(pageFont(painter, kFurniture.companyNamePoints, true));
-    // The logo was shrunk to the header's height when read: it stands on the
-    // header's bottom line.
-    if (!m_logo.isNull())
-        painter.drawImage(QPointF(kFurniture.logoLeft, kFurniture.headerBottom - m_logo.height()), m_logo);
+    // The logo's place was fixed when it was read: it stands on the header's
+    // bottom line.
+    if (!m_logo.isNull()) {
+        const QSizeF place = m_logo.deviceIndependentSize();
+        painter.drawImage(QRectF(QPointF(kFurniture.logoLeft, kFurniture.headerBottom - place.height()), place),
+                          m_logo);
+    }
 
     const QString companyName = options->getCompanyName().trimmed();
     const QFontMetrics nameMetrics = painter.fontMetrics();
@@ -156,6 +206,11 @@ void Report::drawLogoAndName(QPainter& painter)
     }
 }
 
+qreal Report::logoRight() const
+{
+    return kFurniture.logoLeft + (m_logo.isNull() ? 0 : m_logo.deviceIndependentSize().width());
+}
+
 void Report::startFurnishedPage(PdfFile& file)
 {
     file.newPage();
@@ -177,7 +232,12 @@ void Report::drawIndexPage(QPainter& painter)
         painter.setFont(font);
         painter.drawText(QRectF(kTitleLeft, kTitlePage.chartTitleTop, width, kTitlePage.chartTitleHeight),
                          QStringLiteral("Average Rank Chart"), centred);
-        painter.drawImage(kTitlePage.chart, graphImage);
+        // On the page inside the rules, however wide the paper.
+        if (m_averageChart) {
+            const QRectF area = printableArea();
+            const QRectF chartArea(area.left(), kTitlePage.chartTop, area.width(), kTitlePage.chartHeight);
+            ReportChart::paint(*m_averageChart, painter, ReportChart::fittedBox(chartArea));
+        }
     }
     painter.restore();
 }

@@ -19,6 +19,8 @@
 #include <QPainter>
 #include <QTextOption>
 
+#include <algorithm>
+
 namespace {
 
 // The ruled grid of a section page, in points.
@@ -58,6 +60,8 @@ constexpr qreal kAddressLeftWithChanges = 375;
 
 const QPointF kSectionTitle(102, 70);
 constexpr int kSectionTitlePoints = 15;
+// The title keeps this far right of the page header's logo.
+constexpr qreal kSectionTitleAfterLogo = 10;
 
 const QColor kUpColor(0, 255, 0);
 const QColor kDownColor(255, 0, 0);
@@ -84,10 +88,8 @@ void Report::queueProfileReport()
 {
     if (insertAverageRankGraph) {
         m_run->then([this] {
-            // Gone with this step.
-            const auto scene = ReportChart::makeScene(startDate.daysTo(endDate), ChartScene::SixMonths);
-            scene->generateProfileAverageData(m_runUrl.trimmed(), startDate, endDate, topRank, bottomRank);
-            graphImage = scene->chartImage();
+            m_averageChart = ReportChart::makeScene(startDate.daysTo(endDate), ChartScene::SixMonths);
+            m_averageChart->generateProfileAverageData(m_runUrl.trimmed(), startDate, endDate, topRank, bottomRank);
         });
     }
     m_run->then([this] {
@@ -98,6 +100,7 @@ void Report::queueProfileReport()
         drawTopBottomLines(file->painter());
         drawLogoAndName(file->painter());
         drawIndexPage(file->painter());
+        m_averageChart.reset();
         auto sections = std::make_shared<ProfileSections>();
         sections->file = file;
         sections->engineKeys = SqlDb::instance()->fullEngineListByProject(m_runUrl);
@@ -180,7 +183,9 @@ void Report::startProfileSectionPage(ProfileSections& sections, const QString& t
     drawKeywordsTable(painter);
     painter.save();
     painter.setFont(pageFont(painter, kSectionTitlePoints, true));
-    painter.drawText(QRectF(kSectionTitle, QSizeF(pageWidth, kGrid.headerBand.top())),
+    // A logo reaching past the title's place pushes the title to its right.
+    const QPointF topLeft(std::max(kSectionTitle.x(), logoRight() + kSectionTitleAfterLogo), kSectionTitle.y());
+    painter.drawText(QRectF(topLeft, QSizeF(pageWidth - topLeft.x(), kGrid.headerBand.top())),
                      Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, title);
     painter.restore();
 }

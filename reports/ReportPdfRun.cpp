@@ -3,6 +3,7 @@
 // loop, a slice of steps at a time, with progress and a way to stop.
 #include "reports/Report.h"
 
+#include "charts/ChartScene.h"
 #include "core/store/SqlDb.h"
 #include "reports/PdfFile.h"
 #include "reports/ReportBusyCursor.h"
@@ -56,6 +57,11 @@ bool Report::runPdfReport(PdfReport kind)
 {
     if (!beginRun(kind))
         return false;
+    return runToEnd();
+}
+
+bool Report::runToEnd()
+{
     const ReportBusyCursor busy;
     while (!m_run->isCancelled() && m_run->runNext())
         emitProgress();
@@ -88,6 +94,7 @@ bool Report::beginRun(PdfReport kind)
         return false;
     }
     m_run = std::make_unique<ReportRun>();
+    m_failure = FileWriteFailure();
     m_runUrl = profileUrl();
     m_logo = loadLogo();
     m_shownDone = -1;
@@ -150,9 +157,7 @@ void Report::queueCommit()
         PdfFile* failed = nullptr;
         if (m_run->commitFiles(&failed))
             return;
-        qCWarning(lcReport).noquote() << "cannot write" << failed->path() << failed->errorString();
-        exportFileName = failed->path();
-        warnInvalidFileName(htmlFailureText());
+        reportFailure(failed->failure(), htmlFailureText());
         m_run->fail();
     });
 }
@@ -187,6 +192,7 @@ bool Report::endRun()
     // The run takes every file it did not write with it.
     m_run.reset();
     m_logo = QImage();
+    m_averageChart.reset();
     if (!written)
         exportFileName.clear();
     return written;
@@ -219,9 +225,7 @@ PdfFile* Report::openPdfFile(const QString& path, const QPageSize& paper)
         pageHeight = file->pageSize().height();
         return file;
     }
-    qCWarning(lcReport).noquote() << "cannot create" << path << file->errorString();
-    exportFileName = path;
-    warnInvalidFileName(htmlFailureText());
+    reportFailure(file->failure(), htmlFailureText());
     m_run->fail();
     return nullptr;
 }

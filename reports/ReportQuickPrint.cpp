@@ -1,11 +1,13 @@
 // Quick prints: a one-page PDF of what the main window shows, made from the
 // picture it left in the private temporary folder: the summary table of a
 // profile or a group under a headline, or a keyword's chart under its name.
-// The paper grows with the picture.
+// The paper grows with the picture. The keyword's chart itself is painted as
+// drawing where the picture shows it, so that it prints sharp.
 #include "reports/Report.h"
 
 #include "reports/PdfFile.h"
 #include "reports/QuickPrintPicture.h"
+#include "reports/ReportChart.h"
 #include "reports/ReportLog.h"
 
 #include <QFontMetrics>
@@ -55,6 +57,16 @@ QSizeF paperFor(const QSize& picture)
     const int height = picture.height() + kPaper.heightExtra;
     return QSizeF(width >= kPaper.minWidth ? width : kPaper.fallbackWidth,
                   height >= kPaper.minHeight ? height : kPaper.fallbackHeight);
+}
+
+// Where a part of a picture lands when the whole picture is painted into
+// placed.
+QRectF placeOnPage(const QRect& part, const QRect& picture, const QRectF& placed)
+{
+    const qreal xScale = placed.width() / picture.width();
+    const qreal yScale = placed.height() / picture.height();
+    return QRectF(placed.left() + part.left() * xScale, placed.top() + part.top() * yScale, part.width() * xScale,
+                  part.height() * yScale);
 }
 
 } // namespace
@@ -111,7 +123,14 @@ bool Report::doQuickPrintForKeyword(const QString& keywordName, QPrinter* printe
     }
     reportFormat = QStringLiteral("pdf");
     exportFileName = getReportFileName(QStringLiteral("PDF"), QString());
-    const QImage picture = QuickPrintPicture::take(QuickPrintPicture::Kind::Keyword);
+    QImage picture = QuickPrintPicture::take(QuickPrintPicture::Kind::Keyword);
+    const QRect chartPlace = m_quickChart ? m_quickChartPlace.intersected(picture.rect()) : QRect();
+    // The picture's own pixels of the chart are not printed: a blurred copy
+    // would only lie under the drawing.
+    if (!chartPlace.isEmpty()) {
+        picture.convertTo(QImage::Format_ARGB32_Premultiplied);
+        QPainter(&picture).fillRect(chartPlace, Qt::white);
+    }
     const QSizeF paper = paperFor(picture.size());
     pageWidth = int(paper.width());
     pageHeight = int(paper.height());
@@ -123,7 +142,10 @@ bool Report::doQuickPrintForKeyword(const QString& keywordName, QPrinter* printe
         painter.drawText(QRectF(kKeywordPage.left, kKeywordPage.titleTop, width, kKeywordPage.titleHeight),
                          tr("%1").arg(keywordName.trimmed()), QTextOption(Qt::AlignCenter));
         // Stretched or shrunk to the page's width, its height kept.
-        painter.drawImage(QRectF(kKeywordPage.left, kKeywordPage.pictureTop, width, picture.height()), picture);
+        const QRectF placed(kKeywordPage.left, kKeywordPage.pictureTop, width, picture.height());
+        painter.drawImage(placed, picture);
+        if (!chartPlace.isEmpty())
+            ReportChart::paint(*m_quickChart, painter, placeOnPage(chartPlace, picture.rect(), placed));
     });
 }
 
@@ -135,17 +157,15 @@ bool Report::paintQuickPrint(const QSizeF& paper, QPrinter* printer, const std::
         // A PDF printer's file is written like the report file: whole or not at all.
         if (printer)
             exportFileName = printer->outputFileName();
+        m_failure = FileWriteFailure();
         PdfFile file(exportFileName);
         painted = file.begin(PdfFile::paperOfPoints(paper));
         if (painted) {
             paint(file.painter());
             painted = file.commit();
         }
-        if (!painted) {
-            qCWarning(lcReport).noquote() << "cannot write" << exportFileName << file.errorString();
-            warnInvalidFileName(htmlFailureText());
-            exportFileName.clear();
-        }
+        if (!painted)
+            reportFailure(file.failure(), htmlFailureText());
     } else {
         // A printer of the desktop: the page at the printer's own resolution,
         // painted in points.

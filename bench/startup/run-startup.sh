@@ -1,14 +1,20 @@
 #!/bin/bash
 # Times the whole program's start on a given data file: the built program
 # runs offscreen in a throw-away home, as a new user would start it, and the
-# times are read from the lines it writes to its standard error:
+# times are read from the lines it writes to its standard error when its log
+# is asked for (QUORVANE_VERBOSE=1):
 #   quorvane: splash shown in N ms        (only when long work precedes the window)
 #   quorvane: main window shown in N ms
 #   quorvane: profiles loaded in N ms     (the loaded profile list is usable)
 # N counts from the start of main(); the script also measures from the
-# launch itself. Each run ends the program with SIGTERM, as a logout would.
+# launch itself, and reads the program's resident memory when the profiles
+# are loaded. Each run ends the program with SIGTERM, as a logout would.
 #
-#   run-startup.sh [-n RUNS] [-k WARMUP] [-p PROGRAM] [-w WORK_FOLDER] [--without-indexes] DATA_FILE
+#   run-startup.sh [-n RUNS] [-k WARMUP] [-p PROGRAM] [-w WORK_FOLDER] [--without-indexes] [--beside-plain-reads] DATA_FILE
+#
+# With --beside-plain-reads every run is followed by plain-reads.py, the same
+# reads done by plain SQLite with its default page cache, and the summary
+# gives its time and memory and the program's time over it, run by run.
 #
 # RUNS timed runs (3) follow WARMUP untimed ones (1). Without
 # --without-indexes the data file is opened where it is (through a link; a
@@ -24,6 +30,8 @@ warmup=1
 program="@QUORVANE_PROGRAM@"
 work="${TMPDIR:-/tmp}"
 withoutIndexes=0
+besidePlainReads=0
+plainReads="@QUORVANE_SOURCE_DIR@/bench/startup/plain-reads.py"
 timeoutSeconds=900
 
 usage() {
@@ -38,6 +46,7 @@ while [ $# -gt 0 ]; do
     -p) program="$2"; shift 2 ;;
     -w) work="$2"; shift 2 ;;
     --without-indexes) withoutIndexes=1; shift ;;
+    --beside-plain-reads) besidePlainReads=1; shift ;;
     -h | --help) usage ;;
     -*) usage ;;
     *) break ;;
@@ -81,7 +90,7 @@ for run in $(seq $((1 - warmup)) "$runs"); do
     started=$(nowMs)
     HOME="$home" XDG_DATA_HOME="$home/.local/share" XDG_CONFIG_HOME="$home/.config" \
         XDG_CACHE_HOME="$home/.cache" XDG_RUNTIME_DIR="$home/runtime" QT_QPA_PLATFORM=offscreen \
-        "$program" 2> "$log" > /dev/null &
+        QUORVANE_VERBOSE=1 QT_LOGGING_RULES="quorvane.*.debug=false" "$program" 2> "$log" > /dev/null &
     pid=$!
 
     splash=- window=- loaded=-
@@ -89,7 +98,11 @@ for run in $(seq $((1 - warmup)) "$runs"); do
         now=$(nowMs)
         if [ "$splash" = - ] && grep -q "^quorvane: splash shown in " "$log"; then splash=$((now - started)); fi
         if [ "$window" = - ] && grep -q "^quorvane: main window shown in " "$log"; then window=$((now - started)); fi
-        if grep -q "^quorvane: profiles loaded in " "$log"; then loaded=$((now - started)); break; fi
+        if grep -q "^quorvane: profiles loaded in " "$log"; then
+            loaded=$((now - started))
+            rss=$(awk '/^VmRSS:/ { print int($2 / 1024) }' "/proc/$pid/status")
+            break
+        fi
         if ! kill -0 "$pid" 2> /dev/null; then echo "run $run: the program ended early; its log:" >&2; cat "$log" >&2; exit 1; fi
         if [ $((now - started)) -gt $((timeoutSeconds * 1000)) ]; then kill -KILL "$pid"; echo "run $run: timed out" >&2; exit 1; fi
         sleep 0.01
@@ -99,21 +112,29 @@ for run in $(seq $((1 - warmup)) "$runs"); do
 
     own() { sed -n "s/^quorvane: $1 in \([0-9]*\) ms$/\1/p" "$log" | head -n 1; }
     ownSplash=$(own "splash shown"); ownWindow=$(own "main window shown"); ownLoaded=$(own "profiles loaded")
-    [ "$run" -ge 1 ] && echo "${ownSplash:--} ${ownWindow:--} ${ownLoaded:--} $splash $window $loaded" >> "$results"
+    plainMs=- plainRss=- ratio=-
+    if [ "$besidePlainReads" = 1 ]; then
+        started=$(nowMs)
+        plainLine="$(python3 "$plainReads" "$base")"
+        plainMs=$(($(nowMs) - started))
+        plainRss=$(sed -E 's/.*peak RSS ([0-9]+) MB.*/\1/' <<< "$plainLine")
+        ratio=$((loaded * 100 / plainMs))
+    fi
+    [ "$run" -ge 1 ] && echo "${ownSplash:--} ${ownWindow:--} ${ownLoaded:--} $splash $window $loaded $rss $plainMs $plainRss $ratio" >> "$results"
     echo "$([ "$run" -ge 1 ] && echo "run $run" || echo "warm-up"): splash ${ownSplash:--} ms, window ${ownWindow:--} ms, profiles loaded ${ownLoaded:--} ms" \
-        "(from the launch: ${splash} / ${window} / ${loaded} ms)" >&2
+        "(from the launch: ${splash} / ${window} / ${loaded} ms), ${rss} MB resident; plain reads ${plainMs} ms, ${plainRss} MB" >&2
     rm -rf "$home"
 done
 
 summary() {
     # column number, label
-    awk -v column="$1" -v label="$2" '
+    awk -v column="$1" -v label="$2" -v unit="${3:-ms}" '
         $column != "-" { values[n++] = $column }
         END {
             if (n == 0) { printf "%-44s -\n", label; exit }
             for (i = 0; i < n; i++) for (j = i + 1; j < n; j++) if (values[j] < values[i]) { t = values[i]; values[i] = values[j]; values[j] = t }
             median = (n % 2) ? values[(n - 1) / 2] : (values[n / 2 - 1] + values[n / 2]) / 2
-            printf "%-44s min %6d  median %6d  max %6d ms  (%d runs)\n", label, values[0], median, values[n - 1], n
+            printf "%-44s min %6d  median %6d  max %6d %s  (%d runs)\n", label, values[0], median, values[n - 1], unit, n
         }' "$results"
 }
 echo "data file: $data$([ "$withoutIndexes" = 1 ] && echo ' (result indexes dropped)')"
@@ -123,3 +144,7 @@ summary 3 "profiles loaded (program's clock)"
 summary 4 "splash shown (from the launch)"
 summary 5 "main window shown (from the launch)"
 summary 6 "profiles loaded (from the launch)"
+summary 7 "resident memory, profiles loaded" MB
+summary 8 "plain reads (from the launch)"
+summary 9 "plain reads, peak memory" MB
+summary 10 "profiles loaded / plain reads" %

@@ -3,11 +3,11 @@
 #include "core/ProgramClock.h"
 #include "core/checking/BoundedWait.h"
 #include "core/checking/CheckRun.h"
-#include "core/checking/ReplySizeLimit.h"
 #include "core/checking/CheckTiming.h"
 #include "core/checking/CheckingLog.h"
 #include "core/checking/EngineCheck.h"
 #include "core/checking/EngineItemKey.h"
+#include "core/checking/ReplySizeLimit.h"
 #include "core/checking/SiteText.h"
 #include "core/model/EngineItem.h"
 #include "core/model/ProxyItem.h"
@@ -56,6 +56,15 @@ const QPair<int, QString>* acceptedPair(const Regex::ResultList& results, const 
             return &pair;
     }
     return nullptr;
+}
+
+// A page may list far more results than the check asked for (an engine that
+// ignores the page size, a page of thousands of links): a position past the
+// depth was never looked for and counts as not listed.
+Regex::ResultList withinDepth(Regex::ResultList results, int depth)
+{
+    results.removeIf([depth](const QPair<int, QString>& pair) { return pair.first > depth; });
+    return results;
 }
 
 QString describe(const Regex::ResultList& results)
@@ -186,7 +195,8 @@ void EngineRequestFrame::applyHeaders(const PageRequest& page)
 bool EngineRequestFrame::readPage(const EngineCheck& engine, EngineItem& item, bool lastPage)
 {
     engine.beforeRead(m_regex, item, m_run.options());
-    const Regex::ResultList results = m_regex.getResultsMatch(item.engineName, item.pageSource, item.proUrl);
+    const Regex::ResultList results = withinDepth(
+        m_regex.getResultsMatch(item.engineName, item.pageSource, item.proUrl), m_run.options().resultDepth);
     const bool anyResult = m_regex.lastResultCount() > 0;
     const QPair<int, QString>* found = acceptedPair(results, SiteText::siteText(item.proUrl));
     if (found)
@@ -225,7 +235,8 @@ bool EngineRequestFrame::readPage(const EngineCheck& engine, EngineItem& item, b
 void EngineRequestFrame::searchCompetitors(EngineItem& item)
 {
     for (const QString& competitor : std::as_const(m_competitors)) {
-        const Regex::ResultList results = m_regex.getResultsMatch(item.engineName, item.pageSource, competitor);
+        const Regex::ResultList results = withinDepth(
+            m_regex.getResultsMatch(item.engineName, item.pageSource, competitor), m_run.options().resultDepth);
         const QString siteText = SiteText::siteText(competitor);
         for (const auto& pair : results) {
             if (m_foundCompetitors.size() >= m_competitors.size() ||

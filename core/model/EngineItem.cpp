@@ -1,35 +1,8 @@
 #include "core/model/EngineItem.h"
 
-#include "core/ProgramClock.h"
-
-#include <QDateTime>
-
-namespace {
-
-// The local time as text, formatted once per second: the start-up load makes
-// tens of thousands of items within a second or two.
-QString currentTimeText()
-{
-    thread_local qint64 formattedSecond = -1;
-    thread_local QString formatted;
-    const qint64 second = ProgramClock::nowSecsSinceEpoch();
-    if (second != formattedSecond) {
-        formatted = QDateTime::fromSecsSinceEpoch(second).toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
-        formattedSecond = second;
-    }
-    return formatted;
-}
-
-} // namespace
-
-EngineItem::EngineItem(QObject* parent) : QObject(parent)
-{
-    // A fresh item counts as checked now, so that a result shown before the
-    // first check has a time of today.
-    const QString now = currentTimeText();
-    lupTime = now;
-    nupTime = now;
-}
+// A fresh item holds no time: no check has stored a result for it, and its
+// rank 0 shows as not checked yet rather than as "Not in 100".
+EngineItem::EngineItem(QObject* parent) : QObject(parent) {}
 
 EngineItem* EngineItem::detachedCopy() const
 {

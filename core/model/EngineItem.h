@@ -23,6 +23,13 @@ public:
     // an item a window may be reading.
     EngineItem* detachedCopy() const;
 
+    // Whether a check has stored the latest (previous) rank. A result row
+    // made with its keyword or variant holds no time and rank 0 until its
+    // first check, and that 0 is no "not found". A rank other than 0 counts
+    // even without a time (rows of older files may lack the previous time).
+    bool latestChecked() const { return nupRank != 0 || !nupTime.trimmed().isEmpty(); }
+    bool previousChecked() const { return lupRank != 0 || !lupTime.trimmed().isEmpty(); }
+
     // Competitor results of the latest check, one entry per competitor.
     QStringList compe;
     // Position of the item's profile, keyword and the item itself in the
@@ -43,8 +50,9 @@ public:
     QString lupUrl;
     QString nupUrl;
     // "yyyy-MM-dd hh:mm:ss"; the date part of nupTime is the day of the row.
-    QString lupTime;
-    QString nupTime;
+    // Empty (not null: the column takes no NULL) until a check stores one.
+    QString lupTime = QStringLiteral("");
+    QString nupTime = QStringLiteral("");
     // The keyword text (not a row number) and the profile's address.
     QString keywordId;
     QString proUrl;

@@ -13,8 +13,8 @@
 //   seo tools, best tool
 //   rank tracker
 //
-// There is no quoting. Lines end in "\n", "\r\n" or "\r"; the text is read as
-// BoundedTextFile::decode reads it.
+// There is no quoting. The text and its lines are read as BoundedTextFile
+// reads them: a file that holds no text is refused.
 class KeywordTextFile
 {
 public:

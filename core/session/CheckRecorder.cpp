@@ -1,5 +1,6 @@
 #include "core/session/CheckRecorder.h"
 
+#include "core/checking/CheckingLog.h"
 #include "core/checking/KeywordCheckService.h"
 #include "core/model/EngineItem.h"
 #include "core/session/ProfileSession.h"
@@ -30,7 +31,7 @@ CheckRecorder::CheckRecorder(ProfileSession* session, KeywordCheckService* servi
 CheckRecorder::~CheckRecorder()
 {
     if (!stop(kShutdownWaitMs))
-        qWarning("check workers still running after %d ms at exit", kShutdownWaitMs);
+        qCInfo(lcChecking, "check workers still running after %d ms at exit", kShutdownWaitMs);
     // The service goes first: its destruction waits for the last worker, so
     // the copies are unused when they are freed.
     delete m_service;
@@ -90,8 +91,9 @@ void CheckRecorder::recordReported(EngineItem* copy)
     EngineItem* stored = m_session->storedItemLike(*copy);
     const bool written = stored && m_session->recordResult(*copy);
     if (!stored)
-        qWarning() << "a check result matches no loaded item; not stored:" << copy->proUrl << copy->keywordId
-                   << copy->engineName << copy->language;
+        // Counted below: the status line tells the user how many were not stored.
+        qCInfo(lcChecking) << "a check result matches no loaded item; not stored:" << copy->proUrl << copy->keywordId
+                           << copy->engineName << copy->language;
     if (!written)
         ++m_unstored;
     ++m_handled;
@@ -102,15 +104,20 @@ void CheckRecorder::serviceFinished()
 {
     if (!m_running)
         return;
+    const bool cancelled = m_cancelled;
     endRun();
     // Results the file could not take during the run get one more try now;
     // what it still cannot take stays kept and is tried again later.
     m_session->resultWrites()->flush();
-    // A finished run's results are all in the data file proper, not only in
-    // its log, so that a copy of data.db alone holds them. A cancelled run
-    // ends like any other once its workers have stopped.
+    // A run's results are all in the data file proper, not only in its log,
+    // so that a copy of data.db alone holds them, cancelled or not.
     m_session->store()->checkpoint();
-    emit runFinished(m_unstored);
+    // A cancelled run has not finished: telling it so would report the
+    // items it never checked as updated.
+    if (cancelled)
+        emit cancelledRunEnded();
+    else
+        emit runFinished(m_unstored);
 }
 
 void CheckRecorder::serviceCancelled()

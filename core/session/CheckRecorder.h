@@ -54,6 +54,9 @@ signals:
     void runFinished(int unstoredResults);
     // The run was cancelled (by cancel() or by the proxy question).
     void runCancelled();
+    // A cancelled run's workers have stopped; what was recorded before the
+    // cancel is in the data file. A cancelled run never reports runFinished.
+    void cancelledRunEnded();
 
 private slots:
     void recordReported(EngineItem* copy);

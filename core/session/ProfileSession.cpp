@@ -404,8 +404,10 @@ Keyword* ProfileSession::newKeyword(const QString& url, const QString& name, con
         item->keywordId = name;
         item->engineName = parts.engineName;
         item->language = parts.language;
-        item->nupTime = now;
-        item->lupTime = now;
+        // No time until a check stores one: the new keyword's ranks show
+        // as not checked yet, not as "Not in 100".
+        item->nupTime = QStringLiteral("");
+        item->lupTime = QStringLiteral("");
         item->nupUrl = QStringLiteral("");
         item->lupUrl = QStringLiteral("");
         item->projectIndex = profileRow;

@@ -1,12 +1,13 @@
 #include "core/store/ProfileDataExport.h"
 
+#include "core/SafeFileWriter.h"
+
 #include "core/store/BoundedQueue.h"
 #include "core/store/ProfileDataColumns.h"
 #include "core/store/SqliteHandle.h"
 #include "core/store/ThreadReadConnection.h"
 
 #include <QMutex>
-#include <QSaveFile>
 
 #include <sqlite3.h>
 
@@ -22,8 +23,7 @@ namespace {
 // reader may have waiting: memory stays bounded whatever the profiles hold.
 constexpr qsizetype kChunkBytes = 1024 * 1024;
 constexpr int kChunksWaiting = 4;
-// Profiles read at once: reading is random access into the data file and
-// scales with threads; more would only crowd the machine.
+// Profiles read at once; more would only crowd the machine.
 constexpr int kMaxReaders = 4;
 
 struct Chunk
@@ -45,19 +45,42 @@ QByteArray columnList(const ProfileDataColumns::Table& table, const char* separa
     return list;
 }
 
-// A statement line up to its first value.
-QByteArray statementStart(const ProfileDataColumns::Table& table)
+// The profile's rows of a table: their count, or their row ids.
+QByteArray profileRowSelection(const ProfileDataColumns::Table& table, bool inRange, bool count)
 {
-    return "insert or ignore into " + QByteArray(table.name) + " (\"" + columnList(table, "\", \"") + "\") values (";
-}
-
-QByteArray rowSelection(const ProfileDataColumns::Table& table, bool inRange, bool count)
-{
-    QByteArray text = "SELECT " + (count ? QByteArray("count(*)") : columnList(table, ", ")) + " FROM " +
-                      QByteArray(table.name) + " WHERE " + table.profileColumn + "=?";
+    QByteArray text = "SELECT " + QByteArray(count ? "count(*)" : "id") + " FROM " + QByteArray(table.name) +
+                      " WHERE " + table.profileColumn + "=?";
     if (inRange)
         text += " AND nup_time>=? AND nup_time<=?";
-    return count ? text : text + " ORDER BY id";
+    return text;
+}
+
+// The rows of a stretch of row ids, in the file's own order.
+QByteArray stretchSelection(const ProfileDataColumns::Table& table)
+{
+    return "SELECT " + columnList(table, ", ") + " FROM " + QByteArray(table.name) +
+           " WHERE id>=? AND id<=? ORDER BY id";
+}
+
+// A profile's row ids in ascending order, as stretches of consecutive ids:
+// every row of the table within a stretch is one of the profile's.
+struct IdStretch
+{
+    qint64 first;
+    qint64 last;
+};
+
+std::vector<IdStretch> stretchesOf(std::vector<qint64>& ids)
+{
+    std::sort(ids.begin(), ids.end());
+    std::vector<IdStretch> stretches;
+    for (const qint64 id : ids) {
+        if (!stretches.empty() && stretches.back().last + 1 == id)
+            stretches.back().last = id;
+        else
+            stretches.push_back({id, id});
+    }
+    return stretches;
 }
 
 void appendValue(QByteArray& out, sqlite3_stmt* row, int column)
@@ -93,6 +116,24 @@ void appendValue(QByteArray& out, sqlite3_stmt* row, int column)
 
 } // namespace
 
+QByteArray ProfileDataExport::statementStart(const ProfileDataColumns::Table& table)
+{
+    return "insert or ignore into " + QByteArray(table.name) + " (\"" + columnList(table, "\", \"") + "\") values (";
+}
+
+void ProfileDataExport::appendStatementLine(QByteArray& out, const QByteArray& start, sqlite3_stmt* row,
+                                            int columnCount)
+{
+    out += start;
+    for (int column = 0; column < columnCount; ++column) {
+        if (column)
+            out += ", ";
+        appendValue(out, row, column);
+    }
+    out += ");";
+    out += lineEnd;
+}
+
 struct ProfileDataExport::Run
 {
     Request request;
@@ -104,6 +145,8 @@ struct ProfileDataExport::Run
     QMutex mutex;
     Outcome outcome = Outcome::Running;
     QString error;
+    // Why the file could not be written, when that was the end.
+    FileWriteFailure fileFailure;
 
     bool inRange() const { return !request.from.isEmpty() || !request.to.isEmpty(); }
 
@@ -125,11 +168,24 @@ struct ProfileDataExport::Run
         }
     }
 
+    // A reader's statements: per table the profile's row ids, then the
+    // rows of a stretch of ids.
+    struct Statements
+    {
+        std::vector<sqlite3_stmt*> ids;
+        std::vector<sqlite3_stmt*> stretches;
+    };
+
     void read(int reader);
     bool countRows(sqlite3* connection, const QByteArray& profile);
-    bool readProfile(sqlite3* connection, const std::vector<sqlite3_stmt*>& selections, const QByteArray& profile,
-                     ChunkQueue& queue);
+    bool bindProfile(sqlite3_stmt* statement, const QByteArray& profile, bool ranged) const;
+    bool idsOfProfile(sqlite3_stmt* selection, const QByteArray& profile, bool ranged, std::vector<qint64>& ids);
+    bool readProfile(const Statements& statements, const QByteArray& profile, ChunkQueue& queue);
+    bool appendRows(sqlite3_stmt* rows, const ProfileDataColumns::Table& table, const QByteArray& start,
+                    Chunk& chunk, ChunkQueue& queue);
     void write();
+    // Ends the run as the file could not be written.
+    void failWriting(Outcome ending, const FileWriteFailure& failure);
 };
 
 void ProfileDataExport::Run::read(int reader)
@@ -140,15 +196,20 @@ void ProfileDataExport::Run::read(int reader)
         stop(Outcome::Failed, QStringLiteral("cannot open the data file"));
         return;
     }
-    std::vector<sqlite3_stmt*> selections;
-    for (const ProfileDataColumns::Table& table : ProfileDataColumns::tables) {
-        const bool isRanged = inRange() && &table == &ProfileDataColumns::tables[ProfileDataColumns::enginesTable];
-        const QByteArray text = rowSelection(table, isRanged, false);
+    const auto prepare = [connection](const QByteArray& text) {
         sqlite3_stmt* statement = nullptr;
         sqlite3_prepare_v2(connection, text.constData(), int(text.size()), &statement, nullptr);
-        selections.push_back(statement);
+        return statement;
+    };
+    Statements statements;
+    for (const ProfileDataColumns::Table& table : ProfileDataColumns::tables) {
+        const bool isRanged = inRange() && &table == &ProfileDataColumns::tables[ProfileDataColumns::enginesTable];
+        statements.ids.push_back(prepare(profileRowSelection(table, isRanged, false)));
+        statements.stretches.push_back(prepare(stretchSelection(table)));
     }
-    const bool prepared = std::all_of(selections.begin(), selections.end(), [](sqlite3_stmt* s) { return s; });
+    const auto isPrepared = [](sqlite3_stmt* s) { return s != nullptr; };
+    const bool prepared = std::all_of(statements.ids.begin(), statements.ids.end(), isPrepared) &&
+                          std::all_of(statements.stretches.begin(), statements.stretches.end(), isPrepared);
     if (!prepared)
         stop(Outcome::Failed, QString::fromUtf8(sqlite3_errmsg(connection)));
 
@@ -160,29 +221,24 @@ void ProfileDataExport::Run::read(int reader)
             stop(Outcome::Failed, QString::fromUtf8(sqlite3_errmsg(connection)));
     }
     for (std::size_t i = 0; prepared && i < profiles.size() && !isCancelled; ++i) {
-        if (!readProfile(connection, selections, profiles[i], *queues[std::size_t(reader)]) && !isCancelled)
+        if (!readProfile(statements, profiles[i], *queues[std::size_t(reader)]) && !isCancelled)
             stop(Outcome::Failed, QString::fromUtf8(sqlite3_errmsg(connection)));
     }
     // Before the thread's connection closes.
-    for (sqlite3_stmt* statement : selections)
-        sqlite3_finalize(statement);
+    for (const std::vector<sqlite3_stmt*>* list : {&statements.ids, &statements.stretches}) {
+        for (sqlite3_stmt* statement : *list)
+            sqlite3_finalize(statement);
+    }
 }
 
 bool ProfileDataExport::Run::countRows(sqlite3* connection, const QByteArray& profile)
 {
     for (int t = 0; t < ProfileDataColumns::tableCount; ++t) {
         const bool isRanged = inRange() && t == ProfileDataColumns::enginesTable;
-        const QByteArray text = rowSelection(ProfileDataColumns::tables[t], isRanged, true);
+        const QByteArray text = profileRowSelection(ProfileDataColumns::tables[t], isRanged, true);
         sqlite3_stmt* count = nullptr;
         bool ok = sqlite3_prepare_v2(connection, text.constData(), int(text.size()), &count, nullptr) == SQLITE_OK;
-        ok = ok && sqlite3_bind_text(count, 1, profile.constData(), int(profile.size()), SQLITE_STATIC) == SQLITE_OK;
-        if (ok && isRanged) {
-            const QByteArray from = request.from.toUtf8();
-            const QByteArray to = request.to.toUtf8();
-            ok = sqlite3_bind_text(count, 2, from.constData(), int(from.size()), SQLITE_TRANSIENT) == SQLITE_OK &&
-                 sqlite3_bind_text(count, 3, to.constData(), int(to.size()), SQLITE_TRANSIENT) == SQLITE_OK;
-        }
-        ok = ok && sqlite3_step(count) == SQLITE_ROW;
+        ok = ok && bindProfile(count, profile, isRanged) && sqlite3_step(count) == SQLITE_ROW;
         if (ok)
             total += sqlite3_column_int64(count, 0);
         sqlite3_finalize(count);
@@ -192,85 +248,122 @@ bool ProfileDataExport::Run::countRows(sqlite3* connection, const QByteArray& pr
     return true;
 }
 
-bool ProfileDataExport::Run::readProfile(sqlite3* connection, const std::vector<sqlite3_stmt*>& selections,
-                                         const QByteArray& profile, ChunkQueue& queue)
+bool ProfileDataExport::Run::bindProfile(sqlite3_stmt* statement, const QByteArray& profile, bool ranged) const
 {
+    bool ok = sqlite3_bind_text(statement, 1, profile.constData(), int(profile.size()), SQLITE_STATIC) == SQLITE_OK;
+    if (ok && ranged) {
+        const QByteArray from = request.from.toUtf8();
+        const QByteArray to = request.to.toUtf8();
+        ok = sqlite3_bind_text(statement, 2, from.constData(), int(from.size()), SQLITE_TRANSIENT) == SQLITE_OK &&
+             sqlite3_bind_text(statement, 3, to.constData(), int(to.size()), SQLITE_TRANSIENT) == SQLITE_OK;
+    }
+    return ok;
+}
+
+bool ProfileDataExport::Run::idsOfProfile(sqlite3_stmt* selection, const QByteArray& profile, bool ranged,
+                                          std::vector<qint64>& ids)
+{
+    ids.clear();
+    int status = bindProfile(selection, profile, ranged) ? SQLITE_ROW : SQLITE_ERROR;
+    while (status == SQLITE_ROW && !isCancelled && (status = sqlite3_step(selection)) == SQLITE_ROW)
+        ids.push_back(sqlite3_column_int64(selection, 0));
+    sqlite3_reset(selection);
+    return status == SQLITE_DONE;
+}
+
+bool ProfileDataExport::Run::readProfile(const Statements& statements, const QByteArray& profile, ChunkQueue& queue)
+{
+    // The profile's row ids come from the index on its address; its rows
+    // are then read stretch by stretch of consecutive ids, in the order
+    // the file keeps them. Read in the index's order and sorted afterwards,
+    // they came at random from all over the file.
+    //
     // One read transaction: the profile's rows as they stood at one moment.
+    sqlite3* connection = sqlite3_db_handle(statements.ids.front());
     sqlite3_exec(connection, "BEGIN", nullptr, nullptr, nullptr);
-    const QByteArray from = request.from.toUtf8();
-    const QByteArray to = request.to.toUtf8();
     Chunk chunk;
     chunk.text.reserve(kChunkBytes + kChunkBytes / 4);
+    std::vector<qint64> ids;
     bool ok = true;
     for (int t = 0; ok && t < ProfileDataColumns::tableCount; ++t) {
         const ProfileDataColumns::Table& table = ProfileDataColumns::tables[t];
+        const bool isRanged = inRange() && t == ProfileDataColumns::enginesTable;
+        ok = idsOfProfile(statements.ids[std::size_t(t)], profile, isRanged, ids);
         const QByteArray start = statementStart(table);
-        sqlite3_stmt* rows = selections[std::size_t(t)];
-        sqlite3_bind_text(rows, 1, profile.constData(), int(profile.size()), SQLITE_STATIC);
-        if (inRange() && t == ProfileDataColumns::enginesTable) {
-            sqlite3_bind_text(rows, 2, from.constData(), int(from.size()), SQLITE_STATIC);
-            sqlite3_bind_text(rows, 3, to.constData(), int(to.size()), SQLITE_STATIC);
+        sqlite3_stmt* rows = statements.stretches[std::size_t(t)];
+        for (const IdStretch& stretch : stretchesOf(ids)) {
+            if (!ok)
+                break;
+            sqlite3_bind_int64(rows, 1, stretch.first);
+            sqlite3_bind_int64(rows, 2, stretch.last);
+            ok = appendRows(rows, table, start, chunk, queue);
         }
-        int status = SQLITE_ROW;
-        while (!isCancelled && (status = sqlite3_step(rows)) == SQLITE_ROW) {
-            chunk.text += start;
-            for (int column = 0; column < table.columnCount; ++column) {
-                if (column)
-                    chunk.text += ", ";
-                appendValue(chunk.text, rows, column);
-            }
-            chunk.text += ");";
-            chunk.text += lineEnd;
-            ++chunk.rows;
-            if (chunk.text.size() >= kChunkBytes) {
-                ok = queue.push(std::exchange(chunk, Chunk()));
-                chunk.text.reserve(kChunkBytes + kChunkBytes / 4);
-                if (!ok)
-                    break;
-            }
-        }
-        ok = ok && !isCancelled && status == SQLITE_DONE;
-        sqlite3_reset(rows);
     }
     sqlite3_exec(connection, "COMMIT", nullptr, nullptr, nullptr);
     chunk.endsProfile = true;
     return ok && queue.push(std::move(chunk));
 }
 
+bool ProfileDataExport::Run::appendRows(sqlite3_stmt* rows, const ProfileDataColumns::Table& table,
+                                        const QByteArray& start, Chunk& chunk, ChunkQueue& queue)
+{
+    bool ok = true;
+    int status = SQLITE_ROW;
+    while (!isCancelled && (status = sqlite3_step(rows)) == SQLITE_ROW) {
+        appendStatementLine(chunk.text, start, rows, table.columnCount);
+        ++chunk.rows;
+        if (chunk.text.size() >= kChunkBytes) {
+            ok = queue.push(std::exchange(chunk, Chunk()));
+            chunk.text.reserve(kChunkBytes + kChunkBytes / 4);
+            if (!ok)
+                break;
+        }
+    }
+    sqlite3_reset(rows);
+    return ok && !isCancelled && status == SQLITE_DONE;
+}
+
 void ProfileDataExport::Run::write()
 {
-    QSaveFile file(request.file);
-    if (!file.open(QIODevice::WriteOnly)) {
-        stop(Outcome::CannotCreate, file.errorString());
+    SafeFileWriter file(request.file);
+    if (!file.open()) {
+        failWriting(Outcome::CannotCreate, file.failure());
         return;
     }
-    const auto writeText = [&file](const QByteArray& text) { return file.write(text) == text.size(); };
-    bool ok = writeText(QByteArray("BEGIN TRANSACTION;") + lineEnd);
+    bool ok = file.write(QByteArray("BEGIN TRANSACTION;") + lineEnd);
     for (qsizetype i = 0; ok && i < request.profiles.size(); ++i) {
         ChunkQueue& queue = *queues[std::size_t(i % readerCount)];
         Chunk chunk;
         do {
             std::optional<Chunk> next = queue.pop();
-            ok = next && writeText(next->text);
+            ok = next && file.write(next->text);
             if (next) {
                 written += next->rows;
                 chunk = std::move(*next);
             }
         } while (ok && !chunk.endsProfile);
     }
-    ok = ok && writeText(QByteArray("COMMIT;") + lineEnd);
+    ok = ok && file.write(QByteArray("COMMIT;") + lineEnd);
     if (isCancelled) {
-        file.cancelWriting();
+        file.cancel();
         stop(Outcome::Cancelled);
         return;
     }
     if (!ok || !file.commit()) {
-        const QString why = file.errorString();
-        file.cancelWriting();
-        stop(Outcome::Failed, why);
+        failWriting(Outcome::Failed, file.failure());
         return;
     }
     stop(Outcome::Written);
+}
+
+void ProfileDataExport::Run::failWriting(Outcome ending, const FileWriteFailure& failure)
+{
+    {
+        QMutexLocker lock(&mutex);
+        if (outcome == Outcome::Running)
+            fileFailure = failure;
+    }
+    stop(ending, failure.isFailure() ? failure.systemText() : QString());
 }
 
 ProfileDataExport::ProfileDataExport(QObject* parent) : QObject(parent) {}
@@ -311,6 +404,14 @@ ProfileDataExport::Outcome ProfileDataExport::outcome() const
         return Outcome::Running;
     QMutexLocker lock(&m_run->mutex);
     return m_run->outcome;
+}
+
+FileWriteFailure ProfileDataExport::fileFailure() const
+{
+    if (!m_run)
+        return FileWriteFailure();
+    QMutexLocker lock(&m_run->mutex);
+    return m_run->fileFailure;
 }
 
 QString ProfileDataExport::error() const

@@ -1,11 +1,18 @@
 #pragma once
 
+#include "core/FileWriteFailure.h"
+
 #include <QObject>
 #include <QString>
 #include <QStringList>
 #include <QThreadPool>
 
 #include <memory>
+
+namespace ProfileDataColumns {
+struct Table;
+}
+struct sqlite3_stmt;
 
 // Writes profiles with their keywords and stored results into a profile data
 // file (".pd"), the format ProfileDataReader reads:
@@ -59,12 +66,21 @@ public:
     // After finished(): how the export ended and, unless written, why.
     Outcome outcome() const;
     QString error() const;
+    // Why the file could not be created or written (the folder, a full
+    // disk); no failure when the export ended otherwise.
+    FileWriteFailure fileFailure() const;
     // Rows written so far and rows to write (known shortly after the start).
     qint64 rowsWritten() const;
     qint64 rowsTotal() const;
 
     // The line end of the file.
     static constexpr const char* lineEnd = "\r\n";
+
+    // A statement line of the table up to its first value.
+    static QByteArray statementStart(const ProfileDataColumns::Table& table);
+    // The statement line of a row whose first columnCount columns are the
+    // table's columns in order; start from statementStart().
+    static void appendStatementLine(QByteArray& out, const QByteArray& start, sqlite3_stmt* row, int columnCount);
 
 signals:
     void finished();

@@ -115,6 +115,9 @@ constexpr qint64 kLargeLeftoverLogBytes = 16 * 1024 * 1024;
 // file in steps of this many.
 constexpr int kResultsPerLogCheckpoint = 500;
 
+// SQLite's page cache of the program's own connection, in KiB.
+constexpr int kPageCacheKiB = 8192;
+
 // How long a statement waits for another connection's lock: a worker
 // thread's read may hold the file for a moment.
 constexpr int kBusyTimeoutMs = 5000;
@@ -478,11 +481,13 @@ void SqlDb::tuneConnection()
         qCWarning(lcStore) << "cannot use a write-ahead log";
     QSqlQuery query(m_database);
     query.exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
-    // Room for the index pages a check run touches: with years of history the
-    // four result indexes are far larger than the default cache, and every
-    // stored result walks each of them. The cache only grows this large for
-    // data files that big.
-    query.exec(QStringLiteral("PRAGMA cache_size=-262144"));
+    // A small page cache: the data file's pages stay in the system's file
+    // cache anyway, and SQLite takes them from there about as fast as from
+    // its own. A large one only costs: its pages are allocated one by one as
+    // the start-up load walks the result index (a 256 MB cache made the
+    // start almost twice as slow and tripled the program's memory), and
+    // storing results was no faster with it.
+    query.exec(QStringLiteral("PRAGMA cache_size=-%1").arg(kPageCacheKiB));
     // The log is copied into the data file on a thread of its own while a
     // check run stores its results (LogCheckpointer). This connection's own
     // checkpoint then only bounds the log's size: at 64 MB it copies what is

@@ -149,6 +149,11 @@ public:
     int keywordsCount();
     QList<Keyword*> keywordsInDb();
     QList<Keyword*> keywordsInDbForProfile(const QString& url);
+    // (profile address, keyword text) of every keyword (of the profile's
+    // keywords) in the order keywordsInDb() gives them, without making an
+    // object per keyword.
+    QList<QPair<QString, QString>> keywordKeysInOrder();
+    QList<QPair<QString, QString>> keywordKeysInOrder(const QString& url);
     QList<Keyword*> keywordsContainsEnginesItemInDbOfProfile(const QString& url, int projectIndex);
     QList<EngineItem*> enginesInKeyword(const QString& url, int projectIndex, const QString& keyword, int keywordIndex);
     // The same for the keyword's engine keys given, so that a loader of many
@@ -278,6 +283,13 @@ public:
                                           const QString& to);
     QList<EngineItem*> enginesInDateRange(const QString& url, const QString& from, const QString& to);
     QList<EngineItem*> enginesInDateRange(const QString& from, const QString& to);
+    // The rows of one keyword of a profile in the window, oldest first (in
+    // stored order within a time), each handed to visit in turn; the item
+    // lives only during the call and holds the profile, keyword, engine,
+    // area, both ranks and check times, and the found address. Memory stays the same however many rows
+    // the window holds. False when the rows could not be read.
+    bool visitEnginesOfKeyword(const QString& url, const QString& keyword, const QString& from, const QString& to,
+                               const std::function<void(const EngineItem&)>& visit);
     QList<EngineItem*> enginesInProfileBySearchEngine(const QString& url, const QString& from, const QString& to,
                                                       const QString& engineKey);
     QList<Keyword*> keywordsInProfile(const QString& url, const QString& from, const QString& to);
@@ -435,6 +447,7 @@ private:
     QStringList columnNames(const QString& table) const;
     EngineItem* engineItemFromRow(const QSqlQuery& row, bool withCompetitors);
     QList<Keyword*> keywordsFromRows(QSqlQuery& rows);
+    static QList<QPair<QString, QString>> keywordKeysFromRows(QSqlQuery& query);
     QList<EngineItem*> newestRowsOfKeys(const QString& url, const QString& keyword, const QStringList& keys);
     QList<EngineItem*> newestRowsByWalkingHistory(const QString& url, const QString& keyword, const QStringList& keys);
     // updateEngine() without its short wait for a lock.

@@ -126,6 +126,39 @@ QList<EngineItem*> SqlDb::enginesInDateRange(const QString& from, const QString&
     return grouped;
 }
 
+bool SqlDb::visitEnginesOfKeyword(const QString& url, const QString& keyword, const QString& from, const QString& to,
+                                  const std::function<void(const EngineItem&)>& visit)
+{
+    // Only the columns a history report shows: a year of every profile is
+    // millions of rows, each column a conversion.
+    QSqlQuery query = newQuery();
+    query.setForwardOnly(true);
+    query.prepare(QStringLiteral("SELECT engine_name, language, lup_rank, nup_rank, nup_url, nup_time, lup_time "
+                                 "FROM engines "
+                                 "WHERE pro_url=? AND keyword_id=? AND nup_time>=? AND nup_time<=? "
+                                 "ORDER BY nup_time ASC, id ASC"));
+    bindValues(query, {url, keyword, from, to});
+    if (!query.exec())
+        return false;
+    // One item for every row: no object per row is made, kept or freed.
+    EngineItem row;
+    row.proUrl = url;
+    row.keywordId = keyword;
+    while (query.next()) {
+        row.engineName = query.value(0).toString();
+        row.language = query.value(1).toString();
+        // NULL and '' read as 0, as everywhere.
+        row.lupRank = query.value(2).toInt();
+        row.nupRank = query.value(3).toInt();
+        row.nupUrl = query.value(4).toString();
+        row.nupTime = query.value(5).toString();
+        // Tells a first check (nothing to compare with) from a previous "not found".
+        row.lupTime = query.value(6).toString();
+        visit(row);
+    }
+    return true;
+}
+
 QList<EngineItem*> SqlDb::enginesInProfileBySearchEngine(const QString& url, const QString& from, const QString& to,
                                                          const QString& engineKey)
 {

@@ -1,7 +1,6 @@
 // Loading profiles, keywords and results into the in-memory model.
 #include "core/store/SqlDb.h"
 
-#include "core/ProgramClock.h"
 #include "core/model/EngineItem.h"
 #include "core/model/Keyword.h"
 #include "core/model/KeywordProject.h"
@@ -189,6 +188,40 @@ QList<Keyword*> SqlDb::keywordsInDb()
     return keywordsFromRows(query);
 }
 
+QList<QPair<QString, QString>> SqlDb::keywordKeysInOrder()
+{
+    QSqlQuery query = newQuery();
+    query.setForwardOnly(true);
+    query.prepare(QStringLiteral("SELECT pro_id, keyword_name FROM keywords ") + keywordOrderClause());
+    return keywordKeysFromRows(query);
+}
+
+QList<QPair<QString, QString>> SqlDb::keywordKeysInOrder(const QString& url)
+{
+    QSqlQuery query = newQuery();
+    query.setForwardOnly(true);
+    query.prepare(QStringLiteral("SELECT pro_id, keyword_name FROM keywords WHERE pro_id = ? ") + keywordOrderClause());
+    bindValues(query, {url});
+    return keywordKeysFromRows(query);
+}
+
+QList<QPair<QString, QString>> SqlDb::keywordKeysFromRows(QSqlQuery& query)
+{
+    QList<QPair<QString, QString>> keys;
+    if (!query.exec())
+        return keys;
+    // As keywordsFromRows(): a pair listed twice counts once.
+    QSet<QPair<QString, QString>> seen;
+    while (query.next()) {
+        QPair<QString, QString> key(query.value(0).toString(), query.value(1).toString());
+        if (!seen.contains(key)) {
+            seen.insert(key);
+            keys.append(std::move(key));
+        }
+    }
+    return keys;
+}
+
 QList<Keyword*> SqlDb::keywordsInDbForProfile(const QString& url)
 {
     QSqlQuery query = newQuery();
@@ -257,14 +290,14 @@ QList<EngineItem*> SqlDb::enginesInKeyword(const QString& url, int projectIndex,
     for (EngineItem* item : newest)
         itemOfKey.insert(EngineKeyParts::keyOf(item->engineName, item->language), item);
 
-    const QString now = ProgramClock::nowText();
     QList<EngineItem*> items;
     items.reserve(keys.size());
     for (int position = 0; position < keys.size(); ++position) {
         const QString& key = keys.at(position);
         EngineItem* item = itemOfKey.value(key);
         if (!item) {
-            // Not checked yet: an item for the first check to store.
+            // Not checked yet: an item for the first check to store, with
+            // no time, as no check has stored a result for it.
             item = new EngineItem(this);
             item->keywordId = keyword;
             const EngineKeyParts parts = EngineKeyParts::of(key);
@@ -273,7 +306,7 @@ QList<EngineItem*> SqlDb::enginesInKeyword(const QString& url, int projectIndex,
             item->lupUrl = QStringLiteral("");
             item->nupUrl = QStringLiteral("");
             item->lupTime = QStringLiteral("");
-            item->nupTime = now;
+            item->nupTime = QStringLiteral("");
             item->proUrl = url;
             itemOfKey.insert(key, item);
         }

@@ -24,6 +24,18 @@ QString notFoundText(int resultDepth)
     return QCoreApplication::translate("DialogCompetitorManager", "Not in %1").arg(resultDepth);
 }
 
+// A rank no check has looked for: the competitor's when its results carry
+// no entry for it, the own rank when its row has no time yet.
+QString notCheckedText()
+{
+    return QStringLiteral("-");
+}
+
+QString notCheckedTip()
+{
+    return QCoreApplication::translate("DialogCompetitorManager", "Not checked yet");
+}
+
 // Backgrounds of the own rank: by position for the bands below, orange for
 // any other rank; "not found" (0) and "failed" (-1) are white.
 struct RankBand
@@ -148,7 +160,7 @@ QList<QStandardItem*> CompetitorRankTable::rowFor(const Keyword& keyword) const
         const int column = 1 + 2 * pair.value();
         delete row[column];
         delete row[column + 1];
-        row[column] = ownRankCell(item->nupRank);
+        row[column] = ownRankCell(*item);
         row[column + 1] = competitorCell(item->compe);
     }
     row[0] = keywordCell(keyword.name(), updated, int(keyword.enginesList().size()));
@@ -171,12 +183,19 @@ QString CompetitorRankTable::competitorPosition(const QStringList& entries, cons
             return entry.section(kEntrySeparator, 1, 1);
     }
     // Results of checks made without competitor mode, or before the
-    // competitor was added, carry no entry for it.
-    return notFoundText(resultDepth);
+    // competitor was added, carry no entry for it: nobody looked for it.
+    return notCheckedText();
 }
 
-QStandardItem* CompetitorRankTable::ownRankCell(int rank) const
+QStandardItem* CompetitorRankTable::ownRankCell(const EngineItem& item) const
 {
+    if (!item.latestChecked()) {
+        auto* cell = new SummaryTableItem(notCheckedText());
+        cell->setTextAlignment(Qt::AlignCenter);
+        cell->setToolTip(notCheckedTip());
+        return cell;
+    }
+    const int rank = item.nupRank;
     auto* cell = new SummaryTableItem(rankText(rank, m_resultDepth));
     cell->setTextAlignment(Qt::AlignCenter);
     cell->setBackground(backgroundOfRank(rank));
@@ -190,7 +209,10 @@ QStandardItem* CompetitorRankTable::ownRankCell(int rank) const
 QStandardItem* CompetitorRankTable::competitorCell(const QStringList& entries) const
 {
     auto* cell = new SummaryTableItem(QString());
-    cell->setMyText(competitorPosition(entries, m_competitor, m_resultDepth));
+    const QString position = competitorPosition(entries, m_competitor, m_resultDepth);
+    cell->setMyText(position);
+    if (position == notCheckedText())
+        cell->setToolTip(notCheckedTip());
     cell->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
     return cell;
 }

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+class EngineItem;
 class Keyword;
 class QStandardItem;
 
@@ -36,11 +37,11 @@ public:
     // "Update Failed" for -1.
     static QString rankText(int rank, int resultDepth);
     // The position stored for the competitor in a result's competitor
-    // entries ("site( # )position"), "Not in <depth>" when it has none.
+    // entries ("site( # )position"); "-" (not checked yet) when it has none.
     static QString competitorPosition(const QStringList& entries, const QString& competitor, int resultDepth);
 
 private:
-    QStandardItem* ownRankCell(int rank) const;
+    QStandardItem* ownRankCell(const EngineItem& item) const;
     QStandardItem* competitorCell(const QStringList& entries) const;
     static QStandardItem* keywordCell(const QString& name, int updated, int total);
 

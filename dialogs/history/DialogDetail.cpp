@@ -18,6 +18,7 @@
 
 #include <QHeaderView>
 #include <QIcon>
+#include <QScreen>
 #include <QSignalBlocker>
 #include <QTableWidgetItem>
 #include <QToolButton>
@@ -49,6 +50,11 @@ DialogDetail::DialogDetail(QWidget* parent) : QDialog(parent), ui(new Ui_DialogD
     ui->splitter->addWidget(ui->graphFrame);
     ui->splitter->addWidget(ui->tableViewDetail);
 
+    // Maximised where the desktop does it; at the screen's size where it
+    // does not (no window manager, or restored by the user), so that the
+    // table's columns have room.
+    if (const QScreen* shownOn = parent ? parent->screen() : screen())
+        resize(shownOn->availableGeometry().size());
     showMaximized();
 
     connect(ui->treeWidget, &QTreeWidget::itemSelectionChanged, this, &DialogDetail::showHistoryDetail);
@@ -240,10 +246,32 @@ void DialogDetail::showRows(const QString& sql, const QVariantList& values)
     ui->tableViewDetail->horizontalHeader()->setStretchLastSection(true);
 }
 
+void DialogDetail::keepRankInView()
+{
+    QTableView* table = ui->tableViewDetail;
+    int needed = 0;
+    for (int column = 0; column <= HistoryColumns::Rank; ++column)
+        needed += table->isColumnHidden(column) ? 0 : table->columnWidth(column);
+    const int excess = needed - table->viewport()->width();
+    if (excess <= 0)
+        return;
+    // Addresses and keywords are the texts of any length; they give way
+    // first, down to a width that still shows their start.
+    constexpr int narrowest = 80;
+    int left = excess;
+    for (const int column : {HistoryColumns::Profile, HistoryColumns::Keyword}) {
+        const int width = table->columnWidth(column);
+        const int cut = qMin(qMax(0, width - narrowest), (left + 1) / (column == HistoryColumns::Profile ? 2 : 1));
+        table->setColumnWidth(column, width - cut);
+        left -= cut;
+    }
+}
+
 void DialogDetail::showFirstPage()
 {
     ui->tableViewDetail->resizeColumnsToContents();
     ui->tableViewDetail->horizontalHeader()->setStretchLastSection(true);
+    keepRankInView();
     if (historyModel->rowCount() > 0)
         ui->tableViewDetail->selectRow(0);
 }

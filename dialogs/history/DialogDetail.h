@@ -75,6 +75,9 @@ private:
     void showChartOver(int range);
     void showRows(const QString& sql, const QVariantList& values);
     void showFirstPage();
+    // Narrows the address and keyword columns where they would push the
+    // Rank column out of the table's view.
+    void keepRankInView();
     void applyEngineList(const Choice& choice, const QStringList& engines);
 
     Ui_DialogDetail* ui;

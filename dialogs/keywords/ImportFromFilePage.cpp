@@ -51,6 +51,10 @@ void ImportFromFilePage::importKeywords()
     case BoundedTextFile::Status::Unreadable:
         tellFileNotRead(path, tr("It cannot be opened or read."));
         break;
+    case BoundedTextFile::Status::NotText:
+        tellFileNotRead(path, tr("It holds no text: it is a binary file, or text saved as UTF-16 without a "
+                                 "byte-order mark. Save the list as UTF-8 text and import it again."));
+        break;
     }
 }
 

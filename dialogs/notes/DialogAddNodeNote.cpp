@@ -4,6 +4,8 @@
 
 #include "ui_DialogAddNodeNote.h"
 
+#include <QTextDocument>
+
 DialogAddNodeNote::DialogAddNodeNote(QWidget* parent) : QDialog(parent), ui(new Ui_DialogAddNodeNote)
 {
     ui->setupUi(this);
@@ -26,7 +28,7 @@ void DialogAddNodeNote::changeEvent(QEvent* event)
 void DialogAddNodeNote::changeUiToEditModule(const QString& content)
 {
     ui->labelNodeDetails->setText(tr("Edit note content: "));
-    ui->textEditContent->setText(content);
+    ui->textEditContent->setPlainText(content);
     ui->pushButtonAdd->setDefault(false);
     ui->pushButtonAdd->hide();
     ui->pushButtonEditOk->show();
@@ -40,7 +42,10 @@ void DialogAddNodeNote::setLabelText(const QString& text)
 
 QString DialogAddNodeNote::noteContent() const
 {
-    return ui->textEditContent->toPlainText();
+    // The raw text keeps what toPlainText() would change (non-breaking
+    // spaces, line separators); only the editor's own paragraph breaks are
+    // turned back into the line breaks they were typed as.
+    return ui->textEditContent->document()->toRawText().replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
 }
 
 void DialogAddNodeNote::setNoteContent(const QString& content)

@@ -17,11 +17,11 @@ public:
     explicit DialogAddNodeNote(QWidget* parent = nullptr);
     ~DialogAddNodeNote() override;
 
-    // Edit mode with the note's content (a text that looks like rich text
-    // shows formatted).
+    // Edit mode with the note's content. A note is plain text: whatever the
+    // user typed, markup included, is shown and given back as it is.
     void changeUiToEditModule(const QString& content);
     void setLabelText(const QString& text);
-    // What the editor holds, as plain text.
+    // What the editor holds, character for character.
     QString noteContent() const;
     void setNoteContent(const QString& content);
 

@@ -162,7 +162,7 @@ void DialogManageNote::showProfileDay(const QString& profile)
     const QString day = currentDate();
     const QString content = store->noteForProfile(profile, day);
     if (!content.isEmpty()) {
-        ui->textEditNoteContent->setText(content);
+        ui->textEditNoteContent->setPlainText(content);
         return;
     }
     m_dayReadPending = true;
@@ -177,7 +177,7 @@ void DialogManageNote::showProfileDay(const QString& profile)
             // The day's result-row notes become its note (written only when
             // the day has no note row yet).
             SqlDb::instance()->appendProfileNote(profile, day, resultNotes);
-            ui->textEditNoteContent->setText(resultNotes);
+            ui->textEditNoteContent->setPlainText(resultNotes);
         });
 }
 
@@ -203,7 +203,8 @@ void DialogManageNote::slotSwitchKeywordSelection(const QString& keywordName)
     const QString profile = selectedProfile();
     ui->textEditNoteContent->clear();
     ui->calendarWidget->setNoteDateList(store->noteDateListForKeyword(profile, keywordName));
-    ui->textEditNoteContent->setText(store->noteForKeyword(profile, keywordName, ui->calendarWidget->selectedDate()));
+    ui->textEditNoteContent->setPlainText(
+        store->noteForKeyword(profile, keywordName, ui->calendarWidget->selectedDate()));
 }
 
 bool DialogManageNote::runFlow(const Flow& flow)
@@ -241,8 +242,9 @@ bool DialogManageNote::editNote()
 
 bool DialogManageNote::removeNote()
 {
-    return runFlow(
-        [this](const QString& profile, const QString& day) { return PointNoteCommands::removeNote(this, profile, day); });
+    return runFlow([this](const QString& profile, const QString& day) {
+        return PointNoteCommands::removeNote(this, profile, day);
+    });
 }
 
 bool DialogManageNote::askInNoteEditor(QWidget* parent, const PointNoteCommands::NoteQuestion& question,

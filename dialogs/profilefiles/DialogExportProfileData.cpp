@@ -199,8 +199,14 @@ void DialogExportProfileData::exportFinished()
 {
     const ProfileDataExport::Outcome outcome = m_job->outcome();
     const QString error = m_job->error();
+    const FileWriteFailure fileFailure = m_job->fileFailure();
     m_job->deleteLater();
     const QString folder = ui->lineEditExportTo->text();
+    if (fileFailure.isFailure() && fileFailure.cause() != FileWriteFailure::Cause::InvalidName) {
+        // The folder or the disk: said as such, the folder named.
+        ModalSeam::critical(this, fileFailure.title(), fileFailure.text(), QMessageBox::Ok);
+        return;
+    }
     switch (outcome) {
     case ProfileDataExport::Outcome::Written: {
         const QMessageBox::StandardButton answer = ModalSeam::information(

@@ -14,6 +14,7 @@ public:
 
     ProfileDataExport::Outcome outcome() const { return m_export.outcome(); }
     QString error() const { return m_export.error(); }
+    FileWriteFailure fileFailure() const { return m_export.fileFailure(); }
 
 protected:
     bool runStep() override;

@@ -1,7 +1,5 @@
 #include "dialogs/profilefiles/ProfileListFile.h"
 
-#include "core/BoundedTextFile.h"
-
 #include <QSet>
 
 #include <algorithm>
@@ -13,10 +11,15 @@ const QLatin1Char kLineEnd('\n');
 
 } // namespace
 
+BoundedTextFile::Status ProfileListFile::load(const QString& path, QString* text)
+{
+    return BoundedTextFile::readText(path, maxFileBytes, text);
+}
+
 QList<ProfileListFile::Entry> ProfileListFile::read(const QString& text)
 {
     QList<Entry> entries;
-    for (const QString& line : text.split(kLineEnd, Qt::SkipEmptyParts)) {
+    for (const QString& line : BoundedTextFile::lines(text)) {
         const QStringList pieces = line.simplified().split(kFieldSeparator, Qt::SkipEmptyParts);
         if (pieces.isEmpty())
             continue;
@@ -51,9 +54,4 @@ QByteArray ProfileListFile::write(QList<QPair<QString, QStringList>> profiles)
         bytes += (profile.first + kFieldSeparator + profile.second.join(kFieldSeparator) + kLineEnd).toUtf8();
     }
     return bytes;
-}
-
-QString ProfileListFile::decode(const QByteArray& bytes)
-{
-    return BoundedTextFile::decode(bytes);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/BoundedTextFile.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QPair>
@@ -13,8 +15,10 @@
 //   alpha,
 //   beta,x
 //
-// Lines end in "\n" alone; the text is UTF-8 without a byte-order mark. A ","
-// or a line break inside an address or keyword does not survive the trip.
+// The program writes lines that end in "\n", UTF-8 without a byte-order mark;
+// it reads the file as every text list is read (BoundedTextFile: other
+// encodings and line ends, a file of no text refused). A "," or a line break
+// inside an address or keyword does not survive the trip.
 class ProfileListFile
 {
 public:
@@ -29,22 +33,24 @@ public:
         QStringList keywords;
     };
 
-    // Files larger than this are refused: a list of profiles is never near it.
-    static constexpr qint64 maxFileBytes = 64 * 1024 * 1024;
+    // Files larger than this are refused, as keyword lists are: some hundred
+    // thousand keywords, far more than profiles are ever checked with. Every
+    // profile of the list is shown and kept while the import dialog is open,
+    // so a list ten times that size would freeze the window for seconds and
+    // take a gigabyte.
+    static constexpr qint64 maxFileBytes = 4 * 1024 * 1024;
+
+    // The text of a profile list file at path, bounded by maxFileBytes; no
+    // text unless the status is Read.
+    static BoundedTextFile::Status load(const QString& path, QString* text);
 
     // The profiles of a file's text, in file order. A line is taken with its
     // runs of white space made one blank and its ends trimmed, then split at
     // ","; empty lines, empty pieces and lines without an address are passed
-    // over. Lines are split at "\n" only, so a "\r" before it does no harm,
-    // and a file whose lines end in "\r" alone reads as one line.
+    // over. Lines end as BoundedTextFile::lines() ends them.
     static QList<Entry> read(const QString& text);
 
     // The file of these profiles (address, keywords), both sorted by
     // character code, upper case before lower case.
     static QByteArray write(QList<QPair<QString, QStringList>> profiles);
-
-    // A file's bytes as text: UTF-8, a byte-order mark passed over, or
-    // Latin-1 when the bytes are no UTF-8 (lists saved by spreadsheets);
-    // UTF-16 after its byte-order mark. See BoundedTextFile::decode.
-    static QString decode(const QByteArray& bytes);
 };

@@ -17,7 +17,7 @@ const QLatin1Char kKeySeparator(',');
 } // namespace
 
 bool ProfileRecords::appendEmptyResult(SqlDb* store, const QString& url, const QString& keyword,
-                                       const QString& engineKey, const QString& lupTime)
+                                       const QString& engineKey, const QString& nupTime, const QString& lupTime)
 {
     const EngineKeyParts parts = EngineKeyParts::of(engineKey);
     EngineItem item;
@@ -25,7 +25,7 @@ bool ProfileRecords::appendEmptyResult(SqlDb* store, const QString& url, const Q
     item.keywordId = keyword;
     item.engineName = parts.engineName;
     item.language = parts.language;
-    item.nupTime = ProgramClock::nowText();
+    item.nupTime = nupTime;
     item.lupTime = lupTime;
     item.nupUrl = QStringLiteral("");
     item.lupUrl = QStringLiteral("");
@@ -48,8 +48,10 @@ bool ProfileRecords::insertNewProfile(SqlDb* store, const QString& url, const QS
 {
     bool ok = true;
     for (const QString& name : keywords) {
+        // No time: the profile's ranks show as not checked until its first
+        // check stores them, not as "Not in 100".
         for (const QString& key : engineKeys)
-            ok = ok && appendEmptyResult(store, url, name, key, QStringLiteral(""));
+            ok = ok && appendEmptyResult(store, url, name, key, QStringLiteral(""), QStringLiteral(""));
         Keyword keyword;
         keyword.setName(name);
         keyword.setProjectUrl(url);
@@ -70,7 +72,8 @@ bool ProfileRecords::addRowsForNewKeys(SqlDb* store, const QString& url, const Q
     for (const QString& keyword : keywords) {
         for (const QString& key : newKeys) {
             if (!oldKeys.contains(key))
-                ok = ok && appendEmptyResult(store, url, keyword, key, ProgramClock::nowText());
+                ok =
+                    ok && appendEmptyResult(store, url, keyword, key, ProgramClock::nowText(), ProgramClock::nowText());
         }
     }
     return ok;

@@ -31,8 +31,8 @@ public:
                                   const QStringList& newKeys);
 
 private:
-    // An empty result row of the keyword and key, checked now; lupTime is
-    // the previous check's time.
+    // An empty result row of the keyword and key, at the given times (of
+    // the latest and previous check).
     static bool appendEmptyResult(SqlDb* store, const QString& url, const QString& keyword, const QString& engineKey,
-                                  const QString& lupTime);
+                                  const QString& nupTime, const QString& lupTime);
 };

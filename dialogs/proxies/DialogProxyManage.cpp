@@ -210,6 +210,7 @@ bool DialogProxyManage::readProxyListFile(const QString& path, ProxyListFile& fi
                                .arg(ProxyListFile::maxBytes / 1024));
         return false;
     case ProxyListFile::Status::Unreadable:
+    case ProxyListFile::Status::NotText:
         break;
     }
     ModalSeam::warning(this, tr("Import Proxy from File"),

@@ -20,40 +20,24 @@ ProxyListFile::Status ProxyListFile::load(const QString& path)
     m_entries.clear();
     m_skippedLines = 0;
     QByteArray bytes;
-    switch (BoundedTextFile::readBytes(path, maxBytes, &bytes)) {
-    case BoundedTextFile::Status::Unreadable:
-        return Status::Unreadable;
-    case BoundedTextFile::Status::TooLarge:
-        return Status::TooLarge;
-    case BoundedTextFile::Status::Read:
-        break;
-    }
-    parse(bytes);
-    return Status::Read;
+    const Status status = BoundedTextFile::readBytes(path, maxBytes, &bytes);
+    return status == Status::Read ? parse(bytes) : status;
 }
 
-void ProxyListFile::parse(const QByteArray& bytes)
+ProxyListFile::Status ProxyListFile::parse(const QByteArray& bytes)
 {
     m_entries.clear();
     m_skippedLines = 0;
-    const QStringList lines = decode(bytes).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    for (const QString& line : lines) {
+    QStringList lines;
+    const Status status = BoundedTextFile::toLines(bytes, &lines);
+    for (const QString& line : std::as_const(lines)) {
         const Entry entry = parseLine(line);
         if (isUsable(entry))
             m_entries.append(entry);
         else if (!line.trimmed().isEmpty())
             ++m_skippedLines;
     }
-}
-
-QString ProxyListFile::decode(const QByteArray& bytes)
-{
-    const qsizetype zero = bytes.indexOf('\0');
-    const QByteArray text = zero < 0 ? bytes : bytes.left(zero);
-    static const QByteArray utf8Mark("\xEF\xBB\xBF");
-    if (text.startsWith(utf8Mark))
-        return QString::fromUtf8(text.mid(utf8Mark.size()));
-    return QString::fromLatin1(text);
+    return status;
 }
 
 ProxyListFile::Entry ProxyListFile::parseLine(const QString& line)

@@ -1,12 +1,15 @@
 #pragma once
 
+#include "core/BoundedTextFile.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
 
 // A proxy list file: one proxy a line, the fields address, port, country,
 // user name and password separated by ",". The file comes from outside, so it
-// is bounded in size, and a line without an address or without a usable port
+// is bounded in size and read as every text list is (BoundedTextFile: its
+// encodings and line ends, a file of no text refused), and a line without an address or without a usable port
 // (1 to 65535) is skipped and counted instead of being stored as a broken proxy.
 class ProxyListFile
 {
@@ -20,7 +23,7 @@ public:
         QString password;
     };
 
-    enum class Status { Read, Unreadable, TooLarge };
+    using Status = BoundedTextFile::Status;
 
     // Some 1500 proxies of 40 to 50 bytes a line, more than a user keeps by
     // hand. Each proxy is stored by itself on the GUI thread and the cost
@@ -30,16 +33,13 @@ public:
 
     // Reads and parses the file; on any status but Read nothing is kept.
     Status load(const QString& path);
-    // Parses the bytes of a whole file.
-    void parse(const QByteArray& bytes);
+    // Parses the bytes of a whole file: Read, or NotText with nothing kept.
+    Status parse(const QByteArray& bytes);
 
     const QList<Entry>& entries() const { return m_entries; }
     // Lines that held text but no usable proxy.
     int skippedLines() const { return m_skippedLines; }
 
-    // The file's text: Latin-1 up to the first zero byte; after a UTF-8
-    // byte-order mark, which is dropped, UTF-8.
-    static QString decode(const QByteArray& bytes);
     // The fields of one line. Empty fields are dropped before counting, so
     // later ones move forward; missing fields are empty, the port then 0.
     static Entry parseLine(const QString& line);

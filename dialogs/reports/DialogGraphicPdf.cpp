@@ -87,7 +87,7 @@ DialogGraphicPdf::DialogGraphicPdf(QWidget* parent) : QDialog(parent), m_ui(new 
     const ProgramOptions* options = ProgramOptions::instance();
     m_ui->comboBoxRankDepth->setCurrentIndex(m_ui->comboBoxRankDepth->findText(
         QString::number(options->getResultDepth()), Qt::MatchExactly | Qt::MatchCaseSensitive));
-    m_ui->lineEditExportFolder->setText(options->getAutoExportLocation());
+    m_ui->lineEditExportFolder->setText(ReportFolderChooser::startFolder());
     loadOptionControls();
 
     m_actionSelectAll = new QAction(tr("Select &All"), this);
@@ -354,6 +354,7 @@ void DialogGraphicPdf::runReport(Report* report, bool perGroup)
     PdfReportProgress::run(report, kind, this, [this, report](bool written) {
         if (written) {
             m_currentReportFileName = report->reportExportFileName();
+            ReportFolderChooser::remember(saveDir());
             accept();
         }
         report->deleteLater();

@@ -189,16 +189,27 @@ void DialogReportExport::on_pushButtonExport_clicked()
         // The profile report is long work: it runs from the event loop.
         report->setReportFormat(QStringLiteral("pdf"));
         report->setReportExportDir(saveDir().trimmed());
-        Report* running = report.release();
-        PdfReportProgress::run(running, Report::PdfReport::Profile, this, [this, running](bool written) {
-            if (written)
-                acceptWith(*running);
-            running->deleteLater();
-        });
+        runWithProgress(report.release(),
+                        [](Report& running) { return running.startPdfReport(Report::PdfReport::Profile); });
+        return;
+    }
+    if (m_ui->radioButtonCsv->isChecked()) {
+        // A CSV of every profile over a year holds millions of lines.
+        const Report::CsvReport kind = prepareCsv(*report);
+        runWithProgress(report.release(), [kind](Report& running) { return running.startCsvReport(kind); });
         return;
     }
     if (exportChosenFormat(*report))
         acceptWith(*report);
+}
+
+void DialogReportExport::runWithProgress(Report* report, const std::function<bool(Report&)>& start)
+{
+    PdfReportProgress::run(report, start, this, [this, report](bool written) {
+        if (written)
+            acceptWith(*report);
+        report->deleteLater();
+    });
 }
 
 Report* DialogReportExport::configuredReport()
@@ -226,26 +237,25 @@ bool DialogReportExport::exportChosenFormat(Report& report)
             return report.doBasicHTMLReport();
         return report.exportProfileToHtml();
     }
-    if (m_ui->radioButtonCsv->isChecked())
-        return exportCsv(report);
     return false;
 }
 
-bool DialogReportExport::exportCsv(Report& report)
+Report::CsvReport DialogReportExport::prepareCsv(Report& report)
 {
     report.setReportFormat(QStringLiteral("csv"));
     report.setReportExportDir(saveDir().trimmed());
     report.setIsExportExtraInfo(m_ui->checkBoxExportExtraInfoToCSV->isChecked());
     if (m_ui->checkBoxExportAllToCsv->isChecked()) {
         m_isExportAllProfilesToCsv = true;
-        return m_isBasicCSV ? report.doExportAllBasicCSV() : report.exportAllProfilesToCsv();
+        return m_isBasicCSV ? Report::CsvReport::AllProfilesBasic : Report::CsvReport::AllProfiles;
     }
-    return m_isBasicCSV ? report.doExportBasicCSV() : report.exportProfileToCsv();
+    return m_isBasicCSV ? Report::CsvReport::Basic : Report::CsvReport::Profile;
 }
 
 void DialogReportExport::acceptWith(const Report& report)
 {
     m_currentReportFileName = report.reportExportFileName();
+    ReportFolderChooser::remember(saveDir());
     accept();
 }
 

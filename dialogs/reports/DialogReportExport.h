@@ -2,6 +2,7 @@
 
 #include "core/model/KeywordProject.h"
 #include "dialogs/reports/ReportPeriodPresets.h"
+#include "reports/Report.h"
 
 #include <QDate>
 #include <QDialog>
@@ -9,10 +10,10 @@
 #include <QPointer>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 class QEvent;
-class Report;
 class Ui_DialogReportExport;
 
 // Makes one report of one profile by hand: HTML, PDF or CSV, over a period
@@ -70,10 +71,14 @@ private:
     bool refusedForDayWithoutData();
     // A report set up from the choices and the report options.
     Report* configuredReport();
-    // Runs the export of the checked format; false when it failed (the
-    // generator told the user) or no format is checked.
+    // Runs the HTML export when checked; false when it failed (the
+    // generator told the user) or HTML is not checked.
     bool exportChosenFormat(Report& report);
-    bool exportCsv(Report& report);
+    // Sets the report up for the CSV choices; the kind to start.
+    Report::CsvReport prepareCsv(Report& report);
+    // Runs a long report from the event loop under a progress dialog; the
+    // dialog closes once it is written. Takes the report.
+    void runWithProgress(Report* report, const std::function<bool(Report&)>& start);
     void acceptWith(const Report& report);
 
     Ui_DialogReportExport* m_ui;

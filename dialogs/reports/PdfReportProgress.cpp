@@ -7,6 +7,13 @@
 void PdfReportProgress::run(Report* report, Report::PdfReport kind, QWidget* window,
                             std::function<void(bool written)> done)
 {
+    run(
+        report, [kind](Report& running) { return running.startPdfReport(kind); }, window, std::move(done));
+}
+
+void PdfReportProgress::run(Report* report, const std::function<bool(Report&)>& start, QWidget* window,
+                            std::function<void(bool written)> done)
+{
     auto* progress = new QProgressDialog(window);
     progress->setWindowTitle(QCoreApplication::translate("Report", "Generating Report"));
     progress->setLabelText(
@@ -33,7 +40,7 @@ void PdfReportProgress::run(Report* report, Report::PdfReport kind, QWidget* win
         },
         Qt::SingleShotConnection);
 
-    if (!report->startPdfReport(kind)) {
+    if (!start(*report)) {
         delete progress;
         done(false);
         return;

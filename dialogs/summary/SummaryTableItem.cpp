@@ -5,7 +5,7 @@
 
 SummaryTableItem::SummaryTableItem(const QString& text) : QStandardItem(text), sortText(text)
 {
-    rankValue = saysNotFound(text) ? notFoundValue : text.toInt();
+    rankValue = rankValueOfBareText(text);
 }
 
 SummaryTableItem::SummaryTableItem(int value) : QStandardItem(QString::number(value)), rankValue(value) {}
@@ -14,7 +14,7 @@ void SummaryTableItem::setMyText(const QString& text)
 {
     fullText = text;
     sortText = text.contains(QLatin1Char('(')) ? withoutParenthesisedPart(text) : text;
-    rankValue = saysNotFound(sortText) ? notFoundValue : sortText.toInt();
+    rankValue = rankValueOfBareText(sortText);
     setText(fullText);
 }
 
@@ -38,8 +38,14 @@ bool SummaryTableItem::comparesNumbers(const QStandardItem& other) const
 
 int SummaryTableItem::rankValueOfText(const QString& text)
 {
-    const QString bare = withoutParenthesisedPart(text);
-    return saysNotFound(bare) ? notFoundValue : bare.toInt();
+    return rankValueOfBareText(withoutParenthesisedPart(text));
+}
+
+int SummaryTableItem::rankValueOfBareText(const QString& text)
+{
+    if (text == QLatin1String("-"))
+        return notCheckedValue;
+    return saysNotFound(text) ? notFoundValue : text.toInt();
 }
 
 QString SummaryTableItem::withoutParenthesisedPart(const QString& text)

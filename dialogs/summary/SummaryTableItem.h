@@ -21,6 +21,8 @@ class SummaryTableItem : public QStandardItem
 public:
     // The sort key of the cells that say "Not in ...": after every rank.
     static constexpr int notFoundValue = 1000;
+    // The sort key of the cells of ranks not checked yet ("-"): last.
+    static constexpr int notCheckedValue = notFoundValue + 1;
 
     // Shows text unchanged and sorts by it read whole as a number.
     explicit SummaryTableItem(const QString& text = QString());
@@ -45,6 +47,8 @@ private:
     static int rankValueOfText(const QString& text);
     static QString withoutParenthesisedPart(const QString& text);
     static bool saysNotFound(const QString& text);
+    // The sort key of a text without its parenthesised part.
+    static int rankValueOfBareText(const QString& text);
     // Rank columns and a column 0 headed "dif" compare numbers.
     bool comparesNumbers(const QStandardItem& other) const;
 };

@@ -177,13 +177,15 @@ void TestDialogCompetitorManager::tableShowsTheStoredPositionsOfTheChosenDay()
     // The competitor was looked for and not found: its stored 0 shows.
     QCOMPARE(cell(*dialog, "alpha", bing, true)->text(), QStringLiteral("0"));
     QCOMPARE(cell(*dialog, "alpha", yahoo)->text(), QStringLiteral("Update Failed"));
-    // A check without competitor mode stored no entry for it.
-    QCOMPARE(cell(*dialog, "alpha", yahoo, true)->text(), QStringLiteral("Not in 100"));
+    // A check without competitor mode stored no entry for it: not checked,
+    // which is no "Not in 100".
+    QCOMPARE(cell(*dialog, "alpha", yahoo, true)->text(), QStringLiteral("-"));
+    QCOMPARE(cell(*dialog, "alpha", yahoo, true)->toolTip(), QStringLiteral("Not checked yet"));
     QVERIFY(!cell(*dialog, "alpha", googleUk));
     QVERIFY(!cell(*dialog, "beta", google));
     QCOMPARE(cell(*dialog, "beta", googleUk)->text(), QStringLiteral("21"));
     // Entries name the competitor exactly as listed.
-    QCOMPARE(cell(*dialog, "beta", googleUk, true)->text(), QStringLiteral("Not in 100"));
+    QCOMPARE(cell(*dialog, "beta", googleUk, true)->text(), QStringLiteral("-"));
 
     // The other competitor, and another day.
     combo(*dialog, "comboBoxCompetitorUrl")->setCurrentIndex(1);
@@ -192,7 +194,8 @@ void TestDialogCompetitorManager::tableShowsTheStoredPositionsOfTheChosenDay()
     QCOMPARE(cell(*dialog, "alpha", bing, true)->text(), QStringLiteral("4"));
     chooseDay(*dialog, kDay.addDays(-1));
     QCOMPARE(cell(*dialog, "alpha", google)->text(), QStringLiteral("50"));
-    QCOMPARE(cell(*dialog, "alpha", google, true)->text(), QStringLiteral("Not in 100"));
+    // The other competitor was added after that day's checks.
+    QCOMPARE(cell(*dialog, "alpha", google, true)->text(), QStringLiteral("-"));
     QCOMPARE(cell(*dialog, "beta", google)->text(), QStringLiteral("9"));
     QVERIFY(!cell(*dialog, "alpha", bing));
     // Nothing was written.

@@ -96,6 +96,7 @@ private slots:
     void profileWithoutKeywordsShowsOnlyACaption();
     void averageChartPointsAskForKeywords();
     void comparisonChartHasALinePerProfileAndVariant();
+    void comparisonChartDrawsProfilesCheckedOnlyOnItsLastDay();
     void storedResultOfTheShownKeywordRebuildsTheChart();
     void removedProfileTakesItsChartAlong();
     void keywordFreedBehindTheChartClearsItOnRebuild();
@@ -546,6 +547,24 @@ void TestChartData::comparisonChartHasALinePerProfileAndVariant()
     QSignalSpy reactived(&scene, &ChartScene::noteReactived);
     emit lines.at(1)->nodes().first()->noteAdded();
     QCOMPARE(reactived.count(), 1);
+}
+
+// Two profiles made and checked on the chart's last day (today in the
+// window): each still has its line, with that day's point.
+void TestChartData::comparisonChartDrawsProfilesCheckedOnlyOnItsLastDay()
+{
+    const QString keyword = QStringLiteral("shoes");
+    m_fixture->addProfile(siteA, {googleUs}, keyword);
+    m_fixture->addProfile(siteB, {googleUs}, keyword);
+    m_fixture->addRow(siteA, keyword, googleUs, lastDay, 4, {}, QStringLiteral("2024-01-31 23:59:58"));
+    m_fixture->addRow(siteB, keyword, googleUs, lastDay, 9);
+    ChartScene scene;
+    prepare(scene);
+    scene.generateProfilesForSameKeyword({siteA, siteB}, {googleUs}, keyword, firstDay, lastDay, 0, 100);
+    QCOMPARE(lineTitles(scene), (QStringList{googleUs, googleUs}));
+    QCOMPARE(scene.getLines().at(0)->nodes().size(), 1);
+    QCOMPARE(scene.getLines().at(0)->nodes().first()->rank(), 4);
+    QCOMPARE(scene.getLines().at(1)->nodes().first()->rank(), 9);
 }
 
 void TestChartData::storedResultOfTheShownKeywordRebuildsTheChart()

@@ -18,6 +18,7 @@
 #include <QGraphicsSceneHoverEvent>
 #include <QMenu>
 #include <QPainter>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -97,6 +98,7 @@ private slots:
 
     void legendKeepsOneEntryPerText();
     void legendLaysItsEntriesInOneRow();
+    void legendWrapsEntriesItsWidthCannotHold();
     void legendPaintsItsSquaresInTheirColours();
     void captionPaintsItsWordAboveItsPlace();
     void nodeToolTip_data();
@@ -157,20 +159,55 @@ void TestChartItems::legendLaysItsEntriesInOneRow()
                             QStringLiteral("AOL(USA_English)")};
     for (const QString& text : texts)
         legend.insertEngineColorItem(text, Qt::red);
+    legend.resetWidth(1200);
     const QFontMetrics metrics(QFont(QStringLiteral("LucidaGrande"), 13, QFont::Bold));
     const QList<ChartEngineColor::EntryPlace> before = legend.entryPlaces();
     int x = 0;
     for (int i = 0; i < texts.size(); ++i) {
         const int width = metrics.horizontalAdvance(texts.at(i));
         QCOMPARE(before.at(i).block, QRectF(x, 3, 10, 10));
-        QCOMPARE(before.at(i).text, QRectF(x + 15, 0, width, 25));
+        QCOMPARE(before.at(i).text, QRectF(x + 15, 0, width, qMax(17, metrics.height()) + 2));
         x += 10 + 5 + width + 10;
     }
-    // A narrow legend keeps its row: the width moves nothing.
-    legend.resetWidth(50);
-    QCOMPARE(legend.size(), QSize(50, 17));
-    QCOMPARE(legend.entryPlaces().last().block, before.last().block);
-    QVERIFY(legend.boundingRect().contains(before.last().text));
+    // Room enough: the texts are shown whole.
+    for (int i = 0; i < texts.size(); ++i)
+        QCOMPARE(before.at(i).label, texts.at(i));
+}
+
+// A legend narrower than its entries wraps them onto rows that grow upwards
+// (the last row stays above the date band), eliding an entry wider than the
+// whole legend: no variant loses its entry.
+void TestChartItems::legendWrapsEntriesItsWidthCannotHold()
+{
+    ChartEngineColor legend(nullptr, nullptr);
+    const QStringList texts{QStringLiteral("Google(USA_English)"), QStringLiteral("Yahoo(Canada_French)"),
+                            QStringLiteral("AOL(USA_English)"), QStringLiteral("Bing(United Kingdom_English)")};
+    for (const QString& text : texts)
+        legend.insertEngineColorItem(text, Qt::red);
+    const QFontMetrics metrics(QFont(QStringLiteral("LucidaGrande"), 13, QFont::Bold));
+    const int twoEntries =
+        10 + 5 + metrics.horizontalAdvance(texts.at(0)) + 10 + 10 + 5 + metrics.horizontalAdvance(texts.at(1));
+    legend.resetWidth(twoEntries + 15);
+    QList<ChartEngineColor::EntryPlace> places = legend.entryPlaces();
+    QCOMPARE(places.size(), texts.size());
+    // Two per row at most; rows above the last one, the last at the top 0.
+    QCOMPARE(places.at(0).block.top(), places.at(1).block.top());
+    QVERIFY(places.at(2).block.top() > places.at(1).block.top());
+    QCOMPARE(places.last().text.top(), 0.0);
+    for (const ChartEngineColor::EntryPlace& place : places) {
+        QVERIFY(place.text.right() <= twoEntries + 5);
+        QVERIFY(legend.boundingRect().contains(place.text));
+    }
+
+    legend.resetWidth(90);
+    places = legend.entryPlaces();
+    QSet<qreal> rows;
+    for (int i = 0; i < places.size(); ++i) {
+        rows.insert(places.at(i).block.top());
+        QVERIFY2(places.at(i).text.right() <= 80, qPrintable(places.at(i).label));
+        QVERIFY(places.at(i).label.contains(QChar(0x2026)));
+    }
+    QCOMPARE(rows.size(), texts.size());
 }
 
 void TestChartItems::legendPaintsItsSquaresInTheirColours()
@@ -238,6 +275,10 @@ void TestChartItems::nodeToolTip_data()
         << 3 << false << true << false << QStringLiteral("<img src=\"/x\"> & %2")
         << head +
                "<br><b>Rank:</b> 3<br><b>Date:</b> 01-15-2024<br><b>Note:</b> &lt;img src=&quot;/x&quot;&gt; &amp; %2";
+    QTest::newRow("noted, lines kept")
+        << 3 << false << true << false << QStringLiteral("Changed <title>\non \"home\"")
+        << head + "<br><b>Rank:</b> 3<br><b>Date:</b> 01-15-2024<br><b>Note:</b> Changed &lt;title&gt;<br>on "
+                  "&quot;home&quot;";
     QTest::newRow("profile chart") << 12 << true << true << false << QStringLiteral("n")
                                    << head + "<br><b>Rank:</b> 12<br><b>Date:</b> 01-15-2024";
     QTest::newRow("with profile")

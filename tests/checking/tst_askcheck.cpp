@@ -65,6 +65,8 @@ private slots:
     void competitorMode();
     void failureKeepsCompetitorEntries();
     void depthBelowTenSendsNothing();
+    void positionsPastTheDepthAreNotListed_data();
+    void positionsPastTheDepthAreNotListed();
     void oversizedPageFailsUnread_data();
     void oversizedPageFailsUnread();
 
@@ -499,6 +501,51 @@ void TestAskCheck::depthBelowTenSendsNothing()
     QCOMPARE(m_internet.requestCount(), 0);
     QCOMPARE(item->nupRank, -1);
     QVERIFY(isRecent(item->nupTime));
+}
+
+void TestAskCheck::positionsPastTheDepthAreNotListed_data()
+{
+    QTest::addColumn<int>("sitePosition");
+    QTest::addColumn<int>("competitorPosition");
+    QTest::addColumn<int>("rank");
+    QTest::addColumn<QString>("competitorEntry");
+    QTest::newRow("both at 10,000") << 10000 << 10000 << 0 << "rival.org( # )0";
+    QTest::newRow("both just past the depth") << 11 << 12 << 0 << "rival.org( # )0";
+    QTest::newRow("both at the depth") << 10 << 9 << 10 << "rival.org( # )9";
+    QTest::newRow("site within, competitor far past") << 4 << 9000 << 4 << "rival.org( # )0";
+}
+
+// One page listing 10,000 results, checked at depth 10: a position past the
+// depth was never asked for, so it is "not listed", never stored as a rank.
+void TestAskCheck::positionsPastTheDepthAreNotListed()
+{
+    QFETCH(int, sitePosition);
+    QFETCH(int, competitorPosition);
+    QFETCH(int, rank);
+    QFETCH(QString, competitorEntry);
+    options().setResultDepth(10);
+    options().isEnableCompetitorMode = true;
+    const QString site = QStringLiteral("widgets-shop.com");
+    m_data->setCompetitors(site, {QStringLiteral("rival.org")});
+    QByteArray page = "<html><body>\n";
+    for (int position = 1; position <= 10000; ++position) {
+        QByteArray host = "filler" + QByteArray::number(position) + ".test";
+        if (position == sitePosition)
+            host = "www.widgets-shop.com";
+        else if (position == competitorPosition)
+            host = "www.rival.org";
+        page += "<a id=\"r" + QByteArray::number(position % 10) + "_t\" href=\"http://" + host + "/\">r</a>\n";
+    }
+    page += "</body></html>";
+    m_internet.addRoute(FixtureRoute::at(askHost(), QStringLiteral("/web")), FixtureResponse::bytes(page));
+    auto item = askItem(QStringLiteral("blue widgets"), site);
+
+    check(*item);
+
+    QCOMPARE(item->nupRank, rank);
+    QCOMPARE(item->nupUrl, rank ? QStringLiteral("http://www.widgets-shop.com/") : QString());
+    QCOMPARE(item->compe, QStringList{competitorEntry});
+    QCOMPARE(m_internet.requestCount(), 1);
 }
 
 void TestAskCheck::oversizedPageFailsUnread_data()

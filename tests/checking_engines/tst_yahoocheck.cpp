@@ -103,8 +103,10 @@ void TestYahooCheck::positions_data()
     QTest::newRow("first page") << "USA_English" << pages << "widgets-shop.com" << 1 << "www.widgets-shop.com/" << 1;
     QTest::newRow("second page, address as listed")
         << "USA_English" << pages << "http://www.example.com" << 13 << "www.Example.com/blue-widgets.html" << 2;
+    // Yahoo's pages are read whatever the depth, but a position past it
+    // was not asked for: not listed.
     QTest::newRow("beyond the depth of 30")
-        << "USA_English" << pages << "deepwidgets.com" << 35 << "www.deepwidgets.com/" << 4;
+        << "USA_English" << pages << "deepwidgets.com" << 0 << "" << 10;
     QTest::newRow("on none of the ten pages") << "USA_English" << pages << "nowhere.com" << 0 << "" << 10;
     QTest::newRow("failed third page") << "USA_English" << QStringList{"yahoo_page1.html", "yahoo_page2.html", "503"}
                                        << "deepwidgets.com" << -1 << "" << 3;

@@ -11,6 +11,7 @@ QString JourneyProgram::widgetMapOf(const TemporaryHome& home)
 }
 
 JourneyProgram::JourneyProgram(const TemporaryHome& home, const X11Session& x11, quint16 proxyPort)
+    : m_widgetMap(widgetMapOf(home))
 {
     QProcessEnvironment environment = home.programEnvironment();
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
@@ -29,6 +30,13 @@ JourneyProgram::~JourneyProgram()
     }
 }
 
+void JourneyProgram::putFirstOnPath(const QString& folder)
+{
+    QProcessEnvironment environment = m_process.processEnvironment();
+    environment.insert(QStringLiteral("PATH"), folder + QLatin1Char(':') + environment.value(QStringLiteral("PATH")));
+    m_process.setProcessEnvironment(environment);
+}
+
 bool JourneyProgram::start()
 {
     if (!m_clockStart.isEmpty()) {
@@ -38,6 +46,19 @@ bool JourneyProgram::start()
     }
     m_process.start(QStringLiteral(QUORVANE_EXECUTABLE), {QStringLiteral("-forcenewinstance")});
     return m_process.waitForStarted(10000);
+}
+
+QString JourneyProgram::startAndWaitForLoadedWindow(X11Session& x11, const QString& mainWindowTitle)
+{
+    x11.setWidgetMap(m_widgetMap);
+    if (!start())
+        return QString();
+    const QString window = x11.waitForWindow(mainWindowTitle);
+    // Loaded: the loading dialog has come and gone.
+    x11.waitForWindowGone(QStringLiteral("^Loading Keywords Data$"));
+    if (!window.isEmpty())
+        x11.focus(window);
+    return window;
 }
 
 bool JourneyProgram::quit(const X11Session& x11, const QString& mainWindowId)

@@ -20,7 +20,14 @@ public:
     static QString widgetMapOf(const TemporaryHome& home);
 
     void setClockStart(const QString& isoDateTime) { m_clockStart = isoDateTime; }
+    // Puts a folder of stand-in desktop tools (an xdg-open that records what
+    // it is asked to open) before the system's on the program's PATH.
+    void putFirstOnPath(const QString& folder);
     bool start();
+    // Starts the program with the session showing its map of the screen, and
+    // waits for its main window (title pattern mainWindowTitle) with the
+    // loading over; the window's id, focused, or empty when it did not show.
+    QString startAndWaitForLoadedWindow(X11Session& x11, const QString& mainWindowTitle);
     // Ends the program as a user's close does; false when it did not end cleanly.
     bool quit(const X11Session& x11, const QString& mainWindowId);
     QString errors();
@@ -28,5 +35,6 @@ public:
 private:
     QProcess m_process;
     QString m_clockStart;
+    QString m_widgetMap;
     QString m_errors;
 };

@@ -14,7 +14,15 @@ bool hasTool(const char* name)
 
 } // namespace
 
-X11Session::X11Session() = default;
+X11Session::X11Session()
+{
+    // A laptop's screen unless a run asks for another one to look at, such
+    // as QUORVANE_JOURNEY_SCREEN=1920x1080.
+    const QStringList asked = qEnvironmentVariable("QUORVANE_JOURNEY_SCREEN").split(QLatin1Char('x'));
+    const QSize size = asked.size() == 2 ? QSize(asked.at(0).toInt(), asked.at(1).toInt()) : QSize();
+    if (size.width() >= 640 && size.height() >= 480 && size.width() <= 7680 && size.height() <= 4320)
+        m_screen = size;
+}
 
 X11Session::~X11Session()
 {
@@ -39,9 +47,10 @@ bool X11Session::start(QString* reason)
         m_display = QStringLiteral(":%1").arg(number);
         m_server = std::make_unique<QProcess>();
         m_server->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_server->start(QStringLiteral("Xvfb"), {m_display, QStringLiteral("-screen"), QStringLiteral("0"),
-                                                 QStringLiteral("1400x900x24"), QStringLiteral("-nolisten"),
-                                                 QStringLiteral("tcp")});
+        m_server->start(QStringLiteral("Xvfb"),
+                        {m_display, QStringLiteral("-screen"), QStringLiteral("0"),
+                         QStringLiteral("%1x%2x24").arg(m_screen.width()).arg(m_screen.height()),
+                         QStringLiteral("-nolisten"), QStringLiteral("tcp")});
         if (!m_server->waitForStarted(5000))
             continue;
         for (int tries = 0; tries < 100; ++tries) {
@@ -219,12 +228,22 @@ bool X11Session::click(const Place& place) const
 
 bool X11Session::doubleClick(const Place& place) const
 {
+    return clickButton(place, {QStringLiteral("--repeat"), QStringLiteral("2"), QStringLiteral("1")});
+}
+
+bool X11Session::rightClick(const Place& place) const
+{
+    return clickButton(place, {QStringLiteral("3")});
+}
+
+bool X11Session::clickButton(const Place& place, const QStringList& clickArguments) const
+{
     if (!place.isValid())
         return false;
     const QPoint middle = place.rect.center();
-    run(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(middle.x()), QString::number(middle.y()),
-                                    QStringLiteral("click"), QStringLiteral("--repeat"), QStringLiteral("2"),
-                                    QStringLiteral("1")});
+    run(QStringLiteral("xdotool"), QStringList{QStringLiteral("mousemove"), QString::number(middle.x()),
+                                               QString::number(middle.y()), QStringLiteral("click")} +
+                                       clickArguments);
     QThread::msleep(300);
     return true;
 }

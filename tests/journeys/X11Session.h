@@ -3,6 +3,7 @@
 #include <QElapsedTimer>
 #include <QList>
 #include <QRect>
+#include <QSize>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
@@ -23,6 +24,8 @@ public:
     // Starts the display; false (with a reason) when Xvfb or the tools are missing.
     bool start(QString* reason);
     QString display() const { return m_display; }
+    // The screen's whole area: 1366x768 unless QUORVANE_JOURNEY_SCREEN says otherwise.
+    QRect screen() const { return QRect(QPoint(0, 0), m_screen); }
 
     // The id of a shown window whose title matches the pattern (a regular
     // expression, as xdotool takes it), waiting up to timeoutMs; empty when none.
@@ -63,16 +66,21 @@ public:
     // A click in the middle of the place (screen coordinates); false for none.
     bool click(const Place& place) const;
     bool doubleClick(const Place& place) const;
+    // A click of the right button, as for a context menu.
+    bool rightClick(const Place& place) const;
     // Clicks the named widget and types text into it, replacing what it held.
     bool typeInto(const QString& titlePattern, const QString& objectName, const QString& text) const;
 
 private:
     QString run(const QString& program, const QStringList& arguments) const;
+    // Moves the pointer to the middle of the place and clicks as the arguments of xdotool's click say.
+    bool clickButton(const Place& place, const QStringList& clickArguments) const;
 
     QList<Place> readMap() const;
     Place waitFor(const std::function<bool(const Place&)>& wanted, int timeoutMs) const;
 
     QString m_widgetMap;
     QString m_display;
+    QSize m_screen{1366, 768};
     std::unique_ptr<QProcess> m_server;
 };

@@ -3,6 +3,7 @@
 // search engines. Each journey starts from a home of its own and checks what
 // a user would: windows, files on disk and the data file.
 
+#include "JourneyHome.h"
 #include "JourneyProgram.h"
 #include "X11Session.h"
 
@@ -70,6 +71,9 @@ private slots:
     void notesHistoryOverviewAndReports();
     void exportRemoveAndImportProfile();
     void scheduleFallsDueAndExportsReports();
+    void newProfileFitsTheScreenAndShowsUncheckedRanks();
+    void comparisonOfProfilesCheckedToday();
+    void legendShowsEveryVariantAndHistoryItsRank();
 
 private:
     // Options and data of a home, written with the program's own store
@@ -86,10 +90,22 @@ private:
     QString generateReport(const QString& keys, const QString& period, const QString& folder);
     // Ticks a checkable tree item: a click on its check box, at its left.
     bool tick(const X11Session::Place& item);
+    // The New Profile dialog filled in: the site, the keywords "blue
+    // widgets" and "red widgets", and Ask's variants of the areas ticked.
+    void fillNewProfile(const QString& dialog, const QString& site, const QStringList& areas);
+    // Quick-prints the keyword the window shows into folder and reads the
+    // page back.
+    void quickPrintOfTheKeyword(const QString& folder);
     // Two weeks of ranks for each keyword and variant of a profile.
     static void storeHistory(SqlDb& store, const QString& site, const QStringList& keywords,
                              const QStringList& engines);
     QString artefact(const QString& name) const { return QStringLiteral(QUORVANE_ARTEFACT_DIR "/") + name; }
+    // The texts of the cells in the row of the cell showing text, in the
+    // table of that cell.
+    QStringList cellsInRowOf(const QString& titlePattern, const QString& text) const;
+    // Results of a profile's keywords on its variants, stored at the given times.
+    static void storeResults(SqlDb& store, const QString& site, const QStringList& keywords,
+                             const QStringList& engineKeys, const QList<QDateTime>& times);
 
     X11Session m_x11;
     FixtureHttpServer m_engines;
@@ -122,34 +138,12 @@ void TestJourneys::cleanup()
 void TestJourneys::prepareHome(const std::function<void(ProgramOptions&)>& options,
                                const std::function<void(SqlDb&)>& data)
 {
-    ProgramOptions* set = ProgramOptions::instance();
-    set->load();
-    set->setCheckForUpdatesOnStartup(false);
-    set->setAutoUpdateOnStartup(false);
-    set->setScheduleEnabled(false);
-    set->setShowPopupAfterProfilesAutoUpdated(false);
-    set->setResultDepth(10);
-    set->setApplyDelayIndex(0);
-    options(*set);
-    set->save();
-    SqlDb* store = SqlDb::instance();
-    if (data)
-        data(*store);
-    SqlDb::resetInstance();
-    ProgramOptions::destroyInstance();
+    prepareJourneyHome(options, data);
 }
 
 QString TestJourneys::startProgram(JourneyProgram& program)
 {
-    m_x11.setWidgetMap(JourneyProgram::widgetMapOf(*m_home));
-    if (!program.start())
-        return QString();
-    const QString window = m_x11.waitForWindow(mainWindowTitle);
-    // Loaded: the loading dialog has come and gone.
-    m_x11.waitForWindowGone(QStringLiteral("^Loading Keywords Data$"));
-    if (!window.isEmpty())
-        m_x11.focus(window);
-    return window;
+    return program.startAndWaitForLoadedWindow(m_x11, mainWindowTitle);
 }
 
 bool TestJourneys::chooseMenu(const QString& menu, const QString& entry)
@@ -196,6 +190,30 @@ QString TestJourneys::generateReport(const QString& keys, const QString& period,
     return QString();
 }
 
+void TestJourneys::quickPrintOfTheKeyword(const QString& folder)
+{
+    QVERIFY(m_x11.click(m_x11.waitForNamed(mainWindowTitle, QStringLiteral("toolButtonQuickKeywordPrint"))));
+    const QString generated = QStringLiteral("^Report Generated!$");
+    QVERIFY(!m_x11.waitForWindow(generated, 30000).isEmpty());
+    m_x11.screenshot(artefact(QStringLiteral("journey2-quickprint.png")));
+    QVERIFY(m_x11.click(m_x11.waitForText(generated, QStringLiteral("QPushButton"), QStringLiteral("OK"))));
+    QVERIFY(m_x11.waitForWindowGone(generated));
+    const QStringList pdfs = QDir(folder).entryList({QStringLiteral("*blue widgets*.pdf")}, QDir::Files);
+    QCOMPARE(pdfs.size(), 1);
+    const QString pdf = QDir(folder).filePath(pdfs.first());
+    QFile::remove(artefact(QStringLiteral("journey2-quickprint.pdf")));
+    QFile::copy(pdf, artefact(QStringLiteral("journey2-quickprint.pdf")));
+
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    QVERIFY(text.waitForFinished(20000));
+    const QString pageText = QString::fromUtf8(text.readAllStandardOutput());
+    const QDate today = QDate::currentDate();
+    const QDate lastMonday = today.addDays(1 - today.dayOfWeek());
+    QVERIFY2(pageText.contains(lastMonday.toString(QStringLiteral("MM/dd/yyyy"))), qPrintable(pageText));
+    QVERIFY(pageText.contains(QLatin1String("Rank")));
+}
+
 bool TestJourneys::tick(const X11Session::Place& item)
 {
     if (!item.isValid())
@@ -203,6 +221,30 @@ bool TestJourneys::tick(const X11Session::Place& item)
     X11Session::Place box = item;
     box.rect = QRect(item.rect.left() + 2, item.rect.top(), 16, item.rect.height());
     return m_x11.click(box);
+}
+
+void TestJourneys::fillNewProfile(const QString& dialog, const QString& site, const QStringList& areas)
+{
+    QVERIFY(m_x11.typeInto(dialog, QStringLiteral("lineEditSiteUrl"), site));
+    QVERIFY(m_x11.click(m_x11.waitForNamed(dialog, QStringLiteral("textEditKeywords"))));
+    m_x11.type(QStringLiteral("blue widgets"));
+    m_x11.key(QStringLiteral("Return"));
+    m_x11.type(QStringLiteral("red widgets"));
+    QVERIFY(m_x11.typeInto(dialog, QStringLiteral("lineEditFilter"), QStringLiteral("ask.")));
+    // The filter hides the other engines' variants; the map follows a moment later.
+    QTest::qWait(1000);
+    for (const QString& area : areas) {
+        const QString label = QStringLiteral("^ask\\..* \\(%1\\)$").arg(area);
+        const QString key = QStringLiteral("Ask_%1_English").arg(area);
+        // A tick shows in the list of chosen variants; a click on a place the
+        // map had not caught up with yet is tried again.
+        bool ticked = false;
+        for (int attempt = 0; attempt < 3 && !ticked; ++attempt) {
+            QVERIFY2(tick(m_x11.waitForMatching(dialog, QStringLiteral("QTreeWidgetItem"), label)), qPrintable(area));
+            ticked = m_x11.waitForText(dialog, QStringLiteral("QTreeWidgetItem"), key, 2000).isValid();
+        }
+        QVERIFY2(ticked, qPrintable(key));
+    }
 }
 
 void TestJourneys::storeHistory(SqlDb& store, const QString& site, const QStringList& keywords,
@@ -250,26 +292,9 @@ void TestJourneys::firstStartNewProfileAndUpdate()
     const QString dialogWindow = m_x11.waitForWindow(dialog);
     QVERIFY2(!dialogWindow.isEmpty(), qPrintable(program.errors()));
     m_x11.focus(dialogWindow);
-    QVERIFY(m_x11.typeInto(dialog, QStringLiteral("lineEditSiteUrl"), site));
-    QVERIFY(m_x11.click(m_x11.waitForNamed(dialog, QStringLiteral("textEditKeywords"))));
-    m_x11.type(QStringLiteral("blue widgets"));
-    m_x11.key(QStringLiteral("Return"));
-    m_x11.type(QStringLiteral("red widgets"));
-    QVERIFY(m_x11.typeInto(dialog, QStringLiteral("lineEditFilter"), QStringLiteral("ask.")));
-    // The filter hides the other engines' variants; the map follows a moment later.
-    QTest::qWait(1000);
-    for (const QString& area : areas) {
-        const QString label = QStringLiteral("^ask\\..* \\(%1\\)$").arg(area);
-        const QString key = QStringLiteral("Ask_%1_English").arg(area);
-        // A tick shows in the list of chosen variants; a click on a place the
-        // map had not caught up with yet is tried again.
-        bool ticked = false;
-        for (int attempt = 0; attempt < 3 && !ticked; ++attempt) {
-            QVERIFY2(tick(m_x11.waitForMatching(dialog, QStringLiteral("QTreeWidgetItem"), label)), qPrintable(area));
-            ticked = m_x11.waitForText(dialog, QStringLiteral("QTreeWidgetItem"), key, 2000).isValid();
-        }
-        QVERIFY2(ticked, qPrintable(key));
-    }
+    fillNewProfile(dialog, site, areas);
+    if (QTest::currentTestFailed())
+        return;
     m_x11.screenshot(artefact(QStringLiteral("journey1-new-profile.png")));
     QVERIFY(m_x11.click(m_x11.waitForNamed(dialog, QStringLiteral("pushButtonOk"))));
     QVERIFY(m_x11.waitForWindowGone(dialog));
@@ -298,16 +323,7 @@ void TestJourneys::firstStartNewProfileAndUpdate()
     // The summary of the profile lists both keywords with rank 1.
     QVERIFY(m_x11.click(m_x11.waitForText(main, QStringLiteral("QTreeWidgetItem"), site)));
     QVERIFY(m_x11.waitForText(main, QStringLiteral("QTableCell"), QStringLiteral("red widgets")).isValid());
-    const auto cellsInRowOf = [&](const QString& text) {
-        const X11Session::Place first = m_x11.waitForText(main, QStringLiteral("QTableCell"), text);
-        QStringList row;
-        for (const X11Session::Place& cell : m_x11.placesOf(main, QStringLiteral("QTableCell"))) {
-            if (cell.name == first.name && cell.rect.center().y() == first.rect.center().y())
-                row.append(cell.text);
-        }
-        return row;
-    };
-    const QStringList summaryRow = cellsInRowOf(QStringLiteral("blue widgets"));
+    const QStringList summaryRow = cellsInRowOf(main, QStringLiteral("blue widgets"));
     QVERIFY2(summaryRow.filter(QRegularExpression(QStringLiteral("^1\\b"))).size() >= 1,
              qPrintable(summaryRow.join(QLatin1Char('|'))));
     m_x11.screenshot(artefact(QStringLiteral("journey1-summary.png")));
@@ -391,6 +407,11 @@ void TestJourneys::notesHistoryOverviewAndReports()
     m_x11.focus(history);
     m_x11.key(QStringLiteral("Escape"));
     QVERIFY(m_x11.waitForWindowGone(QStringLiteral("^History Data$")));
+
+    // The quick print of the keyword: its chart is on the page as drawing,
+    // the month's last Monday labelled in text.
+    m_x11.focus(mainWindow);
+    quickPrintOfTheKeyword(reports.path());
 
     // The profile overview.
     m_x11.focus(mainWindow);
@@ -571,6 +592,290 @@ void TestJourneys::scheduleFallsDueAndExportsReports()
                                             QStringLiteral("SELECT value FROM settings WHERE "
                                                            "key='configuration/lastScheduleTime'"));
     QCOMPARE(next, (QList<QVariantList>{{QStringLiteral("2027-03-02T10:00:00")}}));
+}
+
+QStringList TestJourneys::cellsInRowOf(const QString& titlePattern, const QString& text) const
+{
+    const X11Session::Place first = m_x11.waitForText(titlePattern, QStringLiteral("QTableCell"), text);
+    QStringList row;
+    for (const X11Session::Place& cell : m_x11.placesOf(titlePattern, QStringLiteral("QTableCell"))) {
+        if (cell.name == first.name && cell.rect.center().y() == first.rect.center().y())
+            row.append(cell.text);
+    }
+    return row;
+}
+
+void TestJourneys::storeResults(SqlDb& store, const QString& site, const QStringList& keywords,
+                                const QStringList& engineKeys, const QList<QDateTime>& times)
+{
+    QSqlQuery row(store.database());
+    row.prepare(
+        QStringLiteral("INSERT INTO engines(keyword_id, engine_name, language, lup_rank, lup_url, lup_time, nup_rank, "
+                       "nup_url, nup_time, pro_url, note, compe) VALUES(?, ?, ?, 0, '', '', ?, ?, ?, ?, '', '')"));
+    // Profiles of addresses of other lengths get other ranks.
+    int rank = 2 + int(site.size());
+    for (const QString& keyword : keywords) {
+        for (const QString& key : engineKeys) {
+            for (const QDateTime& time : times) {
+                row.addBindValue(keyword);
+                row.addBindValue(key.section(QLatin1Char('_'), 0, 0));
+                row.addBindValue(key.section(QLatin1Char('_'), 1));
+                row.addBindValue(rank++ % 9 + 1);
+                row.addBindValue(QStringLiteral("http://www.%1/blue.html").arg(site));
+                row.addBindValue(time.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")));
+                row.addBindValue(site);
+                QVERIFY(row.exec());
+            }
+        }
+    }
+}
+
+// Journey 5: on a laptop screen the first dialog a new user meets, New
+// Profile, shows OK, Cancel and "Update keyword rankings immediately after
+// profile is created" inside the screen. During the profile's first run the
+// summary shows the ranks no check has reached yet as not checked ("-"),
+// never as "Not in 10"; then the ranks as they arrive. Afterwards the
+// detail table's "Previous Rank" and Change say that there was no check
+// before.
+void TestJourneys::newProfileFitsTheScreenAndShowsUncheckedRanks()
+{
+    const QString site = QStringLiteral("widgets-shop.com");
+    // Germany's engine answers slowly: its ranks are still to come while
+    // the summary shows.
+    m_engines.addRoute(FixtureRoute::at(domainForAsk(QStringLiteral("Germany")), QStringLiteral("/web")),
+                       FixtureResponse::file(QStringLiteral("checking/ask_page0.html")).withDelay(8000));
+    QTemporaryDir reports;
+    prepareHome([&](ProgramOptions& o) { o.setAutoExportLocation(reports.path()); });
+    JourneyProgram program(*m_home, m_x11, m_engines.proxy().port());
+    const QString mainWindow = startProgram(program);
+    QVERIFY2(!mainWindow.isEmpty(), qPrintable(program.errors()));
+    const QString main = mainWindowTitle;
+
+    const QString dialog = QStringLiteral("^New Profile$");
+    const QString dialogWindow = m_x11.waitForWindow(dialog);
+    QVERIFY2(!dialogWindow.isEmpty(), qPrintable(program.errors()));
+    m_x11.focus(dialogWindow);
+    m_x11.screenshot(artefact(QStringLiteral("journey5-new-profile.png")));
+    const QRect screen = m_x11.screen();
+    for (const char* name : {"DialogNewProject", "pushButtonOk", "pushButtonCancel", "checkBoxUpdateImmediately",
+                             "textEditKeywords", "lineEditFilter"}) {
+        const X11Session::Place place = m_x11.waitForNamed(dialog, QString::fromLatin1(name));
+        QVERIFY2(place.isValid(), name);
+        QVERIFY2(screen.contains(place.rect), qPrintable(QStringLiteral("%1 at %2,%3 %4x%5")
+                                                             .arg(QLatin1String(name))
+                                                             .arg(place.rect.x())
+                                                             .arg(place.rect.y())
+                                                             .arg(place.rect.width())
+                                                             .arg(place.rect.height())));
+    }
+    // The keywords' box stays usable in the smaller dialog.
+    QVERIFY(m_x11.waitForNamed(dialog, QStringLiteral("textEditKeywords")).rect.height() >= 40);
+
+    fillNewProfile(dialog, site, {QStringLiteral("USA"), QStringLiteral("Germany")});
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY(m_x11.click(m_x11.waitForNamed(dialog, QStringLiteral("pushButtonOk"))));
+    QVERIFY(m_x11.waitForWindowGone(dialog));
+
+    // The first run goes on: Germany's cells are not checked yet.
+    QVERIFY(m_x11.click(m_x11.waitForText(main, QStringLiteral("QTreeWidgetItem"), site)));
+    QVERIFY(m_x11.waitForText(main, QStringLiteral("QTableCell"), QStringLiteral("red widgets")).isValid());
+    QStringList during;
+    for (int waited = 0; waited < 5000 && !during.contains(QStringLiteral("-")); waited += 250) {
+        QTest::qWait(250);
+        during = cellsInRowOf(main, QStringLiteral("blue widgets"));
+    }
+    m_x11.screenshot(artefact(QStringLiteral("journey5-first-run.png")));
+    QVERIFY2(during.contains(QStringLiteral("-")), qPrintable(during.join(QLatin1Char('|'))));
+    QVERIFY2(during.filter(QStringLiteral("Not in")).isEmpty(), qPrintable(during.join(QLatin1Char('|'))));
+    // Nothing of Germany is stored yet: the "-" is no result.
+    QCOMPARE(rowsOf(dataFile(), QStringLiteral("SELECT count(*) FROM engines WHERE language='Germany_English' "
+                                               "AND nup_url<>''")),
+             (QList<QVariantList>{{0}}));
+
+    // The run ends: both variants show rank 1 in the summary.
+    const QString rankOne = QStringLiteral("SELECT count(*) FROM engines WHERE nup_rank=1");
+    QList<QVariantList> ranks;
+    for (int waited = 0; waited < 60000 && ranks != QList<QVariantList>{{4}}; waited += 500) {
+        QTest::qWait(500);
+        ranks = rowsOf(dataFile(), rankOne);
+    }
+    QCOMPARE(ranks, (QList<QVariantList>{{4}}));
+    QStringList after;
+    for (int waited = 0; waited < 10000 && after.filter(QRegularExpression(QStringLiteral("^1$"))).size() < 2;
+         waited += 250) {
+        QTest::qWait(250);
+        after = cellsInRowOf(main, QStringLiteral("blue widgets"));
+    }
+    m_x11.screenshot(artefact(QStringLiteral("journey5-checked.png")));
+    QVERIFY2(after.filter(QRegularExpression(QStringLiteral("^1$"))).size() == 2,
+             qPrintable(after.join(QLatin1Char('|'))));
+    QVERIFY2(after.filter(QStringLiteral("Not in")).isEmpty(), qPrintable(after.join(QLatin1Char('|'))));
+
+    // The keyword's detail table: current rank 1, no previous check.
+    QVERIFY(m_x11.click(m_x11.waitForText(main, QStringLiteral("QTreeWidgetItem"), QStringLiteral("blue widgets"))));
+    QTest::qWait(1000);
+    QStringList detail;
+    for (const X11Session::Place& cell : m_x11.placesOf(main, QStringLiteral("QTableCell"))) {
+        if (cell.name == QLatin1String("tableWidgetDetail"))
+            detail.append(cell.text);
+    }
+    m_x11.screenshot(artefact(QStringLiteral("journey5-detail.png")));
+    // Each variant's row: engine, area, "Current Rank" 1, "Previous Rank" and
+    // Change not checked, then best, time and address.
+    QCOMPARE(detail.size(), 2 * 8);
+    for (int row = 0; row < 2; ++row)
+        QVERIFY2(detail.mid(row * 8 + 2, 3) ==
+                     (QStringList{QStringLiteral("1"), QStringLiteral("-"), QStringLiteral("-")}),
+                 qPrintable(detail.join(QLatin1Char('|'))));
+    QVERIFY2(detail.filter(QStringLiteral("Not in")).isEmpty() && !detail.contains(QStringLiteral("X")),
+             qPrintable(detail.join(QLatin1Char('|'))));
+
+    // The profile's reports say the same: no previous rank and no change.
+    QVERIFY(m_x11.click(m_x11.waitForText(main, QStringLiteral("QTreeWidgetItem"), site)));
+    m_x11.focus(mainWindow);
+    const QString html = generateReport(QStringLiteral("ctrl+e ctrl+t"), QStringLiteral("Week"), reports.path());
+    QVERIFY2(html.endsWith(QLatin1String(".html")), qPrintable(html));
+    QFile htmlFile(html);
+    QVERIFY(htmlFile.open(QIODevice::ReadOnly));
+    const QString page = QString::fromUtf8(htmlFile.readAll());
+    const QString rankRow = page.mid(page.indexOf(QLatin1String("<td>blue widgets</td>")), 600);
+    QVERIFY2(rankRow.contains(QLatin1String("<td>1</td><td>-</td><td>-</td>")), qPrintable(rankRow));
+    m_x11.focus(mainWindow);
+    const QString pdf = generateReport(QStringLiteral("ctrl+e ctrl+f"), QStringLiteral("Week"), reports.path());
+    QVERIFY2(pdf.endsWith(QLatin1String(".pdf")), qPrintable(pdf));
+    // Kept as a picture to look at.
+    QProcess picture;
+    picture.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("60"), QStringLiteral("-png"),
+                                               QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
+                                               QStringLiteral("2"), pdf, artefact(QStringLiteral("journey5-report"))});
+    QVERIFY(picture.waitForFinished(30000));
+    QVERIFY2(program.quit(m_x11, mainWindow), qPrintable(program.errors()));
+}
+
+// Journey 6: two profiles made and checked today, compared on their common
+// keyword: the chart draws a line of each.
+void TestJourneys::comparisonOfProfilesCheckedToday()
+{
+    const QString keyword = QStringLiteral("blue widgets");
+    const QStringList sites = {QStringLiteral("widgets-shop.com"), QStringLiteral("bluewidget.net")};
+    prepareHome([](ProgramOptions&) {},
+                [&](SqlDb& store) {
+                    for (const QString& site : sites) {
+                        QVERIFY(store.duplicateProfiles({site}, {keyword}, {askKey}));
+                        storeResults(store, site, {keyword}, {askKey}, {QDateTime::currentDateTime().addSecs(-60)});
+                    }
+                });
+    JourneyProgram program(*m_home, m_x11, m_engines.proxy().port());
+    const QString mainWindow = startProgram(program);
+    QVERIFY2(!mainWindow.isEmpty(), qPrintable(program.errors()));
+    const QString main = mainWindowTitle;
+
+    QVERIFY(m_x11.click(m_x11.waitForText(main, QStringLiteral("QTreeWidgetItem"), sites.first())));
+    QVERIFY(chooseMenu(QStringLiteral("Tools"), QStringLiteral("Compare Rank")));
+    const QString compare = QStringLiteral("^Compare Rank$");
+    QVERIFY(!m_x11.waitForWindow(compare).isEmpty());
+    QTest::qWait(1000);
+    QStringList points;
+    for (int waited = 0; waited < 10000 && points.size() < 2; waited += 250) {
+        QTest::qWait(250);
+        points.clear();
+        for (const X11Session::Place& node : m_x11.placesOf(compare, QStringLiteral("QGraphicsItem")))
+            points.append(node.text);
+    }
+    m_x11.screenshot(artefact(QStringLiteral("journey6-compare.png")));
+    for (const QString& site : sites)
+        QVERIFY2(points.filter(site + QStringLiteral(": Ask(USA_English)")).size() == 1,
+                 qPrintable(points.join(QLatin1Char('|'))));
+    QCOMPARE(m_x11.placesOf(compare, QStringLiteral("QLegendEntry")).size(), 2);
+    m_x11.key(QStringLiteral("Escape"));
+    QVERIFY(m_x11.waitForWindowGone(compare));
+    QVERIFY2(program.quit(m_x11, mainWindow), qPrintable(program.errors()));
+}
+
+// Journey 7: a keyword on seven variants at 1366 wide: the chart's legend
+// shows every variant the chart draws, each whole inside the window, and
+// the keyword's history shows its Rank column without scrolling sideways.
+void TestJourneys::legendShowsEveryVariantAndHistoryItsRank()
+{
+    const QString site = QStringLiteral("widgets-shop.com");
+    const QString keyword = QStringLiteral("blue widgets");
+    const QStringList keys = {askKey,
+                              QStringLiteral("Ask_United Kingdom_English"),
+                              QStringLiteral("Ask_Germany_English"),
+                              QStringLiteral("Google_USA_English"),
+                              QStringLiteral("Bing_USA_English"),
+                              QStringLiteral("Yahoo_USA_English"),
+                              QStringLiteral("AOL_USA_English")};
+    prepareHome([](ProgramOptions&) {},
+                [&](SqlDb& store) {
+                    QVERIFY(store.duplicateProfiles({site}, {keyword}, keys));
+                    QList<QDateTime> days;
+                    for (int day = 6; day >= 1; --day)
+                        days.append(QDateTime::currentDateTime().addDays(-day));
+                    storeResults(store, site, {keyword}, keys, days);
+                });
+    JourneyProgram program(*m_home, m_x11, m_engines.proxy().port());
+    const QString mainWindow = startProgram(program);
+    QVERIFY2(!mainWindow.isEmpty(), qPrintable(program.errors()));
+    const QString main = mainWindowTitle;
+
+    QVERIFY(m_x11.click(m_x11.waitForText(main, QStringLiteral("QTreeWidgetItem"), keyword)));
+    QList<X11Session::Place> entries;
+    for (int waited = 0; waited < 10000 && entries.size() < keys.size(); waited += 250) {
+        QTest::qWait(250);
+        entries = m_x11.placesOf(main, QStringLiteral("QLegendEntry"));
+    }
+    m_x11.screenshot(artefact(QStringLiteral("journey7-legend.png")));
+    QCOMPARE(entries.size(), keys.size());
+    QRect window;
+    for (const X11Session::Place& place : m_x11.placesOf(main, QStringLiteral("MainWindow")))
+        window = place.rect;
+    const QRect visible = window.isValid() ? window.intersected(m_x11.screen()) : m_x11.screen();
+    for (int i = 0; i < entries.size(); ++i) {
+        const X11Session::Place& entry = entries.at(i);
+        QVERIFY2(visible.contains(entry.rect), qPrintable(entry.text));
+        // No entry covers another (a pixel of rounding aside).
+        for (int j = 0; j < i; ++j)
+            QVERIFY2(!entries.at(j).rect.adjusted(1, 1, -1, -1).intersects(entry.rect.adjusted(1, 1, -1, -1)),
+                     qPrintable(entry.text));
+    }
+
+    // The history: every rank cell is inside the table and the screen.
+    m_x11.focus(mainWindow);
+    m_x11.key(QStringLiteral("ctrl+h"));
+    const QString historyTitle = QStringLiteral("^History Data$");
+    const QString history = m_x11.waitForWindow(historyTitle);
+    QVERIFY(!history.isEmpty());
+    QList<X11Session::Place> rankCells;
+    QTest::qWait(1000);
+    for (int waited = 0; waited < 10000 && rankCells.isEmpty(); waited += 250) {
+        QTest::qWait(250);
+        for (const X11Session::Place& cell : m_x11.placesOf(historyTitle, QStringLiteral("QTableCell"))) {
+            if (cell.name == QLatin1String("tableViewDetail") &&
+                QRegularExpression(QStringLiteral("^[0-9]+$")).match(cell.text).hasMatch())
+                rankCells.append(cell);
+        }
+    }
+    m_x11.screenshot(artefact(QStringLiteral("journey7-history.png")));
+    QVERIFY(!rankCells.isEmpty());
+    // The table as the window shows it now, sized and placed.
+    X11Session::Place table;
+    for (const X11Session::Place& view : m_x11.placesOf(historyTitle, QStringLiteral("QTableView"))) {
+        if (view.name == QLatin1String("tableViewDetail"))
+            table = view;
+    }
+    QVERIFY(table.isValid());
+    for (const X11Session::Place& cell : rankCells) {
+        QVERIFY2(
+            table.rect.contains(cell.rect) && m_x11.screen().contains(cell.rect),
+            qPrintable(
+                QStringLiteral("rank cell at x %1, table to x %2").arg(cell.rect.right()).arg(table.rect.right())));
+    }
+    m_x11.focus(history);
+    m_x11.key(QStringLiteral("Escape"));
+    QVERIFY(m_x11.waitForWindowGone(historyTitle));
+    QVERIFY2(program.quit(m_x11, mainWindow), qPrintable(program.errors()));
 }
 
 QTEST_GUILESS_MAIN(TestJourneys)

@@ -364,24 +364,30 @@ void WizardAddKeywordsTest::emptySourcePageIsRefused()
 void WizardAddKeywordsTest::fileThatCannotBeReadIsToldAndLeavesTheBox_data()
 {
     QTest::addColumn<QString>("fileName");
-    QTest::addColumn<qint64>("size");
+    QTest::addColumn<QByteArray>("bytes"); // null: no file written
     QTest::addColumn<QString>("reason");
 
-    QTest::newRow("missing") << QStringLiteral("gone.txt") << qint64(-1) << QStringLiteral("cannot be opened");
-    QTest::newRow("a folder") << QStringLiteral("folder.txt") << qint64(-1) << QStringLiteral("cannot be opened");
-    QTest::newRow("one byte too large") << QStringLiteral("huge.txt") << KeywordTextFile::maxBytes + 1
+    QTest::newRow("missing") << QStringLiteral("gone.txt") << QByteArray() << QStringLiteral("cannot be opened");
+    QTest::newRow("a folder") << QStringLiteral("folder.txt") << QByteArray() << QStringLiteral("cannot be opened");
+    QTest::newRow("one byte too large") << QStringLiteral("huge.txt") << QByteArray(KeywordTextFile::maxBytes + 1, 'k')
                                         << QStringLiteral("larger than 4 MB");
+    QTest::newRow("UTF-16 without a byte-order mark")
+        << QStringLiteral("unicode.txt") << QByteArray("s\0e\0o\0\n\0t\0o\0o\0l\0s\0\n\0", 20)
+        << QStringLiteral("holds no text");
+    QTest::newRow("a picture") << QStringLiteral("picture.txt")
+                               << QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\x10", 20)
+                               << QStringLiteral("holds no text");
 }
 
 void WizardAddKeywordsTest::fileThatCannotBeReadIsToldAndLeavesTheBox()
 {
     QFETCH(QString, fileName);
-    QFETCH(qint64, size);
+    QFETCH(QByteArray, bytes);
     QFETCH(QString, reason);
 
     QString path = m_files->filePath(fileName);
-    if (size >= 0)
-        path = writeFile(fileName, QByteArray(size, 'k'));
+    if (!bytes.isNull())
+        path = writeFile(fileName, bytes);
     else if (fileName == QLatin1String("folder.txt"))
         QVERIFY(QDir().mkpath(path));
 

@@ -8,6 +8,7 @@
 #include "core/catalog/EngineHosts.h"
 #include "core/checking/CheckTiming.h"
 #include "core/options/ProgramOptions.h"
+#include "core/session/CheckRecorder.h"
 #include "core/store/SqlDb.h"
 #include "gui/ModalSeam.h"
 #include "tests/support/FixtureHttpServer.h"
@@ -22,6 +23,8 @@
 #include <QNetworkProxy>
 #include <QProgressBar>
 #include <QProgressDialog>
+#include <QPushButton>
+#include <QSignalSpy>
 #include <QSqlQuery>
 #include <QTest>
 
@@ -189,6 +192,15 @@ inline bool waitForRunEnd(MainWindow* window, int timeoutMs = 10000)
                                                        text.startsWith(QLatin1String("Update ended")));
         },
         timeoutMs);
+}
+
+// Presses Cancel during a run and waits until its workers have stopped: the
+// run then ends still cancelled, with no "Last updated on".
+inline bool cancelRunAndWaitForItsEnd(MainWindow* window, int timeoutMs = 5000)
+{
+    QSignalSpy ended(window->findChild<CheckRecorder*>(), &CheckRecorder::cancelledRunEnded);
+    window->findChild<QPushButton*>(QStringLiteral("pushButtonCancelUpdateProfiles"))->click();
+    return ended.wait(timeoutMs);
 }
 
 } // namespace checks

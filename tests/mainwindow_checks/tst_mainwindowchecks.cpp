@@ -8,7 +8,9 @@
 
 #include "app/AutoReportExporter.h"
 #include "app/PopupMessage.h"
+#include "app/RankCells.h"
 #include "core/model/KeywordProject.h"
+#include "dialogs/summary/KeywordsSummaryTable.h"
 #include "gui/ModalSeam.h"
 #include "tests/support/DesktopOpenRecorder.h"
 #include "tests/support/FileTrouble.h"
@@ -19,12 +21,14 @@
 #include <QPointer>
 #include <QProcess>
 #include <QPushButton>
+#include <QStandardItemModel>
 #include <QTemporaryDir>
 #include <QTimer>
 
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QStatusBar>
+#include <QTextDocument>
 #include <QTreeWidget>
 #include <cstdio>
 
@@ -69,8 +73,8 @@ public:
         formats << format;
         folders << folder;
         depths << depth;
-        QTimer::singleShot(0, this,
-                           [this, count = int(profiles.size())] { emit finished(count - failures, failures); });
+        QTimer::singleShot(
+            0, this, [this, count = int(profiles.size())] { emit finished(count - failures, failures, QString()); });
     }
     bool isRunning() const override { return false; }
 
@@ -99,11 +103,13 @@ private slots:
     void resultsAreStoredAsTheyArrive();
     void killedMidRunKeepsReportedResults();
     void singleCommandsTakeTheirScope();
+    void remainingKeywordsRecheckTodaysFailures();
+    void profileNameInTheStatusShowsAsWritten();
     void treeScopesChooseTheirKeywords();
     void refusals_data();
     void refusals();
     void commandsWaitWhileACheckRuns();
-    void cancelledRunStillEnds();
+    void cancelledRunIsNotReportedAsFinished();
     void failedStoreIsNotReportedAsUpdated();
     void lockedDataFileKeepsResultsAndSaysWhy();
     void autoExportWaitsForKeptResults();
@@ -317,9 +323,69 @@ void TestMainWindowChecks::singleCommandsTakeTheirScope()
     QCOMPARE(m_engines.requestCount(), 3);
 }
 
+// Update Remaining Keywords takes today's failed checks (-1) again, and never
+// a keyword checked today, found or not found.
+void TestMainWindowChecks::remainingKeywordsRecheckTodaysFailures()
+{
+    QVERIFY(runSql(QStringLiteral("DELETE FROM engines WHERE nup_time <> ''")));
+    m_engines.clearRoutes();
+    m_engines.addRoute(FixtureRoute::at(domainForAsk(QStringLiteral("USA")), QStringLiteral("/web"))
+                           .withQueryItem(QStringLiteral("q"), QStringLiteral("blue widgets")),
+                       FixtureResponse::file(QStringLiteral("checking/ask_block.html")));
+    serveAsk(m_engines);
+    auto window = loadedWindow();
+    tree(window.get())->setCurrentItem(tree(window.get())->topLevelItem(0));
+    trigger(window.get(), "action_Update_Project");
+    QVERIFY(waitForRunEnd(window.get()));
+    QCOMPARE(fieldOfDay("nup_rank", shop, "blue widgets", today()).toInt(), -1);
+    QCOMPARE(fieldOfDay("nup_rank", shop, "red widgets", today()).toInt(), 0);
+
+    // The engine answers again: only the failed keyword is asked for.
+    m_engines.clearRoutes();
+    serveAsk(m_engines);
+    m_engines.clearRequests();
+    trigger(window.get(), "actionUpdate_Remained_Keywords");
+    QVERIFY(waitForRunEnd(window.get()));
+    QCOMPARE(m_engines.requestCount(), 1);
+    QCOMPARE(m_engines.lastRequest().queryItem(QStringLiteral("q")), QStringLiteral("blue widgets"));
+    QCOMPARE(fieldOfDay("nup_rank", shop, "blue widgets", today()).toInt(), 1);
+    QCOMPARE(rowsOfDay(shop, "blue widgets", today()), 1);
+
+    // Nothing failed or unchecked is left.
+    ModalSeam::queueAnswer(QMessageBox::Ok);
+    trigger(window.get(), "actionUpdate_Remained_Keywords");
+    QCOMPARE(ModalSeam::lastCall().title, QStringLiteral("No Remaining Keywords"));
+}
+
 // The commands whose scope the tree gives: a group of the group view, the
 // selected keywords, the profiles of the category shown, and one engine for
 // the current profile only.
+void TestMainWindowChecks::profileNameInTheStatusShowsAsWritten()
+{
+    const QString name = QStringLiteral("<i>odd</i>&amp;<br>name.com");
+    QVERIFY(SqlDb::instance()->duplicateProfiles({name}, {QStringLiteral("widgets")}, {askKey}));
+    auto window = loadedWindow();
+    QTreeWidget* keywords = tree(window.get());
+    QTreeWidgetItem* profile = nullptr;
+    for (int i = 0; i < keywords->topLevelItemCount(); ++i) {
+        if (keywords->topLevelItem(i)->text(0) == name)
+            profile = keywords->topLevelItem(i);
+    }
+    QVERIFY(profile);
+    keywords->setCurrentItem(profile);
+    trigger(window.get(), "action_Update_Project");
+    // What the label shows, as its rich text is drawn.
+    QTextDocument shown;
+    shown.setHtml(statusLabel(window.get())->text());
+    QCOMPARE(shown.toPlainText(), QStringLiteral("Quorvane is updating %1 now... please wait...").arg(name));
+    QVERIFY(waitForRunEnd(window.get()));
+    // The other cases count the fixture's two profiles only.
+    window.reset();
+    QVERIFY(runSql(QStringLiteral("DELETE FROM engines WHERE pro_url=?"), {name}));
+    QVERIFY(runSql(QStringLiteral("DELETE FROM keywords WHERE pro_id=?"), {name}));
+    QVERIFY(runSql(QStringLiteral("DELETE FROM projects WHERE pro_url=?"), {name}));
+}
+
 void TestMainWindowChecks::treeScopesChooseTheirKeywords()
 {
     QVERIFY(runSql(QStringLiteral("DELETE FROM engines WHERE nup_time <> ''")));
@@ -493,30 +559,69 @@ void TestMainWindowChecks::commandsWaitWhileACheckRuns()
     QCOMPARE(progressBar(window.get())->maximum(), 3);
 }
 
-void TestMainWindowChecks::cancelledRunStillEnds()
+// Cancel during a run over all profiles with every end-of-run option on: the
+// status says it was cancelled, no "finished" notice, no automatic export,
+// the result stored before the cancel stays, and each keyword's light shows
+// what is stored.
+void TestMainWindowChecks::cancelledRunIsNotReportedAsFinished()
 {
+    QVERIFY(runSql(QStringLiteral("DELETE FROM engines WHERE nup_time <> ''")));
     m_engines.clearRoutes();
+    m_engines.addRoute(FixtureRoute::at(domainForAsk(QStringLiteral("USA")), QStringLiteral("/web"))
+                           .withQueryItem(QStringLiteral("q"), QStringLiteral("blue widgets")),
+                       FixtureResponse::file(QStringLiteral("checking/ask_page0.html")));
     m_engines.addRoute(FixtureRoute::at(domainForAsk(QStringLiteral("USA")), QStringLiteral("/web")),
                        FixtureResponse::stall());
-    ProgramOptions::instance()->setShowPopupAfterProfilesAutoUpdated(true);
-    ProgramOptions::instance()->save();
+    CountingExporter exports;
+    AutoReportExporter::setInstance(&exports);
     auto window = loadedWindow();
+    QTemporaryDir reports;
+    ProgramOptions* options = ProgramOptions::instance();
+    options->setShowPopupAfterProfilesAutoUpdated(true);
+    options->setAutoUpdateOnStartup(true);
+    options->setAutoExportProfilesData(true);
+    options->setAutoExportLocation(reports.path());
     auto* popup = window->findChild<PopupMessage*>();
-    QCOMPARE(popup->state(), 0);
+    auto* recorder = window->findChild<CheckRecorder*>();
+    QVERIFY(recorder);
+    QSignalSpy ended(recorder, &CheckRecorder::cancelledRunEnded);
+    tree(window.get())->setCurrentItem(tree(window.get())->topLevelItem(0));
     trigger(window.get(), "actionUpdate_All_Projects");
-    QVERIFY(m_engines.waitForRequests(1));
+    QTRY_COMPARE_WITH_TIMEOUT(rowsOfDay(shop, "blue widgets", today()), 1, 5000);
     auto* cancel = window->findChild<QPushButton*>(QStringLiteral("pushButtonCancelUpdateProfiles"));
     QVERIFY(cancel->isVisible());
     cancel->click();
     QVERIFY(cancel->isHidden());
     QVERIFY(progressBar(window.get())->isHidden());
     QCOMPARE(statusLabel(window.get())->text(), QStringLiteral("Update task canceled"));
-    // The stalled checks end at once, and the run ends like any other.
-    QVERIFY(waitForRunEnd(window.get(), 3000));
-    QVERIFY(popup->state() != 0);
-    // The next command is accepted again.
+
+    // The stalled checks end at once; the run ends still cancelled.
+    QVERIFY(ended.wait(3000));
+    QTest::qWait(200);
+    AutoReportExporter::setInstance(nullptr);
+    QCOMPARE(statusLabel(window.get())->text(), QStringLiteral("Update task canceled"));
+    QCOMPARE(popup->state(), 0);
+    QVERIFY(exports.urls.isEmpty());
+    QVERIFY(ModalSeam::calls().isEmpty());
+    QCOMPARE(rowsOfDay(shop, "blue widgets", today()), 1);
+    QCOMPARE(rowsOfDay(shop, "red widgets", today()), 0);
+    QCOMPARE(rowsOfDay(net, "widgets", today()), 0);
+    const auto* summary = qobject_cast<QStandardItemModel*>(window->findChild<KeywordsSummaryTable*>()->model());
+    QHash<QString, qint64> lights;
+    for (int row = 0; row < summary->rowCount(); ++row)
+        lights.insert(summary->item(row, 0)->text(), summary->item(row, 0)->icon().cacheKey());
+    QCOMPARE(lights.value(QStringLiteral("blue widgets")),
+             RankCells::icon(QStringLiteral(":allUpdated.png")).cacheKey());
+    QCOMPARE(lights.value(QStringLiteral("red widgets")), RankCells::icon(QStringLiteral(":noUpdated.png")).cacheKey());
+
+    // The next command is accepted again, and its end is a finished run.
+    serveAsk(m_engines);
+    options->setShowPopupAfterProfilesAutoUpdated(false);
+    options->setAutoUpdateOnStartup(false);
     trigger(window.get(), "actionUpdate_All_Projects");
     QVERIFY(progressBar(window.get())->isVisible());
+    QVERIFY(waitForRunEnd(window.get()));
+    QCOMPARE(rowsOfDay(net, "widgets", today()), 1);
 }
 
 void TestMainWindowChecks::failedStoreIsNotReportedAsUpdated()
@@ -620,7 +725,8 @@ void TestMainWindowChecks::autoExport_data()
     QTest::newRow("unwritable folder") << "CSV" << -1 << true << ""
                                        << ""
                                        << "No report was exported: no report could be written into the folder "
-                                          "<b>%1</b>."
+                                          "<b>%1</b>.<p>The folder <b>%1</b> does not exist and could not be "
+                                          "created.</p>"
                                        << false;
     QTest::newRow("unknown format") << "csv" << -1 << false << ""
                                     << ""

@@ -84,6 +84,7 @@ private slots:
     void dataFileRoundTripIntoAnEmptyHome();
     void brokenDataFilesAreRefused_data();
     void brokenDataFilesAreRefused();
+    void listFileWritesEveryProfile_data();
     void listFileWritesEveryProfile();
     void listFileImport_data();
     void listFileImport();
@@ -286,8 +287,17 @@ void TestMainWindowProfileFiles::brokenDataFilesAreRefused()
     QVERIFY(m_window->isEnabled());
 }
 
+void TestMainWindowProfileFiles::listFileWritesEveryProfile_data()
+{
+    QTest::addColumn<bool>("diskFull");
+    QTest::newRow("written") << false;
+    // The preloaded stand-in of tests/fulldisk fails every write there.
+    QTest::newRow("disk full") << true;
+}
+
 void TestMainWindowProfileFiles::listFileWritesEveryProfile()
 {
+    QFETCH(bool, diskFull);
     openWindow(m_dataFile);
     SqlDb* store = SqlDb::instance();
     QVERIFY(store->duplicateProfiles({QStringLiteral("beta")}, {QStringLiteral("x")}, {kKey}));
@@ -301,6 +311,23 @@ void TestMainWindowProfileFiles::listFileWritesEveryProfile()
     DesktopOpenRecorder desktop;
     ModalSeam::queueAnswer(QMessageBox::Ok);
     ModalSeam::queueAnswer(path);
+    if (diskFull) {
+        ModalSeam::queueAnswer(QMessageBox::Ok);
+        qputenv("QUORVANE_TEST_FULL_FOLDER", folder.toLocal8Bit());
+        m_window->findChild<QAction*>(QStringLiteral("actionExport_Profile_To_File"))->trigger();
+        qunsetenv("QUORVANE_TEST_FULL_FOLDER");
+        QCOMPARE(titles(), QStringList({"Export Profiles as CSV File", "Export Profiles to File", "Disk Full"}));
+        const QString text = ModalSeam::lastCall().text;
+        QVERIFY2(text.startsWith(QStringLiteral("The disk of the folder <b>%1</b> is full.").arg(folder)),
+                 qPrintable(text));
+        QVERIFY2(text.endsWith(QLatin1String("The earlier file of that name was kept.")), qPrintable(text));
+        QFile kept(path);
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), QByteArray("an older list that is replaced"));
+        QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList({"profiles"}));
+        QVERIFY(desktop.urls().isEmpty());
+        return;
+    }
     ModalSeam::queueAnswer(QMessageBox::Open);
     m_window->findChild<QAction*>(QStringLiteral("actionExport_Profile_To_File"))->trigger();
     QCOMPARE(titles(), QStringList({"Export Profiles as CSV File", "Export Profiles to File", "Export Finished"}));
@@ -324,8 +351,14 @@ void TestMainWindowProfileFiles::listFileImport_data()
         << QByteArray("new.example/ ,blue  widgets, red widgets\r\n\r\n   \r\nsecond.example,\r\nnew.example,other\r\n")
         << QStringList()
         << QStringList({"stored.example:k", "new.example:blue widgets+red widgets", "second.example:"});
-    QTest::newRow("CR only is one line") << QByteArray("a.example,k1\rb.example,k2\r") << QStringList()
-                                         << QStringList({"stored.example:k", "a.example:k1 b.example+k2"});
+    QTest::newRow("CR only") << QByteArray("a.example,k1\rb.example,k2\r") << QStringList()
+                             << QStringList({"stored.example:k", "a.example:k1", "b.example:k2"});
+    const QString utf16Text = QStringLiteral("a.example,k\u00fc\n");
+    const QByteArray utf16(reinterpret_cast<const char*>(utf16Text.utf16()), utf16Text.size() * 2);
+    QTest::newRow("UTF-16 with its mark")
+        << QByteArray("\xFF\xFE") + utf16 << QStringList() << QStringList({"stored.example:k", "a.example:k\u00fc"});
+    QTest::newRow("UTF-16 without a mark: no text")
+        << utf16 << QStringList({"Invalid File"}) << QStringList({"stored.example:k"});
     QTest::newRow("stored address") << QByteArray("fresh.example,k\nstored.example/,k\n")
                                     << QStringList({"Profile Exist"}) << QStringList({"stored.example:k"});
 }

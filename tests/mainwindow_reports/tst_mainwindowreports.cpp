@@ -7,6 +7,7 @@
 
 #include "app/SummaryPictureSize.h"
 #include "core/ProgramClock.h"
+#include "tests/reports/PdfProbe.h"
 #include "tests/support/DesktopOpenRecorder.h"
 
 #include <QAbstractButton>
@@ -86,6 +87,8 @@ private slots:
     void pdfCommands();
     void quickPrint_data();
     void quickPrint();
+    void quickPrintOfAKeywordIsSharp_data();
+    void quickPrintOfAKeywordIsSharp();
     void summaryPictureSize_data();
     void summaryPictureSize();
 
@@ -358,6 +361,53 @@ void TestMainWindowReports::quickPrint()
                                                "<b>open</b> to view the folder!</p>")
                                     .arg(path, m_reports->path()));
     QCOMPARE(m_opened->urls(), QList<QUrl>{QUrl::fromLocalFile(m_reports->path())});
+}
+
+void TestMainWindowReports::quickPrintOfAKeywordIsSharp_data()
+{
+    QTest::addColumn<QSize>("screen");
+    QTest::newRow("laptop") << QSize(1366, 768);
+    QTest::newRow("large screen") << QSize(1920, 1080);
+}
+
+void TestMainWindowReports::quickPrintOfAKeywordIsSharp()
+{
+    QFETCH(QSize, screen);
+    const QString missingTools = PdfProbe::missingTools();
+    if (!missingTools.isEmpty())
+        QSKIP(qPrintable(QStringLiteral("poppler-utils is missing (%1)").arg(missingTools)));
+    ProgramClock::startAt(QDateTime(QDate(2010, 6, 12), QTime(9, 30)));
+    auto window = loadedWindow();
+    window->resize(screen);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    selectProfile(window.get(), 0, 1);
+    // No summary shown today: the window asks first.
+    ModalSeam::queueAnswer(QMessageBox::Yes);
+    ModalSeam::queueAnswer(QMessageBox::Ok);
+    window->findChild<QAbstractButton*>(QStringLiteral("toolButtonQuickKeywordPrint"))->click();
+    const PdfProbe probe(QDir(m_reports->path()).filePath(QStringLiteral("widgets-shop.com_red widgets_2010-05-12.pdf")));
+    probe.keepPages(QStringLiteral("window-quick-keyword-") + QTest::currentDataTag());
+    QCOMPARE(probe.pageCount(), 1);
+    const QSizeF paper = probe.pageSize(1);
+
+    // The month's chart to today: its labels are text on the page, the last
+    // Monday's too, inside the window's picture, at least as tall as on
+    // screen; and the picture is the window's at its size (the chart is not
+    // in it as pixels: the text would not be found).
+    const PdfProbe::Word lastLabel = probe.word(1, QStringLiteral("06/07/2010"));
+    QVERIFY2(!lastLabel.box.isNull(), qPrintable(probe.text(1)));
+    QVERIFY(probe.text(1).contains(QStringLiteral("05/17/2010")));
+    const QRectF picture(50, 180, paper.width() - 99, paper.height() - 220);
+    QVERIFY(picture.contains(lastLabel.box));
+    QVERIFY2(lastLabel.box.height() >= QFontInfo(window->font()).pixelSize() * 0.9,
+             qPrintable(QString::number(lastLabel.box.height())));
+    // Nothing beyond the rules' ends at either side.
+    const QImage page = probe.picture(1);
+    for (int y = 0; y < page.height(); ++y) {
+        for (const int x : {10, 47, page.width() - 47, page.width() - 10})
+            QCOMPARE(page.pixelColor(x, y), QColor(Qt::white));
+    }
 }
 
 void TestMainWindowReports::summaryPictureSize_data()

@@ -53,14 +53,15 @@ inline bool runSql(const QString& sql, const QVariantList& values = {})
     return query.exec();
 }
 
-// One stored check of a keyword's engine variant, daysAgo days before today.
+// One stored check of a keyword's engine variant, daysAgo days before today,
+// with the previous check a day earlier.
 inline bool addResult(const QString& url, const QString& keyword, const QString& engine, const QString& language,
                       int daysAgo, int rank, int previousRank, const QString& foundUrl = QString())
 {
-    return runSql(
-        QStringLiteral("INSERT INTO engines(keyword_id, engine_name, language, lup_rank, lup_url, lup_time, "
-                       "nup_rank, nup_url, nup_time, pro_url) VALUES (?, ?, ?, ?, '', '', ?, ?, ?, ?)"),
-        {keyword, engine, language, previousRank, rank, foundUrl, dayText(daysAgo) + QStringLiteral(" 09:00:00"), url});
+    return runSql(QStringLiteral("INSERT INTO engines(keyword_id, engine_name, language, lup_rank, lup_url, lup_time, "
+                                 "nup_rank, nup_url, nup_time, pro_url) VALUES (?, ?, ?, ?, '', ?, ?, ?, ?, ?)"),
+                  {keyword, engine, language, previousRank, dayText(daysAgo + 1) + QStringLiteral(" 09:00:00"), rank,
+                   foundUrl, dayText(daysAgo) + QStringLiteral(" 09:00:00"), url});
 }
 
 inline bool addKeyword(const QString& url, const QString& name, const QString& group = QString(),

@@ -354,7 +354,11 @@ void TestKeywordView::keywordWithoutResults()
     showKeyword(window.get(), {lonely, "lonely keyword"});
     RankTableWidget* table = detail(window.get());
     QCOMPARE(table->rowCount(), 1);
-    QCOMPARE(rowTexts(table, 0).mid(0, 5), (QStringList{"Google", "", "Not in 100", "Not in 100", "X"}));
+    // Never checked: no rank, no change, and no "Not in 100".
+    QCOMPARE(rowTexts(table, 0).mid(0, 5), (QStringList{"Google", "", "-", "-", "-"}));
+    for (int column :
+         {RankTableWidget::CurrentRankColumn, RankTableWidget::PreviousRankColumn, RankTableWidget::ChangeColumn})
+        QCOMPARE(table->item(0, column)->toolTip(), QStringLiteral("Not checked yet"));
     QCOMPARE(chart(window.get())->getLines().size(), 1);
 }
 
@@ -373,12 +377,14 @@ void TestKeywordView::storedResultUpdatesItsRowOnly()
     reported.nupUrl = QStringLiteral("http://shop.com/blue-new");
     reported.nupTime = ProgramClock::nowText();
     QVERIFY(window->session()->recordResult(reported));
-    QCOMPARE(rowTexts(table, 0).mid(2, 4), (QStringList{"1", "9", "8", "1"}));
+    // The views catch up with stored results a few times a second.
+    QTRY_COMPARE_WITH_TIMEOUT(rowTexts(table, 0).mid(2, 4), (QStringList{"1", "9", "8", "1"}), 2000);
     QCOMPARE(rowTexts(table, 0).at(7), QStringLiteral("http://shop.com/blue-new"));
     QCOMPARE(table->item(1, RankTableWidget::CurrentRankColumn), otherRow);
     reported.nupRank = 7;
     reported.nupUrl = QStringLiteral("http://shop.com/blue");
     QVERIFY(window->session()->recordResult(reported));
+    QTRY_COMPARE_WITH_TIMEOUT(rowTexts(table, 0).at(7), QStringLiteral("http://shop.com/blue"), 2000);
 }
 
 QTEST_MAIN(TestKeywordView)

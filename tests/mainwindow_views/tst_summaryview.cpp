@@ -7,10 +7,12 @@
 #include "ViewsFixture.h"
 
 #include "app/RankCells.h"
+#include "app/WebAddresses.h"
 #include "core/model/EngineItem.h"
 #include "core/model/Keyword.h"
 #include "dialogs/summary/KeywordsSummaryTable.h"
 #include "dialogs/summary/SummaryInfoBar.h"
+#include "tests/support/DesktopOpenRecorder.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -94,6 +96,7 @@ private slots:
     void profileShowsItsSummary();
     void rankCells_data();
     void rankCells();
+    void failedCellOpensItsHelp();
     void changeCells_data();
     void changeCells();
     void updateLights();
@@ -106,6 +109,7 @@ private slots:
     void sortsByRank();
     void keywordClickShowsTheKeyword();
     void storedResultUpdatesItsRowOnly();
+    void neverCheckedShowsNotCheckedUntilItsResult();
 
 private:
     ViewsBench m_bench;
@@ -134,9 +138,9 @@ void TestSummaryView::profileShowsItsSummary()
     QCOMPARE(summary.cell("blue", googleColumn)->text(), QStringLiteral("7"));
     QCOMPARE(summary.cell("blue", yahooColumn)->text(), QStringLiteral("45"));
     QCOMPARE(summary.cell("blue", bingColumn)->text(), QStringLiteral("25"));
-    // zeta has a Google result only: its other cells stay empty.
+    // zeta has a Google result only: its other variants were never checked.
     QCOMPARE(summary.cell("zeta", googleColumn)->text(), QStringLiteral("13"));
-    QCOMPARE(summary.cell("zeta", bingColumn)->text(), QStringLiteral("Not in 100"));
+    QCOMPARE(summary.cell("zeta", bingColumn)->text(), QStringLiteral("-"));
 
     QCOMPARE(window->findChild<QLabel*>(QStringLiteral("labelProKeywordInfo"))->text(),
              QStringLiteral("(<b>shop.com</b>-5) Profile Average Trends"));
@@ -183,6 +187,25 @@ void TestSummaryView::rankCells()
     QCOMPARE(cell->data(Qt::TextAlignmentRole).toInt(), alignment);
     QCOMPARE(iconKey(cell) == RankCells::icon(QStringLiteral(":notice.png")).cacheKey(), notice);
     QCOMPARE(cell->toolTip(), notice ? QStringLiteral("Click here to see why") : QString());
+}
+
+// "Click here to see why": a click on a failed check's cell opens the help
+// on failed updates; other cells open nothing.
+void TestSummaryView::failedCellOpensItsHelp()
+{
+    DesktopOpenRecorder opened;
+    auto window = loadedWindow();
+    const Summary summary = show(window.get(), {shop});
+    const auto click = [&](const char* keyword, int column) {
+        const QModelIndex index = summary.model->indexFromItem(summary.cell(keyword, column));
+        summary.table->scrollTo(index);
+        QTest::mouseClick(summary.table->viewport(), Qt::LeftButton, {}, summary.table->visualRect(index).center());
+    };
+    click("blue", googleColumn);
+    click("red", googleColumn);
+    QVERIFY(opened.urls().isEmpty());
+    click("red", bingColumn);
+    QCOMPARE(opened.urls(), QList<QUrl>{QUrl(QString::fromLatin1(WebAddresses::kUpdateFailedHelp))});
 }
 
 void TestSummaryView::changeCells_data()
@@ -390,7 +413,8 @@ void TestSummaryView::storedResultUpdatesItsRowOnly()
     reported.nupTime = ProgramClock::nowText();
     QVERIFY(window->session()->recordResult(reported));
 
-    QCOMPARE(summary.cell("blue", googleColumn)->text(), QStringLiteral("2"));
+    // The views catch up with stored results a few times a second.
+    QTRY_COMPARE_WITH_TIMEOUT(summary.cell("blue", googleColumn)->text(), QStringLiteral("2"), 2000);
     QCOMPARE(summary.cell("blue", googleColumn + 1)->text(), QStringLiteral("+7"));
     QCOMPARE(rebuilds.count(), 0);
     QCOMPARE(summary.cell("red", googleColumn), otherRow);
@@ -398,6 +422,36 @@ void TestSummaryView::storedResultUpdatesItsRowOnly()
     // Put the stored row back for the other cases.
     reported.nupRank = 7;
     QVERIFY(window->session()->recordResult(reported));
+    QTRY_COMPARE_WITH_TIMEOUT(summary.cell("blue", googleColumn)->text(), QStringLiteral("7"), 2000);
+}
+
+// A keyword no check has reached yet (a new profile during its first run)
+// shows "-", "Not checked yet", never "Not in 100"; its first result shows
+// the rank, and the change stays empty without an earlier check.
+void TestSummaryView::neverCheckedShowsNotCheckedUntilItsResult()
+{
+    auto window = loadedWindow();
+    const Summary summary = show(window.get(), {lonely});
+    const QStandardItem* rank = summary.cell(QStringLiteral("lonely keyword"), 1);
+    const QStandardItem* change = summary.cell(QStringLiteral("lonely keyword"), 2);
+    QCOMPARE(rank->text(), QStringLiteral("-"));
+    QCOMPARE(rank->toolTip(), QStringLiteral("Not checked yet"));
+    QCOMPARE(change->text(), QStringLiteral("-"));
+    QCOMPARE(change->toolTip(), QStringLiteral("Not checked yet"));
+
+    EngineItem reported;
+    reported.proUrl = lonely;
+    reported.keywordId = QStringLiteral("lonely keyword");
+    reported.engineName = QStringLiteral("Google");
+    reported.language = QStringLiteral("USA_English");
+    reported.nupRank = 0;
+    reported.nupTime = ProgramClock::nowText();
+    QVERIFY(window->session()->recordResult(reported));
+    // A stored 0 is a result: "Not in 100" (the view catches up within a
+    // fraction of a second).
+    QTRY_COMPARE_WITH_TIMEOUT(summary.cell(QStringLiteral("lonely keyword"), 1)->text(), QStringLiteral("Not in 100"),
+                              2000);
+    QCOMPARE(summary.cell(QStringLiteral("lonely keyword"), 2)->text(), QStringLiteral("-"));
 }
 
 QTEST_MAIN(TestSummaryView)

@@ -34,6 +34,8 @@ QString runProgram(const TemporaryHome& home, int quitAfterMs, int* exitCode)
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     environment.insert(QStringLiteral("QUORVANE_QUIT_AFTER_MS"), QString::number(quitAfterMs));
     environment.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("quorvane.*.debug=false"));
+    // "profiles loaded in" is a line of the asked-for log.
+    environment.insert(QStringLiteral("QUORVANE_VERBOSE"), QStringLiteral("1"));
     process.setProcessEnvironment(environment);
     process.start(QStringLiteral(QUORVANE_EXECUTABLE), {QStringLiteral("-forcenewinstance")});
     if (!process.waitForStarted(5000) || !process.waitForFinished(30000)) {

@@ -8,6 +8,7 @@
 #include "dialogs/profiles/DialogNewProject.h"
 #include "dialogs/profiles/GetMetaKeywordsDialog.h"
 #include "gui/ModalSeam.h"
+#include "gui/ScreenFitFilter.h"
 #include "tests/profiledialogs/ChooserDriver.h"
 #include "tests/profiledialogs/PopupMenus.h"
 #include "tests/profiledialogs/StrictSeam.h"
@@ -18,6 +19,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScreen>
 #include <QTextEdit>
 #include <QtTest>
 
@@ -52,6 +54,7 @@ private slots:
     void autoDetectAppendsTheTickedWords();
     void keywordBoxUnchangedWhenDetectionFailsOrIsCancelled_data();
     void keywordBoxUnchangedWhenDetectionFailsOrIsCancelled();
+    void opensInsideAScreenSmallerThanItsForm();
 
 private:
     struct Opened
@@ -389,6 +392,36 @@ void DialogNewProjectTest::keywordBoxUnchangedWhenDetectionFailsOrIsCancelled()
     QCOMPARE(ModalSeam::calls().size(), message.isEmpty() ? 0 : 1);
     if (!message.isEmpty())
         QCOMPARE(ModalSeam::lastCall().title, message);
+}
+
+// On a screen smaller than the form (and than a minimum size the form asks
+// for), the program's screen fit opens the dialog inside the screen with OK,
+// Cancel and the immediate update still inside it and OK still working.
+void DialogNewProjectTest::opensInsideAScreenSmallerThanItsForm()
+{
+    ScreenFitFilter fit;
+    qApp->installEventFilter(&fit);
+    DialogNewProject dialog(m_store);
+    const QRect available = dialog.screen()->availableGeometry();
+    dialog.setMinimumSize(available.size() + QSize(200, 200));
+    dialog.resize(available.size() + QSize(300, 300));
+    dialog.move(available.topLeft() + QPoint(150, 150));
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QVERIFY2(available.contains(dialog.frameGeometry()),
+             qPrintable(QStringLiteral("%1x%2 at %3,%4").arg(dialog.width()).arg(dialog.height()).arg(dialog.x())
+                            .arg(dialog.y())));
+    for (const char* name : {"pushButtonOk", "pushButtonCancel", "checkBoxUpdateImmediately"}) {
+        const QWidget* control = dialog.findChild<QWidget*>(QString::fromLatin1(name));
+        QVERIFY2(control && control->isVisible(), name);
+        QVERIFY2(dialog.rect().contains(QRect(control->mapTo(&dialog, QPoint(0, 0)), control->size())), name);
+    }
+    QTest::keyClicks(dialog.findChild<QLineEdit*>(QStringLiteral("lineEditSiteUrl")), QStringLiteral("small.example"));
+    typeKeywordLines(dialog.findChild<QTextEdit*>(QStringLiteral("textEditKeywords")), {QStringLiteral("shoes")});
+    const ChooserDriver chooser(&dialog, "treeWidgetSearchEngine", "treeWidget");
+    chooser.toggle(QStringLiteral("Google_USA_English"));
+    clickOk(dialog);
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
 }
 
 QTEST_MAIN(DialogNewProjectTest)

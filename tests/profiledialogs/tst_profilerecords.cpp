@@ -137,16 +137,16 @@ void ProfileRecordsTest::newProfileFromTheDialogIsStoredExactly()
              (QList<QVariantList>{
                  {url, QStringLiteral("O'Brien's shop"), QStringLiteral("2024-05-06 07:08:09")},
                  {url, QStringLiteral(" seo; DROP TABLE projects"), QStringLiteral("2024-05-06 07:08:09")}}));
-    QCOMPARE(
-        rows(QStringLiteral("SELECT keyword_id, engine_name, language, nup_rank, lup_rank, nup_time, "
-                            "nup_url, lup_time FROM engines WHERE pro_url=? ORDER BY id"),
-             {url}),
-        (QList<QVariantList>{
-            {QStringLiteral("O'Brien's shop"), "Google", "USA_English", 0, 0, "2024-05-06 07:08:09", "", ""},
-            {QStringLiteral("O'Brien's shop"), "Bing", "Canada_French", 0, 0, "2024-05-06 07:08:09", "", ""},
-            {QStringLiteral(" seo; DROP TABLE projects"), "Google", "USA_English", 0, 0, "2024-05-06 07:08:09", "", ""},
-            {QStringLiteral(" seo; DROP TABLE projects"), "Bing", "Canada_French", 0, 0, "2024-05-06 07:08:09", "",
-             ""}}));
+    // One empty row per keyword and variant, without a time: no check has
+    // stored a rank yet, so none shows as "Not in 100".
+    QCOMPARE(rows(QStringLiteral("SELECT keyword_id, engine_name, language, nup_rank, lup_rank, nup_time, "
+                                 "nup_url, lup_time FROM engines WHERE pro_url=? ORDER BY id"),
+                  {url}),
+             (QList<QVariantList>{
+                 {QStringLiteral("O'Brien's shop"), "Google", "USA_English", 0, 0, "", "", ""},
+                 {QStringLiteral("O'Brien's shop"), "Bing", "Canada_French", 0, 0, "", "", ""},
+                 {QStringLiteral(" seo; DROP TABLE projects"), "Google", "USA_English", 0, 0, "", "", ""},
+                 {QStringLiteral(" seo; DROP TABLE projects"), "Bing", "Canada_French", 0, 0, "", "", ""}}));
     // The store's own loaders see the new profile as it was made.
     QCOMPARE(m_store->profilesList(), QStringList{url});
     QCOMPARE(m_store->fullEngineListByProject(url), (QStringList{kGoogle, kBing}));

@@ -185,8 +185,7 @@ void TestDialogExportProfileData::okRefuses_data()
                                                     "please choose a valid folder to export your profile!"});
     QTest::newRow("a file, not a folder")
         << QStringLiteral("<file>") << false
-        << QStringList({"Create File Error", "Cannot create file, please make sure the export dir is "
-                                             "valid."});
+        << QStringList({"Folder Missing", "The folder <b>%1</b> does not exist and could not be created."});
 }
 
 void TestDialogExportProfileData::okRefuses()
@@ -208,7 +207,11 @@ void TestDialogExportProfileData::okRefuses()
     dialog.show();
     QTest::mouseClick(child<QPushButton>(dialog, "pushButtonOk"), Qt::LeftButton);
     QTRY_COMPARE(ModalSeam::calls().size(), 1);
-    QCOMPARE(QStringList({ModalSeam::lastCall().title, ModalSeam::lastCall().text}), box);
+    // A box about the folder names it; the file follows.
+    const QString text = ModalSeam::lastCall().text;
+    QCOMPARE(ModalSeam::lastCall().title, box.at(0));
+    QVERIFY2(text == box.at(1) || text.startsWith(box.at(1).arg(folder.toHtmlEscaped()) + QLatin1Char(' ')),
+             qPrintable(text));
     // The dialog stays open for another try.
     QVERIFY(dialog.isVisible());
     QCOMPARE(QDir(m_folder).entryList(QDir::Files).size(), folder.endsWith(QLatin1String("plain")) ? 1 : 0);

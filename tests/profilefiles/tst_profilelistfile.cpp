@@ -1,5 +1,6 @@
 // The profile list file: what a line means when read, the exact bytes
 // written, and the text of files in other encodings.
+#include "core/BoundedTextFile.h"
 #include "dialogs/profilefiles/ProfileListFile.h"
 
 #include <QtTest>
@@ -25,7 +26,7 @@ void TestProfileListFile::readsLines_data()
     QTest::newRow("LF") << "a.com,k1,k2\nb.com,k3\n" << QStringList({"a.com|a.com|k1+k2", "b.com|b.com|k3"});
     QTest::newRow("CRLF and blank lines") << "a.com,k1\r\n\r\n\r\nb.com,k3\r\n   \r\n"
                                           << QStringList({"a.com|a.com|k1", "b.com|b.com|k3"});
-    QTest::newRow("CR only is one line") << "a.com,k1\rb.com,k2\r" << QStringList({"a.com|a.com|k1 b.com+k2"});
+    QTest::newRow("CR only") << "a.com,k1\rb.com,k2\r" << QStringList({"a.com|a.com|k1", "b.com|b.com|k2"});
     QTest::newRow("blanks simplified") << "  www.a.com/ ,  blue   widgets ,red\twidgets\n"
                                        << QStringList({"www.a.com/ |www.a.com|blue widgets+red widgets"});
     QTest::newRow("one slash of two") << "a.com//,k\n" << QStringList({"a.com//|a.com/|k"});
@@ -59,7 +60,7 @@ void TestProfileListFile::writesSortedLines()
 void TestProfileListFile::writtenFileReadsBack()
 {
     const QByteArray bytes = ProfileListFile::write({{"www.b.com", {"z", "a b"}}, {"www.a.com", {}}});
-    const QList<ProfileListFile::Entry> entries = ProfileListFile::read(ProfileListFile::decode(bytes));
+    const QList<ProfileListFile::Entry> entries = ProfileListFile::read(BoundedTextFile::decode(bytes));
     QCOMPARE(entries.size(), 2);
     QCOMPARE(entries.at(0).url, QStringLiteral("www.a.com"));
     QVERIFY(entries.at(0).keywords.isEmpty());
@@ -82,7 +83,7 @@ void TestProfileListFile::decodesBytes()
 {
     QFETCH(QByteArray, bytes);
     QFETCH(QString, text);
-    QCOMPARE(ProfileListFile::decode(bytes), text);
+    QCOMPARE(BoundedTextFile::decode(bytes), text);
 }
 
 QTEST_GUILESS_MAIN(TestProfileListFile)

@@ -396,6 +396,8 @@ void TestDialogProxyManage::importRefusals_data()
     QTest::newRow("too large") << "large"
                                << "The file <b>%1</b> is larger than 64 KB: it is not a proxy list.";
     QTest::newRow("empty file") << "empty" << QString();
+    QTest::newRow("UTF-16 without a byte-order mark") << "utf-16"
+                                                      << "Can not read the file <b>%1</b>.";
 }
 
 void TestDialogProxyManage::importRefusals()
@@ -413,6 +415,12 @@ void TestDialogProxyManage::importRefusals()
             path = m_files->path() + QStringLiteral("/a<b>");
         else if (kind == QLatin1String("large"))
             path = writeFile(QByteArray(ProxyListFile::maxBytes, '\n') + "10.4.0.1,80,USA\n");
+        else if (kind == QLatin1String("utf-16"))
+            path = writeFile(QByteArray("1\0.\0"
+                                        "2\0,\0"
+                                        "8\0"
+                                        "0\0\n\0",
+                                        14));
         else
             path = writeFile(QByteArray());
         if (kind == QLatin1String("folder"))

@@ -164,8 +164,7 @@ void TestManageProxyWindow::replacedListLivesUntilTheRunEnds()
     QVERIFY(allAlive(before));
     QCOMPARE(proxiesOf(service).size(), 2);
 
-    window->findChild<QPushButton*>(QStringLiteral("pushButtonCancelUpdateProfiles"))->click();
-    QVERIFY(waitForRunEnd(window.get(), 5000));
+    QVERIFY(cancelRunAndWaitForItsEnd(window.get()));
     QVERIFY(QTest::qWaitFor([&] { return allGone(before); }, 2000));
     QCOMPARE(proxiesOf(service).size(), 1);
 }

@@ -74,12 +74,15 @@ void TestProxyListFile::parse_data()
                                          << "[1.1.1.1|80|USA||]" << 1;
     QTest::newRow("blank and comma-only lines")
         << QByteArray("\n\n , , \n\r\n1.1.1.1,80,USA\n,,,\n") << "[1.1.1.1|80|USA||]" << 2;
-    QByteArray cutByZero("1.1.1.1,80,USA\n2.2.2.2,80");
-    cutByZero.append('\0');
-    cutByZero.append("\n3.3.3.3,81\n");
-    QTest::newRow("reading stops at a zero byte") << cutByZero << "[1.1.1.1|80|USA||] [2.2.2.2|80|||]" << 0;
-    QTest::newRow("carriage returns alone: one line")
-        << QByteArray("1.1.1.1,80,USA\r2.2.2.2,81,Germany\r") << "[1.1.1.1|80|USA\r2.2.2.2|81|Germany]" << 0;
+    QTest::newRow("carriage returns alone end lines") << QByteArray("1.1.1.1,80,USA,u,secret\r2.2.2.2,81,Germany\r")
+                                                      << "[1.1.1.1|80|USA|u|secret] [2.2.2.2|81|Germany||]" << 0;
+    QTest::newRow("UTF-16 after its byte-order mark") << QByteArray("\xFF\xFE"
+                                                                    "1\0.\0"
+                                                                    "2\0,\0"
+                                                                    "8\0"
+                                                                    "0\0\n\0",
+                                                                    16)
+                                                      << "[1.2|80|||]" << 0;
     QTest::newRow("empty file") << QByteArray() << "" << 0;
     QTest::newRow("line feeds only") << QByteArray("\n\n\n") << "" << 0;
 }
@@ -90,7 +93,7 @@ void TestProxyListFile::parse()
     QFETCH(QString, entries);
     QFETCH(int, skipped);
     ProxyListFile file;
-    file.parse(bytes);
+    QCOMPARE(file.parse(bytes), ProxyListFile::Status::Read);
     QCOMPARE(describe(file.entries()), entries);
     QCOMPARE(file.skippedLines(), skipped);
 }

@@ -62,6 +62,7 @@ private slots:
     void okWritesTheReport();
     void refusalsKeepTheDialogOpen_data();
     void refusalsKeepTheDialogOpen();
+    void startsInTheFolderLastUsed();
     void screenshot();
 };
 
@@ -263,11 +264,11 @@ void TestDialogGraphicPdf::refusalsKeepTheDialogOpen_data()
         << "No Group"
         << "There is not any group in profile bluewidget.net, please add a new group for profile first!";
     QTest::newRow("basic not written") << "Basic" << shop << false << QDate(2010, 6, 12) << "unwritable"
-                                       << "Invalid File Name!"
-                                       << "File name is invalid, can not";
+                                       << "Folder Missing"
+                                       << "The folder <b>";
     QTest::newRow("graphic not written") << "Graphic" << shop << true << QDate(2010, 6, 12) << "unwritable"
-                                         << "Invalid File Name!"
-                                         << "File name is invalid, can not";
+                                         << "Folder Missing"
+                                         << "The folder <b>";
 }
 
 void TestDialogGraphicPdf::refusalsKeepTheDialogOpen()
@@ -294,6 +295,39 @@ void TestDialogGraphicPdf::refusalsKeepTheDialogOpen()
     expectRefusedTwice(dialog, "pushButtonOK", boxTitle, boxText);
     QCOMPARE(ReportFixture::entries(f.exportDir()), QStringList());
     ProgramOptions::instance()->setDefault();
+}
+
+void TestDialogGraphicPdf::startsInTheFolderLastUsed()
+{
+    ReportDialogFixture f;
+    auto used = std::make_unique<QTemporaryDir>();
+    const QString usedFolder = used->filePath(QStringLiteral("client reports"));
+    {
+        DialogGraphicPdf dialog(nullptr);
+        // The options' folder until a report went elsewhere.
+        QCOMPARE(dialog.saveDir(), f.exportDir());
+        dialog.setCurrentProfile(ReportDialogFixture::shop);
+        dialog.setExportTemplate(QStringLiteral("Basic"));
+        child<QLineEdit>(&dialog, "lineEditExportFolder")->setText(usedFolder);
+        dialog.show();
+        ReportDialogFixture::click(&dialog, "pushButtonOK");
+        QVERIFY(ReportDialogFixture::waitForReportEnd(&dialog));
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        // The folder did not exist: it was made for the report.
+        QCOMPARE(ReportFixture::entries(usedFolder).size(), 1);
+    }
+    {
+        DialogGraphicPdf dialog(nullptr);
+        QCOMPARE(dialog.saveDir(), usedFolder);
+        ModalSeam::queueAnswer(QString());
+        ReportDialogFixture::click(&dialog, "pushButtonChooseFolder");
+        QCOMPARE(ModalSeam::lastCall().directory, usedFolder);
+        QCOMPARE(dialog.saveDir(), usedFolder);
+    }
+    // A folder gone since is no place to start in.
+    used.reset();
+    DialogGraphicPdf dialog(nullptr);
+    QCOMPARE(dialog.saveDir(), f.exportDir());
 }
 
 void TestDialogGraphicPdf::screenshot()

@@ -205,16 +205,16 @@ void TestDialogReportExport::refusalsKeepTheDialogOpen_data()
                                       << "No Data" << noData;
     QTest::newRow("HTML not written") << "HTML"
                                       << "radioButtonWeekly" << QDate(2010, 6, 12) << "unwritable"
-                                      << "Invalid File Name!"
-                                      << "File name is invalid, can not";
+                                      << "Folder Missing"
+                                      << "The folder <b>";
     QTest::newRow("CSV not written") << "CSV"
                                      << "radioButtonDaily" << QDate(2010, 6, 12) << "unwritable"
-                                     << "Invalid File Name!"
-                                     << "File name is invalid, can not";
+                                     << "Folder Missing"
+                                     << "The folder <b>";
     QTest::newRow("PDF not written") << "PDF"
                                      << "radioButtonCustomize" << QDate(2010, 6, 12) << "unwritable"
-                                     << "Invalid File Name!"
-                                     << "File name is invalid, can not";
+                                     << "Folder Missing"
+                                     << "The folder <b>";
 }
 
 void TestDialogReportExport::refusalsKeepTheDialogOpen()

@@ -1,5 +1,7 @@
 #include "tests/reports/PdfProbe.h"
 
+#include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -9,7 +11,7 @@
 namespace {
 
 const QStringList kTools{QStringLiteral("pdfinfo"), QStringLiteral("pdftotext"), QStringLiteral("pdftoppm"),
-                         QStringLiteral("pdffonts")};
+                         QStringLiteral("pdffonts"), QStringLiteral("pdfimages")};
 
 QStringList pageArguments(int page)
 {
@@ -103,6 +105,30 @@ QImage PdfProbe::picture(int page) const
     return page >= 1 && page <= m_pictures.size() ? m_pictures.at(page - 1) : QImage();
 }
 
+QImage PdfProbe::picture(int page, int dotsPerInch) const
+{
+    QTemporaryDir folder;
+    const QString prefix = folder.filePath(QStringLiteral("page"));
+    run(QStringLiteral("pdftoppm"), pageArguments(page) << QStringLiteral("-r") << QString::number(dotsPerInch)
+                                                        << QStringLiteral("-singlefile") << QStringLiteral("-png")
+                                                        << m_path << prefix);
+    return QImage(prefix + QStringLiteral(".png"));
+}
+
+QList<QSize> PdfProbe::images(int page) const
+{
+    // Two header lines, then: page, number, type, width, height, ...
+    const QStringList lines = run(QStringLiteral("pdfimages"), pageArguments(page) << QStringLiteral("-list") << m_path)
+                                  .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QList<QSize> sizes;
+    for (qsizetype i = 2; i < lines.size(); ++i) {
+        const QStringList fields = lines.at(i).simplified().split(QLatin1Char(' '));
+        if (fields.size() > 4 && fields.at(2) == QLatin1String("image"))
+            sizes << QSize(fields.at(3).toInt(), fields.at(4).toInt());
+    }
+    return sizes;
+}
+
 QColor PdfProbe::pixel(int page, int x, int y) const
 {
     const QImage image = picture(page);
@@ -136,4 +162,17 @@ QStringList PdfProbe::fonts() const
     for (qsizetype i = 2; i < lines.size(); ++i)
         fonts << lines.at(i).simplified();
     return fonts;
+}
+
+void PdfProbe::keepPages(const QString& name) const
+{
+    const QString folder = qEnvironmentVariable("QUORVANE_KEEP_PAGES");
+    if (folder.isEmpty())
+        return;
+    QDir().mkpath(folder);
+    for (int page = 1; page <= pageCount(); ++page)
+        picture(page).save(QStringLiteral("%1/%2-%3.png").arg(folder, name).arg(page));
+    const QString copy = QStringLiteral("%1/%2.pdf").arg(folder, name);
+    QFile::remove(copy);
+    QFile::copy(m_path, copy);
 }

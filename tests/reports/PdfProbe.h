@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QList>
 #include <QRectF>
+#include <QSize>
 #include <QSizeF>
 #include <QString>
 #include <QStringList>
@@ -12,7 +13,7 @@
 // poppler's tools: pages and their size (pdfinfo), the words with their boxes
 // in points from the page's top-left corner (pdftotext -bbox), the page as a
 // picture at 72 dots per inch, so that a pixel is a point (pdftoppm -r 72),
-// and the fonts (pdffonts).
+// the pictures placed on it (pdfimages) and the fonts (pdffonts).
 class PdfProbe
 {
 public:
@@ -26,6 +27,7 @@ public:
     static QString missingTools();
 
     explicit PdfProbe(const QString& pdfPath);
+    QString path() const { return m_path; }
 
     int pageCount() const;
     QSizeF pageSize(int page) const;
@@ -37,12 +39,20 @@ public:
     Word word(int page, const QString& text) const;
     // The page painted at 72 dots per inch.
     QImage picture(int page) const;
+    // The page painted finer, for what one pixel a point cannot show (how
+    // thick a rule is).
+    QImage picture(int page, int dotsPerInch) const;
+    // The pictures placed on a page, by their size in pixels (pdfimages).
+    QList<QSize> images(int page) const;
     QColor pixel(int page, int x, int y) const;
     // The strongest colour inside box: the pixel furthest from white, so the
     // colour a text or a rule was drawn in; white when the box is empty.
     QColor ink(int page, const QRectF& box) const;
     // One line per font: name, type, embedded ("yes"/"no").
     QStringList fonts() const;
+    // Saves the pages as PNG pictures, and the file itself, under name when
+    // QUORVANE_KEEP_PAGES names a folder, to be looked at.
+    void keepPages(const QString& name) const;
 
 private:
     QString run(const QString& program, const QStringList& arguments) const;

@@ -6,6 +6,7 @@
 #include "tests/reports/ReportFixture.h"
 
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QTest>
 
@@ -72,18 +73,6 @@ public:
         return report;
     }
 
-    // Saves the pages of a report as PNG pictures when QUORVANE_KEEP_PAGES
-    // names a folder, to be looked at.
-    static void keepPages(const PdfProbe& probe, const QString& name)
-    {
-        const QString folder = qEnvironmentVariable("QUORVANE_KEEP_PAGES");
-        if (folder.isEmpty())
-            return;
-        QDir().mkpath(folder);
-        for (int page = 1; page <= probe.pageCount(); ++page)
-            probe.picture(page).save(QStringLiteral("%1/%2-%3.png").arg(folder, name).arg(page));
-    }
-
 private:
     QTemporaryDir m_pictures;
 };
@@ -122,6 +111,41 @@ inline bool isRed(const QColor& c)
 inline bool isBlack(const QColor& c)
 {
     return c.red() < 90 && c.green() < 90 && c.blue() < 90;
+}
+
+// Any pixel of about colour in the area.
+inline bool holdsColour(const QImage& page, const QRect& area, const QColor& colour)
+{
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            if (isNear(page.pixelColor(x, y), colour))
+                return true;
+        }
+    }
+    return false;
+}
+
+// A horizontal rule across column x of a page painted at scale pixels a
+// point: how many pixel rows it darkens within 3 points of y, and its
+// darkest colour there.
+struct RuleLook
+{
+    int rows = 0;
+    QColor darkest = Qt::white;
+};
+
+inline RuleLook ruleAt(const QImage& page, int scale, qreal x, qreal y)
+{
+    RuleLook look;
+    const int column = qRound(x * scale);
+    for (int row = qRound((y - 3) * scale); row <= qRound((y + 3) * scale); ++row) {
+        const QColor colour = page.pixelColor(column, row);
+        if (colour.lightness() < 160)
+            ++look.rows;
+        if (colour.lightness() < look.darkest.lightness())
+            look.darkest = colour;
+    }
+    return look;
 }
 
 // Keyword names that sort as they are numbered and read as one word.

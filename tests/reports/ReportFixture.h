@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QTemporaryDir>
 #include <QTest>
@@ -76,16 +77,19 @@ public:
         return keyword;
     }
 
-    // One stored check result; engineKey as "Google_USA_English".
+    // One stored check result; engineKey as "Google_USA_English". The
+    // previous check was made at previousTime (none when it is empty).
     void addResult(const QString& url, const QString& keyword, const QString& engineKey, int nupRank, int lupRank,
-                   const QString& time, const QString& nupUrl = QString())
+                   const QString& time, const QString& nupUrl = QString(),
+                   const QString& previousTime = QStringLiteral("2010-06-01 08:00:00"))
     {
         const qsizetype separator = engineKey.indexOf(QLatin1Char('_'));
         StoreFixture::rows(
             dataFile(),
-            QStringLiteral("INSERT INTO engines(keyword_id, engine_name, language, lup_rank, nup_rank, "
-                           "nup_url, nup_time, pro_url) VALUES(?, ?, ?, ?, ?, ?, ?, ?)"),
-            {keyword, engineKey.left(separator), engineKey.mid(separator + 1), lupRank, nupRank, nupUrl, time, url});
+            QStringLiteral("INSERT INTO engines(keyword_id, engine_name, language, lup_rank, lup_time, nup_rank, "
+                           "nup_url, nup_time, pro_url) VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+            {keyword, engineKey.left(separator), engineKey.mid(separator + 1), lupRank, previousTime, nupRank, nupUrl,
+             time, url});
     }
 
     // A report of the profile at url for the day 2010-06-12, ranks 0 to
@@ -122,6 +126,22 @@ public:
         QCOMPARE(call.kind, ModalSeam::Kind::Warning);
         QCOMPARE(call.title, QStringLiteral("Invalid File Name!"));
         QCOMPARE(call.text, text);
+        QCOMPARE(call.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+        QVERIFY(ModalSeam::errors().isEmpty());
+    }
+
+    // Expects exactly one warning box titled title (such as "Folder Missing",
+    // "Disk Full") whose text names the folder and the file, both in bold.
+    static void expectFileFailureWarning(const QString& title, const QString& path)
+    {
+        QCOMPARE(ModalSeam::calls().size(), 1);
+        const ModalSeam::Call call = ModalSeam::lastCall();
+        QCOMPARE(call.kind, ModalSeam::Kind::Warning);
+        QCOMPARE(call.title, title);
+        const QString folder = QFileInfo(path).absolutePath();
+        QVERIFY2(call.text.contains(QStringLiteral("<b>%1</b>").arg(folder.toHtmlEscaped())), qPrintable(call.text));
+        QVERIFY2(call.text.contains(QStringLiteral("<b>%1</b>").arg(path.toHtmlEscaped())), qPrintable(call.text));
+        QVERIFY2(!call.text.contains(QLatin1String("invalid")), qPrintable(call.text));
         QCOMPARE(call.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
         QVERIFY(ModalSeam::errors().isEmpty());
     }

@@ -3,6 +3,7 @@
 #include "reports/Report.h"
 #include "tests/reports/ReportFixture.h"
 
+#include <QSignalSpy>
 #include <QStringDecoder>
 #include <QtTest>
 
@@ -54,6 +55,8 @@ private slots:
     void laterExportReplacesTheFile();
     void unwritableFile_data();
     void unwritableFile();
+    void fromTheEventLoop_data();
+    void fromTheEventLoop();
 
 private:
     // The report of the shop profile for 2010-06-12, ranks 0 to 30.
@@ -241,7 +244,8 @@ void TestReportCsv::unwritableFile()
         folder = plain.fileName();
     }
     const auto report = shopReport(folder);
-    ModalSeam::queueAnswer(QMessageBox::Ok);
+    if (throughAFile)
+        ModalSeam::queueAnswer(QMessageBox::Ok);
     bool written = true;
     switch (exportCall) {
     case 0:
@@ -257,14 +261,71 @@ void TestReportCsv::unwritableFile()
         written = report->doExportAllBasicCSV();
         break;
     }
-    QVERIFY(!written);
-    QVERIFY(report->reportExportFileName().isEmpty());
     const QString name = exportCall % 2 ? QStringLiteral("All profiles(2010-06-12).csv")
                                         : QStringLiteral("shop.example(2010-06-12).csv");
-    ReportFixture::expectInvalidFileNameWarning(
-        QStringLiteral("File name is invalid, can not write the file <b>%1/%2</b>, please set a valid file name!")
-            .arg(folder, name));
-    QVERIFY(!QFileInfo::exists(folder + QLatin1Char('/') + name));
+    const QString path = folder + QLatin1Char('/') + name;
+    if (!throughAFile) {
+        // A missing folder is made, as the automatic export makes its own.
+        QVERIFY(written);
+        QCOMPARE(report->reportExportFileName(), path);
+        QVERIFY(ReportFixture::readBytes(path).startsWith("\xff\xfe"));
+        QVERIFY(ModalSeam::calls().isEmpty());
+        return;
+    }
+    QVERIFY(!written);
+    QVERIFY(report->reportExportFileName().isEmpty());
+    ReportFixture::expectFileFailureWarning(QStringLiteral("Folder Missing"), path);
+    QVERIFY(!QFileInfo::exists(path));
+}
+
+void TestReportCsv::fromTheEventLoop_data()
+{
+    QTest::addColumn<bool>("cancel");
+    QTest::newRow("written") << false;
+    QTest::newRow("cancelled") << true;
+}
+
+void TestReportCsv::fromTheEventLoop()
+{
+    // Written a keyword at a time from the event loop, as the report dialog
+    // runs it: the same bytes as within the call, progress by keywords, and
+    // Cancel keeps the earlier file and leaves nothing else.
+    QFETCH(bool, cancel);
+    const auto within = shopReport();
+    QVERIFY(within->exportAllProfilesToCsv());
+    const QByteArray expected = written(*within);
+    const QString path = within->reportExportFileName();
+    QFile earlier(path);
+    QVERIFY(earlier.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QVERIFY(earlier.write("earlier") == 7);
+    earlier.close();
+
+    const auto report = shopReport();
+    QList<QPair<int, int>> progress;
+    connect(report.get(), &Report::progressChanged, report.get(), [&](int done, int total) {
+        progress.append({done, total});
+    });
+    QSignalSpy finished(report.get(), &Report::pdfReportFinished);
+    QVERIFY(report->startCsvReport(Report::CsvReport::AllProfiles));
+    QVERIFY(report->isRunning());
+    // The file is open already; Cancel before its end gives it up.
+    if (cancel)
+        report->cancel();
+    QVERIFY(finished.wait(10000));
+    QCOMPARE(finished.size(), 1);
+    QCOMPARE(finished.first().first().toBool(), !cancel);
+    QVERIFY(ModalSeam::calls().isEmpty());
+    QCOMPARE(ReportFixture::entries(m_fixture->exportDir()), QStringList{QFileInfo(path).fileName()});
+    if (cancel) {
+        QVERIFY(report->reportExportFileName().isEmpty());
+        QCOMPARE(ReportFixture::readBytes(path), QByteArray("earlier"));
+        return;
+    }
+    QCOMPARE(report->reportExportFileName(), path);
+    QCOMPARE(textAfterMark(written(*report)), textAfterMark(expected));
+    // Three keywords of two profiles.
+    QVERIFY(!progress.isEmpty());
+    QCOMPARE(progress.last(), qMakePair(3, 3));
 }
 
 QTEST_MAIN(TestReportCsv)

@@ -212,12 +212,17 @@ void TestReportHtml::changeCells_data()
     QTest::addColumn<int>("current");
     QTest::addColumn<int>("previous");
     QTest::addColumn<QString>("cells");
-    QTest::newRow("dropped out") << 0 << 12 << "<td>0</td><td>12</td><td>" + image("minus.png") + "88</td>";
-    QTest::newRow("newly found") << 7 << 0 << "<td>7</td><td>0</td><td>" + image("plus.png") + "7</td>";
-    QTest::newRow("better") << 4 << 9 << "<td>4</td><td>9</td><td>" + image("plus.png") + "5</td>";
-    QTest::newRow("worse") << 9 << 4 << "<td>9</td><td>4</td><td>" + image("minus.png") + "5</td>";
-    QTest::newRow("unchanged") << 6 << 6 << "<td>6</td><td>6</td><td>0</td>";
-    QTest::newRow("previous check failed") << 7 << -1 << "<td>7</td><td>0</td><td>" + image("plus.png") + "7</td>";
+    QTest::addColumn<QString>("previousTime");
+    const QString before = QStringLiteral("2010-06-11 12:00:00");
+    QTest::newRow("dropped out") << 0 << 12 << "<td>0</td><td>12</td><td>" + image("minus.png") + "88</td>" << before;
+    QTest::newRow("newly found") << 7 << 0 << "<td>7</td><td>0</td><td>" + image("plus.png") + "7</td>" << before;
+    QTest::newRow("better") << 4 << 9 << "<td>4</td><td>9</td><td>" + image("plus.png") + "5</td>" << before;
+    QTest::newRow("worse") << 9 << 4 << "<td>9</td><td>4</td><td>" + image("minus.png") + "5</td>" << before;
+    QTest::newRow("unchanged") << 6 << 6 << "<td>6</td><td>6</td><td>0</td>" << before;
+    QTest::newRow("previous check failed")
+        << 7 << -1 << "<td>7</td><td>0</td><td>" + image("plus.png") + "7</td>" << before;
+    // A first check: no previous rank, no change, and no "0" for either.
+    QTest::newRow("first check") << 7 << 0 << "<td>7</td><td>-</td><td>-</td>" << QString("");
 }
 
 void TestReportHtml::changeCells()
@@ -225,9 +230,10 @@ void TestReportHtml::changeCells()
     QFETCH(int, current);
     QFETCH(int, previous);
     QFETCH(QString, cells);
+    QFETCH(QString, previousTime);
     m_fixture->addKeyword(kShop, QStringLiteral("change"));
     m_fixture->addResult(kShop, QStringLiteral("change"), kGoogle, current, previous,
-                         QStringLiteral("2010-06-12 12:00:00"));
+                         QStringLiteral("2010-06-12 12:00:00"), QString(), previousTime);
     const auto report = shopReport();
     QVERIFY(report->exportProfileToHtml());
     const QString text = page(*report);
@@ -416,17 +422,26 @@ void TestReportHtml::secondExportReplacesTheImages()
 
 void TestReportHtml::unwritableFolder()
 {
-    const QString folder = m_fixture->exportDir() + QStringLiteral("/missing");
-    const auto report = shopReport();
+    // A missing folder is made, with the image folder inside.
+    const QString missing = m_fixture->exportDir() + QStringLiteral("/missing");
+    auto report = shopReport();
+    report->setReportExportDir(missing);
+    QVERIFY(report->exportProfileToHtml());
+    QCOMPARE(report->reportExportFileName(), missing + QStringLiteral("/shop.example(2010-06-12).html"));
+    QVERIFY(QFileInfo::exists(missing + QStringLiteral("/shop.example(2010-06-12)/google.png")));
+    QVERIFY(ModalSeam::calls().isEmpty());
+
+    // A folder that cannot be made is named as such.
+    QFile blocker(m_fixture->exportDir() + QStringLiteral("/plain"));
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    const QString folder = blocker.fileName() + QStringLiteral("/reports");
+    report = shopReport();
     report->setReportExportDir(folder);
     ModalSeam::queueAnswer(QMessageBox::Ok);
     QVERIFY(!report->exportProfileToHtml());
     QVERIFY(report->reportExportFileName().isEmpty());
-    ReportFixture::expectInvalidFileNameWarning(
-        QStringLiteral("File name is invalid, can not create the file <b>%1/shop.example(2010-06-12).html</b>, please "
-                       "set a valid file!")
-            .arg(folder));
-    QVERIFY(!QFileInfo::exists(folder));
+    ReportFixture::expectFileFailureWarning(QStringLiteral("Folder Missing"),
+                                            folder + QStringLiteral("/shop.example(2010-06-12).html"));
 }
 
 QTEST_MAIN(TestReportHtml)

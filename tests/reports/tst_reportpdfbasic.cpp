@@ -43,6 +43,8 @@ private slots:
     void indexPageTitle();
     void rankCells_data();
     void rankCells();
+    void changeTextWholeInNarrowColumns_data();
+    void changeTextWholeInNarrowColumns();
     void tablePages_data();
     void tablePages();
     void chosenKeywordsInStoreOrder();
@@ -84,7 +86,7 @@ void TestReportPdfBasic::indexPageOverview()
     QVERIFY(report->doBasicKeywordsExport());
     QCOMPARE(report->reportExportFileName(), f.exportDir() + QStringLiteral("/(Basic)shop.example(2010-06-12).pdf"));
     const PdfProbe probe(report->reportExportFileName());
-    PdfReportFixture::keepPages(probe, QStringLiteral("basic-overview"));
+    probe.keepPages(QStringLiteral("basic-overview"));
     QCOMPARE(probe.pageCount(), 2);
     QCOMPARE(probe.pageSize(1).toSize(), QSize(595, 842));
 
@@ -208,7 +210,7 @@ void TestReportPdfBasic::rankCells()
     report->setIsHideColorBlockForBasic(hideBlock);
     QVERIFY(report->doBasicKeywordsExport());
     const PdfProbe probe(report->reportExportFileName());
-    PdfReportFixture::keepPages(probe, QStringLiteral("basic-cell-") + QTest::currentDataTag());
+    probe.keepPages(QStringLiteral("basic-cell-") + QTest::currentDataTag());
 
     // One variant: the column is 300 wide, its left half holds the rank.
     const int width = columnWidth(1);
@@ -237,6 +239,71 @@ void TestReportPdfBasic::rankCells()
     }
 }
 
+void TestReportPdfBasic::changeTextWholeInNarrowColumns_data()
+{
+    QTest::addColumn<int>("engines");
+    QTest::addColumn<int>("current");
+    QTest::addColumn<int>("previous");
+    QTest::addColumn<QColor>("block");
+
+    const QColor top10(62, 238, 87);
+    const QColor top100(241, 169, 44);
+    // "+12" is about 22 points wide in bold: it fits the right half of a
+    // column of 6 variants on A4 (50 wide), not of 7 (42) or more.
+    QTest::newRow("one variant") << 1 << 5 << 17 << top10;
+    QTest::newRow("six variants") << 6 << 5 << 17 << top10;
+    QTest::newRow("seven variants") << 7 << 5 << 17 << top10;
+    QTest::newRow("ten variants") << 10 << 8 << 20 << top10;
+    QTest::newRow("twelve variants, two-digit rank") << 12 << 88 << 100 << top100;
+}
+
+void TestReportPdfBasic::changeTextWholeInNarrowColumns()
+{
+    QFETCH(int, engines);
+    QFETCH(int, current);
+    QFETCH(int, previous);
+    QFETCH(QColor, block);
+    PdfReportFixture& f = *m_fixture;
+    QStringList keys;
+    for (int k = 0; k < engines; ++k)
+        keys << QStringLiteral("Google_Area%1_English").arg(k);
+    f.setEngines(kShop, keys);
+    f.addKeyword(kShop, QStringLiteral("shoes"));
+    for (const QString& key : keys)
+        f.addResult(kShop, QStringLiteral("shoes"), key, current, previous, kMorning);
+    const auto report = f.pdfReport(kShop, kDay, kDay);
+    QVERIFY(report->doBasicKeywordsExport());
+    const PdfProbe probe(report->reportExportFileName());
+    probe.keepPages(QStringLiteral("basic-narrow-") + QTest::currentDataTag());
+    const QImage page = probe.picture(2);
+    const QList<PdfProbe::Word> words = probe.words(2);
+    const int width = columnWidth(engines);
+    for (int k = 0; k < engines; ++k) {
+        const QRectF column(kFirstColumnLeft + k * width, kFirstRowTop, width, kRowHeight);
+        PdfProbe::Word change;
+        PdfProbe::Word rank;
+        for (const PdfProbe::Word& word : words) {
+            if (!isInside(word.box, column))
+                continue;
+            if (word.text == QLatin1String("+12"))
+                change = word;
+            else if (word.text == QString::number(current))
+                rank = word;
+        }
+        QVERIFY2(!change.text.isEmpty() && !rank.text.isEmpty(), qPrintable(QString::number(k)));
+        // The whole change inside its column, right of the rank and clear
+        // of the colour block, which still shows at the column's left.
+        QVERIFY(change.box.right() <= column.right() + 0.5);
+        QVERIFY2(rank.box.right() <= change.box.left() + 0.5,
+                 qPrintable(QStringLiteral("rank to %1, change from %2").arg(rank.box.right()).arg(change.box.left())));
+        QVERIFY(!holdsColour(page, change.box.toAlignedRect(), block));
+        QVERIFY(isNear(page.pixelColor(int(column.left()) + 2, kFirstRowTop + 4), block));
+        // The plus sign is inked green: a gain does not read as a loss.
+        const QRectF plus(change.box.left(), change.box.top(), change.box.width() / 4, change.box.height());
+        QVERIFY2(isGreen(probe.ink(2, plus)), qPrintable(probe.ink(2, plus).name()));
+    }
+}
+
 void TestReportPdfBasic::tablePages_data()
 {
     QTest::addColumn<int>("keywords");
@@ -261,7 +328,7 @@ void TestReportPdfBasic::tablePages()
     const auto report = f.pdfReport(kShop, kDay, kDay);
     QVERIFY(report->doBasicKeywordsExport());
     const PdfProbe probe(report->reportExportFileName());
-    PdfReportFixture::keepPages(probe, QStringLiteral("basic-pages-") + QTest::currentDataTag());
+    probe.keepPages(QStringLiteral("basic-pages-") + QTest::currentDataTag());
     QCOMPARE(probe.pageCount(), pages);
 
     // Every table page: furniture, the table frame with its header band, and
@@ -342,7 +409,7 @@ void TestReportPdfBasic::engineHeaders()
     const auto report = f.pdfReport(kShop, kDay, kDay);
     QVERIFY(report->doBasicKeywordsExport());
     const PdfProbe probe(report->reportExportFileName());
-    PdfReportFixture::keepPages(probe, QStringLiteral("basic-headers-") + QTest::currentDataTag());
+    probe.keepPages(QStringLiteral("basic-headers-") + QTest::currentDataTag());
     // The header band's texts, column by column (a long label wraps).
     const int width = engines > 0 ? columnWidth(engines) : 0;
     const QList<PdfProbe::Word> words = probe.words(2);
@@ -413,7 +480,7 @@ void TestReportPdfBasic::addMoreDataPage()
     const auto report = f.pdfReport(kShop, kDay, kDay);
     QVERIFY(report->doBasicKeywordsExport());
     const PdfProbe probe(report->reportExportFileName());
-    PdfReportFixture::keepPages(probe, QStringLiteral("basic-more-") + QTest::currentDataTag());
+    probe.keepPages(QStringLiteral("basic-more-") + QTest::currentDataTag());
     QCOMPARE(probe.pageCount(), 1);
     QCOMPARE(probe.pageSize(1).toSize(), QSize(800, height));
     // No furniture, no frame: month labels and rows only.

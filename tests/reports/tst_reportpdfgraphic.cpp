@@ -29,8 +29,9 @@ private slots:
     void chartsTwoToAPage_data();
     void chartsTwoToAPage();
     void indexPage();
-    void pageSize_data();
-    void pageSize();
+    void chartsInsideTheRules_data();
+    void chartsInsideTheRules();
+    void chartsAreDrawing();
     void oneLinePerEngineVariant();
     void oneFilePerGroup();
 
@@ -86,7 +87,7 @@ void TestReportPdfGraphic::chartsTwoToAPage()
     QCOMPARE(report->reportExportFileName(),
              f.exportDir() + QStringLiteral("/(Graphic)shop.example(2024-01-01 To 2024-01-31).pdf"));
     const PdfProbe probe(report->reportExportFileName());
-    PdfReportFixture::keepPages(probe, QStringLiteral("graphic-charts-") + QTest::currentDataTag());
+    probe.keepPages(QStringLiteral("graphic-charts-") + QTest::currentDataTag());
     QCOMPARE(probe.pageCount(), pages);
     // Without a page size of the user's: A4.
     QCOMPARE(probe.pageSize(1).toSize(), QSize(595, 842));
@@ -95,18 +96,20 @@ void TestReportPdfGraphic::chartsTwoToAPage()
         QVERIFY(probe.text(page).contains(QStringLiteral("Acme Ltd")));
         for (int slot = 0; slot < 2; ++slot) {
             const int chart = (page - 2) * 2 + slot;
-            // Slot 1: the name at (70, 105), the chart from (5, 130); slot 2 450 lower.
-            const int base = 450 * (slot + 1);
+            // Between the rules (y 100 to 742) two slots of 321: the name 5
+            // below the slot's top, the chart from 30 below it at x = 50.
+            const int slotTop = 100 + 321 * slot;
             const PdfProbe::Word name = probe.word(page, keywordName(chart));
             const bool drawn = chart < chosen;
             QCOMPARE(!name.text.isEmpty(), drawn);
             // The chart's grey rank band, just inside its left edge.
-            QCOMPARE(probe.pixel(page, 8, base - 320 + 100) != QColor(Qt::white), drawn);
+            QCOMPARE(probe.pixel(page, 53, slotTop + 100) != QColor(Qt::white), drawn);
             if (!drawn)
                 continue;
-            QVERIFY2(qAbs(name.box.left() - 70) < 2 && qAbs(name.box.top() - (base - 345)) < 4,
+            QVERIFY2(qAbs(name.box.left() - 70) < 2 && qAbs(name.box.top() - (slotTop + 5)) < 4,
                      qPrintable(QStringLiteral("%1,%2").arg(name.box.left()).arg(name.box.top())));
-            QCOMPARE(probe.pixel(page, 3, base - 320 + 100), QColor(Qt::white));
+            QCOMPARE(probe.pixel(page, 53, slotTop + 28), QColor(Qt::white));
+            QCOMPARE(probe.pixel(page, 47, slotTop + 100), QColor(Qt::white));
         }
     }
 }
@@ -121,10 +124,10 @@ void TestReportPdfGraphic::indexPage()
     report->setReportDateFormat(2);
     QVERIFY(report->doGraphicKeywordsExport());
     const PdfProbe probe(report->reportExportFileName());
-    PdfReportFixture::keepPages(probe, QStringLiteral("graphic-index"));
+    probe.keepPages(QStringLiteral("graphic-index"));
     const QString text = probe.text(1);
-    // 30 days: a monthly report; the range line starts the day before.
-    QVERIFY2(text.contains(QStringLiteral("http://shop.example/ Monthly Report 31-12-2023 To 31-01-2024")),
+    // 30 days: a monthly report, from the first day to the last as chosen.
+    QVERIFY2(text.contains(QStringLiteral("http://shop.example/ Monthly Report 01-01-2024 To 31-01-2024")),
              qPrintable(text));
     const PdfProbe::Word period = probe.word(1, QStringLiteral("Monthly"));
     QVERIFY(isInside(period.box, QRectF(70, 190, 456, 181)));
@@ -142,35 +145,94 @@ void TestReportPdfGraphic::indexPage()
     QVERIFY(text.contains(QStringLiteral("Bing_United Kingdom_English")));
 }
 
-void TestReportPdfGraphic::pageSize_data()
+void TestReportPdfGraphic::chartsInsideTheRules_data()
 {
     QTest::addColumn<QSize>("custom");
     QTest::addColumn<QSize>("paper");
 
-    QTest::newRow("the user's size") << QSize(850, 1000) << QSize(850, 1000);
+    // The dialog's choices: no size of the user's, and its sizes from the
+    // least to the largest.
+    QTest::newRow("A4, the default") << QSize() << QSize(595, 842);
     QTest::newRow("only a width: A4") << QSize(850, 0) << QSize(595, 842);
+    QTest::newRow("800 x 850") << QSize(800, 850) << QSize(800, 850);
+    QTest::newRow("850 x 1000") << QSize(850, 1000) << QSize(850, 1000);
+    QTest::newRow("3000 x 3000") << QSize(3000, 3000) << QSize(3000, 3000);
 }
 
-void TestReportPdfGraphic::pageSize()
+void TestReportPdfGraphic::chartsInsideTheRules()
 {
     QFETCH(QSize, custom);
     QFETCH(QSize, paper);
-    addKeywords(2);
-    const auto report = m_fixture->pdfReport(kShop, kStart, kEnd);
-    report->setGraphPageWidth(custom.width());
-    report->setGraphPageHeight(custom.height());
+    // Four weeks to a Monday, the day the monthly chart labels: the last
+    // day has a label of its own. Bing's line is orange, unlike the chart's
+    // green rank-10 guide.
+    PdfReportFixture& f = *m_fixture;
+    const QDate lastDay(2024, 1, 29);
+    for (int i = 0; i < 2; ++i) {
+        f.addKeyword(kShop, keywordName(i));
+        for (int day = 0; day <= 28; day += 7) {
+            f.addResult(kShop, keywordName(i), kBing, 20 + day, 20,
+                        kStart.addDays(day).toString(QStringLiteral("yyyy-MM-dd 08:00:00")));
+        }
+    }
+    const auto report = f.pdfReport(kShop, kStart, lastDay);
+    if (custom.isValid()) {
+        report->setGraphPageWidth(custom.width());
+        report->setGraphPageHeight(custom.height());
+    }
     QVERIFY(report->doGraphicKeywordsExport());
     const PdfProbe probe(report->reportExportFileName());
-    PdfReportFixture::keepPages(probe, QStringLiteral("graphic-size-") + QTest::currentDataTag());
+    probe.keepPages(QStringLiteral("graphic-rules-") + QTest::currentDataTag());
     QCOMPARE(probe.pageCount(), 2);
-    for (int page = 1; page <= 2; ++page)
+    const QRectF inside(50, 100, paper.width() - 100, paper.height() - 200);
+    for (int page = 1; page <= 2; ++page) {
         QCOMPARE(probe.pageSize(page).toSize(), paper);
-    // The rules and the company block follow the paper.
-    QVERIFY(qAbs(probe.word(1, QStringLiteral("Ltd")).box.right() - (paper.width() - 55)) < 2);
-    if (paper.width() >= 805) {
-        // Both charts whole: the second ends at y = 930, 800 wide.
-        QVERIFY(probe.pixel(2, 800, 925) != QColor(Qt::white));
+        // The rules and the company block follow the paper.
+        QVERIFY(qAbs(probe.word(page, QStringLiteral("Ltd")).box.right() - (paper.width() - 55)) < 2);
+        // No ink left or right of the rules, nor under the footer rule
+        // besides the company block at the right.
+        QCOMPARE(probe.ink(page, QRectF(0, 0, 48, paper.height())), QColor(Qt::white));
+        QCOMPARE(probe.ink(page, QRectF(paper.width() - 48, 0, 48, paper.height())), QColor(Qt::white));
+        QCOMPARE(probe.ink(page, QRectF(0, paper.height() - 98, paper.width() - 200, 98)), QColor(Qt::white));
     }
+
+    // Both charts whole: the last day's label, and the line's last point
+    // above it, inside the rules.
+    QList<PdfProbe::Word> lastLabels;
+    for (const PdfProbe::Word& word : probe.words(2)) {
+        if (word.text == QLatin1String("01/29/2024"))
+            lastLabels << word;
+    }
+    QCOMPARE(lastLabels.size(), 2);
+    const QImage page = probe.picture(2);
+    const auto isOrange = [](const QColor& c) { return c.hsvHue() >= 20 && c.hsvHue() <= 45 && c.saturation() > 120; };
+    for (const PdfProbe::Word& label : lastLabels) {
+        QVERIFY2(inside.contains(label.box), qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                                             .arg(label.box.left())
+                                                             .arg(label.box.top())
+                                                             .arg(label.box.width())
+                                                             .arg(label.box.height())));
+        bool pointShown = false;
+        const int x = qRound(label.box.center().x());
+        for (int y = int(label.box.top()) - 250; y < int(label.box.top()) && !pointShown; ++y) {
+            for (int dx = -1; dx <= 1; ++dx)
+                pointShown = pointShown || isOrange(page.pixelColor(x + dx, y));
+        }
+        QVERIFY(pointShown);
+    }
+}
+
+void TestReportPdfGraphic::chartsAreDrawing()
+{
+    // Drawn, not pictures: the only picture of a chart page is the logo,
+    // and what the chart writes stays text.
+    addKeywords(2);
+    const auto report = m_fixture->pdfReport(kShop, kStart, kEnd);
+    QVERIFY(report->doGraphicKeywordsExport());
+    const PdfProbe probe(report->reportExportFileName());
+    QCOMPARE(probe.images(2), QList<QSize>{QSize(200, 46)});
+    QCOMPARE(probe.text(2).count(QStringLiteral("01/15/2024")), 2);
+    QCOMPARE(probe.text(2).count(QStringLiteral("Rank")), 2);
 }
 
 void TestReportPdfGraphic::oneLinePerEngineVariant()
@@ -188,17 +250,20 @@ void TestReportPdfGraphic::oneLinePerEngineVariant()
     const auto report = f.pdfReport(kShop, kStart, kEnd);
     QVERIFY(report->doGraphicKeywordsExport());
     const PdfProbe probe(report->reportExportFileName());
-    PdfReportFixture::keepPages(probe, QStringLiteral("graphic-lines"));
+    probe.keepPages(QStringLiteral("graphic-lines"));
     const QImage page = probe.picture(2);
-    // The chart paints its lines light, lighter still its rank-10 guide.
-    const auto isColoured = [](const QColor& c) { return c.saturation() > 60 && c.value() > 60; };
+    // The lines, not the chart's rank-10 guide of pure green.
+    const auto isColoured = [](const QColor& c) {
+        const bool guide = qAbs(c.hsvHue() - 120) <= 5;
+        return c.saturation() > 60 && c.value() > 60 && !guide;
+    };
     // The legend's squares (solid colours), along the chart's bottom (slot 1:
-    // y 130 to 480): the row crossing the most of them.
+    // y 130 to 347 on A4): the row crossing the most of them.
     QList<int> legendHues;
-    for (int y = 400; y < 470; ++y) {
+    for (int y = 280; y < 347; ++y) {
         QList<int> hues;
         bool inRun = false;
-        for (int x = 10; x < 595; ++x) {
+        for (int x = 50; x < 545; ++x) {
             const QColor c = page.pixelColor(x, y);
             const bool solid = c.saturation() > 120 && c.value() > 60;
             if (solid && !inRun)
@@ -209,11 +274,11 @@ void TestReportPdfGraphic::oneLinePerEngineVariant()
             legendHues = hues;
     }
     QCOMPARE(legendHues.size(), 2);
-    // The lines where they cross x = 77, between two points.
+    // The lines where they cross x = 95, between two points.
     QList<int> lineHues;
     bool inLine = false;
-    for (int y = 140; y < 400; ++y) {
-        const QColor c = page.pixelColor(77, y);
+    for (int y = 135; y < 300; ++y) {
+        const QColor c = page.pixelColor(95, y);
         if (isColoured(c) && !inLine)
             lineHues << c.hsvHue();
         inLine = isColoured(c);

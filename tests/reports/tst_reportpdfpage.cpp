@@ -25,20 +25,8 @@ PdfProbe shopReportPages(PdfReportFixture& f, const QString& name)
     if (!report->doBasicKeywordsExport())
         return PdfProbe(QString());
     const PdfProbe probe(report->reportExportFileName());
-    PdfReportFixture::keepPages(probe, name);
+    probe.keepPages(name);
     return probe;
-}
-
-// Any pixel of about colour in the area.
-bool holdsColour(const QImage& page, const QRect& area, const QColor& colour)
-{
-    for (int y = area.top(); y <= area.bottom(); ++y) {
-        for (int x = area.left(); x <= area.right(); ++x) {
-            if (isNear(page.pixelColor(x, y), colour))
-                return true;
-        }
-    }
-    return false;
 }
 
 } // namespace
@@ -52,6 +40,8 @@ private slots:
     void cleanup() { m_fixture.reset(); }
 
     void rulesAndCompanyBlock();
+    void rulesBlackOnePointOnEveryPage_data();
+    void rulesBlackOnePointOnEveryPage();
     void logo_data();
     void logo();
     void companyLines_data();
@@ -98,29 +88,82 @@ void TestReportPdfPage::rulesAndCompanyBlock()
     }
 }
 
+void TestReportPdfPage::rulesBlackOnePointOnEveryPage_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<int>("page");
+
+    // The first page used to get the viewer's thinnest grey line, and the
+    // profile report's second page as well.
+    for (const char* kind : {"basic", "graphic", "profile"}) {
+        for (const int page : {1, 2})
+            QTest::addRow("%s, page %d", kind, page) << QString::fromLatin1(kind) << page;
+    }
+}
+
+void TestReportPdfPage::rulesBlackOnePointOnEveryPage()
+{
+    QFETCH(QString, kind);
+    QFETCH(int, page);
+    PdfReportFixture& f = *m_fixture;
+    const QString google = QStringLiteral("Google_USA_English");
+    f.setEngines(kShop, {google});
+    f.addResult(kShop, QStringLiteral("shoes"), google, 3, 3, QStringLiteral("2010-06-12 08:00:00"));
+    const auto report = f.pdfReport(kShop, kDay, kDay);
+    const bool written = kind == QLatin1String("basic")     ? report->doBasicKeywordsExport()
+                         : kind == QLatin1String("graphic") ? report->doGraphicKeywordsExport()
+                                                            : report->exportProfileToPdf();
+    QVERIFY(written);
+    const PdfProbe probe(report->reportExportFileName());
+    QVERIFY(probe.pageCount() >= page);
+    const QSizeF paper = probe.pageSize(page);
+    // Four pixels a point: a rule one point wide darkens four rows.
+    constexpr int scale = 4;
+    const QImage picture = probe.picture(page, 72 * scale);
+    for (const qreal y : {100.0, paper.height() - 100}) {
+        for (const qreal x : {60.0, paper.width() / 2, paper.width() - 60}) {
+            const RuleLook rule = ruleAt(picture, scale, x, y);
+            QVERIFY2(rule.rows >= 3 && rule.rows <= 6 && isBlack(rule.darkest),
+                     qPrintable(QStringLiteral("at (%1, %2): %3 rows, %4")
+                                    .arg(x)
+                                    .arg(y)
+                                    .arg(rule.rows)
+                                    .arg(rule.darkest.name())));
+        }
+    }
+}
+
 void TestReportPdfPage::logo_data()
 {
     QTest::addColumn<QString>("logo");
     QTest::addColumn<QRect>("place");
+    QTest::addColumn<QSize>("pixels"); // the logo's picture in the file
 
-    QTest::newRow("short: stands on the header line") << QStringLiteral("200x46") << QRect(50, 49, 200, 46);
-    QTest::newRow("tall: shrunk to 95 high") << QStringLiteral("300x150") << QRect(50, 0, 190, 95);
-    QTest::newRow("missing file") << QStringLiteral("missing") << QRect();
-    QTest::newRow("not a picture") << QStringLiteral("garbage") << QRect();
-    QTest::newRow("a folder") << QStringLiteral("folder") << QRect();
-    QTest::newRow("no logo chosen") << QString() << QRect();
+    QTest::newRow("short: stands on the header line")
+        << QStringLiteral("200x46") << QRect(50, 49, 200, 46) << QSize(200, 46);
+    QTest::newRow("tall: shrunk to 95 high, its pixels kept")
+        << QStringLiteral("300x150") << QRect(50, 0, 190, 95) << QSize(300, 150);
+    QTest::newRow("big: shrunk, its pixels down to 300 dpi")
+        << QStringLiteral("1500x750") << QRect(50, 0, 190, 95) << QSize(792, 396);
+    QTest::newRow("missing file") << QStringLiteral("missing") << QRect() << QSize();
+    QTest::newRow("not a picture") << QStringLiteral("garbage") << QRect() << QSize();
+    QTest::newRow("a folder") << QStringLiteral("folder") << QRect() << QSize();
+    QTest::newRow("no logo chosen") << QString() << QRect() << QSize();
 }
 
 void TestReportPdfPage::logo()
 {
     QFETCH(QString, logo);
     QFETCH(QRect, place);
+    QFETCH(QSize, pixels);
     PdfReportFixture& f = *m_fixture;
     QString path;
     if (logo == QLatin1String("200x46"))
         path = f.writeLogo(QSize(200, 46));
     else if (logo == QLatin1String("300x150"))
         path = f.writeLogo(QSize(300, 150), QStringLiteral("tall.png"));
+    else if (logo == QLatin1String("1500x750"))
+        path = f.writeLogo(QSize(1500, 750), QStringLiteral("big.png"));
     else if (logo == QLatin1String("missing"))
         path = f.picturePath(QStringLiteral("none.png"));
     else if (logo == QLatin1String("folder"))
@@ -142,6 +185,7 @@ void TestReportPdfPage::logo()
         QVERIFY(probe.text(1).contains(QStringLiteral("Acme Ltd")));
         return;
     }
+    QVERIFY(probe.images(1).contains(pixels));
     QVERIFY(isNear(page.pixelColor(place.center()), colour));
     QVERIFY(isNear(page.pixelColor(place.left() + 2, place.bottom() - 1), colour));
     QVERIFY(isNear(page.pixelColor(place.right() - 1, place.top() + 2), colour));

@@ -44,6 +44,8 @@ private slots:
 
     void titlePage_data();
     void titlePage();
+    void sectionTitleBesideTheLogo_data();
+    void sectionTitleBesideTheLogo();
     void sectionsStartNewPages();
     void keywordNamedOnceForItsRows();
     void changeColumns_data();
@@ -88,7 +90,7 @@ void TestReportPdfProfile::titlePage()
     QCOMPARE(report->reportExportFileName(),
              f.exportDir() + QStringLiteral("/shop.example(2010-06-06 To 2010-06-12).pdf"));
     const PdfProbe probe(report->reportExportFileName());
-    PdfReportFixture::keepPages(probe, QStringLiteral("profile-title-") + QTest::currentDataTag());
+    probe.keepPages(QStringLiteral("profile-title-") + QTest::currentDataTag());
     QCOMPARE(probe.pageCount(), results ? 2 : 1);
     QCOMPARE(probe.pageSize(1).toSize(), kA3);
     // The title centred in (70, 120, W - 139, 81).
@@ -98,15 +100,51 @@ void TestReportPdfProfile::titlePage()
     QVERIFY(isRule(probe.ink(1, QRectF(400, 99, 1, 2))));
 
     QCOMPARE(probe.text(1).contains(QStringLiteral("Average Rank Chart")), chart);
-    // The chart: 800 x 350 from (5, 260), its rank band grey at the left.
-    const QColor band = probe.pixel(1, 8, 430);
-    QCOMPARE(band != QColor(Qt::white), chart);
+    // The chart from y = 260, inside the rules (x 50 to W - 50): its rank
+    // band grey just right of the left margin.
+    QCOMPARE(probe.pixel(1, 55, 430) != QColor(Qt::white), chart);
+    QCOMPARE(probe.ink(1, QRectF(0, 110, 48, 1000)), QColor(Qt::white));
+    QCOMPARE(probe.ink(1, QRectF(kA3.width() - 48, 110, 48, 1000)), QColor(Qt::white));
     if (chart) {
         QVERIFY(isInside(probe.word(1, QStringLiteral("Average")).box, QRectF(70, 220, kA3.width() - 139, 31)));
-        QCOMPARE(probe.pixel(1, 3, 430), QColor(Qt::white));
-        QCOMPARE(probe.pixel(1, 8, 258), QColor(Qt::white));
-        QVERIFY(probe.ink(1, QRectF(700, 262, 100, 340)) != QColor(Qt::white));
+        QCOMPARE(probe.pixel(1, 55, 258), QColor(Qt::white));
+        QVERIFY(probe.ink(1, QRectF(700, 262, 90, 300)) != QColor(Qt::white));
+        // The chart is drawing: its date labels are text, up to the last day.
+        const PdfProbe::Word lastDay = probe.word(1, QStringLiteral("06/12/2010"));
+        QVERIFY2(isInside(lastDay.box, QRectF(50, 260, kA3.width() - 100, 350)), qPrintable(probe.text(1)));
+        QCOMPARE(probe.images(1), QList<QSize>{QSize(200, 46)});
     }
+}
+
+void TestReportPdfProfile::sectionTitleBesideTheLogo_data()
+{
+    QTest::addColumn<QSize>("logo");
+    QTest::addColumn<qreal>("titleLeft");
+
+    QTest::newRow("a wide logo: the title after it") << QSize(200, 46) << 260.0;
+    QTest::newRow("a small logo: the title in its place") << QSize(40, 40) << 102.0;
+    QTest::newRow("no logo") << QSize() << 102.0;
+}
+
+void TestReportPdfProfile::sectionTitleBesideTheLogo()
+{
+    QFETCH(QSize, logo);
+    QFETCH(qreal, titleLeft);
+    PdfReportFixture& f = *m_fixture;
+    ProgramOptions::instance()->setCompanyLogo(logo.isValid() ? f.writeLogo(logo) : QString());
+    f.setEngines(kShop, {kGoogle});
+    f.addKeyword(kShop, QStringLiteral("shoes"));
+    f.addResult(kShop, QStringLiteral("shoes"), kGoogle, 4, 4, kMorning);
+    const auto report = f.pdfReport(kShop, kDay, kDay);
+    QVERIFY(report->exportProfileToPdf());
+    const PdfProbe probe(report->reportExportFileName());
+    probe.keepPages(QStringLiteral("profile-section-title-") + QTest::currentDataTag());
+    const PdfProbe::Word title = probe.word(2, QStringLiteral("google.com"));
+    QVERIFY2(qAbs(title.box.left() - titleLeft) < 2 && qAbs(title.box.top() - 70) < 4,
+             qPrintable(QStringLiteral("%1,%2").arg(title.box.left()).arg(title.box.top())));
+    // Black on white: no logo under it.
+    QVERIFY(isBlack(probe.ink(2, title.box)));
+    QVERIFY(!holdsColour(probe.picture(2), title.box.toAlignedRect(), PdfReportFixture::logoColor()));
 }
 
 void TestReportPdfProfile::sectionsStartNewPages()
@@ -123,7 +161,7 @@ void TestReportPdfProfile::sectionsStartNewPages()
     const auto report = f.pdfReport(kShop, kDay, kDay);
     QVERIFY(report->exportProfileToPdf());
     const PdfProbe probe(report->reportExportFileName());
-    PdfReportFixture::keepPages(probe, QStringLiteral("profile-sections"));
+    probe.keepPages(QStringLiteral("profile-sections"));
     // Title page, Google's 30 and 1 rows, Bing's 3 rows on a page of its own.
     QCOMPARE(probe.pageCount(), 4);
 
@@ -137,9 +175,9 @@ void TestReportPdfProfile::sectionsStartNewPages()
                  {3, QStringLiteral("google.com"), 30, 1},
                  {4, QStringLiteral("uk.bing.com"), 0, 3}};
     for (const auto& expected : pages) {
-        // The section title at (102, 70), the grid's header and rules.
+        // The section title at y = 70 after the logo, the grid's header and rules.
         const PdfProbe::Word title = probe.word(expected.page, expected.title);
-        QVERIFY(qAbs(title.box.left() - 102) < 2 && qAbs(title.box.top() - 70) < 4);
+        QVERIFY(qAbs(title.box.left() - 260) < 2 && qAbs(title.box.top() - 70) < 4);
         QCOMPARE(wordsIn(probe, expected.page, QRectF(69, 127, 655, 21)),
                  QStringList({"Keyword", "Date", "Rank", "URL"}));
         QCOMPARE(probe.pixel(expected.page, 600, 137), QColor(0xc0, 0xc0, 0xc0));
@@ -206,7 +244,7 @@ void TestReportPdfProfile::changeColumns()
     const auto report = f.pdfReport(kShop, kDay, kDay);
     QVERIFY(report->exportProfileToPdf());
     const PdfProbe probe(report->reportExportFileName());
-    PdfReportFixture::keepPages(probe, QStringLiteral("profile-changes-") + QTest::currentDataTag());
+    probe.keepPages(QStringLiteral("profile-changes-") + QTest::currentDataTag());
     const QStringList headers = withChanges ? QStringList{"Keyword", "Date", "Rank", "WC", "MC", "URL"}
                                             : QStringList{"Keyword", "Date", "Rank", "URL"};
     QCOMPARE(wordsIn(probe, 2, QRectF(69, 127, 655, 21)), headers);

@@ -96,13 +96,19 @@ void TestReportPdfRun::unwritableOutput()
         QVERIFY(file.open(QIODevice::WriteOnly));
     }
     const auto report = f.pdfReport(kShop, kDay, kDay, folder);
+    const QString firstFile = folder + QLatin1Char('/') + QLatin1String(kKinds[kind].firstFile);
+    if (!folderIsAFile) {
+        // A missing folder is made.
+        QVERIFY((report.get()->*kKinds[kind].run)());
+        QVERIFY(QFileInfo::exists(firstFile));
+        QVERIFY(ModalSeam::calls().isEmpty());
+        return;
+    }
     ModalSeam::queueAnswer(QMessageBox::Ok);
     QVERIFY(!(report.get()->*kKinds[kind].run)());
     QVERIFY(report->reportExportFileName().isEmpty());
-    PdfReportFixture::expectInvalidFileNameWarning(
-        QStringLiteral("File name is invalid, can not create the file <b>%1/%2</b>, please set a valid file!")
-            .arg(folder, QLatin1String(kKinds[kind].firstFile)));
-    QCOMPARE(ReportFixture::entries(f.exportDir()), folderIsAFile ? QStringList{"reports"} : QStringList());
+    ReportFixture::expectFileFailureWarning(QStringLiteral("Folder Missing"), firstFile);
+    QCOMPARE(ReportFixture::entries(f.exportDir()), QStringList{"reports"});
 }
 
 void TestReportPdfRun::cancelledReportLeavesNoFile_data()

@@ -2,10 +2,14 @@
 // private temporary folder, with paper that grows with the picture, the
 // headline or the keyword, and the picture gone afterwards; written to the
 // report folder or to a printer the caller set up.
+#include "charts/ChartScene.h"
+#include "core/model/EngineItem.h"
+#include "core/store/OwnedObjects.h"
 #include "reports/QuickPrintPicture.h"
 #include "reports/Report.h"
 #include "tests/reports/PdfReportFixture.h"
 
+#include <QFontInfo>
 #include <QPrinter>
 #include <QtTest>
 
@@ -41,6 +45,7 @@ private slots:
     void groupPictureWins();
     void furnitureFollowsThePicture();
     void keywordPage();
+    void keywordChartIsDrawing();
     void pdfPrinterWritesItsFile();
     void unwritableOutput_data();
     void unwritableOutput();
@@ -88,7 +93,7 @@ void TestReportQuickPrint::summaryPage()
     QVERIFY(!QFile::exists(QuickPrintPicture::path(QuickPrintPicture::Kind::Profile)));
 
     const PdfProbe probe(report->reportFileName());
-    PdfReportFixture::keepPages(probe, QStringLiteral("quick-summary-") + QTest::currentDataTag());
+    probe.keepPages(QStringLiteral("quick-summary-") + QTest::currentDataTag());
     QCOMPARE(probe.pageCount(), 1);
     QCOMPARE(probe.pageSize(1).toSize(), paper);
     QVERIFY2(probe.text(1).contains(QStringLiteral("Profile: shop.example Report Generated: 2010-06-12")),
@@ -120,7 +125,7 @@ void TestReportQuickPrint::longHeadlineShrinks()
     report->setIsQuickPrint(true);
     QVERIFY(report->doQuickPrintForProfile(QSize(300, 200)));
     const PdfProbe probe(report->reportFileName());
-    PdfReportFixture::keepPages(probe, QStringLiteral("quick-long-headline"));
+    probe.keepPages(QStringLiteral("quick-long-headline"));
     // 10 points instead of 18: the whole headline on the paper.
     const PdfProbe::Word profile = probe.word(1, QStringLiteral("Profile:"));
     QVERIFY2(profile.box.height() < 14, qPrintable(QString::number(profile.box.height())));
@@ -153,7 +158,7 @@ void TestReportQuickPrint::furnitureFollowsThePicture()
     const auto report = quickReport();
     QVERIFY(report->doQuickPrintForProfile(QSize(600, 400)));
     const PdfProbe probe(report->reportFileName());
-    PdfReportFixture::keepPages(probe, QStringLiteral("quick-furniture"));
+    probe.keepPages(QStringLiteral("quick-furniture"));
     QVERIFY(qAbs(probe.word(1, QStringLiteral("Ltd")).box.right() - 739) < 2);
     const PdfProbe::Word address = probe.word(1, QStringLiteral("Address:"));
     QVERIFY2(qAbs(address.box.top() - 1191.45) < 2.5, qPrintable(QString::number(address.box.top())));
@@ -169,12 +174,17 @@ void TestReportQuickPrint::keywordPage()
     QCOMPARE(report->reportFileName(), m_fixture->exportDir() + QStringLiteral("/shop.example_shoes_2010-06-12.pdf"));
     QVERIFY(!QFile::exists(QuickPrintPicture::path(QuickPrintPicture::Kind::Keyword)));
     const PdfProbe probe(report->reportFileName());
-    PdfReportFixture::keepPages(probe, QStringLiteral("quick-keyword"));
+    probe.keepPages(QStringLiteral("quick-keyword"));
     QCOMPARE(probe.pageSize(1).toSize(), QSize(1000, 1340));
-    // Rules across the paper, the keyword centred under the top one.
+    // Black rules one point wide across the paper (four pixel rows at four
+    // pixels a point), the keyword centred under the top one.
+    const QImage fine = probe.picture(1, 4 * 72);
     for (const int y : {100, 1240}) {
-        QVERIFY(isRule(probe.ink(1, QRectF(500, y - 1, 1, 2))));
-        QVERIFY(isRule(probe.ink(1, QRectF(948, y - 1, 1, 2))));
+        for (const int x : {500, 948}) {
+            const RuleLook rule = ruleAt(fine, 4, x, y);
+            QVERIFY2(rule.rows >= 3 && rule.rows <= 6 && isBlack(rule.darkest),
+                     qPrintable(QStringLiteral("%1 rows, %2").arg(rule.rows).arg(rule.darkest.name())));
+        }
         QCOMPARE(probe.ink(1, QRectF(953, y - 1, 5, 2)), QColor(Qt::white));
     }
     const PdfProbe::Word keyword = probe.word(1, QStringLiteral("shoes"));
@@ -189,6 +199,65 @@ void TestReportQuickPrint::keywordPage()
     // The company block lies below the paper.
     QVERIFY(!probe.text(1).contains(QStringLiteral("Address:")));
     QVERIFY(probe.text(1).contains(QStringLiteral("Acme Ltd")));
+}
+
+void TestReportQuickPrint::keywordChartIsDrawing()
+{
+    // Four weeks of Google results to a Monday, the day the monthly chart
+    // labels: its last day has a label of its own.
+    const QDate first(2010, 5, 10);
+    const QDate last(2010, 6, 7);
+    for (int day = 0; day <= 28; day += 7)
+        m_fixture->addResult(kShop, QStringLiteral("shoes"), QStringLiteral("Google_USA_English"), 20 + day, 20,
+                             first.addDays(day).toString(QStringLiteral("yyyy-MM-dd 08:00:00")));
+    const OwnedObjects<EngineItem> results(
+        SqlDb::instance()->enginesInDateRange(kShop, QStringLiteral("shoes"), QStringLiteral("2010-05-10"),
+                                              QStringLiteral("2010-06-08")));
+    QVERIFY(!results.isEmpty());
+    Keyword shoes;
+    shoes.setName(QStringLiteral("shoes"));
+    shoes.setProjectUrl(kShop);
+    shoes.setEngines({results.at(results.size() - 1)});
+    // The window's chart as it shows it: a view's size, its screen font.
+    ChartScene chart;
+    chart.setDateRange(ChartScene::OneMonth);
+    chart.resize(QSize(720, 260));
+    chart.generateKeywordData(&shoes, first, last, 0, 100);
+    const QFont screenFont = chart.font();
+
+    // The picture holds the chart at (10, 30); its pixels there are not
+    // the chart any more than the rest.
+    QVERIFY(QuickPrintPicture::save(picture(QSize(750, 300), kTable), QuickPrintPicture::Kind::Keyword));
+    const auto report = quickReport();
+    report->setQuickChart(&chart, QRect(10, 30, 720, 260));
+    QVERIFY(report->doQuickPrintForKeyword(QStringLiteral("shoes")));
+    QCOMPARE(chart.font(), screenFont);
+    const PdfProbe probe(report->reportFileName());
+    probe.keepPages(QStringLiteral("quick-keyword-chart"));
+
+    // The picture stretched from 750 to 901: the chart fills its place, 62
+    // to 927 across and 210 to 470 down, as the picture's pixels did.
+    const QRectF place(62, 210, 865, 260);
+    const QRectF& chartBox = place;
+    const QImage page = probe.picture(1);
+    QVERIFY(!holdsColour(page, place.adjusted(2, 2, -2, -2).toRect(), kTable));
+    QVERIFY(isNear(probe.pixel(1, 56, 190), kTable));
+    // Drawn, not a picture: the only pictures are the logo and the window's
+    // picture, and what the chart writes is text, the last day's label too,
+    // as tall as on screen.
+    QCOMPARE(probe.images(1), QList<QSize>({QSize(200, 46), QSize(750, 300)}));
+    const PdfProbe::Word lastLabel = probe.word(1, QStringLiteral("06/07/2010"));
+    QVERIFY2(chartBox.contains(lastLabel.box), qPrintable(probe.text(1)));
+    QVERIFY(probe.text(1).contains(QStringLiteral("Rank")));
+    const int screenPixels = QFontInfo(screenFont).pixelSize();
+    QVERIFY2(lastLabel.box.height() >= screenPixels,
+             qPrintable(QStringLiteral("%1 against %2").arg(lastLabel.box.height()).arg(screenPixels)));
+    // The chart's grey border at the left and along the bottom to its right
+    // end; nothing outside the rules' ends.
+    QVERIFY(probe.ink(1, QRectF(chartBox.left(), 250, 3, 10)) != QColor(Qt::white));
+    QVERIFY(probe.ink(1, QRectF(chartBox.right() - 3, chartBox.bottom() - 10, 3, 8)) != QColor(Qt::white));
+    QCOMPARE(probe.ink(1, QRectF(0, 0, 48, 1340)), QColor(Qt::white));
+    QCOMPARE(probe.ink(1, QRectF(953, 0, 47, 1340)), QColor(Qt::white));
 }
 
 void TestReportQuickPrint::pdfPrinterWritesItsFile()
@@ -210,27 +279,42 @@ void TestReportQuickPrint::pdfPrinterWritesItsFile()
 void TestReportQuickPrint::unwritableOutput_data()
 {
     QTest::addColumn<bool>("printer");
-    QTest::newRow("report folder missing") << false;
-    QTest::newRow("printer's file in a missing folder") << true;
+    QTest::addColumn<bool>("folderIsAFile");
+    QTest::newRow("report folder missing") << false << false;
+    QTest::newRow("printer's file in a missing folder") << true << false;
+    QTest::newRow("report folder is a file") << false << true;
+    QTest::newRow("printer's file in a folder that is a file") << true << true;
 }
 
 void TestReportQuickPrint::unwritableOutput()
 {
     QFETCH(bool, printer);
+    QFETCH(bool, folderIsAFile);
     QVERIFY(QuickPrintPicture::save(picture(QSize(400, 200), kTable), QuickPrintPicture::Kind::Profile));
-    const QString missing = m_fixture->exportDir() + QStringLiteral("/missing");
-    const auto report = quickReport(printer ? m_fixture->exportDir() : missing);
+    const QString folder = m_fixture->exportDir() + QStringLiteral("/folder");
+    if (folderIsAFile) {
+        QFile file(folder);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+    const auto report = quickReport(printer ? m_fixture->exportDir() : folder);
     QPrinter pdfPrinter;
     pdfPrinter.setOutputFormat(QPrinter::PdfFormat);
-    pdfPrinter.setOutputFileName(missing + QStringLiteral("/chosen.pdf"));
+    pdfPrinter.setOutputFileName(folder + QStringLiteral("/chosen.pdf"));
     const QString path =
-        printer ? missing + QStringLiteral("/chosen.pdf") : missing + QStringLiteral("/shop.example_2010-06-12.pdf");
+        printer ? folder + QStringLiteral("/chosen.pdf") : folder + QStringLiteral("/shop.example_2010-06-12.pdf");
+    if (!folderIsAFile) {
+        // A missing folder is made.
+        QVERIFY(report->doQuickPrintForProfile(QSize(400, 200), printer ? &pdfPrinter : nullptr));
+        QCOMPARE(report->reportFileName(), path);
+        QVERIFY(PdfProbe(path).pageSize(1).isValid());
+        QVERIFY(ModalSeam::calls().isEmpty());
+        return;
+    }
     ModalSeam::queueAnswer(QMessageBox::Ok);
     QVERIFY(!report->doQuickPrintForProfile(QSize(400, 200), printer ? &pdfPrinter : nullptr));
     QVERIFY(report->reportFileName().isEmpty());
-    PdfReportFixture::expectInvalidFileNameWarning(
-        QStringLiteral("File name is invalid, can not create the file <b>%1</b>, please set a valid file!").arg(path));
-    QVERIFY(ReportFixture::entries(m_fixture->exportDir()).isEmpty());
+    ReportFixture::expectFileFailureWarning(QStringLiteral("Folder Missing"), path);
+    QCOMPARE(ReportFixture::entries(m_fixture->exportDir()), QStringList{"folder"});
 }
 
 QTEST_MAIN(TestReportQuickPrint)

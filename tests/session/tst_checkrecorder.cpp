@@ -1,6 +1,7 @@
 // Check runs recorded in the core, with no window: workers check copies, each
 // result reaches the loaded item and the data file as it is reported, a
-// cancelled run still ends, and a run cannot start over a running one.
+// cancelled run ends without being reported as finished, and a run cannot
+// start over a running one.
 
 #include "core/catalog/EngineHosts.h"
 #include "core/checking/CheckTiming.h"
@@ -61,7 +62,8 @@ private slots:
     void everyResultIsStoredAsItArrives();
     void workersNeverTouchLoadedItems();
     void secondRunIsRefusedWhileOneRuns();
-    void cancelledRunStillEnds();
+    void cancelledRunEndsUnfinished_data();
+    void cancelledRunEndsUnfinished();
 
 private:
     void prepare(int keywords);
@@ -195,27 +197,53 @@ void TestCheckRecorder::secondRunIsRefusedWhileOneRuns()
     QVERIFY(!m_recorder->start({}));
 }
 
-void TestCheckRecorder::cancelledRunStillEnds()
+void TestCheckRecorder::cancelledRunEndsUnfinished_data()
 {
+    QTest::addColumn<bool>("byProxyQuestion");
+    QTest::newRow("cancelled by the user") << false;
+    QTest::newRow("cancelled by the proxy question") << true;
+}
+
+// A cancelled run ends once its workers stop, never as a finished run, and
+// keeps what it stored before the cancel.
+void TestCheckRecorder::cancelledRunEndsUnfinished()
+{
+    QFETCH(bool, byProxyQuestion);
     prepare(4);
     m_engines.clearRoutes();
+    m_engines.addRoute(FixtureRoute::at(domainForAsk(QStringLiteral("USA")), QStringLiteral("/web"))
+                           .withQueryItem(QStringLiteral("q"), QStringLiteral("widget 0")),
+                       FixtureResponse::file(QStringLiteral("checking/ask_page0.html")));
     m_engines.addRoute(FixtureRoute::at(domainForAsk(QStringLiteral("USA")), QStringLiteral("/web")),
                        FixtureResponse::stall());
+    QSignalSpy recorded(m_recorder.get(), &CheckRecorder::resultRecorded);
     QSignalSpy cancelled(m_recorder.get(), &CheckRecorder::runCancelled);
     QSignalSpy finished(m_recorder.get(), &CheckRecorder::runFinished);
+    QSignalSpy ended(m_recorder.get(), &CheckRecorder::cancelledRunEnded);
     QVERIFY(m_recorder->start(allItems(*m_session)));
-    QVERIFY(m_engines.waitForRequests(1));
-    m_recorder->cancel();
+    QVERIFY(recorded.wait(5000));
+    if (byProxyQuestion) {
+        KeywordCheckService* service = m_recorder->service();
+        service->cancelKeywordCheck();
+        emit service->readyToCancelUpdate();
+    } else {
+        m_recorder->cancel();
+    }
     QCOMPARE(cancelled.count(), 1);
     QVERIFY(!m_recorder->isRunning());
-    QVERIFY(finished.wait(5000));
-    QCOMPARE(storedRows(), 0);
-    // The next run starts.
+    QVERIFY(ended.wait(5000));
+    QTest::qWait(100);
+    QCOMPARE(finished.count(), 0);
+    QCOMPARE(ended.count(), 1);
+    QCOMPARE(storedRows(), 1);
+
+    // The next run starts, and ends as a finished run.
     m_engines.clearRoutes();
     m_engines.addRoute(FixtureRoute::at(domainForAsk(QStringLiteral("USA")), QStringLiteral("/web")),
                        FixtureResponse::file(QStringLiteral("checking/ask_page0.html")));
     QVERIFY(m_recorder->start(allItems(*m_session)));
     QVERIFY(finished.wait(20000));
+    QCOMPARE(ended.count(), 1);
     QCOMPARE(storedRows(), 4);
 }
 

@@ -36,7 +36,7 @@ class TestModel : public QObject
 
 private slots:
     void newObjectsCarryTheirDefaults();
-    void engineItemTimesAreNow();
+    void engineItemHasNoTimeBeforeItsFirstCheck();
     void proxyFailureFlagIsSharedAcrossThreads();
     void keywordEngineListKeeping();
     void fullEnginesListGroupsByEngine();
@@ -95,15 +95,15 @@ void TestModel::newObjectsCarryTheirDefaults()
     QCOMPARE(QString::fromLatin1(proxy.metaObject()->className()), QStringLiteral("ProxyItem"));
 }
 
-void TestModel::engineItemTimesAreNow()
+// A fresh item has not been checked: no time (empty, since the time column
+// takes no NULL), so its rank 0 is no "not found".
+void TestModel::engineItemHasNoTimeBeforeItsFirstCheck()
 {
-    const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
     const EngineItem item;
-    const QDateTime after = QDateTime::currentDateTime().addSecs(1);
-    QCOMPARE(item.lupTime, item.nupTime);
-    const QDateTime stamped = QDateTime::fromString(item.nupTime, QStringLiteral("yyyy-MM-dd hh:mm:ss"));
-    QVERIFY2(stamped.isValid(), qPrintable(item.nupTime));
-    QVERIFY(stamped >= before.addMSecs(-before.time().msec()) && stamped <= after);
+    for (const QString* time : {&item.lupTime, &item.nupTime}) {
+        QVERIFY(!time->isNull());
+        QVERIFY(time->isEmpty());
+    }
 }
 
 void TestModel::proxyFailureFlagIsSharedAcrossThreads()

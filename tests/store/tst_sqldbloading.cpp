@@ -131,9 +131,7 @@ void TestSqlDbLoading::newestRowPerKeyAndEmptyItems()
     addResult(QStringLiteral("k"), QStringLiteral("Google"), QStringLiteral("USA_English"), 9,
               QStringLiteral("2024-04-30 10:00:00"));
 
-    const QString before = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
     const QList<EngineItem*> items = m_store->enginesInKeyword(QStringLiteral("a.com"), 4, QStringLiteral("k"), 6);
-    const QString after = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
     QCOMPARE(items.size(), 2);
 
     const EngineItem* google = items.at(0);
@@ -156,11 +154,11 @@ void TestSqlDbLoading::newestRowPerKeyAndEmptyItems()
     QCOMPARE(bing->proUrl, QStringLiteral("a.com"));
     QCOMPARE(bing->nupRank, 0);
     QCOMPARE(bing->lupRank, 0);
-    for (const QString& emptyText : {bing->lupUrl, bing->nupUrl, bing->lupTime, bing->note}) {
+    // No time: no check has stored a result for it.
+    for (const QString& emptyText : {bing->lupUrl, bing->nupUrl, bing->lupTime, bing->nupTime, bing->note}) {
         QVERIFY(!emptyText.isNull());
         QVERIFY(emptyText.isEmpty());
     }
-    QVERIFY(bing->nupTime >= before && bing->nupTime <= after);
     QCOMPARE(bing->engineIndex, 1);
     QCOMPARE(bing->keywordIndex, 6);
     // An empty item is not written.

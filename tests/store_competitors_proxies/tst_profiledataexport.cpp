@@ -41,6 +41,40 @@ QByteArray bulkFile(int rows, const QByteArray& beforeCommit = QByteArray())
     return text + beforeCommit + "COMMIT;\r\n";
 }
 
+// What the export wrote when it read each profile's rows with one
+// "WHERE <profile>=? ORDER BY id" a table, every value quoted by SQLite.
+QByteArray profileByProfileText(const QString& dataFile, const QStringList& profiles, const QString& from,
+                                const QString& to)
+{
+    QByteArray text = "BEGIN TRANSACTION;\r\n";
+    for (const QString& profile : profiles) {
+        for (const QString& table : ProfileDataFile::tables()) {
+            const QStringList columns = ProfileDataFile::columnsOf(table);
+            QStringList values;
+            for (const QString& column : columns)
+                values << QStringLiteral("CASE WHEN %1 IS NULL THEN 'NULL' WHEN typeof(%1)='blob' THEN 'X''' || "
+                                         "lower(hex(%1)) || '''' ELSE '''' || replace(CAST(%1 AS TEXT), '''', "
+                                         "'''''') || '''' END")
+                              .arg(column);
+            const QString profileColumn = table == QLatin1String("keywords") ? QStringLiteral("pro_id")
+                                                                              : QStringLiteral("pro_url");
+            const bool ranged = table == QLatin1String("engines") && !from.isEmpty();
+            QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3=?")
+                              .arg(values.join(QStringLiteral(" || ', ' || ")), table, profileColumn);
+            QVariantList bound{profile};
+            if (ranged) {
+                sql += QStringLiteral(" AND nup_time>=? AND nup_time<=?");
+                bound << from << to;
+            }
+            const QByteArray start = "insert or ignore into " + table.toUtf8() + " (\"" +
+                                     columns.join(QStringLiteral("\", \"")).toUtf8() + "\") values (";
+            for (const QVariantList& row : StoreFixture::rows(dataFile, sql + QStringLiteral(" ORDER BY id"), bound))
+                text += start + row.at(0).toString().toUtf8() + ");\r\n";
+        }
+    }
+    return text + "COMMIT;\r\n";
+}
+
 } // namespace
 
 class TestProfileDataExport : public QObject
@@ -52,6 +86,8 @@ private slots:
     void cleanup();
 
     void exportWritesTheFormatByteForByte();
+    void interleavedProfilesComeOutAsReadProfileByProfile_data();
+    void interleavedProfilesComeOutAsReadProfileByProfile();
     void roundTripKeepsEveryStoredText();
     void dayRangeLimitsResultRowsOnly();
     void cancelledExportLeavesNoFile();
@@ -121,6 +157,50 @@ void TestProfileDataExport::exportWritesTheFormatByteForByte()
     QFile written(file);
     QVERIFY(written.open(QIODevice::ReadOnly));
     QCOMPARE(written.readAll(), ProfileDataFixture::bytes());
+}
+
+void TestProfileDataExport::interleavedProfilesComeOutAsReadProfileByProfile_data()
+{
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("to");
+    QTest::newRow("every day") << QString() << QString();
+    QTest::newRow("a day range") << QStringLiteral("2024-05-02") << QStringLiteral("2024-05-04");
+}
+
+void TestProfileDataExport::interleavedProfilesComeOutAsReadProfileByProfile()
+{
+    QFETCH(QString, from);
+    QFETCH(QString, to);
+    // Check runs store both profiles' results turn by turn, and deleted
+    // rows leave gaps in the row numbers: each profile's rows lie scattered
+    // over the file in stretches of every length.
+    QVERIFY(m_store->importFromSqlFormatText(ProfileDataFixture::text()));
+    QSqlQuery query(m_store->database());
+    QVERIFY(query.prepare(QStringLiteral("INSERT INTO engines (keyword_id, engine_name, language, nup_rank, nup_url, "
+                                         "nup_time, pro_url, note) VALUES (?, 'Google', 'USA_English', ?, ?, ?, ?, ?)")));
+    for (int row = 0; row < 300; ++row) {
+        const QString& profile = (row % 7 < 3 || row % 11 == 0) ? kExample : kShop;
+        query.addBindValue(QStringLiteral("keyword '%1'").arg(row));
+        query.addBindValue(row % 5 == 0 ? QVariant(QStringLiteral("12abc")) : QVariant(row % 40));
+        query.addBindValue(row % 9 == 0 ? QVariant() : QVariant(QStringLiteral("http://a.example/%1").arg(row)));
+        query.addBindValue(QStringLiteral("2024-05-0%1 08:00:00").arg(1 + row % 6));
+        query.addBindValue(profile);
+        query.addBindValue(row % 4 == 0 ? QVariant(QByteArray("\x01'\xfe", 3)) : QVariant(QStringLiteral("n")));
+        QVERIFY(query.exec());
+    }
+    QVERIFY(query.exec(QStringLiteral("DELETE FROM engines WHERE id % 17 = 3 OR id % 23 = 0")));
+    QVERIFY(query.exec(QStringLiteral("INSERT INTO keywords (pro_id, keyword_name) VALUES ('www.example.com', 'k1'), "
+                                      "('shop.example.org/path', 'k2'), ('www.example.com', 'k3')")));
+    query.finish();
+
+    const QStringList profiles{kShop, kExample};
+    const QString file = m_dir->filePath(QStringLiteral("interleaved.pd"));
+    QCOMPARE(exportTo(file, profiles, from, to), ProfileDataExport::Outcome::Written);
+    QFile written(file);
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    const QByteArray expected = profileByProfileText(m_path, profiles, from, to);
+    QVERIFY(expected.count("into engines") > 50);
+    QCOMPARE(written.readAll(), expected);
 }
 
 void TestProfileDataExport::roundTripKeepsEveryStoredText()

@@ -143,6 +143,10 @@ void TestSummaryWidgets::rankCellsSortByNumber_data()
         << QStringList{"1", "99", "Not in 100 (-2)", "Not in 50"};
     QTest::newRow("change texts") << Cells{{"+3", true}, {"X", true}, {"-93", true}, {"0", true}}
                                   << QStringList{"-93", "X", "0", "+3"};
+    // Ranks not checked yet come last, after "Not in ...".
+    QTest::newRow("not checked")
+        << Cells{{"-", false}, {"4", false}, {"Not in 100", false}, {"Update Failed", false}, {"-", true}}
+        << QStringList{"Update Failed", "4", "Not in 100", "-", "-"};
 }
 
 void TestSummaryWidgets::rankCellsSortByNumber()

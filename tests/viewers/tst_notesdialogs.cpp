@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <QTimer>
 
@@ -79,7 +80,8 @@ private slots:
     void addStoresTheDaysNote();
     void addRefusesADayThatHasANote();
     void editorRefusesAnEmptyNote();
-    void editReplacesTheNoteAsPlainText();
+    void notesStayPlainText_data();
+    void notesStayPlainText();
     void editAndRemoveRefuseADayWithoutNote_data();
     void editAndRemoveRefuseADayWithoutNote();
     void removeAsksFirst();
@@ -253,29 +255,61 @@ void TestNotesDialogs::editorRefusesAnEmptyNote()
     QCOMPARE(m_fixture->notes().size(), 1);
 }
 
-void TestNotesDialogs::editReplacesTheNoteAsPlainText()
+void TestNotesDialogs::notesStayPlainText_data()
 {
-    m_fixture->addNote(kSiteA, dayText(kPlainDay), QStringLiteral("<b>Bold</b> plan"));
-    m_manager = openManager();
-    showDay(kPlainDay);
-    // A note that looks like rich text shows formatted.
-    QCOMPARE(noteText()->toPlainText(), QStringLiteral("Bold plan"));
+    QTest::addColumn<QString>("note");
+    QTest::newRow("tag that swallows the rest")
+        << QStringLiteral("Changed <title> on home page to \"Running shoes & trainers\"");
+    QTest::newRow("markup") << QStringLiteral("<b>markup</b> and <i>more</i>");
+    QTest::newRow("entities") << QStringLiteral("&amp; &lt;p&gt; & 'quoted'");
+    QTest::newRow("lines and blanks") << QStringLiteral("  first line\n\nthird line with\ttab  ");
+    QTest::newRow("non-breaking space") << QStringLiteral("10\u00a0km\u2028next");
+}
 
+// Whatever a user types is a note's text, markup included: it is shown,
+// edited and stored back character for character.
+void TestNotesDialogs::notesStayPlainText()
+{
+    QFETCH(QString, note);
+    m_manager = openManager();
+
+    // Added through the editor and shown by the manager.
+    showDay(kPlainDay);
+    answerEditor(note, "pushButtonAdd");
+    QVERIFY(m_manager->addNote());
+    QCOMPARE(m_fixture->store()->noteForProfile(kSiteA, dayText(kPlainDay)), note);
+    QVERIFY(ViewerFixture::waitForReads());
+    QTextDocument asPlainText;
+    asPlainText.setPlainText(note);
+    QCOMPARE(noteText()->toPlainText(), asPlainText.toPlainText());
+
+    // The editor opens with the whole text; OK stores it unchanged.
     SeenEditor seen;
     answerEditor(QString(), "pushButtonEditOk", &seen);
     QVERIFY(m_manager->editNote());
     QCOMPARE(seen.title, QStringLiteral("Edit Note"));
     QCOMPARE(seen.label, QStringLiteral("Edit note content for profile <b>a.com</b> on date <b>2024-01-22</b>:"));
-    QCOMPARE(seen.text, QStringLiteral("Bold plan"));
     QVERIFY(!seen.addShown);
     QVERIFY(seen.okShown);
-    QCOMPARE(m_fixture->notes().last(), QStringLiteral("a.com|2024-01-22|Bold plan"));
+    QCOMPARE(m_fixture->store()->noteForProfile(kSiteA, dayText(kPlainDay)), note);
 
-    answerEditor(QStringLiteral("Rewritten"), "pushButtonEditOk");
+    // An edit adds to the text and keeps the rest.
+    ViewerFixture::whenModal("DialogAddNodeNote", [](QDialog* editor) {
+        auto* content = editor->findChild<QTextEdit*>(QStringLiteral("textEditContent"));
+        content->moveCursor(QTextCursor::End);
+        content->insertPlainText(QStringLiteral(" (edited)"));
+        editor->findChild<QPushButton*>(QStringLiteral("pushButtonEditOk"))->click();
+    });
     QVERIFY(m_manager->editNote());
-    QCOMPARE(m_fixture->notes().last(), QStringLiteral("a.com|2024-01-22|Rewritten"));
+    QCOMPARE(m_fixture->store()->noteForProfile(kSiteA, dayText(kPlainDay)), note + QStringLiteral(" (edited)"));
+
+    // A note stored earlier, never through the editor, is shown as it is too.
+    m_fixture->addNote(kSiteB, dayText(kPlainDay), note);
+    m_manager->setCurrentProfile(kSiteB);
     QVERIFY(ViewerFixture::waitForReads());
-    QCOMPARE(noteText()->toPlainText(), QStringLiteral("Rewritten"));
+    answerEditor(QString(), "pushButtonEditOk");
+    QVERIFY(m_manager->editNote());
+    QCOMPARE(m_fixture->store()->noteForProfile(kSiteB, dayText(kPlainDay)), note);
 }
 
 void TestNotesDialogs::editAndRemoveRefuseADayWithoutNote_data()

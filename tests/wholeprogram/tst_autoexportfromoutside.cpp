@@ -3,9 +3,12 @@
 // an update of all profiles at start and an export afterwards, a loopback
 // proxy answers as the engine, and the report folder is looked at once the
 // program has ended. Reports written: one per profile, and the window says
-// "Auto export report finished!". A folder that cannot be written: no file,
-// and the window says that nothing was written.
+// "Auto export report finished!". A folder that cannot be made, or a disk
+// that is full (a preloaded stand-in fails every write into the folder with
+// ENOSPC): no new file, an earlier report kept, and one notice for the three
+// profiles that names the folder and the cause.
 
+#include "StartupCheckHome.h"
 #include "core/catalog/EngineHosts.h"
 #include "core/options/ProgramOptions.h"
 #include "core/store/SqlDb.h"
@@ -43,7 +46,8 @@ private slots:
 private:
     // The options and the data file of the current home, written as the program would.
     static void prepareHome(const QString& folder);
-    QString runProgram(const TemporaryHome& home);
+    // fullFolder: where the disk is full for the program (none when empty).
+    QString runProgram(const TemporaryHome& home, const QString& fullFolder);
 
     FixtureHttpServer m_engine;
 };
@@ -58,30 +62,20 @@ void TestAutoExportFromOutside::initTestCase()
 
 void TestAutoExportFromOutside::prepareHome(const QString& folder)
 {
-    ProgramOptions* options = ProgramOptions::instance();
-    options->load();
-    options->setCheckForUpdatesOnStartup(false);
-    options->setScheduleEnabled(false);
-    options->setShowPopupAfterProfilesAutoUpdated(false);
-    options->setResultDepth(10);
-    options->setApplyDelayIndex(0);
-    options->setIsProxyMode(false);
-    options->setAutoUpdateOnStartup(true);
+    ProgramOptions* options = startupcheck::prepareOptions();
     options->setAutoExportProfilesData(true);
     options->setAutoExportLocation(folder);
     options->setAutoExportFormat(QStringLiteral("CSV"));
-    options->save();
     SqlDb* store = SqlDb::instance();
     QVERIFY(store->duplicateProfiles({QStringLiteral("widgets-shop.com")},
                                      {QStringLiteral("blue widgets"), QStringLiteral("red widgets")}, {askKey}));
     QVERIFY(store->duplicateProfiles({QStringLiteral("bluewidget.net")}, {QStringLiteral("widgets")}, {askKey}));
-    store->checkpoint();
-    SqlDb::resetInstance();
-    ProgramOptions::destroyInstance();
+    QVERIFY(store->duplicateProfiles({QStringLiteral("gadgets.example")}, {QStringLiteral("gadgets")}, {askKey}));
+    startupcheck::finishHome();
 }
 
 // Runs the program until it quits by itself; what it wrote on stderr.
-QString TestAutoExportFromOutside::runProgram(const TemporaryHome& home)
+QString TestAutoExportFromOutside::runProgram(const TemporaryHome& home, const QString& fullFolder)
 {
     QProcess program;
     QProcessEnvironment environment = home.programEnvironment();
@@ -91,6 +85,10 @@ QString TestAutoExportFromOutside::runProgram(const TemporaryHome& home)
     // The user's proxy setting is how the engine is reached.
     environment.insert(QStringLiteral("http_proxy"),
                        QStringLiteral("http://127.0.0.1:%1").arg(m_engine.proxy().port()));
+    if (!fullFolder.isEmpty()) {
+        environment.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(QUORVANE_NOSPACE_SHIM));
+        environment.insert(QStringLiteral("QUORVANE_TEST_FULL_FOLDER"), fullFolder);
+    }
     program.setProcessEnvironment(environment);
     program.start(QStringLiteral(QUORVANE_EXECUTABLE), {QStringLiteral("-forcenewinstance")});
     if (!program.waitForStarted(5000) || !program.waitForFinished(quitAfterMs + 20000)) {
@@ -103,52 +101,76 @@ QString TestAutoExportFromOutside::runProgram(const TemporaryHome& home)
 
 void TestAutoExportFromOutside::exportAfterTheStartupUpdate_data()
 {
-    QTest::addColumn<bool>("writable");
+    QTest::addColumn<QString>("folderState"); // "writable", "cannot be made", "disk full"
     QTest::addColumn<QString>("boxLine");
     QTest::addColumn<QString>("textLine"); // %1: the folder
 
+    const QString nothingWritten = QStringLiteral(
+        "quorvane: message box text \"No report was exported: no report could be written into the folder "
+        "<b>%1</b>.<p>%2</p>\"");
     QTest::newRow("reports written")
-        << true << "quorvane: visible window QMessageBox \"Auto Export\" [Yes,*No]"
+        << "writable"
+        << "quorvane: visible window QMessageBox \"Auto Export\" [Yes,*No]"
         << "quorvane: message box text \"Auto export report finished! Do you want to open the report folder? "
            "<p>Click 'Yes' to open the folder, click 'No' to close this dialog.\"";
-    QTest::newRow("folder cannot be written")
-        << false << "quorvane: visible window QMessageBox \"Auto Export\" [*OK]"
-        << "quorvane: message box text \"No report was exported: no report could be written into the folder "
-           "<b>%1</b>.\"";
+    QTest::newRow("folder cannot be made")
+        << "cannot be made"
+        << "quorvane: visible window QMessageBox \"Auto Export\" [*OK]"
+        << nothingWritten.arg(QStringLiteral("%1"),
+                              QStringLiteral("The folder <b>%1</b> does not exist and could not be created."));
+    QTest::newRow("disk full") << "disk full"
+                               << "quorvane: visible window QMessageBox \"Auto Export\" [*OK]"
+                               << nothingWritten.arg(QStringLiteral("%1"),
+                                                     QStringLiteral("The disk of the folder <b>%1</b> is full."));
 }
 
 void TestAutoExportFromOutside::exportAfterTheStartupUpdate()
 {
-    QFETCH(bool, writable);
+    QFETCH(QString, folderState);
     QFETCH(QString, boxLine);
     QFETCH(QString, textLine);
     TemporaryHome home;
     QVERIFY(home.isValid());
     QString folder = home.path() + QStringLiteral("/reports");
-    if (!writable) {
+    const bool writable = folderState == QLatin1String("writable");
+    const QString day = QDate::currentDate().toString(Qt::ISODate);
+    const QString earlierReport = QStringLiteral("bluewidget.net(%1).csv").arg(day);
+    if (folderState == QLatin1String("cannot be made")) {
         // A file where the folder's parent should be: nobody can write there.
         QFile blocker(home.path() + QStringLiteral("/blocker"));
         QVERIFY(blocker.open(QIODevice::WriteOnly));
         folder = blocker.fileName() + QStringLiteral("/reports");
+    } else if (folderState == QLatin1String("disk full")) {
+        // An earlier report of today, which a full disk must not empty.
+        QVERIFY(QDir().mkpath(folder));
+        QFile earlier(QDir(folder).filePath(earlierReport));
+        QVERIFY(earlier.open(QIODevice::WriteOnly));
+        QVERIFY(earlier.write("earlier") == 7);
     }
     prepareHome(folder);
     m_engine.clearRequests();
 
-    const QString errors = runProgram(home);
-    QVERIFY2(m_engine.requestCount() == 3, qPrintable(errors));
+    const QString errors = runProgram(home, folderState == QLatin1String("disk full") ? folder : QString());
+    QVERIFY2(m_engine.requestCount() == 4, qPrintable(errors));
     QVERIFY2(errors.contains(boxLine + QLatin1Char('\n')), qPrintable(errors));
     const QString boxText = textLine.contains(QLatin1String("%1")) ? textLine.arg(folder) : textLine;
     QVERIFY2(errors.contains(boxText + QLatin1Char('\n')), qPrintable(errors));
-    // No other box came before or after.
+    // One notice for the three profiles: no other box came before or after.
     QCOMPARE(errors.count(QStringLiteral("visible window QMessageBox")), 1);
 
     const QStringList reports = QDir(folder).entryList(QDir::Files, QDir::Name);
+    if (folderState == QLatin1String("disk full")) {
+        QCOMPARE(reports, QStringList{earlierReport});
+        QFile earlier(QDir(folder).filePath(earlierReport));
+        QVERIFY(earlier.open(QIODevice::ReadOnly));
+        QCOMPARE(earlier.readAll(), QByteArray("earlier"));
+        return;
+    }
     if (!writable) {
         QVERIFY(reports.isEmpty());
         return;
     }
-    const QString day = QDate::currentDate().toString(Qt::ISODate);
-    QCOMPARE(reports, QStringList({QStringLiteral("bluewidget.net(%1).csv").arg(day),
+    QCOMPARE(reports, QStringList({earlierReport, QStringLiteral("gadgets.example(%1).csv").arg(day),
                                    QStringLiteral("widgets-shop.com(%1).csv").arg(day)}));
     QFile report(QDir(folder).filePath(reports.last()));
     QVERIFY(report.open(QIODevice::ReadOnly));

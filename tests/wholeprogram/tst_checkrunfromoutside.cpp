@@ -96,7 +96,8 @@ void TestCheckRunFromOutside::resultsReachTheFileAsTheyArriveAndSurviveAKill()
     QStringList samples;
     for (int stored : std::as_const(storedSamples))
         samples.append(QString::number(stored));
-    QVERIFY2(growing.size() >= 3, qPrintable(QStringLiteral("rows seen each second: ") + samples.join(QLatin1Char(' '))));
+    QVERIFY2(growing.size() >= 3,
+             qPrintable(QStringLiteral("rows seen each second: ") + samples.join(QLatin1Char(' '))));
     QVERIFY(program.state() == QProcess::Running);
 
     // Then the program dies without any chance to save.

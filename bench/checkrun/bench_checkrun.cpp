@@ -1,0 +1,255 @@
+// A check run with no waits: one profile of ITEMS keywords on one Ask
+// variant, its summary shown in the main window, checked through the window
+// against the loopback engine, which answers at once. Beside it, in the
+// same process and turn by turn, the same items go through the check
+// service alone, nothing painted: the rate the engine and the checking give
+// without the window. A thread of its own reads data.db every 50 ms and
+// notes, for each keyword, when its page was asked for and when its result
+// showed in the file: every result must be there within a second.
+//
+//   bench_checkrun [ITEMS] [RUNS]
+#include "app/MainWindow.h"
+#include "core/catalog/EngineHosts.h"
+#include "core/checking/CheckTiming.h"
+#include "core/checking/KeywordCheckService.h"
+#include "core/model/EngineItem.h"
+#include "core/options/ProgramOptions.h"
+#include "core/store/SqlDb.h"
+#include "dialogs/summary/KeywordsSummaryTable.h"
+#include "tests/support/FixtureHttpServer.h"
+#include "tests/support/LoadedMainWindow.h"
+#include "tests/support/TemporaryHome.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QHash>
+#include <QLabel>
+#include <QLoggingCategory>
+#include <QNetworkProxy>
+#include <QProgressBar>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QThread>
+#include <QTreeWidget>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+namespace {
+
+const QString site = QStringLiteral("widgets-shop.com");
+
+QString keywordName(int i)
+{
+    return QStringLiteral("widget %1").arg(i, 4, 10, QLatin1Char('0'));
+}
+
+void setQuietOptions()
+{
+    ProgramOptions* options = ProgramOptions::instance();
+    options->load();
+    options->setCheckForUpdatesOnStartup(false);
+    options->setScheduleEnabled(false);
+    options->setAutoUpdateOnStartup(false);
+    options->setShowPopupAfterProfilesAutoUpdated(false);
+    options->setResultDepth(10);
+    options->setApplyDelayIndex(0);
+    options->setIsProxyMode(false);
+    options->save();
+}
+
+// Watches data.db from outside while a run goes: when each keyword's page
+// was asked for (the engine answers at once) and when its row of the run
+// first showed in the file.
+class ArrivalWatch : public QThread
+{
+public:
+    ArrivalWatch(const QString& dataFile, FixtureHttpServer& engine, const QString& since)
+        : m_dataFile(dataFile), m_engine(engine), m_since(since)
+    {
+    }
+
+    void finish()
+    {
+        m_stop = true;
+        wait();
+    }
+
+    // Seconds from each answer to its row in data.db.
+    std::vector<double> lags() const
+    {
+        std::vector<double> lags;
+        for (auto found = m_seenAt.cbegin(); found != m_seenAt.cend(); ++found) {
+            if (m_askedAt.contains(found.key()))
+                lags.push_back(double(found.value() - m_askedAt.value(found.key())) / 1000.0);
+        }
+        std::sort(lags.begin(), lags.end());
+        return lags;
+    }
+
+protected:
+    void run() override
+    {
+        QElapsedTimer clock;
+        clock.start();
+        const QString name = QStringLiteral("watch");
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+            db.setDatabaseName(m_dataFile);
+            db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=5000"));
+            db.open();
+            int requestsSeen = 0;
+            const int requestsBefore = m_engine.requestCount();
+            while (!m_stop) {
+                QThread::msleep(50);
+                const qint64 now = clock.elapsed();
+                const QList<FixtureRequest> requests = m_engine.requests();
+                for (int i = requestsBefore + requestsSeen; i < requests.size(); ++i, ++requestsSeen)
+                    m_askedAt.insert(requests.at(i).queryItem(QStringLiteral("q")), now);
+                QSqlQuery query(db);
+                query.prepare(QStringLiteral("SELECT keyword_id FROM engines WHERE nup_time>=? AND nup_rank=1"));
+                query.addBindValue(m_since);
+                if (query.exec()) {
+                    while (query.next()) {
+                        const QString keyword = query.value(0).toString();
+                        if (!m_seenAt.contains(keyword))
+                            m_seenAt.insert(keyword, now);
+                    }
+                }
+            }
+        }
+        QSqlDatabase::removeDatabase(name);
+    }
+
+private:
+    QString m_dataFile;
+    FixtureHttpServer& m_engine;
+    QString m_since;
+    std::atomic<bool> m_stop{false};
+    QHash<QString, qint64> m_askedAt;
+    QHash<QString, qint64> m_seenAt;
+};
+
+// The same items through the check service alone: seconds for the run.
+double serviceRun(int itemCount)
+{
+    std::vector<std::unique_ptr<EngineItem>> items;
+    QList<EngineItem*> list;
+    for (int i = 0; i < itemCount; ++i) {
+        auto item = std::make_unique<EngineItem>();
+        item->engineName = QStringLiteral("Ask");
+        item->language = QStringLiteral("USA_English");
+        item->keywordId = keywordName(i);
+        item->proUrl = site;
+        list.append(item.get());
+        items.push_back(std::move(item));
+    }
+    KeywordCheckService service;
+    QEventLoop loop;
+    QObject::connect(&service, &KeywordCheckService::checkServiceFinished, &loop, &QEventLoop::quit);
+    QElapsedTimer timer;
+    timer.start();
+    service.checkEngineItems(list);
+    loop.exec();
+    return timer.elapsed() / 1000.0;
+}
+
+bool runEnded(MainWindow* window)
+{
+    const QString text = window->findChild<QLabel*>(QStringLiteral("labelKeyCheckProcess"))->text();
+    return window->findChild<QProgressBar*>(QStringLiteral("progressBarKeyCheck"))->isHidden() &&
+           (text.startsWith(QLatin1String("Last updated on")) || text.startsWith(QLatin1String("Update ended")));
+}
+
+// The profile's check through the window: seconds for the run.
+double windowRun(MainWindow* window)
+{
+    QElapsedTimer timer;
+    timer.start();
+    window->findChild<QAction*>(QStringLiteral("action_Update_Project"))->trigger();
+    while (!runEnded(window) && timer.elapsed() < 600000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return timer.elapsed() / 1000.0;
+}
+
+void printSummary(const char* name, std::vector<double> values, const char* unit)
+{
+    std::sort(values.begin(), values.end());
+    std::printf("%s: min %.2f, median %.2f, max %.2f %s (%zu runs)\n", name, values.front(),
+                values[values.size() / 2], values.back(), unit, values.size());
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const int itemCount = argc > 1 ? std::max(1, atoi(argv[1])) : 2000;
+    const int runs = argc > 2 ? std::max(1, atoi(argv[2])) : 3;
+    TemporaryHome home;
+    QLoggingCategory::setFilterRules(QStringLiteral("quorvane.*.debug=false"));
+    FixtureHttpServer engine;
+    if (!engine.start())
+        return 1;
+    engine.serveFile(domainForAsk(QStringLiteral("USA")), QStringLiteral("/web"),
+                     QStringLiteral("checking/ask_page0.html"));
+    QNetworkProxy::setApplicationProxy(engine.proxy());
+    CheckTiming::setWaitScale(0.0);
+    setQuietOptions();
+    QStringList keywords;
+    for (int i = 0; i < itemCount; ++i)
+        keywords << keywordName(i);
+    if (!SqlDb::instance()->duplicateProfiles({site}, keywords, {QStringLiteral("Ask_USA_English")}))
+        return 1;
+
+    auto window = loadedMainWindow(QSize(1366, 768));
+    auto* tree = window->findChild<QTreeWidget*>(QStringLiteral("treeWidgetKeyword"));
+    // The profile selected: its summary lists every keyword.
+    tree->setCurrentItem(tree->topLevelItem(0));
+    QCoreApplication::processEvents();
+    std::printf("summary shown with %d rows\n", window->findChild<KeywordsSummaryTable*>()->model()->rowCount());
+
+    std::vector<double> serviceRates, windowRates, ratios, slowest;
+    int late = 0;
+    for (int run = 0; run < runs; ++run) {
+        const double serviceSeconds = serviceRun(itemCount);
+        // Results carry the time to the second: a run starting in the same
+        // second as the last one ended would see its rows at once.
+        QThread::msleep(1100);
+        ArrivalWatch watch(SqlDb::instance()->dataFilePath(), engine,
+                           QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")));
+        watch.start();
+        const double windowSeconds = windowRun(window.get());
+        QThread::msleep(300);
+        watch.finish();
+        const std::vector<double> lags = watch.lags();
+        const int over = int(std::count_if(lags.begin(), lags.end(), [](double lag) { return lag > 1.0; }));
+        late += over;
+        serviceRates.push_back(itemCount / serviceSeconds);
+        windowRates.push_back(itemCount / windowSeconds);
+        ratios.push_back(100.0 * serviceSeconds / windowSeconds);
+        slowest.push_back(lags.empty() ? -1 : lags.back());
+        std::printf("run %d: service alone %.0f items/s, window %.0f items/s (%.0f %%); %zu results seen in data.db, "
+                    "median %.2f s after the page, slowest %.2f s, %d over 1 s\n",
+                    run + 1, serviceRates.back(), windowRates.back(), ratios.back(), lags.size(),
+                    lags.empty() ? -1 : lags[lags.size() / 2], slowest.back(), over);
+        std::fflush(stdout);
+    }
+    printSummary("service alone", serviceRates, "items/s");
+    printSummary("through the window", windowRates, "items/s");
+    printSummary("window / service alone", ratios, "%");
+    printSummary("slowest result to data.db", slowest, "s");
+    std::printf("results later than 1 s: %d\n", late);
+    window.reset();
+    QNetworkProxy::setApplicationProxy(QNetworkProxy());
+    SqlDb::resetInstance();
+    ProgramOptions::destroyInstance();
+    return 0;
+}

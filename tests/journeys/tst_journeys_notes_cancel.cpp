@@ -1,0 +1,379 @@
+// A user's notes, a cancelled check and a failed check's help, through the
+// whole program on a real X display: a note full of markup characters added
+// on a chart point, shown, edited and read back from data.db as typed; a
+// check of 300 results cancelled after about 20 of them, which stays
+// cancelled and keeps what it stored, and whose remaining items a later
+// command checks to the end; "Click here to see why" opening its help.
+
+#include "JourneyHome.h"
+#include "JourneyProgram.h"
+#include "X11Session.h"
+
+#include "core/catalog/EngineHosts.h"
+#include "core/model/EngineItem.h"
+#include "core/options/ProgramOptions.h"
+#include "core/store/SqlDb.h"
+#include "tests/store/StoreFixture.h"
+#include "tests/support/FixtureHttpServer.h"
+#include "tests/support/TemporaryHome.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLoggingCategory>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+const QString mainWindowTitle = QStringLiteral("^Quorvane [0-9]");
+const QString site = QStringLiteral("widgets-shop.com");
+const QStringList askAreas = {QStringLiteral("USA"), QStringLiteral("United Kingdom"), QStringLiteral("Japan")};
+
+QString todayText()
+{
+    return QDate::currentDate().toString(Qt::ISODate);
+}
+
+// Stores an Ask (USA) rank of a keyword of the site, checked daysAgo days ago.
+bool storeAskRank(SqlDb& store, const QString& keyword, int rank, int daysAgo)
+{
+    EngineItem item;
+    item.proUrl = site;
+    item.keywordId = keyword;
+    item.engineName = QStringLiteral("Ask");
+    item.language = QStringLiteral("USA_English");
+    item.nupRank = rank;
+    item.nupUrl = rank > 0 ? QStringLiteral("http://www.widgets-shop.com/shoes.html") : QString();
+    item.nupTime = QDateTime::currentDateTime().addDays(-daysAgo).toString(QStringLiteral("yyyy-MM-dd 09:00:00"));
+    return store.updateEngine(&item);
+}
+
+} // namespace
+
+class TestJourneysNotesCancel : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void noteWithMarkupSurvivesAddShowAndEdit();
+    void cancelledCheckStaysCancelled();
+    void failedCellOpensItsHelp();
+
+private:
+    QString dataFile() const { return m_home->path() + QStringLiteral("/.local/share/Quorvane/data.db"); }
+    QVariant valueOf(const QString& sql, const QVariantList& values = {}) const;
+    QString startProgram(JourneyProgram& program);
+    // The chart point of the keyword's chart on a day ("MM-dd-yyyy" in its tip).
+    X11Session::Place chartPointOn(const QString& day) const;
+    // Right-clicks the chart point of the day and chooses an entry of its menu.
+    bool choosePointCommand(const QString& day, const QString& entry);
+    // The Ask variants of the profile, each answer after delayMs.
+    void serveAsk(int delayMs);
+    // Whether a label of the "finished" notice shows at some time within ms.
+    bool finishedNoticeShowsWithin(int ms) const;
+    QString artefact(const QString& name) const { return QStringLiteral(QUORVANE_ARTEFACT_DIR "/") + name; }
+
+    X11Session m_x11;
+    FixtureHttpServer m_engines;
+    std::unique_ptr<TemporaryHome> m_home;
+};
+
+void TestJourneysNotesCancel::initTestCase()
+{
+    QLoggingCategory::setFilterRules(QStringLiteral("quorvane.*.debug=false"));
+    QString reason;
+    if (!m_x11.start(&reason))
+        QSKIP(qPrintable(reason));
+    QVERIFY(m_engines.start());
+    QDir().mkpath(QStringLiteral(QUORVANE_ARTEFACT_DIR));
+}
+
+void TestJourneysNotesCancel::init()
+{
+    m_home = std::make_unique<TemporaryHome>();
+    QVERIFY(m_home->isValid());
+}
+
+void TestJourneysNotesCancel::cleanup()
+{
+    m_home.reset();
+}
+
+QVariant TestJourneysNotesCancel::valueOf(const QString& sql, const QVariantList& values) const
+{
+    const QList<QVariantList> rows = StoreFixture::rows(dataFile(), sql, values);
+    return rows.isEmpty() || rows.first().isEmpty() ? QVariant() : rows.first().first();
+}
+
+QString TestJourneysNotesCancel::startProgram(JourneyProgram& program)
+{
+    return program.startAndWaitForLoadedWindow(m_x11, mainWindowTitle);
+}
+
+X11Session::Place TestJourneysNotesCancel::chartPointOn(const QString& day) const
+{
+    return m_x11.waitForMatching(mainWindowTitle, QStringLiteral("QGraphicsItem"),
+                                 QStringLiteral("Date: %1").arg(QRegularExpression::escape(day)));
+}
+
+bool TestJourneysNotesCancel::choosePointCommand(const QString& day, const QString& entry)
+{
+    // A menu that closes at once (the chart still settling) is opened anew.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        if (!m_x11.rightClick(chartPointOn(day)))
+            return false;
+        if (m_x11.click(m_x11.waitForText(QStringLiteral("^$"), QStringLiteral("QAction"), entry, 3000)))
+            return true;
+        m_x11.key(QStringLiteral("Escape"));
+    }
+    m_x11.screenshot(artefact(QStringLiteral("point-menu-not-found.png")));
+    return false;
+}
+
+void TestJourneysNotesCancel::serveAsk(int delayMs)
+{
+    // widgets-shop.com is first on this page.
+    m_engines.clearRoutes();
+    m_engines.clearRequests();
+    for (const QString& area : askAreas)
+        m_engines.addRoute(FixtureRoute::at(domainForAsk(area), QStringLiteral("/web")),
+                           FixtureResponse::file(QStringLiteral("checking/ask_page0.html")).withDelay(delayMs));
+}
+
+bool TestJourneysNotesCancel::finishedNoticeShowsWithin(int ms) const
+{
+    return m_x11.waitForText(QString(), QStringLiteral("QLabel"), QStringLiteral("Rankings update finished!"), ms)
+        .isValid();
+}
+
+// A note typed with a tag, markup, "&" and quotes over two lines: stored as
+// typed, shown whole in the notes window and the chart's tip, opened whole in
+// the editor, and an edit adds to it without losing a character.
+void TestJourneysNotesCancel::noteWithMarkupSurvivesAddShowAndEdit()
+{
+    const QString keyword = QStringLiteral("running shoes");
+    prepareJourneyHome([](ProgramOptions&) {},
+                       [&](SqlDb& store) {
+                           QVERIFY(store.duplicateProfiles({site}, {keyword}, {QStringLiteral("Ask_USA_English")}));
+                           // A week of ranks: the keyword's chart has a point a day.
+                           for (int day = 7; day >= 1; --day)
+                               QVERIFY(storeAskRank(store, keyword, 2 + day, day));
+                       });
+    JourneyProgram program(*m_home, m_x11, m_engines.proxy().port());
+    const QString mainWindow = startProgram(program);
+    QVERIFY2(!mainWindow.isEmpty(), qPrintable(program.errors()));
+
+    const QString firstLine = QStringLiteral("Changed <title> on home page to \"Running shoes & trainers\"");
+    const QString secondLine = QStringLiteral("<b>markup</b> & 'single' quotes");
+    const QString note = firstLine + QLatin1Char('\n') + secondLine;
+    const QDate noted = QDate::currentDate().addDays(-3);
+    const QString pointDay = noted.toString(QStringLiteral("MM-dd-yyyy"));
+
+    // Add Note on the chart point of that day.
+    QVERIFY(m_x11.click(m_x11.waitForText(mainWindowTitle, QStringLiteral("QTreeWidgetItem"), keyword)));
+    QVERIFY2(chartPointOn(pointDay).text.contains(QLatin1String("Right click to add note")),
+             qPrintable(chartPointOn(pointDay).text));
+    QVERIFY(choosePointCommand(pointDay, QStringLiteral("Add Note")));
+    const QString addEditor = QStringLiteral("^Add Note$");
+    QVERIFY(!m_x11.waitForWindow(addEditor).isEmpty());
+    QVERIFY(m_x11.click(m_x11.waitForNamed(addEditor, QStringLiteral("textEditContent"))));
+    m_x11.type(firstLine);
+    m_x11.key(QStringLiteral("Return"));
+    m_x11.type(secondLine);
+    m_x11.screenshot(artefact(QStringLiteral("notes-add.png")));
+    QVERIFY(m_x11.click(m_x11.waitForNamed(addEditor, QStringLiteral("pushButtonAdd"))));
+
+    // Stored as typed; the notes window shows it whole.
+    const QString manager = QStringLiteral("^Manage Note$");
+    QVERIFY(!m_x11.waitForWindow(manager).isEmpty());
+    const QString noteOfDay = QStringLiteral("SELECT content FROM note WHERE pro_url=? AND create_date=?");
+    const QVariantList day = {site, noted.toString(Qt::ISODate)};
+    QCOMPARE(valueOf(noteOfDay, day).toString(), note);
+    // The map shows a text's lines on one line.
+    const QString shownOnOneLine = firstLine + QLatin1Char(' ') + secondLine;
+    const auto whole = [](const QString& text) {
+        return QLatin1Char('^') + QRegularExpression::escape(text) + QLatin1Char('$');
+    };
+    QVERIFY2(m_x11.waitForMatching(manager, QString(), whole(shownOnOneLine)).isValid(),
+             qPrintable(m_x11.waitForNamed(manager, QStringLiteral("textEditNoteContent")).text));
+    m_x11.screenshot(artefact(QStringLiteral("notes-manager.png")));
+    QVERIFY(m_x11.click(m_x11.waitForNamed(manager, QStringLiteral("pushButtonOk"))));
+    QVERIFY(m_x11.waitForWindowGone(manager));
+
+    // The chart point's tip names the whole note, its two lines apart.
+    const QString tipNote = QStringLiteral("Note: ") + QRegularExpression::escape(firstLine) +
+                            QStringLiteral("[\\s\\x{2028}]") + QRegularExpression::escape(secondLine);
+    QVERIFY2(
+        m_x11.waitForMatching(mainWindowTitle, QStringLiteral("QGraphicsItem"), tipNote + QLatin1Char('$')).isValid(),
+        qPrintable(chartPointOn(pointDay).text));
+
+    // Edit Note opens the editor with the whole note; a few words added at its end.
+    QVERIFY(choosePointCommand(pointDay, QStringLiteral("Edit Note")));
+    const QString editEditor = QStringLiteral("^Edit Note$");
+    QVERIFY(!m_x11.waitForWindow(editEditor).isEmpty());
+    const X11Session::Place editor = m_x11.waitForNamed(editEditor, QStringLiteral("textEditContent"));
+    QCOMPARE(editor.text, shownOnOneLine);
+    QVERIFY(m_x11.click(editor));
+    m_x11.key(QStringLiteral("ctrl+End"));
+    m_x11.type(QStringLiteral(" (edited)"));
+    m_x11.screenshot(artefact(QStringLiteral("notes-edit.png")));
+    QVERIFY(m_x11.click(m_x11.waitForNamed(editEditor, QStringLiteral("pushButtonEditOk"))));
+    QVERIFY(!m_x11.waitForWindow(manager).isEmpty());
+    QCOMPARE(valueOf(noteOfDay, day).toString(), note + QStringLiteral(" (edited)"));
+    QVERIFY(m_x11.waitForMatching(manager, QString(), whole(shownOnOneLine + QStringLiteral(" (edited)"))).isValid());
+    QVERIFY(m_x11.click(m_x11.waitForNamed(manager, QStringLiteral("pushButtonOk"))));
+    QVERIFY(m_x11.waitForWindowGone(manager));
+    QVERIFY(m_x11
+                .waitForMatching(mainWindowTitle, QStringLiteral("QGraphicsItem"),
+                                 tipNote + QRegularExpression::escape(QStringLiteral(" (edited)")) + QLatin1Char('$'))
+                .isValid());
+    m_x11.screenshot(artefact(QStringLiteral("notes-chart.png")));
+    QVERIFY2(program.quit(m_x11, mainWindow), qPrintable(program.errors()));
+    QCOMPARE(valueOf(noteOfDay, day).toString(), note + QStringLiteral(" (edited)"));
+}
+
+// Update All Profiles over 300 results with the pop-up and the automatic
+// export on, cancelled after about 20: the status says so and keeps saying
+// so, no notice, no export, the rows stored so far stay. Update Remaining
+// Keywords then checks the rest, and that run does end with the notice.
+void TestJourneysNotesCancel::cancelledCheckStaysCancelled()
+{
+    QStringList keywords;
+    for (int i = 1; i <= 100; ++i)
+        keywords.append(QStringLiteral("trainers model %1").arg(i, 3, 10, QLatin1Char('0')));
+    QStringList engines;
+    for (const QString& area : askAreas)
+        engines.append(QStringLiteral("Ask_%1_English").arg(area));
+    QTemporaryDir reports;
+    prepareJourneyHome(
+        [&](ProgramOptions& o) {
+            o.setShowPopupAfterProfilesAutoUpdated(true);
+            o.setPopupMessageDisplayTime(30);
+            // Every run over all profiles exports, unless it did not finish.
+            o.setScheduleEnabled(true);
+            o.setCheckForScheduleEvery(1);
+            o.setLastScheduleTime(QDateTime::currentDateTime().addDays(2).toString(Qt::ISODate));
+            o.setAutoExportProfilesDataBySchedule(true);
+            o.setAutoExportLocation(reports.path());
+            o.setAutoExportFormat(QStringLiteral("CSV"));
+        },
+        [&](SqlDb& store) { QVERIFY(store.duplicateProfiles({site}, keywords, engines)); });
+    // Each answer takes a while, so that the run can be cancelled halfway.
+    serveAsk(300);
+    JourneyProgram program(*m_home, m_x11, m_engines.proxy().port());
+    const QString mainWindow = startProgram(program);
+    QVERIFY2(!mainWindow.isEmpty(), qPrintable(program.errors()));
+    const QString main = mainWindowTitle;
+
+    QVERIFY(m_x11.click(m_x11.waitForText(main, QStringLiteral("QTreeWidgetItem"), site)));
+    QVERIFY(m_x11.click(m_x11.waitForText(main, QStringLiteral("QAction"), QStringLiteral("Profile"))));
+    QVERIFY(m_x11.click(m_x11.waitForText(QStringLiteral("^$"), QStringLiteral("QAction"), QStringLiteral("Update"))));
+    // With the category "All Profiles" this checks every profile.
+    QVERIFY(m_x11.click(m_x11.waitForText(QStringLiteral("^$"), QStringLiteral("QAction"),
+                                          QStringLiteral("Update All Profiles in Current Category"))));
+    const QString checkedToday =
+        QStringLiteral("SELECT COUNT(*) FROM engines WHERE pro_url=? AND substr(nup_time, 1, 10)=?");
+    const QVariantList today = {site, todayText()};
+    QElapsedTimer waited;
+    waited.start();
+    while (valueOf(checkedToday, today).toInt() < 20 && waited.elapsed() < 20000)
+        QTest::qWait(50);
+    if (valueOf(checkedToday, today).toInt() < 20)
+        m_x11.screenshot(artefact(QStringLiteral("cancel-no-results.png")));
+    QVERIFY(valueOf(checkedToday, today).toInt() >= 20);
+    QVERIFY(m_x11.click(m_x11.waitForNamed(main, QStringLiteral("pushButtonCancelUpdateProfiles"))));
+    const int storedAtCancel = valueOf(checkedToday, today).toInt();
+
+    // The status says the update was cancelled, and keeps saying it after the
+    // workers have stopped; no notice comes.
+    QVERIFY(m_x11.waitForText(main, QStringLiteral("QLabel"), QStringLiteral("Update task canceled")).isValid());
+    QVERIFY(!finishedNoticeShowsWithin(4000));
+    m_x11.screenshot(artefact(QStringLiteral("cancel-after.png")));
+    const X11Session::Place status = m_x11.waitForNamed(main, QStringLiteral("labelKeyCheckProcess"));
+    QCOMPARE(status.text, QStringLiteral("Update task canceled"));
+    QVERIFY(!m_x11.waitForNamed(main, QStringLiteral("pushButtonCancelUpdateProfiles"), 500).isValid());
+
+    // The rows stored before the cancel stay, one per item; nothing follows.
+    const int stored = valueOf(checkedToday, today).toInt();
+    QVERIFY2(stored >= storedAtCancel && stored < 300,
+             qPrintable(QStringLiteral("%1 at the cancel, %2 now").arg(storedAtCancel).arg(stored)));
+    QTest::qWait(1000);
+    QCOMPARE(valueOf(checkedToday, today).toInt(), stored);
+    QCOMPARE(valueOf(QStringLiteral("SELECT COUNT(*) FROM engines WHERE pro_url=? AND substr(nup_time, 1, 10)=? "
+                                    "AND nup_rank=1"),
+                     today)
+                 .toInt(),
+             stored);
+    QCOMPARE(QDir(reports.path()).entryList(QDir::Files), QStringList());
+
+    // The remaining items, and only they, are checked to the end (the
+    // engines answer at once now).
+    serveAsk(0);
+    QVERIFY(m_x11.click(m_x11.waitForText(main, QStringLiteral("QAction"), QStringLiteral("Keyword"))));
+    QVERIFY(m_x11.click(m_x11.waitForText(QStringLiteral("^$"), QStringLiteral("QAction"),
+                                          QStringLiteral("Update Remaining Keywords"))));
+    QVERIFY2(finishedNoticeShowsWithin(120000), qPrintable(program.errors()));
+    QVERIFY(m_x11.waitForMatching(main, QStringLiteral("QLabel"), QStringLiteral("^Last updated on ")).isValid());
+    QCOMPARE(valueOf(checkedToday, today).toInt(), 300);
+    QCOMPARE(m_engines.requestCount(), 300 - stored);
+    QCOMPARE(valueOf(QStringLiteral("SELECT COUNT(DISTINCT keyword_id || '|' || language) FROM engines WHERE "
+                                    "pro_url=? AND substr(nup_time, 1, 10)=?"),
+                     today)
+                 .toInt(),
+             300);
+    m_x11.screenshot(artefact(QStringLiteral("cancel-remaining-finished.png")));
+    QVERIFY2(program.quit(m_x11, mainWindow), qPrintable(program.errors()));
+}
+
+// "Click here to see why" on a failed check's cell of the summary: the
+// desktop is asked to open the help on failed updates, and for nothing else.
+void TestJourneysNotesCancel::failedCellOpensItsHelp()
+{
+    prepareJourneyHome([](ProgramOptions&) {},
+                       [](SqlDb& store) {
+                           const QStringList keywords = {QStringLiteral("blue widgets"), QStringLiteral("red widgets")};
+                           QVERIFY(store.duplicateProfiles({site}, keywords, {QStringLiteral("Ask_USA_English")}));
+                           QVERIFY(storeAskRank(store, keywords.at(0), -1, 0));
+                           QVERIFY(storeAskRank(store, keywords.at(1), 3, 0));
+                       });
+    // The desktop's opener, standing in for the browser: it notes each address.
+    QTemporaryDir desktop;
+    const QString opened = desktop.filePath(QStringLiteral("opened.txt"));
+    QFile opener(desktop.filePath(QStringLiteral("xdg-open")));
+    QVERIFY(opener.open(QIODevice::WriteOnly));
+    opener.write(QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$1\" >> '%1'\n").arg(opened).toUtf8());
+    opener.close();
+    QVERIFY(opener.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+
+    JourneyProgram program(*m_home, m_x11, m_engines.proxy().port());
+    program.putFirstOnPath(desktop.path());
+    const QString mainWindow = startProgram(program);
+    QVERIFY2(!mainWindow.isEmpty(), qPrintable(program.errors()));
+    const QString main = mainWindowTitle;
+    QVERIFY(m_x11.click(m_x11.waitForText(main, QStringLiteral("QTreeWidgetItem"), site)));
+    const X11Session::Place failed =
+        m_x11.waitForText(main, QStringLiteral("QTableCell"), QStringLiteral("Update Failed"));
+    QVERIFY(failed.isValid());
+    QVERIFY(m_x11.click(m_x11.waitForText(main, QStringLiteral("QTableCell"), QStringLiteral("3"))));
+    QVERIFY(m_x11.click(failed));
+    QFile record(opened);
+    QVERIFY(QTest::qWaitFor([&] { return record.exists() && record.size() > 0; }, 10000));
+    QVERIFY(record.open(QIODevice::ReadOnly));
+    QCOMPARE(QString::fromUtf8(record.readAll()), QStringLiteral("https://www.quorvane.example/help/update-failed/\n"));
+    m_x11.screenshot(artefact(QStringLiteral("failed-cell.png")));
+    QVERIFY2(program.quit(m_x11, mainWindow), qPrintable(program.errors()));
+}
+
+QTEST_GUILESS_MAIN(TestJourneysNotesCancel)
+#include "tst_journeys_notes_cancel.moc"
