@@ -316,13 +316,15 @@ bool MainWindow::mayCloseWithKeptResults()
     if (m_closingWithoutQuestions || writes->pendingCount() == 0)
         return true;
     // The box runs its own event loop: the kept results are tried again
-    // meanwhile and the window goes on drawing.
+    // meanwhile and the window goes on drawing. Desktops label the Discard
+    // button differently ("Close without Saving"), so the text names only
+    // Cancel.
     m_askingAboutKeptResults = true;
     const QMessageBox::StandardButton answer = ModalSeam::warning(
         this, tr("Results Not Stored Yet"),
         tr("%1 checked result(s) are not in the data file yet. %2\n\n"
            "Quorvane keeps trying to store them while it stays open. Click 'Cancel' to keep it open until the data "
-           "file takes them, or 'Discard' to quit now and lose them.")
+           "file takes them; if it quits now, they are lost.")
             .arg(writes->pendingCount())
             .arg(StoreProblem::describe(writes->problem(), m_session->store()->dataFilePath())),
         QMessageBox::Cancel | QMessageBox::Discard, QMessageBox::Cancel);
