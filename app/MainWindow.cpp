@@ -21,6 +21,7 @@
 #include "dialogs/summary/KeywordsSummaryTable.h"
 #include "dialogs/summary/SummaryInfoBar.h"
 #include "dialogs/updates/CheckUpdatesWorker.h"
+#include "gui/ModalSeam.h"
 #include "platform/PlatformPaths.h"
 
 #include "ui_MainWindow.h"
@@ -296,8 +297,47 @@ void MainWindow::stopCheckService()
     m_recorder = nullptr;
 }
 
+void MainWindow::closeWithoutQuestions()
+{
+    m_closingWithoutQuestions = true;
+    // The question about kept results has nobody to answer it: it goes, and
+    // the close it stands in goes on.
+    if (m_askingAboutKeptResults) {
+        if (QWidget* box = QApplication::activeModalWidget())
+            box->close();
+        return;
+    }
+    close();
+}
+
+bool MainWindow::mayCloseWithKeptResults()
+{
+    const ResultWriteQueue* writes = m_session->resultWrites();
+    if (m_closingWithoutQuestions || writes->pendingCount() == 0)
+        return true;
+    // The box runs its own event loop: the kept results are tried again
+    // meanwhile and the window goes on drawing. Desktops label the Discard
+    // button differently ("Close without Saving"), so the text names only
+    // Cancel.
+    m_askingAboutKeptResults = true;
+    const QMessageBox::StandardButton answer = ModalSeam::warning(
+        this, tr("Results Not Stored Yet"),
+        tr("%1 checked result(s) are not in the data file yet. %2\n\n"
+           "Quorvane keeps trying to store them while it stays open. Click 'Cancel' to keep it open until the data "
+           "file takes them; if it quits now, they are lost.")
+            .arg(writes->pendingCount())
+            .arg(StoreProblem::describe(writes->problem(), m_session->store()->dataFilePath())),
+        QMessageBox::Cancel | QMessageBox::Discard, QMessageBox::Cancel);
+    m_askingAboutKeptResults = false;
+    return answer == QMessageBox::Discard || m_closingWithoutQuestions;
+}
+
 void MainWindow::closeEvent(QCloseEvent* event)
 {
+    if (!mayCloseWithKeptResults()) {
+        event->ignore();
+        return;
+    }
     QProgressDialog saving(tr("Quorvane is saving data now... please wait..."), QString(), 0, 0, this);
     saving.setWindowModality(Qt::WindowModal);
     saving.setAutoClose(true);

@@ -113,6 +113,11 @@ public:
     // Called by the report commands when the file their dialog named is missing.
     void showReportFileNotExistAlert(QString path);
 
+    // Closes the window for an end the system asked for (a logout, kill):
+    // nobody is there to answer a question, so results that still wait for
+    // the data file get only the last try of the program's end.
+    void closeWithoutQuestions();
+
 public slots:
     // The command line of a later launch: arguments each followed by "\n".
     // Bringing the window forward is the application object's job.
@@ -129,6 +134,11 @@ public slots:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
+
+private:
+    // Whether the window may close although results still wait for the
+    // data file: the user is asked, naming the cause and how many wait.
+    bool mayCloseWithKeptResults();
 
 private slots:
     // Start-up loading (MainWindowLoading.cpp).
@@ -571,4 +581,8 @@ private:
     bool m_startupDutiesDone = false;
     bool m_startupUpdateDone = false;
     bool m_offersNewProfileWhenEmpty = false;
+    // The system asked the program to end: closing asks nothing.
+    bool m_closingWithoutQuestions = false;
+    // The question about kept results is shown now.
+    bool m_askingAboutKeptResults = false;
 };

@@ -214,9 +214,14 @@ void MainWindow::showResultWritesDelayed(StoreProblem::Kind problem)
 void MainWindow::showDelayedWritesDone(int written)
 {
     const QString text = tr("The data file took the %1 kept result(s): every checked result is stored.").arg(written);
-    if (!isCheckRunning())
-        ui->labelKeyCheckProcess->setText(text);
     statusBar()->showMessage(text, 10000);
+    if (!isCheckRunning()) {
+        ui->labelKeyCheckProcess->setText(text);
+        // The views read what the file holds now.
+        summaryProfileRow = -2;
+        m_keepStatusLine = true;
+        showKeywordsDetail();
+    }
     if (std::exchange(m_autoExportWhenStored, false))
         exportAutoReports();
 }

@@ -146,9 +146,11 @@ void armQuitTimer(QApplication& app)
 
 // SIGTERM (a logout, kill), SIGINT and SIGHUP end the program the way the
 // user's close does: the window saves the options and its settings, the
-// check stops and the data file is completed. Before the window is shown
-// (a box of the start, for instance) every event loop is left, and the
-// window is closed as soon as it exists.
+// check stops and the data file is completed. Nobody is there to answer a
+// question: results that still wait for the data file get only the last try
+// of the program's end, and the log names what it lost. Before the window
+// is shown (a box of the start, for instance) every event loop is left, and
+// the window is closed as soon as it exists.
 class EndOnRequest : public QObject
 {
 public:
@@ -161,7 +163,7 @@ public:
     {
         m_window = window;
         if (m_requested)
-            QTimer::singleShot(0, window, &QWidget::close);
+            QTimer::singleShot(0, window, &MainWindow::closeWithoutQuestions);
     }
 
 private:
@@ -175,7 +177,7 @@ private:
             return;
         m_requested = true;
         if (m_window)
-            m_window->close();
+            m_window->closeWithoutQuestions();
         else
             QCoreApplication::exit(0);
     }

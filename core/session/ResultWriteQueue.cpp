@@ -31,6 +31,9 @@ ResultWriteQueue::~ResultWriteQueue()
 {
     if (m_pending.empty())
         return;
+    // Whoever listened is going as well (the window, its views): a last try
+    // that succeeds must not call on them.
+    blockSignals(true);
     // The program ends: another program's lock is worth a few seconds' wait
     // now (the window is closing), a full disk will not free meanwhile.
     const QDeadlineTimer deadline(kLastTryMs);

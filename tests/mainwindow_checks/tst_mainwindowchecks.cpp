@@ -10,11 +10,14 @@
 #include "app/PopupMessage.h"
 #include "app/RankCells.h"
 #include "core/model/KeywordProject.h"
+#include "core/session/ProfileSession.h"
+#include "core/session/ResultWriteQueue.h"
 #include "dialogs/summary/KeywordsSummaryTable.h"
 #include "gui/ModalSeam.h"
 #include "tests/support/DesktopOpenRecorder.h"
 #include "tests/support/FileTrouble.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
@@ -112,6 +115,8 @@ private slots:
     void cancelledRunIsNotReportedAsFinished();
     void failedStoreIsNotReportedAsUpdated();
     void lockedDataFileKeepsResultsAndSaysWhy();
+    void closingWhileResultsWaitAsks();
+    void endOnRequestWhileResultsWaitAsksNothing();
     void autoExportWaitsForKeptResults();
     void autoExport_data();
     void autoExport();
@@ -667,6 +672,86 @@ void TestMainWindowChecks::lockedDataFileKeepsResultsAndSaysWhy()
         statusLabel(window.get())->text().contains(QLatin1String("every checked result is stored")), 5000);
     QCOMPARE(rowsSeenFromOutside(shop, QStringLiteral("blue widgets")), 1);
     QCOMPARE(rowsSeenFromOutside(net, QStringLiteral("widgets")), 1);
+}
+
+// Closing while results still wait for a locked data file asks the user,
+// naming the cause and how many wait. Cancel keeps the window open and the
+// results reach the file once it frees; Discard closes all the same.
+void TestMainWindowChecks::closingWhileResultsWaitAsks()
+{
+    QVERIFY(runSql(QStringLiteral("DELETE FROM engines WHERE nup_time <> ''")));
+    auto window = loadedWindow();
+    const QString expectedText =
+        QStringLiteral("3 checked result(s) are not in the data file yet. The file %1 is in use by another program.")
+            .arg(QDir::toNativeSeparators(SqlDb::instance()->dataFilePath()));
+    {
+        FileTrouble lock(SqlDb::instance()->dataFilePath(), nullptr);
+        QVERIFY(lock.isOn());
+        trigger(window.get(), "actionUpdate_All_Projects");
+        QVERIFY(waitForRunEnd(window.get()));
+
+        ModalSeam::queueAnswer(QMessageBox::Cancel);
+        QVERIFY(!window->close());
+        QCOMPARE(ModalSeam::calls().size(), 1);
+        const ModalSeam::Call asked = ModalSeam::lastCall();
+        QCOMPARE(asked.title, QStringLiteral("Results Not Stored Yet"));
+        QVERIFY2(asked.text.startsWith(expectedText), qPrintable(asked.text));
+        QCOMPARE(asked.buttons, QMessageBox::Cancel | QMessageBox::Discard);
+        QCOMPARE(asked.defaultButton, QMessageBox::Cancel);
+        QVERIFY(window->isVisible());
+        QCOMPARE(rowsSeenFromOutside(shop, QStringLiteral("blue widgets")), 0);
+    }
+    // Still open, the window keeps trying: the file takes them once it frees.
+    QTRY_COMPARE_WITH_TIMEOUT(rowsSeenFromOutside(shop, QStringLiteral("blue widgets")), 1, 5000);
+    QCOMPARE(rowsSeenFromOutside(net, QStringLiteral("widgets")), 1);
+
+    // Kept again, and the user quits anyway.
+    QVERIFY(runSql(QStringLiteral("DELETE FROM engines WHERE nup_time <> ''")));
+    FileTrouble lock(SqlDb::instance()->dataFilePath(), nullptr);
+    QVERIFY(lock.isOn());
+    trigger(window.get(), "actionUpdate_All_Projects");
+    QVERIFY(waitForRunEnd(window.get()));
+    ModalSeam::queueAnswer(QMessageBox::Discard);
+    QVERIFY(window->close());
+    QCOMPARE(ModalSeam::calls().size(), 2);
+    QVERIFY2(ModalSeam::lastCall().text.startsWith(expectedText), qPrintable(ModalSeam::lastCall().text));
+    QVERIFY(!window->isVisible());
+    lock.end();
+}
+
+// An end the system asks for (SIGTERM) has nobody to answer: it asks
+// nothing, and a question already shown goes without an answer.
+void TestMainWindowChecks::endOnRequestWhileResultsWaitAsksNothing()
+{
+    auto window = loadedWindow();
+    FileTrouble lock(SqlDb::instance()->dataFilePath(), nullptr);
+    QVERIFY(lock.isOn());
+    trigger(window.get(), "actionUpdate_All_Projects");
+    QVERIFY(waitForRunEnd(window.get()));
+    QVERIFY(window->session()->resultWrites()->pendingCount() > 0);
+
+    // The user's close shows the real box; the end request takes it away.
+    ModalSeam::setStrict(false);
+    QString shownQuestion;
+    QTimer::singleShot(200, window.get(), [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+            shownQuestion = box->windowTitle();
+        window->closeWithoutQuestions();
+    });
+    QVERIFY(window->close());
+    QCOMPARE(shownQuestion, QStringLiteral("Results Not Stored Yet"));
+    QVERIFY(!QApplication::activeModalWidget());
+    QVERIFY(!window->isVisible());
+
+    // Once the end is asked for, no close asks again.
+    ModalSeam::reset();
+    ModalSeam::setStrict(true);
+    window->show();
+    QVERIFY(window->session()->resultWrites()->pendingCount() > 0);
+    window->closeWithoutQuestions();
+    QVERIFY(!window->isVisible());
+    QVERIFY(ModalSeam::calls().isEmpty());
+    lock.end();
 }
 
 // The automatic reports of a run whose results wait for the data file are

@@ -71,6 +71,7 @@ private slots:
     void cleanup();
     void lockedDataFileLosesNoResultAndTheWindowAnswers();
     void fullDiskLosesNoResultOnceRoomReturns();
+    void endBySignalWhileLockedAsksNothingAndTriesLast();
 
 private:
     void prepareHome();
@@ -218,6 +219,34 @@ void TestStoreTroubleFromOutside::fullDiskLosesNoResultOnceRoomReturns()
     QVERIFY2(waitForStored(keywordCount, 60000),
              qPrintable(QStringLiteral("%1 results in the file").arg(storedResults(dataFile()))));
     endProgramKeepingEveryResult();
+}
+
+// A logout while results wait for a locked file: nobody can answer a
+// question, so the program asks none; its last try stores what is kept once
+// the lock frees within a few seconds.
+void TestStoreTroubleFromOutside::endBySignalWhileLockedAsksNothingAndTriesLast()
+{
+    prepareHome();
+    startProgram();
+    QVERIFY(waitForStored(20, 60000));
+
+    auto lock = std::make_unique<FileTrouble>(dataFile(), nullptr);
+    QVERIFY(lock->isOn());
+    const int storedAtLock = storedResults(dataFile());
+    // Answers keep coming meanwhile and are kept.
+    QTest::qWait(troubleMs);
+
+    QElapsedTimer ending;
+    ending.start();
+    ::kill(pid_t(m_program->processId()), SIGTERM);
+    QTest::qWait(1000);
+    QCOMPARE(m_program->state(), QProcess::Running);
+    lock.reset();
+    QVERIFY(m_program->waitForFinished(15000));
+    QCOMPARE(m_program->exitCode(), 0);
+    qInfo("ended %lld ms after the request", ending.elapsed());
+    QVERIFY2(storedResults(dataFile()) > storedAtLock,
+             qPrintable(QStringLiteral("%1 stored, %2 at the lock").arg(storedResults(dataFile())).arg(storedAtLock)));
 }
 
 QTEST_GUILESS_MAIN(TestStoreTroubleFromOutside)
