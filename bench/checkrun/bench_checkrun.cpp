@@ -1,9 +1,11 @@
 // A check run with no waits: one profile of ITEMS keywords on one Ask
 // variant, its summary shown in the main window, checked through the window
 // against the loopback engine, which answers at once. Beside it, in the
-// same process and turn by turn, the same items go through the check
-// service alone, nothing painted: the rate the engine and the checking give
-// without the window. A thread of its own reads data.db every 50 ms and
+// same process and turn by turn: the engine's own rate, the same pages asked
+// through the same proxy by a plain client with as many threads as the check
+// pool, each reading its answer and asking the next at once; and the same
+// items through the check service alone, nothing painted: the rate the
+// engine and the checking give without the window. A thread of its own reads data.db every 50 ms and
 // notes, for each keyword, when its page was asked for and when its result
 // showed in the file: every result must be there within a second.
 //
@@ -28,7 +30,9 @@
 #include <QHash>
 #include <QLabel>
 #include <QLoggingCategory>
+#include <QNetworkAccessManager>
 #include <QNetworkProxy>
+#include <QNetworkReply>
 #include <QProgressBar>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -122,6 +126,47 @@ private:
     QHash<QString, qint64> m_seenAt;
 };
 
+// The engine's own rate: the pages, asked by threadCount plain clients, each
+// thread asking the next page as soon as its answer is read. Seconds for all.
+double plainClientRun(const QList<QUrl>& pages, int threadCount)
+{
+    std::atomic<int> next{0};
+    std::atomic<int> answered{0};
+    std::vector<std::unique_ptr<QThread>> threads;
+    QElapsedTimer timer;
+    timer.start();
+    for (int t = 0; t < threadCount; ++t) {
+        threads.emplace_back(QThread::create([&pages, &next, &answered] {
+            QNetworkAccessManager manager;
+            for (int i = next++; i < pages.size(); i = next++) {
+                std::unique_ptr<QNetworkReply> reply(manager.get(QNetworkRequest(pages.at(i))));
+                QEventLoop loop;
+                QObject::connect(reply.get(), &QNetworkReply::finished, &loop, &QEventLoop::quit);
+                loop.exec();
+                if (reply->error() == QNetworkReply::NoError && !reply->readAll().isEmpty())
+                    ++answered;
+            }
+        }));
+        threads.back()->start();
+    }
+    for (auto& thread : threads)
+        thread->wait();
+    const double seconds = timer.elapsed() / 1000.0;
+    if (answered != pages.size())
+        std::printf("plain client: only %d of %lld pages answered\n", answered.load(), qlonglong(pages.size()));
+    return seconds;
+}
+
+// The pages the check service asked for, for the plain client to ask again.
+QList<QUrl> pagesAsked(const FixtureHttpServer& engine, int itemCount)
+{
+    QList<QUrl> pages;
+    const QList<FixtureRequest> requests = engine.requests();
+    for (qsizetype i = std::max<qsizetype>(0, requests.size() - itemCount); i < requests.size(); ++i)
+        pages.append(requests.at(i).url);
+    return pages;
+}
+
 // The same items through the check service alone: seconds for the run.
 double serviceRun(int itemCount)
 {
@@ -203,10 +248,13 @@ int main(int argc, char** argv)
     QCoreApplication::processEvents();
     std::printf("summary shown with %d rows\n", window->findChild<KeywordsSummaryTable*>()->model()->rowCount());
 
-    std::vector<double> serviceRates, windowRates, ratios, slowest;
+    // As many as the check service's pool has.
+    const int clientThreads = QThread::idealThreadCount();
+    std::vector<double> plainRates, serviceRates, windowRates, ratios, plainRatios, slowest;
     int late = 0;
     for (int run = 0; run < runs; ++run) {
         const double serviceSeconds = serviceRun(itemCount);
+        const double plainSeconds = plainClientRun(pagesAsked(engine, itemCount), clientThreads);
         // Results carry the time to the second: a run starting in the same
         // second as the last one ended would see its rows at once.
         QThread::msleep(1100);
@@ -219,18 +267,24 @@ int main(int argc, char** argv)
         const std::vector<double> lags = watch.lags();
         const int over = int(std::count_if(lags.begin(), lags.end(), [](double lag) { return lag > 1.0; }));
         late += over;
+        plainRates.push_back(itemCount / plainSeconds);
+        plainRatios.push_back(100.0 * plainSeconds / windowSeconds);
         serviceRates.push_back(itemCount / serviceSeconds);
         windowRates.push_back(itemCount / windowSeconds);
         ratios.push_back(100.0 * serviceSeconds / windowSeconds);
         slowest.push_back(lags.empty() ? -1 : lags.back());
-        std::printf("run %d: service alone %.0f items/s, window %.0f items/s (%.0f %%); %zu results seen in data.db, "
-                    "median %.2f s after the page, slowest %.2f s, %d over 1 s\n",
-                    run + 1, serviceRates.back(), windowRates.back(), ratios.back(), lags.size(),
+        std::printf("run %d: engine's own rate (plain client, %d threads) %.0f pages/s, service alone %.0f items/s, "
+                    "window %.0f items/s (%.0f %% of the engine's rate, %.0f %% of the service's); %zu results seen in "
+                    "data.db, median %.2f s after the page, slowest %.2f s, %d over 1 s\n",
+                    run + 1, clientThreads, plainRates.back(), serviceRates.back(), windowRates.back(),
+                    plainRatios.back(), ratios.back(), lags.size(),
                     lags.empty() ? -1 : lags[lags.size() / 2], slowest.back(), over);
         std::fflush(stdout);
     }
+    printSummary("engine's own rate", plainRates, "pages/s");
     printSummary("service alone", serviceRates, "items/s");
     printSummary("through the window", windowRates, "items/s");
+    printSummary("window / engine's own rate", plainRatios, "%");
     printSummary("window / service alone", ratios, "%");
     printSummary("slowest result to data.db", slowest, "s");
     std::printf("results later than 1 s: %d\n", late);
