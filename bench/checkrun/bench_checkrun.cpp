@@ -128,7 +128,12 @@ private:
 
 // The engine's own rate: the pages, asked by threadCount plain clients, each
 // thread asking the next page as soon as its answer is read. Seconds for all.
-double plainClientRun(const QList<QUrl>& pages, int threadCount)
+// Kept-alive connections give the engine's best rate; a connection of its
+// own for each page (a new manager, as the check service makes per item)
+// gives the rate with the connection's cost in it.
+enum class Connections { KeptAlive, OnePerPage };
+
+double plainClientRun(const QList<QUrl>& pages, int threadCount, Connections connections)
 {
     std::atomic<int> next{0};
     std::atomic<int> answered{0};
@@ -136,10 +141,12 @@ double plainClientRun(const QList<QUrl>& pages, int threadCount)
     QElapsedTimer timer;
     timer.start();
     for (int t = 0; t < threadCount; ++t) {
-        threads.emplace_back(QThread::create([&pages, &next, &answered] {
-            QNetworkAccessManager manager;
+        threads.emplace_back(QThread::create([&pages, &next, &answered, connections] {
+            auto manager = std::make_unique<QNetworkAccessManager>();
             for (int i = next++; i < pages.size(); i = next++) {
-                std::unique_ptr<QNetworkReply> reply(manager.get(QNetworkRequest(pages.at(i))));
+                if (connections == Connections::OnePerPage)
+                    manager = std::make_unique<QNetworkAccessManager>();
+                std::unique_ptr<QNetworkReply> reply(manager->get(QNetworkRequest(pages.at(i))));
                 QEventLoop loop;
                 QObject::connect(reply.get(), &QNetworkReply::finished, &loop, &QEventLoop::quit);
                 loop.exec();
@@ -250,11 +257,14 @@ int main(int argc, char** argv)
 
     // As many as the check service's pool has.
     const int clientThreads = QThread::idealThreadCount();
-    std::vector<double> plainRates, serviceRates, windowRates, ratios, plainRatios, slowest;
+    std::vector<double> plainRates, separateRates, serviceRates, windowRates, ratios, plainRatios, separateRatios,
+        slowest;
     int late = 0;
     for (int run = 0; run < runs; ++run) {
         const double serviceSeconds = serviceRun(itemCount);
-        const double plainSeconds = plainClientRun(pagesAsked(engine, itemCount), clientThreads);
+        const QList<QUrl> pages = pagesAsked(engine, itemCount);
+        const double plainSeconds = plainClientRun(pages, clientThreads, Connections::KeptAlive);
+        const double separateSeconds = plainClientRun(pages, clientThreads, Connections::OnePerPage);
         // Results carry the time to the second: a run starting in the same
         // second as the last one ended would see its rows at once.
         QThread::msleep(1100);
@@ -269,22 +279,27 @@ int main(int argc, char** argv)
         late += over;
         plainRates.push_back(itemCount / plainSeconds);
         plainRatios.push_back(100.0 * plainSeconds / windowSeconds);
+        separateRates.push_back(itemCount / separateSeconds);
+        separateRatios.push_back(100.0 * separateSeconds / windowSeconds);
         serviceRates.push_back(itemCount / serviceSeconds);
         windowRates.push_back(itemCount / windowSeconds);
         ratios.push_back(100.0 * serviceSeconds / windowSeconds);
         slowest.push_back(lags.empty() ? -1 : lags.back());
-        std::printf("run %d: engine's own rate (plain client, %d threads) %.0f pages/s, service alone %.0f items/s, "
-                    "window %.0f items/s (%.0f %% of the engine's rate, %.0f %% of the service's); %zu results seen in "
-                    "data.db, median %.2f s after the page, slowest %.2f s, %d over 1 s\n",
-                    run + 1, clientThreads, plainRates.back(), serviceRates.back(), windowRates.back(),
-                    plainRatios.back(), ratios.back(), lags.size(),
+        std::printf("run %d: engine's own rate (plain client, %d threads) %.0f pages/s kept alive, %.0f pages/s a "
+                    "connection per page; service alone %.0f items/s; window %.0f items/s (%.0f %% / %.0f %% of the "
+                    "engine's rates, %.0f %% of the service's); %zu results seen in data.db, median %.2f s after the "
+                    "page, slowest %.2f s, %d over 1 s\n",
+                    run + 1, clientThreads, plainRates.back(), separateRates.back(), serviceRates.back(),
+                    windowRates.back(), plainRatios.back(), separateRatios.back(), ratios.back(), lags.size(),
                     lags.empty() ? -1 : lags[lags.size() / 2], slowest.back(), over);
         std::fflush(stdout);
     }
-    printSummary("engine's own rate", plainRates, "pages/s");
+    printSummary("engine's own rate, kept alive", plainRates, "pages/s");
+    printSummary("engine's own rate, a connection per page", separateRates, "pages/s");
     printSummary("service alone", serviceRates, "items/s");
     printSummary("through the window", windowRates, "items/s");
-    printSummary("window / engine's own rate", plainRatios, "%");
+    printSummary("window / engine's own rate, kept alive", plainRatios, "%");
+    printSummary("window / engine's own rate, a connection per page", separateRatios, "%");
     printSummary("window / service alone", ratios, "%");
     printSummary("slowest result to data.db", slowest, "s");
     std::printf("results later than 1 s: %d\n", late);
