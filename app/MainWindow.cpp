@@ -142,6 +142,10 @@ void MainWindow::createCheckService()
     keywordCheckService = m_recorder->service();
     handProxiesToCheckService(store->loadProxies());
     connect(m_recorder, &CheckRecorder::runStarted, this, &MainWindow::showRunStarted);
+    m_progressShown = new QTimer(this);
+    m_progressShown->setSingleShot(true);
+    m_progressShown->setInterval(storedResultsShownEveryMs);
+    connect(m_progressShown, &QTimer::timeout, this, &MainWindow::showProgressValue);
     connect(m_recorder, &CheckRecorder::resultRecorded, this, &MainWindow::setProgressValue);
     // What waits shows before the end of the run rebuilds the views.
     connect(m_recorder, &CheckRecorder::runFinished, m_storedResults, &StoredResultBatch::flush);

@@ -27,6 +27,7 @@ class ProfileSession;
 class ProgramOptions;
 class ProxyItem;
 class StoredResultBatch;
+class QTimer;
 class QFrame;
 class QImage;
 class QTreeWidgetItem;
@@ -157,7 +158,10 @@ private slots:
 
     // Check run reports.
     void showRunStarted(int total);
+    // Counts a recorded result; the bar shows the count at once, then at
+    // most a few times a second.
     void setProgressValue();
+    void showProgressValue();
     void finishRun(int unstoredResults);
     void handleCancelForKeywordService();
     void endCancelledRun();
@@ -557,6 +561,10 @@ private:
     QHash<QString, int> m_summaryColumnOfKey;
     SummaryBestRanks* m_bestRanks = nullptr;
     StoredResultBatch* m_storedResults = nullptr;
+    // The bar repaints itself at once on each change of its percentage;
+    // a fast run moves it at the views' pace instead.
+    QTimer* m_progressShown = nullptr;
+    int m_resultsInRun = 0;
     // The next refresh of the views leaves the status line alone (it tells
     // the end of a check); the summary writes its legend there otherwise.
     bool m_keepStatusLine = false;

@@ -60,17 +60,29 @@ void MainWindow::showRunStarted(int total)
     QProgressBar* bar = ui->progressBarKeyCheck;
     bar->reset();
     bar->setRange(0, total);
+    m_resultsInRun = 0;
+    m_progressShown->stop();
 }
 
 void MainWindow::setProgressValue()
 {
+    ++m_resultsInRun;
+    if (!m_progressShown->isActive()) {
+        showProgressValue();
+        m_progressShown->start();
+    }
+}
+
+void MainWindow::showProgressValue()
+{
     QProgressBar* bar = ui->progressBarKeyCheck;
-    // A reset bar reads minimum - 1; the first result makes it 1, not 0.
-    bar->setValue(std::max(bar->value(), bar->minimum()) + 1);
+    // More results than the bar's range (a run re-checking items) leave it full.
+    bar->setValue(std::min(m_resultsInRun, bar->maximum()));
 }
 
 void MainWindow::hideProgressArea()
 {
+    m_progressShown->stop();
     ui->progressBarKeyCheck->reset();
     ui->progressBarKeyCheck->hide();
     ui->pushButtonCancelUpdateProfiles->hide();
