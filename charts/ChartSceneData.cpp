@@ -19,47 +19,6 @@
 namespace {
 
 const QString dayFormat = QStringLiteral("yyyy-MM-dd");
-// The value of the digits of text from index for count characters; -1 when
-// one of them is no digit.
-int digitsValue(const QString& text, int from, int count)
-{
-    int value = 0;
-    for (int i = from; i < from + count; ++i) {
-        const char16_t c = text.at(i).unicode();
-        if (c < u'0' || c > u'9')
-            return -1;
-        value = value * 10 + (c - u'0');
-    }
-    return value;
-}
-
-// The day of a stored check time "yyyy-MM-dd hh:mm:ss"; invalid for any
-// other text. Read digit by digit: Qt's date-time parsing asks the time zone
-// for every row, which costs more than the rest of a chart.
-QDate dayOfStoredTime(const QString& time)
-{
-    static const int separatorAt[] = {4, 7, 10, 13, 16};
-    if (time.size() != 19)
-        return QDate();
-    for (int i = 0; i < 5; ++i) {
-        const QChar expected = i < 2 ? QLatin1Char('-') : (i == 2 ? QLatin1Char(' ') : QLatin1Char(':'));
-        if (time.at(separatorAt[i]) != expected)
-            return QDate();
-    }
-    const int hour = digitsValue(time, 11, 2);
-    const int minute = digitsValue(time, 14, 2);
-    const int second = digitsValue(time, 17, 2);
-    if (hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59)
-        return QDate();
-    const int year = digitsValue(time, 0, 4);
-    const int month = digitsValue(time, 5, 2);
-    const int day = digitsValue(time, 8, 2);
-    if (year < 0 || month < 0 || day < 0)
-        return QDate();
-    // An impossible date (month 13, April 31) gives an invalid one.
-    return QDate(year, month, day);
-}
-
 } // namespace
 
 // --- Line colours ---
@@ -208,7 +167,7 @@ QList<ChartScene::StoredRank> ChartScene::storedRanks(const QString& url, const 
     while (query.next()) {
         StoredRank row;
         row.time = query.value(0).toString();
-        row.date = dayOfStoredTime(row.time);
+        row.date = ProgramClock::dayOfTimeText(row.time);
         // A row whose time cannot be read has no place on the chart.
         if (!row.date.isValid())
             continue;

@@ -18,6 +18,11 @@ public:
     static QDate today();
     // "yyyy-MM-dd hh:mm:ss", the form of the data file and the result items.
     static QString nowText();
+    // The day of a time in that form; invalid for any other text, and for an
+    // impossible date or clock. Read digit by digit: Qt's date-time parsing
+    // asks the time zone each time, which costs more than a chart's row or a
+    // check result's handling.
+    static QDate dayOfTimeText(const QString& time);
     // Cheap for callers that make many items a second.
     static qint64 nowSecsSinceEpoch();
 

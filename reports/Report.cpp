@@ -3,6 +3,7 @@
 #include "reports/Report.h"
 
 #include "charts/ChartScene.h"
+#include "core/ProgramClock.h"
 #include "core/SafeFileWriter.h"
 #include "core/model/EngineItem.h"
 #include "core/model/KeywordProject.h"
@@ -294,12 +295,7 @@ QString Report::shownDate(const QDate& date) const
 
 QDate Report::dayOfCheck(const QString& nupTime)
 {
-    // Date and clock read apart: a QDateTime would consult the time zone
-    // files for every row of a report.
-    if (nupTime.size() != 19 || nupTime.at(10) != QLatin1Char(' '))
-        return QDate();
-    const QDate day = QDate::fromString(nupTime.left(10), Qt::ISODate);
-    return QTime::fromString(nupTime.mid(11), Qt::ISODate).isValid() ? day : QDate();
+    return ProgramClock::dayOfTimeText(nupTime);
 }
 
 void Report::setWarnsOnFailure(bool warns)

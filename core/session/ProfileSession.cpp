@@ -16,18 +16,11 @@
 
 namespace {
 
-const QString kTimeFormat = QStringLiteral("yyyy-MM-dd hh:mm:ss");
-
 QString identityOf(const QString& url, const QString& keyword, const QString& engineName, const QString& language)
 {
     // The unit separator cannot occur in an address, keyword or engine key.
     const QChar separator(0x1f);
     return url + separator + keyword + separator + engineName + separator + language;
-}
-
-QDate dayOf(const QString& time)
-{
-    return QDateTime::fromString(time, kTimeFormat).date();
 }
 
 } // namespace
@@ -540,8 +533,8 @@ bool ProfileSession::recordResult(const EngineItem& reported)
     if (stored != &reported) {
         // The newest result becomes the previous one on the first result of a
         // later day, so a run across midnight rolls over exactly once.
-        const QDate storedDay = dayOf(stored->nupTime);
-        const QDate reportedDay = dayOf(reported.nupTime);
+        const QDate storedDay = ProgramClock::dayOfTimeText(stored->nupTime);
+        const QDate reportedDay = ProgramClock::dayOfTimeText(reported.nupTime);
         if (!storedDay.isValid() || (reportedDay.isValid() && storedDay < reportedDay)) {
             stored->lupRank = stored->nupRank;
             stored->lupTime = stored->nupTime;

@@ -54,6 +54,8 @@ private slots:
     void renamedProfileKeepsItsItemsFindable();
     void resultOfAnUnknownItemIsRefused();
     void resultRollsOverOnceAcrossMidnight();
+    void dayOfACheckTimeReadsAsQtsParsingDid_data();
+    void dayOfACheckTimeReadsAsQtsParsingDid();
     void failedStoreIsReported();
     void resultsTheFileCannotTakeAreKeptAndWrittenInOrder_data();
     void resultsTheFileCannotTakeAreKeptAndWrittenInOrder();
@@ -239,6 +241,34 @@ void TestProfileSession::resultRollsOverOnceAcrossMidnight()
     QCOMPARE(rows.size(), 2);
     QCOMPARE(rows.at(0), (QVariantList{QStringLiteral("2026-03-01"), 3, rows.at(0).at(2)}));
     QCOMPARE(rows.at(1), (QVariantList{QStringLiteral("2026-03-02"), 11, 3}));
+}
+
+// The roll-over, charts and reports read the day of a check time digit by
+// digit; it must be the day Qt's date-time parsing of the same text gave, a
+// null date for every text it refused.
+void TestProfileSession::dayOfACheckTimeReadsAsQtsParsingDid_data()
+{
+    QTest::addColumn<QString>("time");
+    QTest::newRow("stored time") << QStringLiteral("2026-03-02 00:00:05");
+    QTest::newRow("last second of a year") << QStringLiteral("2025-12-31 23:59:59");
+    QTest::newRow("leap day") << QStringLiteral("2024-02-29 12:00:00");
+    QTest::newRow("no such day") << QStringLiteral("2026-02-29 12:00:00");
+    QTest::newRow("month 13") << QStringLiteral("2026-13-01 12:00:00");
+    QTest::newRow("hour 24") << QStringLiteral("2026-03-02 24:00:00");
+    QTest::newRow("minute 60") << QStringLiteral("2026-03-02 10:60:00");
+    QTest::newRow("one-digit hour") << QStringLiteral("2026-03-02 1:00:00");
+    QTest::newRow("ISO T") << QStringLiteral("2026-03-02T10:00:00");
+    QTest::newRow("date alone") << QStringLiteral("2026-03-02");
+    QTest::newRow("trailing text") << QStringLiteral("2026-03-02 10:00:00x");
+    QTest::newRow("other digits") << QStringLiteral("2026-03-02 1\u0661:00:00");
+    QTest::newRow("empty") << QString();
+}
+
+void TestProfileSession::dayOfACheckTimeReadsAsQtsParsingDid()
+{
+    QFETCH(QString, time);
+    const QDate parsed = QDateTime::fromString(time, QStringLiteral("yyyy-MM-dd hh:mm:ss")).date();
+    QCOMPARE(ProgramClock::dayOfTimeText(time), parsed);
 }
 
 void TestProfileSession::failedStoreIsReported()
