@@ -261,6 +261,10 @@ int main(int argc, char** argv)
         slowest;
     int late = 0;
     for (int run = 0; run < runs; ++run) {
+        // The engine keeps every request it answered, and the watch copies
+        // them all each time it looks: a list grown over runs would slow the
+        // engine itself.
+        engine.clearRequests();
         const double serviceSeconds = serviceRun(itemCount);
         const QList<QUrl> pages = pagesAsked(engine, itemCount);
         const double plainSeconds = plainClientRun(pages, clientThreads, Connections::KeptAlive);
@@ -268,6 +272,7 @@ int main(int argc, char** argv)
         // Results carry the time to the second: a run starting in the same
         // second as the last one ended would see its rows at once.
         QThread::msleep(1100);
+        engine.clearRequests();
         ArrivalWatch watch(SqlDb::instance()->dataFilePath(), engine,
                            QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")));
         watch.start();
