@@ -36,6 +36,9 @@ struct Report::CsvExport
     qsizetype next = 0;
     // Basic layout: the week and month change columns.
     bool withWeekAndMonth = false;
+    // The extra information of the keyword being written, read once for
+    // all its rows.
+    QString extraInfo;
 };
 
 bool Report::exportProfileToCsv()
@@ -135,6 +138,8 @@ void Report::writeCsvKeyword(const std::shared_ptr<CsvExport>& csv)
         return;
     }
     const auto& [url, keyword] = csv->keywords.at(csv->next++);
+    if (csv->basicLayout && isExportExtraInfo)
+        csv->extraInfo = SqlDb::instance()->extraInfoOfKeyword(url, keyword);
     const bool read = SqlDb::instance()->visitEnginesOfKeyword(url, keyword, periodFrom(), periodTo(),
                                                                [this, &csv](const EngineItem& row) {
                                                                    if (!isInRankRange(row))
@@ -218,6 +223,6 @@ void Report::writeBasicCsvLine(CsvExport& csv, const EngineItem& row) const
              << earlierChangeText(row, EarlierRank::MonthAgo, none);
     }
     if (isExportExtraInfo)
-        line << SqlDb::instance()->extraInfoOfKeyword(row.proUrl, row.keywordId);
+        line << csv.extraInfo;
     csv.out << (line << row.nupUrl).text();
 }
