@@ -532,7 +532,7 @@ bool ProfileSession::storeCustomOrder(const QStringList& urls, const QHash<QStri
 }
 
 KeywordProject* ProfileSession::addNewProfile(const QString& url, const QStringList& keywords,
-                                             const QStringList& engineKeys)
+                                              const QStringList& engineKeys)
 {
     if (!ProfileRecords::writeNewProfile(m_store, url, keywords, engineKeys))
         return nullptr;

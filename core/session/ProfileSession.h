@@ -165,8 +165,8 @@ public:
 
     // The note of one stored result row (its check time nupTime); the loaded
     // item of that check takes it too. Emits resultNoteChanged.
-    bool setResultNote(const QString& url, const QString& keyword, const QString& engineName,
-                       const QString& language, const QString& nupTime, const QString& note);
+    bool setResultNote(const QString& url, const QString& keyword, const QString& engineName, const QString& language,
+                       const QString& nupTime, const QString& note);
 
     // A profile's competitor addresses. The store refuses one holding "," or
     // "( # )"; adding one the list holds (in any letter case) writes nothing

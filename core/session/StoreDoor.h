@@ -5,8 +5,7 @@
 // The one door of its kind per store: made on first use as the store's Qt
 // child, so that every window that asks for it follows the same signals and
 // it goes with the store.
-template <typename Door>
-Door* storeDoorOf(SqlDb* store)
+template <typename Door> Door* storeDoorOf(SqlDb* store)
 {
     if (!store)
         return nullptr;

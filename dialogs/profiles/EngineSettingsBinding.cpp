@@ -38,8 +38,7 @@ EngineSettingsBinding EngineSettingsBinding::forProfile(ProfileSession* session,
     return EngineSettingsBinding(session, Scope::Profile, url, QString());
 }
 
-EngineSettingsBinding EngineSettingsBinding::forGroup(ProfileSession* session, const QString& url,
-                                                      const QString& group)
+EngineSettingsBinding EngineSettingsBinding::forGroup(ProfileSession* session, const QString& url, const QString& group)
 {
     return EngineSettingsBinding(session, Scope::Group, url, group);
 }

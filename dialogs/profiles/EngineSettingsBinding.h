@@ -42,7 +42,6 @@ private:
 
     EngineSettingsBinding(ProfileSession* session, Scope scope, const QString& url, const QString& group);
 
-
     static QVariant readProfileKeys(const EngineSettingsBinding& binding);
     static QVariant readGroupKeys(const EngineSettingsBinding& binding);
     static QVariant readColors(const EngineSettingsBinding& binding);

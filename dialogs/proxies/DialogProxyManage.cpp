@@ -289,8 +289,8 @@ bool DialogProxyManage::moveEntry(const QString& entry, const QString& fromArea,
     ProxyService* proxies = ProxyService::of(store);
     bool written = true;
     if (!fromArea.isEmpty())
-        written = proxies->setAreaEntries(
-            ProxyAreaValue::withoutFirst(store->enginesForProxyCountry(fromArea), entry), fromArea);
+        written = proxies->setAreaEntries(ProxyAreaValue::withoutFirst(store->enginesForProxyCountry(fromArea), entry),
+                                          fromArea);
     return proxies->setAreaEntries(ProxyAreaValue::appended(store->enginesForProxyCountry(toArea), entry), toArea) &&
            written;
 }
