@@ -10,6 +10,7 @@
 #include "core/model/Keyword.h"
 #include "core/model/KeywordProject.h"
 #include "core/options/ProgramOptions.h"
+#include "core/session/ProfileSession.h"
 #include "core/store/SqlDb.h"
 #include "gui/ModalSeam.h"
 
@@ -238,7 +239,7 @@ void MainWindow::on_actionUpdate_Group_triggered()
     if (!project || refusedByProxyGuard())
         return;
     updateTarget = profile;
-    const QStringList names = SqlDb::instance()->keywordsListInGroup(project->url(), current->text(0));
+    const QStringList names = m_session->keywordsInGroup(project->url(), current->text(0));
     QList<EngineItem*> items;
     appendKeywordsNamed(project, names, items);
     startUpdateEngineItems(items);
@@ -301,7 +302,7 @@ void MainWindow::updateProfilesForSingleEngine(SearchEngine engine)
 
     SqlDb* store = SqlDb::instance();
     bool anyProfileHasEngine = false;
-    const QStringList profiles = store->profilesList();
+    const QStringList profiles = m_session->profileUrls();
     for (const QString& url : profiles) {
         if (store->enginesForProfile(url).contains(singleEngineName)) {
             anyProfileHasEngine = true;

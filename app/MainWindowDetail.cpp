@@ -82,14 +82,8 @@ void MainWindow::showKeywordsDetail()
         const KeywordProject* profile = currentProfile();
         if (!profile || !item->parent())
             return;
-        const QStringList names = SqlDb::instance()->keywordsListInGroup(item->parent()->text(0), item->text(0));
         summaryProfileRow = -2;
-        QList<Keyword*> inGroup;
-        for (Keyword* keyword : profile->keywords()) {
-            if (names.contains(keyword->name(), Qt::CaseInsensitive))
-                inGroup.append(keyword);
-        }
-        showKeywordsSummaryInTable(inGroup);
+        showKeywordsSummaryInTable(m_session->keywordsOfGroup(profile->url(), item->text(0)));
         return;
     }
     if (item->parent() && item->childCount() == 0 && !isGroup)

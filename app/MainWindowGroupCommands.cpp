@@ -241,8 +241,7 @@ void MainWindow::moveSelectedKeywords(bool takingOut)
 
 bool MainWindow::chooseGroupFor(const QString& url, const QString& keyword, QString* group)
 {
-    const QStringList groups =
-        m_session->store()->groupListFromProfile(url).split(QLatin1Char('#'), Qt::SkipEmptyParts);
+    const QStringList groups = m_session->groupsOf(url);
     if (groups.isEmpty()) {
         ModalSeam::information(this, tr("No Group"),
                                tr("There is not any group in profile %1, please add a new group for profile first!")

@@ -65,7 +65,7 @@ void MainWindow::on_action_Add_Keyword_triggered()
     if (!profile || refusedChangeWhileChecking())
         return;
     const QString url = profile->url();
-    WizardAddKeywords wizard(m_session->store(), this);
+    WizardAddKeywords wizard(m_session, this);
     wizard.setWindowTitle(tr("Add New Keywords For Profile: %1").arg(url));
     // A scheduled check may have started while the wizard was open.
     if (wizard.exec() != QDialog::Accepted || refusedChangeWhileChecking())
@@ -107,10 +107,10 @@ void MainWindow::on_actionKeywords_Combine_triggered()
     if (refusedChangeWhileChecking())
         return;
     DialogKeywordsCombine dialog(this);
-    dialog.setProfileItems(m_session->store()->profilesList());
+    dialog.setProfileItems(m_session->profileUrls());
     if (dialog.exec() != QDialog::Accepted || refusedChangeWhileChecking())
         return;
-    // Found by its address: the store's order and the loaded one may differ.
+    // Found by its address.
     const QString url = dialog.profileToAdd();
     const KeywordProject* profile = m_session->profileByUrl(url);
     if (!profile)

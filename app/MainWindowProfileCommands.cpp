@@ -198,8 +198,7 @@ void MainWindow::on_actionDuplicate_Profile_triggered()
 {
     if (refusedChangeWhileChecking())
         return;
-    SqlDb* store = m_session->store();
-    DialogDuplicateProfile dialog(store, this);
+    DialogDuplicateProfile dialog(m_session, this);
     if (dialog.exec() != QDialog::Accepted || refusedChangeWhileChecking())
         return;
     if (!m_session->duplicateProfiles(dialog.profilesList(), dialog.keywordList(), dialog.engineList())) {
@@ -214,8 +213,7 @@ void MainWindow::on_action_Add_Keywords_to_Multiple_Profiles_triggered()
 {
     if (refusedChangeWhileChecking())
         return;
-    SqlDb* store = m_session->store();
-    DialogAddToMultipleProfiles dialog(store, this);
+    DialogAddToMultipleProfiles dialog(m_session, this);
     if (dialog.exec() != QDialog::Accepted || refusedChangeWhileChecking())
         return;
     if (!m_session->addKeywordsToProfiles(dialog.keywordsList(), dialog.profilesList())) {

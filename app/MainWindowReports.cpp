@@ -9,6 +9,7 @@
 #include "core/ProgramClock.h"
 #include "core/model/KeywordProject.h"
 #include "core/options/ProgramOptions.h"
+#include "core/session/ProfileSession.h"
 #include "core/store/SqlDb.h"
 #include "dialogs/reports/DialogGraphicPdf.h"
 #include "dialogs/reports/DialogReportExport.h"
@@ -249,7 +250,7 @@ bool MainWindow::printCurrentItem(Report& report, QTreeWidgetItem* current, Keyw
     if (group) {
         const QString groupName = current->text(0);
         report.setQuickGroupName(groupName);
-        report.setExportKeywords(SqlDb::instance()->keywordsListInGroup(profile->url(), groupName));
+        report.setExportKeywords(m_session->keywordsInGroup(profile->url(), groupName));
         return report.doQuickPrintForGroup(picture.size());
     }
     report.setExportKeywords(profile->keywordList());

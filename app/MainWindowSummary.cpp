@@ -198,7 +198,7 @@ void MainWindow::fillSummaryRows(const QList<Keyword*>& keywords, int columnCoun
     const bool groupShown = ProfileTreeWidget::isKind(ui->treeWidgetKeyword->currentItem(), Kind::Group);
     // In group-engine mode a profile's summary lists its ungrouped keywords only.
     const bool ungroupedOnly = options->isEnableGroupEngineMode && !groupShown;
-    const QStringList notGrouped = ungroupedOnly ? store->keywordsListNotInGroup(url) : QStringList();
+    const QStringList notGrouped = ungroupedOnly ? m_session->keywordsInGroup(url, QString()) : QStringList();
     const QHash<QString, QString> extras = showExtra ? store->extraInfoOfKeywords(url) : QHash<QString, QString>();
     const QStringList profileKeys = store->fullEngineListByProject(url);
     const QString today = ProgramClock::today().toString(Qt::ISODate);
