@@ -21,7 +21,7 @@ void MainWindow::on_actionCompetitor_Manager_triggered()
 
 void MainWindow::on_actionKeywords_Compare_triggered()
 {
-    DialogCompareRank dialog(this);
+    DialogCompareRank dialog(m_session, this);
     // The comparison starts on the keyword the tree shows, when it shows one.
     const KeywordProject* profile = profileAt(currentProfileIndex());
     const QTreeWidgetItem* item = ui->treeWidgetKeyword->currentItem();
@@ -32,6 +32,6 @@ void MainWindow::on_actionKeywords_Compare_triggered()
 
 void MainWindow::on_actionTemp_Results_triggered()
 {
-    DialogTempResults dialog(this);
+    DialogTempResults dialog(m_session, this);
     dialog.exec();
 }
