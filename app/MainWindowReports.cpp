@@ -158,7 +158,7 @@ void MainWindow::on_action_PDF_Graphic_triggered()
 
 void MainWindow::runPdfReportDialog(const QString& exportTemplate)
 {
-    DialogGraphicPdf dialog(this);
+    DialogGraphicPdf dialog(m_session, this);
     // The profile first: the template names it in the title.
     if (const KeywordProject* profile = profileAt(currentProfileIndex()))
         dialog.setCurrentProfile(profile->url());
