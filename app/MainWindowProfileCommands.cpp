@@ -146,7 +146,6 @@ void MainWindow::on_action_Set_Search_Engine_triggered()
         return;
     }
     m_session->reloadProfile(url);
-    summaryProfileRow = -2;
     showKeywordsDetail();
 }
 
