@@ -195,6 +195,7 @@ void SummaryTableModel::build()
     m_rows.clear();
     m_rankColumnOfKey.clear();
     m_bestRank.clear();
+    m_profileKeys.clear();
     const KeywordProject* profile = m_session->profileByUrl(m_url);
     buildColumns(profile);
     if (profile && !profile->keywords().isEmpty()) {
@@ -220,12 +221,12 @@ void SummaryTableModel::build()
 
 void SummaryTableModel::buildColumns(const KeywordProject* profile)
 {
-    m_columns.push_back({Kind::Keyword, windowText("Keywords"), QIcon()});
+    m_columns.push_back({Kind::Keyword, windowText(QT_TRANSLATE_NOOP("MainWindow", "Keywords")), QIcon()});
     // A profile without keywords shows an empty table under its own caption.
     if (!profile || profile->keywords().isEmpty())
         return;
     if (m_options->isShowExtraInfoInSummaryTable)
-        m_columns.push_back({Kind::ExtraInfo, windowText("Extra Info"), QIcon()});
+        m_columns.push_back({Kind::ExtraInfo, windowText(QT_TRANSLATE_NOOP("MainWindow", "Extra Info")), QIcon()});
     QStringList keys = profile->keywords().constFirst()->fullEnginesList();
     if (m_options->isEnableGroupEngineMode && !m_group.isEmpty()) {
         const QStringList groupKeys = m_session->store()->engineListOfGroup(m_url, m_group);
@@ -289,6 +290,8 @@ void SummaryTableModel::queueBestRanks()
     if (!m_options->isShowBestColumnInSummaryTable)
         return;
     for (const Row& row : m_rows) {
+        if (!row.keyword)
+            continue;
         for (const EngineItem* item : row.keyword->enginesInKeyOrder(engineKeysOf(row.name))) {
             if (item->keywordId == row.name && m_rankColumnOfKey.contains(headerKeyOf(item)))
                 m_bestRanks->add(m_url, row.name, storedKeyOf(item));
@@ -326,7 +329,7 @@ void SummaryTableModel::workOut(const Row& row) const
             continue;
         row.cells[column] = rankCell(item);
         row.cells[column + 1] = changeCell(item);
-        if (kindOf(column + 2) == Kind::Best && column + 2 < columnCount()) {
+        if (kindOf(column + 2) == Kind::Best) {
             row.cells[column + 2].present = true;
             row.cells[column + 2].engineKey = storedKeyOf(item);
         }

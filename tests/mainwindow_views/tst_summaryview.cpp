@@ -156,6 +156,8 @@ void TestSummaryView::profileShowsItsSummary()
     QCOMPARE(summary.table->columnWidth(googleColumn + 1), 40);
 
     QVERIFY(keepPicture(window.get(), QStringLiteral("summary-profile.png")));
+    window->resize(1366, 768);
+    QVERIFY(keepPicture(window.get(), QStringLiteral("summary-profile-laptop.png")));
 }
 
 void TestSummaryView::rankCells_data()
