@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/commands/ProfileSelection.h"
 // Complete for the meta-object of the check-report slot.
 #include "core/StoreProblem.h"
 #include "core/model/EngineItem.h"
@@ -13,6 +14,8 @@
 #include <QPointer>
 #include <QStringList>
 #include <QSystemTrayIcon>
+
+#include <memory>
 
 class ChartScene;
 class ChartView;
@@ -68,6 +71,7 @@ class Ui_MainWindow;
 //   MainWindowCategories.cpp     the category manager and the customised order
 //   MainWindowProfileCommands.cpp new, rename, remove profiles; their engine variants
 //   MainWindowKeywordCommands.cpp adding and removing a profile's keywords
+//   MainWindowCommands.cpp       the command objects and what ties them to the window
 class MainWindow : public QMainWindow
 {
     Q_OBJECT
@@ -317,6 +321,9 @@ private slots:
 private:
     // Construction steps (MainWindow.cpp).
     void createCheckService();
+    // The tree's selection as the commands read it, and the commands
+    // (MainWindowCommands.cpp).
+    void createCommands();
     void createChart();
     void createSummary();
     void applyDisplayOptions();
@@ -498,6 +505,7 @@ private:
     void handProxiesToCheckService(QList<ProxyItem*> proxies);
 
     Ui_MainWindow* ui;
+    std::unique_ptr<ProfileSelection> m_selection;
     KeywordsSummaryTable* summaryTable = nullptr;
     SummaryTableModel* m_summaryModel = nullptr;
     SummaryInfoBar* summaryInfoBar = nullptr;
