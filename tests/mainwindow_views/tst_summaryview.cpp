@@ -10,6 +10,7 @@
 #include "app/WebAddresses.h"
 #include "core/model/EngineItem.h"
 #include "core/model/Keyword.h"
+#include "core/session/ProfileSession.h"
 #include "dialogs/summary/KeywordsSummaryTable.h"
 #include "dialogs/summary/SummaryInfoBar.h"
 #include "tests/support/DesktopOpenRecorder.h"
@@ -109,6 +110,7 @@ private slots:
     void profileWithoutKeywordsShowsAnEmptyTable();
     void groupShowsItsKeywords_data();
     void groupShowsItsKeywords();
+    void groupNamesItsKeywordsExactly();
     void sortsByRank();
     void keywordClickShowsTheKeyword();
     void storedResultChangesItsRowOnly_data();
@@ -361,6 +363,23 @@ void TestSummaryView::groupShowsItsKeywords()
              QStringLiteral("(<b>shop.com</b>-5) Profile Average Trends"));
     QCOMPARE(show(window.get(), {shop}).keywords(), profileRows);
     QCOMPARE(show(window.get(), {shop, "Empty"}).model->rowCount(), 0);
+}
+
+void TestSummaryView::groupNamesItsKeywordsExactly()
+{
+    auto window = loadedWindow();
+    // "RED" is another keyword than "red", in another group.
+    ProfileSession* session = window->session();
+    QVERIFY(session->addKeywords(shop, {QStringLiteral("RED")}, {}));
+    QVERIFY(session->moveKeywordsToGroup(shop, {QStringLiteral("RED")}, QStringLiteral("Alpha")));
+    setGroupView(window.get(), true);
+    const QStringList colours = show(window.get(), {shop, "Colours"}).keywords();
+    QStringList alpha = show(window.get(), {shop, "Alpha"}).keywords();
+    alpha.sort();
+    // The data file is shared with the other cases.
+    QVERIFY(session->removeKeywords(shop, {QStringLiteral("RED")}));
+    QCOMPARE(colours, (QStringList{"blue", "red"}));
+    QCOMPARE(alpha, (QStringList{"RED", "zeta"}));
 }
 
 void TestSummaryView::sortsByRank()
