@@ -3,7 +3,6 @@
 // detail table (one row per engine variant) follows stored results row by row.
 #include "app/MainWindow.h"
 
-#include "app/ProfileTreeWidget.h"
 #include "app/RankCells.h"
 #include "app/RankTableWidget.h"
 #include "app/SummaryBestRanks.h"
@@ -27,7 +26,7 @@
 
 namespace {
 
-using Kind = ProfileTreeWidget::ItemKind;
+using Kind = ProfileTreeModel::Kind;
 
 using Column = RankTableWidget::Column;
 constexpr int DetailColumnCount = RankTableWidget::ColumnCount;
@@ -64,13 +63,12 @@ void MainWindow::showKeywordsDetail()
     // A load replaces the objects the views show; its end refreshes them.
     if (!m_session->resultsLoaded())
         return;
-    QTreeWidget* tree = ui->treeWidgetKeyword;
-    QTreeWidgetItem* item = tree->currentItem();
-    if (!item || tree->currentIndex().row() < 0)
+    const QModelIndex item = ui->treeWidgetKeyword->currentRow();
+    if (!item.isValid())
         return;
-    const bool isGroup = ProfileTreeWidget::isKind(item, Kind::Group);
-    if (!item->parent() && !isGroup) {
-        const int row = tree->indexOfTopLevelItem(item);
+    const bool isGroup = ProfileTreeModel::isKind(item, Kind::Group);
+    if (!item.parent().isValid() && !isGroup) {
+        const int row = item.row();
         KeywordProject* profile = profileAt(row);
         if (!profile)
             return;
@@ -80,9 +78,10 @@ void MainWindow::showKeywordsDetail()
     }
     if (isGroupView() && isGroup) {
         const KeywordProject* profile = currentProfile();
-        if (!profile || !item->parent())
+        if (!profile || !item.parent().isValid())
             return;
-        const QStringList names = SqlDb::instance()->keywordsListInGroup(item->parent()->text(0), item->text(0));
+        const QStringList names = SqlDb::instance()->keywordsListInGroup(ProfileTreeModel::textOf(item.parent()),
+                                                                         ProfileTreeModel::textOf(item));
         summaryProfileRow = -2;
         QList<Keyword*> inGroup;
         for (Keyword* keyword : profile->keywords()) {
@@ -92,11 +91,11 @@ void MainWindow::showKeywordsDetail()
         showKeywordsSummaryInTable(inGroup);
         return;
     }
-    if (item->parent() && item->childCount() == 0 && !isGroup)
+    if (item.parent().isValid() && m_treeModel->rowCount(item) == 0 && !isGroup)
         showKeywordView(item);
 }
 
-void MainWindow::showKeywordView(QTreeWidgetItem* item)
+void MainWindow::showKeywordView(const QModelIndex& item)
 {
     summaryInfoBar->hide();
     summaryTable->hide();
@@ -116,13 +115,13 @@ void MainWindow::showKeywordView(QTreeWidgetItem* item)
 
     const int profileRow = currentProfileIndex();
     const KeywordProject* profile = profileAt(profileRow);
-    const int index = keywordIndexOfItem(profile, item);
+    const int index = keywordIndexOfRow(profile, item);
     Keyword* keyword = index >= 0 ? profile->keywords().at(index) : nullptr;
     m_shownKeyword = keyword;
-    currentKeywordText = item->text(0);
-    const QTreeWidgetItem* profileItem = ui->treeWidgetKeyword->topLevelItem(profileRow);
+    currentKeywordText = ProfileTreeModel::textOf(item);
+    const QString profileText = ProfileTreeModel::textOf(m_treeModel->profileIndex(profileRow));
     ui->labelProKeywordInfo->setText(tr("(<b>%1</b>-%3) %2")
-                                         .arg(profileItem ? profileItem->text(0).toHtmlEscaped() : QString(),
+                                         .arg(profileText.toHtmlEscaped(),
                                               currentKeywordText.toHtmlEscaped(),
                                               QString::number(profile ? profile->keywords().size() : 0)));
     ui->lblExtraInfo->setText(extraInfoForKeyword());
@@ -217,10 +216,10 @@ void MainWindow::forgetShownData()
 QString MainWindow::extraInfoForKeyword() const
 {
     const KeywordProject* profile = currentProfile();
-    const QTreeWidgetItem* item = ui->treeWidgetKeyword->currentItem();
-    if (!profile || !item)
+    const QModelIndex item = ui->treeWidgetKeyword->currentRow();
+    if (!profile || !item.isValid())
         return QString();
-    return SqlDb::instance()->extraInfoOfKeyword(profile->url(), item->text(0));
+    return SqlDb::instance()->extraInfoOfKeyword(profile->url(), ProfileTreeModel::textOf(item));
 }
 
 // The detail table has no context menu of its own.

@@ -5,7 +5,7 @@
 // updates its own cells only.
 #include "app/MainWindow.h"
 
-#include "app/ProfileTreeWidget.h"
+#include "app/ProfileTreeView.h"
 #include "app/RankCells.h"
 #include "app/SummaryBestRanks.h"
 #include "core/ProgramClock.h"
@@ -33,7 +33,7 @@
 
 namespace {
 
-using Kind = ProfileTreeWidget::ItemKind;
+using Kind = ProfileTreeModel::Kind;
 
 const QString difHeader = QStringLiteral("dif");
 const QString bestHeader = QStringLiteral("Best");
@@ -150,10 +150,10 @@ QList<QStandardItem*> MainWindow::fillSummaryTableHeaders()
     // A profile without keywords shows an empty table under its own caption,
     // not the rows of the profile shown before.
     if (profile) {
-        const QTreeWidgetItem* profileItem = ui->treeWidgetKeyword->topLevelItem(row);
+        const QModelIndex profileRow = m_treeModel->profileIndex(row);
         ui->labelProKeywordInfo->setText(tr("(<b>%1</b>-%2) Profile Average Trends")
-                                             .arg(profileItem->text(0).toHtmlEscaped())
-                                             .arg(profileItem->childCount()));
+                                             .arg(ProfileTreeModel::textOf(profileRow).toHtmlEscaped())
+                                             .arg(m_treeModel->rowCount(profileRow)));
     }
     if (profile && !profile->keywords().isEmpty()) {
         if (options->isShowExtraInfoInSummaryTable)
@@ -181,9 +181,10 @@ QList<QStandardItem*> MainWindow::fillSummaryTableHeaders()
 QStringList MainWindow::summaryEngineKeys(const KeywordProject* profile) const
 {
     QStringList keys = profile->keywords().constFirst()->fullEnginesList();
-    const QTreeWidgetItem* current = ui->treeWidgetKeyword->currentItem();
-    if (options->isEnableGroupEngineMode && ProfileTreeWidget::isKind(current, Kind::Group)) {
-        const QStringList groupKeys = SqlDb::instance()->engineListOfGroup(profile->url(), current->text(0));
+    const QModelIndex current = ui->treeWidgetKeyword->currentRow();
+    if (options->isEnableGroupEngineMode && ProfileTreeModel::isKind(current, Kind::Group)) {
+        const QStringList groupKeys =
+            SqlDb::instance()->engineListOfGroup(profile->url(), ProfileTreeModel::textOf(current));
         if (!groupKeys.isEmpty())
             keys = groupKeys;
     }
@@ -195,7 +196,7 @@ void MainWindow::fillSummaryRows(const QList<Keyword*>& keywords, int columnCoun
     SqlDb* store = SqlDb::instance();
     const QString url = m_summaryProfileUrl;
     const bool showExtra = options->isShowExtraInfoInSummaryTable;
-    const bool groupShown = ProfileTreeWidget::isKind(ui->treeWidgetKeyword->currentItem(), Kind::Group);
+    const bool groupShown = ProfileTreeModel::isKind(ui->treeWidgetKeyword->currentRow(), Kind::Group);
     // In group-engine mode a profile's summary lists its ungrouped keywords only.
     const bool ungroupedOnly = options->isEnableGroupEngineMode && !groupShown;
     const QStringList notGrouped = ungroupedOnly ? store->keywordsListNotInGroup(url) : QStringList();
@@ -406,14 +407,15 @@ void MainWindow::gotoKeywordsDetails(QModelIndex index)
     const QString text = index.data(Qt::DisplayRole).toString();
     if (text.isEmpty())
         return;
-    QTreeWidget* tree = ui->treeWidgetKeyword;
-    const QTreeWidgetItem* current = tree->currentItem();
-    const QList<QTreeWidgetItem*> found = tree->findItems(text, Qt::MatchExactly | Qt::MatchRecursive, 0);
-    for (QTreeWidgetItem* item : found) {
-        const QTreeWidgetItem* parent = item->parent();
-        if (!parent || (parent != current && parent->parent() != current))
+    ProfileTreeView* tree = ui->treeWidgetKeyword;
+    const QModelIndex current = tree->currentRow();
+    const QModelIndexList found = m_treeModel->match(m_treeModel->index(0, ProfileTreeModel::NameColumn), Qt::DisplayRole,
+                                                     text, -1, Qt::MatchExactly | Qt::MatchRecursive);
+    for (const QModelIndex& item : found) {
+        const QModelIndex parent = item.parent();
+        if (!parent.isValid() || (parent != current && parent.parent() != current))
             continue;
-        tree->setCurrentItem(item, 0, QItemSelectionModel::ClearAndSelect);
+        tree->setCurrentRow(item);
         tree->setFocus(Qt::OtherFocusReason);
         return;
     }

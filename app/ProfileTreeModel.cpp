@@ -6,6 +6,7 @@
 #include "core/store/SqlDb.h"
 
 #include <QColor>
+#include <QCoreApplication>
 #include <QHash>
 #include <QIcon>
 
@@ -42,8 +43,9 @@ const KindLook& lookOf(Kind kind)
     return kindLooks[0];
 }
 
-const char* const headerTexts[] = {QT_TRANSLATE_NOOP("ProfileTreeModel", "Profile List"),
-                                   QT_TRANSLATE_NOOP("ProfileTreeModel", "Extra Info")};
+// In the window's context, where the tree's header has always been translated.
+const char* const headerTexts[] = {QT_TRANSLATE_NOOP("MainWindow", "Profile List"),
+                                   QT_TRANSLATE_NOOP("MainWindow", "Extra Info")};
 
 } // namespace
 
@@ -254,7 +256,7 @@ QVariant ProfileTreeModel::headerData(int section, Qt::Orientation orientation, 
 {
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || section >= ColumnCount)
         return QVariant();
-    return tr(headerTexts[section]);
+    return QCoreApplication::translate("MainWindow", headerTexts[section]);
 }
 
 Qt::ItemFlags ProfileTreeModel::flags(const QModelIndex& index) const

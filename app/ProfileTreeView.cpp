@@ -48,6 +48,16 @@ QModelIndexList ProfileTreeView::selectedRowsInTreeOrder() const
     return rows;
 }
 
+QModelIndexList ProfileTreeView::selectedRowsInSelectionOrder() const
+{
+    QModelIndexList rows;
+    for (const QModelIndex& index : selectionModel()->selectedIndexes()) {
+        if (index.column() == ProfileTreeModel::NameColumn)
+            rows.append(index);
+    }
+    return rows;
+}
+
 QModelIndexList ProfileTreeView::allRows() const
 {
     QModelIndexList rows;

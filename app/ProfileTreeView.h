@@ -33,6 +33,8 @@ public:
     void setCurrentRow(const QModelIndex& index);
     // The selected rows (column 0) in tree order, hidden ones included.
     QModelIndexList selectedRowsInTreeOrder() const;
+    // The same in the order in which they were selected.
+    QModelIndexList selectedRowsInSelectionOrder() const;
 
     // Hides the rows without children (keywords, and empty profiles or
     // groups) whose name does not hold text (any case); an empty text shows
