@@ -8,6 +8,7 @@
 #include "core/model/Keyword.h"
 
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QMenu>
 #include <QProgressDialog>
@@ -39,6 +40,7 @@ private slots:
     void treeFollowsTheSession();
     void refreshReadsResultsAndCategoriesAgain();
     void missingLastCategoryShowsAllProfiles();
+    void laptopScreenShowsWholeNames();
 
 private:
     ViewsBench m_bench;
@@ -389,6 +391,27 @@ void TestProfileTree::missingLastCategoryShowsAllProfiles()
     QVERIFY(!itemAt(tree, {shop})->isHidden());
     QVERIFY(!itemAt(tree, {lonely})->isHidden());
     QCOMPARE(currentRowOf(tree), itemAt(tree, {shop, "apple"}));
+}
+
+void TestProfileTree::laptopScreenShowsWholeNames()
+{
+    auto window = loadedMainWindow(QSize(1366, 768));
+    ProfileTreeView* tree = treeOf(window.get());
+    // Every row's name fits its column in both views: nothing shows as "sh...".
+    for (const bool groupView : {false, true}) {
+        setGroupView(window.get(), groupView);
+        makeCurrent(tree, itemAt(tree, groupView ? QStringList{shop, "Colours", "red"} : QStringList{shop, "red"}));
+        QVERIFY(window->currentKeyword());
+        const QFontMetrics metrics(tree->font());
+        for (const QStringList& path : {QStringList{shop}, QStringList{lonely, "lonely keyword"}}) {
+            const TreeRow row = itemAt(tree, path);
+            const QRect shown = rowRect(tree, row);
+            QVERIFY2(shown.isValid(), qPrintable(path.join('/')));
+            QVERIFY2(shown.width() >= metrics.horizontalAdvance(row->text(0)), qPrintable(path.join('/')));
+        }
+        QVERIFY(keepPicture(window.get(), groupView ? QStringLiteral("tree-groups-1366.png")
+                                                    : QStringLiteral("tree-flat-1366.png")));
+    }
 }
 
 QTEST_MAIN(TestProfileTree)
