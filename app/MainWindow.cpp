@@ -66,6 +66,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), ui(new Ui_MainWin
     options->load();
 
     createCheckService();
+    createCommands();
 
     ui->actionShow_rank_number_in_chart->setChecked(options->isShowRankNumberInGraph);
     // The progress area shows only while a check runs.

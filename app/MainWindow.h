@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/commands/ProfileSelection.h"
 // Complete for the meta-object of the check-report slot.
 #include "core/StoreProblem.h"
 #include "core/model/EngineItem.h"
@@ -13,6 +14,8 @@
 #include <QPointer>
 #include <QStringList>
 #include <QSystemTrayIcon>
+
+#include <memory>
 
 class ChartScene;
 class ChartView;
@@ -68,6 +71,7 @@ class Ui_MainWindow;
 //   MainWindowCategories.cpp     the category manager and the customised order
 //   MainWindowProfileCommands.cpp new, rename, remove profiles; their engine variants
 //   MainWindowKeywordCommands.cpp adding and removing a profile's keywords
+//   MainWindowCommands.cpp       the command objects and what ties them to the window
 class MainWindow : public QMainWindow
 {
     Q_OBJECT
@@ -315,6 +319,9 @@ private slots:
 private:
     // Construction steps (MainWindow.cpp).
     void createCheckService();
+    // The tree's selection as the commands read it, and the commands
+    // (MainWindowCommands.cpp).
+    void createCommands();
     void createChart();
     void createSummary();
     void applyDisplayOptions();
@@ -346,9 +353,6 @@ private:
     void createProfileTree();
     // Widens the tree's first column to what is shown in it, never narrows it.
     void widenFirstTreeColumn();
-    // Index in the profile's keyword list of the keyword the row shows: by
-    // name in the group view, else the row; -1 when none.
-    int keywordIndexOfRow(const KeywordProject* profile, const QModelIndex& row) const;
     // The views follow a change of the tree made while its selection signal was quiet.
     void refreshViewsAfterTreeChange();
     // Sets updateScope and checks its action alone (MainWindowTreeFilters.cpp).
@@ -496,6 +500,7 @@ private:
 
     Ui_MainWindow* ui;
     ProfileTreeModel* m_treeModel = nullptr;
+    std::unique_ptr<ProfileSelection> m_selection;
     KeywordsSummaryTable* summaryTable = nullptr;
     QStandardItemModel* summaryModel = nullptr;
     bool summaryValueMode = false;

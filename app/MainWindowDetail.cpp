@@ -115,8 +115,7 @@ void MainWindow::showKeywordView(const QModelIndex& item)
 
     const int profileRow = currentProfileIndex();
     const KeywordProject* profile = profileAt(profileRow);
-    const int index = keywordIndexOfRow(profile, item);
-    Keyword* keyword = index >= 0 ? profile->keywords().at(index) : nullptr;
+    Keyword* keyword = m_treeModel->keywordOf(item);
     m_shownKeyword = keyword;
     currentKeywordText = ProfileTreeModel::textOf(item);
     const QString profileText = ProfileTreeModel::textOf(m_treeModel->profileIndex(profileRow));

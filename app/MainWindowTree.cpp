@@ -181,24 +181,10 @@ int MainWindow::currentKeywordIndexInGroup() const
 
 KeywordProject* MainWindow::currentProfile() const
 {
-    return profileAt(currentProfileIndex());
-}
-
-int MainWindow::keywordIndexOfRow(const KeywordProject* profile, const QModelIndex& row) const
-{
-    if (!profile || !ProfileTreeModel::isKind(row, Kind::Keyword))
-        return -1;
-    // In the group view the row is the keyword's place in its group, not in
-    // the profile's list: the keyword is found by name, and a name the list
-    // does not hold shows no keyword rather than another one.
-    const int index =
-        isGroupView() ? int(profile->keywordList().indexOf(ProfileTreeModel::textOf(row))) : row.row();
-    return index < profile->keywords().size() ? index : -1;
+    return m_treeModel->profileOf(ui->treeWidgetKeyword->currentRow());
 }
 
 Keyword* MainWindow::currentKeyword() const
 {
-    const KeywordProject* profile = currentProfile();
-    const int index = keywordIndexOfRow(profile, ui->treeWidgetKeyword->currentRow());
-    return index >= 0 ? profile->keywords().at(index) : nullptr;
+    return m_treeModel->keywordOf(ui->treeWidgetKeyword->currentRow());
 }

@@ -1,5 +1,6 @@
 #include "app/ProfileTreeModel.h"
 
+#include "core/model/Keyword.h"
 #include "core/model/KeywordProject.h"
 #include "core/options/ProgramOptions.h"
 #include "core/session/ProfileSession.h"
@@ -199,6 +200,25 @@ QModelIndex ProfileTreeModel::indexAtPath(const QStringList& path) const
         found = next->get();
     }
     return indexOf(found);
+}
+
+KeywordProject* ProfileTreeModel::profileOf(const QModelIndex& index) const
+{
+    // The rows of profiles are the session's rows.
+    return index.isValid() && m_session ? m_session->profileAt(profileIndexOf(index).row()) : nullptr;
+}
+
+Keyword* ProfileTreeModel::keywordOf(const QModelIndex& index) const
+{
+    const KeywordProject* profile = profileOf(index);
+    if (!profile || !isKind(index, Kind::Keyword))
+        return nullptr;
+    // In the group view the row is the keyword's place in its group, not in
+    // the profile's list: the keyword is found by name, and a name the list
+    // does not hold shows no keyword rather than another one.
+    const QList<Keyword*> keywords = profile->keywords();
+    const int position = m_groupView ? int(profile->keywordList().indexOf(textOf(index))) : index.row();
+    return position >= 0 && position < keywords.size() ? keywords.at(position) : nullptr;
 }
 
 QModelIndex ProfileTreeModel::index(int row, int column, const QModelIndex& parent) const

@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+class Keyword;
 class KeywordProject;
 class ProfileSession;
 class ProgramOptions;
@@ -62,6 +63,11 @@ public:
     static QStringList pathOf(const QModelIndex& index);
     QModelIndex indexAtPath(const QStringList& path) const;
     QModelIndex profileIndex(int row) const { return index(row, NameColumn); }
+    // The loaded profile the row sits under, or null.
+    KeywordProject* profileOf(const QModelIndex& index) const;
+    // The loaded keyword a keyword row stands for (found by name in the
+    // group view, by row in the flat view), or null for any other row.
+    Keyword* keywordOf(const QModelIndex& index) const;
 
     QModelIndex index(int row, int column, const QModelIndex& parent = QModelIndex()) const override;
     QModelIndex parent(const QModelIndex& child) const override;

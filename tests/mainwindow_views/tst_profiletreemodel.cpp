@@ -4,7 +4,9 @@
 // announced the change, and the view's current row stays where it was.
 
 #include "app/ProfileTreeModel.h"
+#include "app/ProfileTreeSelection.h"
 #include "app/ProfileTreeView.h"
+#include "core/model/Keyword.h"
 #include "core/model/KeywordProject.h"
 #include "core/options/ProgramOptions.h"
 #include "core/session/ProfileSession.h"
@@ -12,6 +14,7 @@
 #include "tests/mainwindow_views/ViewsFixture.h"
 
 #include <QAbstractItemModelTester>
+#include <QComboBox>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -61,6 +64,7 @@ bool storeProfile(const QString& url, const QStringList& keywords)
 } // namespace
 
 Q_DECLARE_METATYPE(Change)
+Q_DECLARE_METATYPE(QList<QStringList>)
 
 class TestProfileTreeModel : public QObject
 {
@@ -74,6 +78,8 @@ private slots:
     void followsEachChange();
     void aGoneKeywordLeavesItsProfileCurrent();
     void switchingTheViewShowsGroups();
+    void commandsReadTheSelection_data();
+    void commandsReadTheSelection();
 
 private:
     void load();
@@ -264,6 +270,101 @@ void TestProfileTreeModel::switchingTheViewShowsGroups()
     QVERIFY(model.index(group.row(), 1, groupedShop).data().toString().isEmpty());
     // A profile without keywords shows no groups either.
     QCOMPARE(model.rowCount(model.indexAtPath({emptyProfile})), 0);
+}
+
+void TestProfileTreeModel::commandsReadTheSelection_data()
+{
+    QTest::addColumn<bool>("groupView");
+    // Selected in this order, the first one current.
+    QTest::addColumn<QList<QStringList>>("selected");
+    // What the commands read: kind, name, child count, profile row, group,
+    // keyword, and the selection as kind:name@profile+inGroup in tree order.
+    QTest::addColumn<QString>("current");
+    QTest::addColumn<int>("profileRow");
+    QTest::addColumn<QString>("group");
+    QTest::addColumn<QString>("keyword");
+    QTest::addColumn<QStringList>("inTreeOrder");
+
+    QTest::newRow("nothing") << false << QList<QStringList>{} << "0::0" << -1 << "" << "" << QStringList();
+    QTest::newRow("flat profile") << false << QList<QStringList>{{shop}} << "1:shop.com:5" << 0 << "" << ""
+                                  << QStringList{"1:shop.com@0"};
+    QTest::newRow("flat keyword") << false << QList<QStringList>{{shop, "red"}} << "3:red:0" << 0 << "" << "red"
+                                  << QStringList{"3:red@0"};
+    QTest::newRow("group") << true << QList<QStringList>{{shop, "Colours"}} << "2:Colours:2" << 0 << "Colours" << ""
+                           << QStringList{"2:Colours@0"};
+    QTest::newRow("keyword in a group, then others")
+        << true << QList<QStringList>{{shop, "Colours", "red"}, {lonely, "lonely keyword"}, {shop, "apple"}}
+        << "3:red:0" << 0 << "Colours" << "red"
+        << QStringList{"3:red@0+", "3:apple@0", "3:lonely keyword@2"};
+}
+
+void TestProfileTreeModel::commandsReadTheSelection()
+{
+    QFETCH(bool, groupView);
+    QFETCH(QList<QStringList>, selected);
+    QFETCH(QString, current);
+    QFETCH(int, profileRow);
+    QFETCH(QString, group);
+    QFETCH(QString, keyword);
+    QFETCH(QStringList, inTreeOrder);
+    load();
+    ProfileTreeModel model(m_session.get(), ProgramOptions::instance());
+    model.setGroupView(groupView);
+    ProfileTreeView view;
+    view.setProfileModel(&model);
+    QComboBox category;
+    category.addItem(QStringLiteral("Shops"));
+    int widened = 0;
+    ProfileTreeSelection selection(&view, &category, [&widened] { ++widened; });
+    for (const QStringList& path : selected) {
+        const QModelIndex row = model.indexAtPath(path);
+        QVERIFY2(row.isValid(), qPrintable(path.join('/')));
+        if (path == selected.constFirst())
+            view.setCurrentRow(row);
+        else
+            view.selectionModel()->select(row, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    }
+    const auto describe = [](const ProfileSelection::Item& item) {
+        return QStringLiteral("%1:%2@%3%4")
+            .arg(int(item.kind))
+            .arg(item.name)
+            .arg(item.profileRow)
+            .arg(item.inGroup ? "+" : "");
+    };
+    QCOMPARE(selection.hasCurrentItem(), !selected.isEmpty());
+    QCOMPARE(QStringLiteral("%1:%2:%3")
+                 .arg(int(selection.currentKind()))
+                 .arg(selection.currentName())
+                 .arg(selection.currentChildCount()),
+             current);
+    QCOMPARE(selection.currentProfileRow(), profileRow);
+    QCOMPARE(selection.currentProfile(), m_session->profileAt(profileRow));
+    QCOMPARE(selection.currentGroup(), group);
+    QCOMPARE(selection.currentKeyword() ? selection.currentKeyword()->name() : QString(), keyword);
+    if (!keyword.isEmpty())
+        QCOMPARE(selection.currentKeyword(), m_session->keyword(shop, keyword));
+    QStringList treeOrder;
+    for (const ProfileSelection::Item& item : selection.selectedItems(ProfileSelection::Order::Tree))
+        treeOrder << describe(item);
+    QCOMPARE(treeOrder, inTreeOrder);
+    QStringList selectionOrder;
+    for (const ProfileSelection::Item& item : selection.selectedItems(ProfileSelection::Order::Selection))
+        selectionOrder << item.name;
+    QStringList selectedNames;
+    for (const QStringList& path : selected)
+        selectedNames << path.constLast();
+    QCOMPARE(selectionOrder, selectedNames);
+    QCOMPARE(selection.isGroupView(), groupView);
+    QCOMPARE(selection.shownCategory(), QStringLiteral("Shops"));
+
+    // The moves the commands ask for afterwards.
+    selection.showProfile(2);
+    QCOMPARE(ProfileTreeModel::pathOf(view.currentRow()), QStringList{lonely});
+    QVERIFY(view.isExpanded(view.currentRow()));
+    QCOMPARE(widened, 1);
+    selection.showGroup(0, QStringLiteral("Alpha"));
+    QCOMPARE(ProfileTreeModel::pathOf(view.currentRow()),
+             groupView ? QStringList({shop, "Alpha"}) : QStringList{lonely});
 }
 
 QTEST_MAIN(TestProfileTreeModel)
