@@ -272,7 +272,7 @@ void MainWindow::on_actionSet_Search_Engine_For_Group_triggered()
     const QString url = profile->url();
     const QString group = ProfileTreeModel::textOf(current);
     DialogSetSearchEngine dialog(this);
-    EngineSettingsBinding binding = EngineSettingsBinding::forGroup(m_session->store(), url, group);
+    EngineSettingsBinding binding = EngineSettingsBinding::forGroup(m_session, url, group);
     binding.load(dialog);
     // A scheduled check may have started while the dialog was open.
     if (dialog.exec() != QDialog::Accepted || refusedChangeWhileChecking())
@@ -285,8 +285,7 @@ void MainWindow::on_actionSet_Search_Engine_For_Group_triggered()
     if (!binding.enginesChanged())
         return;
     // With the per-group engine mode on, the group's keywords follow the new
-    // keys once loaded again.
-    m_session->reloadProfile(url);
+    // keys: the session has read the profile again.
     ModalSeam::information(
         this, title,
         tr("Set search engine for group <b>%1</b> finished.<br><b>Note: You need to relaunch Quorvane manually to make "
@@ -360,7 +359,7 @@ void MainWindow::on_actionAdd_Competitor_URL_triggered()
     const QString competitor = entered.trimmed();
     if (!ok || competitor.isEmpty())
         return;
-    if (!CompetitorEntry::store(this, title, competitor, url))
+    if (!CompetitorEntry::store(m_session, this, title, competitor, url))
         return;
     // Also when the list had the address already (in any letter case).
     ModalSeam::information(this, tr("Finished"),

@@ -18,7 +18,6 @@
 #include "dialogs/profiles/DialogNewProject.h"
 #include "dialogs/profiles/DialogSetSearchEngine.h"
 #include "dialogs/profiles/EngineSettingsBinding.h"
-#include "dialogs/profiles/ProfileRecords.h"
 #include "gui/ModalSeam.h"
 
 #include "ui_MainWindow.h"
@@ -63,8 +62,7 @@ void MainWindow::on_action_New_Project_triggered()
         CommandBusyDialog busy(this, tr("Creating New Profile"),
                                tr("Quorvane is creating new profile now... please wait..."));
         // One transaction: a profile is stored whole or not at all.
-        if (ProfileRecords::writeNewProfile(store, url, dialog.projectKeywords(), dialog.projectSearchEngine()))
-            profile = m_session->adoptStoredProfile(url);
+        profile = m_session->addNewProfile(url, dialog.projectKeywords(), dialog.projectSearchEngine());
     }
     if (!profile) {
         ModalSeam::warning(
@@ -127,7 +125,7 @@ void MainWindow::on_action_Set_Search_Engine_triggered()
         return;
     const QString url = profile->url();
     DialogSetSearchEngine dialog(this);
-    EngineSettingsBinding binding = EngineSettingsBinding::forProfile(m_session->store(), url);
+    EngineSettingsBinding binding = EngineSettingsBinding::forProfile(m_session, url);
     binding.load(dialog);
     if (dialog.exec() != QDialog::Accepted || refusedChangeWhileChecking())
         return;
@@ -145,7 +143,6 @@ void MainWindow::on_action_Set_Search_Engine_triggered()
         refreshDataFromDb();
         return;
     }
-    m_session->reloadProfile(url);
     summaryProfileRow = -2;
     showKeywordsDetail();
 }
@@ -205,7 +202,7 @@ void MainWindow::on_actionDuplicate_Profile_triggered()
     DialogDuplicateProfile dialog(store, this);
     if (dialog.exec() != QDialog::Accepted || refusedChangeWhileChecking())
         return;
-    if (!store->duplicateProfiles(dialog.profilesList(), dialog.keywordList(), dialog.engineList())) {
+    if (!m_session->duplicateProfiles(dialog.profilesList(), dialog.keywordList(), dialog.engineList())) {
         ModalSeam::warning(this, tr("Duplicate Profiles"),
                            tr("Quorvane could not store the new profiles, so none was added."), QMessageBox::Ok);
         return;
@@ -221,7 +218,7 @@ void MainWindow::on_action_Add_Keywords_to_Multiple_Profiles_triggered()
     DialogAddToMultipleProfiles dialog(store, this);
     if (dialog.exec() != QDialog::Accepted || refusedChangeWhileChecking())
         return;
-    if (!store->addKeywordsToProfiles(dialog.keywordsList(), dialog.profilesList())) {
+    if (!m_session->addKeywordsToProfiles(dialog.keywordsList(), dialog.profilesList())) {
         ModalSeam::warning(this, tr("Add Keywords to Multiple Profiles"),
                            tr("Quorvane could not store the keywords, so none was added."), QMessageBox::Ok);
         return;

@@ -151,7 +151,7 @@ void MainWindow::on_actionImport_Profile_From_File_triggered()
     // The schedule may have started a check while the dialog was open.
     if (refusedWhileChecking())
         return;
-    auto* job = new ProfileListImportJob(this, session()->store(), dialog.profilePairs(), dialog.engineList());
+    auto* job = new ProfileListImportJob(this, session(), dialog.profilePairs(), dialog.engineList());
     m_profileFileJob = job;
     connect(job, &ProgressJob::finished, this, [this, job] {
         m_profileFileJob = nullptr;
