@@ -50,6 +50,21 @@ QStringList childTextsOf(const QAbstractItemModel& model, const QModelIndex& par
 
 using Change = std::function<bool(ProfileSession*)>;
 
+// The session's tree as the window shows it: the model in the view chosen,
+// every row expanded.
+struct ShownTree
+{
+    ProfileTreeModel model;
+    ProfileTreeView view;
+
+    ShownTree(ProfileSession* session, bool groupView) : model(session, ProgramOptions::instance())
+    {
+        model.setGroupView(groupView);
+        view.setProfileModel(&model);
+        view.expandAll();
+    }
+};
+
 // A profile stored behind the session's back, as an import leaves it.
 bool storeProfile(const QString& url, const QStringList& keywords)
 {
@@ -175,11 +190,9 @@ void TestProfileTreeModel::followsEachChange()
     QFETCH(Change, change);
     QFETCH(QStringList, shopRowsInPlace);
     load();
-    ProfileTreeModel model(m_session.get(), ProgramOptions::instance());
-    model.setGroupView(groupView);
-    ProfileTreeView view;
-    view.setProfileModel(&model);
-    view.expandAll();
+    ShownTree shown(m_session.get(), groupView);
+    ProfileTreeModel& model = shown.model;
+    ProfileTreeView& view = shown.view;
     // The lonely profile's keyword is current; no change here touches it.
     view.setCurrentRow(model.indexAtPath({lonely, "lonely keyword"}));
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
@@ -219,11 +232,9 @@ void TestProfileTreeModel::followsEachChange()
 void TestProfileTreeModel::aGoneKeywordLeavesItsProfileCurrent()
 {
     load();
-    ProfileTreeModel model(m_session.get(), ProgramOptions::instance());
-    model.setGroupView(true);
-    ProfileTreeView view;
-    view.setProfileModel(&model);
-    view.expandAll();
+    ShownTree shown(m_session.get(), true);
+    ProfileTreeModel& model = shown.model;
+    ProfileTreeView& view = shown.view;
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
 
     // A keyword moved into a group stays current and selected.
@@ -308,10 +319,9 @@ void TestProfileTreeModel::commandsReadTheSelection()
     QFETCH(QString, keyword);
     QFETCH(QStringList, inTreeOrder);
     load();
-    ProfileTreeModel model(m_session.get(), ProgramOptions::instance());
-    model.setGroupView(groupView);
-    ProfileTreeView view;
-    view.setProfileModel(&model);
+    ShownTree shown(m_session.get(), groupView);
+    ProfileTreeModel& model = shown.model;
+    ProfileTreeView& view = shown.view;
     QComboBox category;
     category.addItem(QStringLiteral("Shops"));
     int widened = 0;
