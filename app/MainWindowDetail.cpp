@@ -3,9 +3,10 @@
 // detail table (one row per engine variant) follows stored results row by row.
 #include "app/MainWindow.h"
 
+#include "app/ProfileTreeView.h"
 #include "app/RankCells.h"
 #include "app/RankTableWidget.h"
-#include "app/SummaryBestRanks.h"
+#include "app/SummaryTableModel.h"
 #include "core/catalog/EngineImages.h"
 #include "core/model/EngineItem.h"
 #include "core/model/Keyword.h"
@@ -20,7 +21,6 @@
 #include "ui_MainWindow.h"
 
 #include <QHeaderView>
-#include <QStandardItemModel>
 
 #include <utility>
 
@@ -68,27 +68,15 @@ void MainWindow::showKeywordsDetail()
         return;
     const bool isGroup = ProfileTreeModel::isKind(item, Kind::Group);
     if (!item.parent().isValid() && !isGroup) {
-        const int row = item.row();
-        KeywordProject* profile = profileAt(row);
-        if (!profile)
+        if (!profileAt(item.row()))
             return;
-        showKeywordsSummaryInTable(profile->keywords());
-        summaryProfileRow = row;
+        showKeywordsSummaryInTable(QString());
         return;
     }
     if (isGroupView() && isGroup) {
-        const KeywordProject* profile = currentProfile();
-        if (!profile || !item.parent().isValid())
+        if (!currentProfile() || !item.parent().isValid())
             return;
-        const QStringList names = SqlDb::instance()->keywordsListInGroup(ProfileTreeModel::textOf(item.parent()),
-                                                                         ProfileTreeModel::textOf(item));
-        summaryProfileRow = -2;
-        QList<Keyword*> inGroup;
-        for (Keyword* keyword : profile->keywords()) {
-            if (names.contains(keyword->name(), Qt::CaseInsensitive))
-                inGroup.append(keyword);
-        }
-        showKeywordsSummaryInTable(inGroup);
+        showKeywordsSummaryInTable(ProfileTreeModel::textOf(item));
         return;
     }
     if (item.parent().isValid() && m_treeModel->rowCount(item) == 0 && !isGroup)
@@ -194,22 +182,16 @@ void MainWindow::updateDetailRow(EngineItem* item)
 
 void MainWindow::followStoredResults(const QList<EngineItem*>& items)
 {
-    const QHash<QString, int> rowOfKeyword = summaryRowOfKeyword();
-    for (EngineItem* item : items) {
-        updateSummaryRow(item, rowOfKeyword);
+    m_summaryModel->showStoredResults(items);
+    for (EngineItem* item : items)
         updateDetailRow(item);
-    }
 }
 
 void MainWindow::forgetShownData()
 {
     m_shownKeyword = nullptr;
     ui->tableWidgetDetail->setRowCount(0);
-    m_bestRanks->clear();
-    summaryModel->clear();
-    m_summaryProfileUrl.clear();
-    m_summaryColumnOfKey.clear();
-    summaryProfileRow = -2;
+    m_summaryModel->clear();
 }
 
 QString MainWindow::extraInfoForKeyword() const

@@ -6,6 +6,7 @@
 #include "app/MainWindow.h"
 
 #include "app/ProfileTreeView.h"
+#include "app/SummaryTableModel.h"
 #include "core/model/KeywordProject.h"
 #include "core/options/ProgramOptions.h"
 #include "core/session/ProfileSession.h"
@@ -336,10 +337,10 @@ void MainWindow::slotEditExtraInfoFinished(QWidget* editor)
     const QModelIndex edited = summaryTable->currentIndex();
     if (!lineEdit || !edited.isValid() || edited.column() != 1)
         return;
-    const QStandardItem* keywordCell = summaryModel->item(edited.row(), 0);
-    if (!keywordCell || m_summaryProfileUrl.isEmpty())
+    const QString keyword = m_summaryModel->keywordAt(edited.row());
+    if (keyword.isEmpty() || m_summaryModel->profileUrl().isEmpty())
         return;
-    if (!m_session->setExtraInfo(m_summaryProfileUrl, keywordCell->text(), lineEdit->text()))
+    if (!m_session->setExtraInfo(m_summaryModel->profileUrl(), keyword, lineEdit->text()))
         ModalSeam::warning(this, tr("Set Extra Information"), tr("The extra information could not be saved."),
                            QMessageBox::Ok);
 }

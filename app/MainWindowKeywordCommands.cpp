@@ -90,7 +90,6 @@ void MainWindow::on_action_Add_Keyword_triggered()
         ModalSeam::warning(this, tr("Add New Keywords"), tr("The keywords could not be added."), QMessageBox::Ok);
         return;
     }
-    summaryProfileRow = -2;
     showKeywordsDetail();
     ui->labelKeyCheckProcess->setText(tr("Adding keywords finished."));
     if (!wizard.isUpdateNow())
@@ -215,7 +214,6 @@ void MainWindow::removeKeywords(QStringList names)
         ModalSeam::warning(this, tr("Remove Keywords"), tr("The keywords could not be removed."), QMessageBox::Ok);
         return;
     }
-    summaryProfileRow = -2;
     showKeywordsDetail();
     statusBar()->showMessage(tr("Keyword(s) removed!"));
 }

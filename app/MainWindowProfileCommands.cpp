@@ -143,7 +143,6 @@ void MainWindow::on_action_Set_Search_Engine_triggered()
         refreshDataFromDb();
         return;
     }
-    summaryProfileRow = -2;
     showKeywordsDetail();
 }
 

@@ -3,6 +3,7 @@
 #include "app/MainWindow.h"
 
 #include "app/ProfileTreeView.h"
+#include "app/SummaryTableModel.h"
 #include "app/SummaryPictureSize.h"
 #include "charts/ChartRanges.h"
 #include "charts/ChartView.h"
@@ -175,7 +176,7 @@ void MainWindow::on_toolButtonQuickKeywordPrint_clicked()
     KeywordProject* profile = profileAt(currentProfileIndex());
     if (!current.isValid() || !profile)
         return;
-    if (!summaryUpdatedToday && !confirmQuickPrintOfOlderResults())
+    if (!m_summaryModel->allCheckedToday() && !confirmQuickPrintOfOlderResults())
         return;
 
     Report report(this);

@@ -6,6 +6,7 @@
 
 #include "app/ProfileTreeModel.h"
 #include "app/ProfileTreeView.h"
+#include "app/SummaryTableModel.h"
 #include "core/model/Keyword.h"
 #include "core/model/KeywordProject.h"
 #include "core/session/ProfileSession.h"
@@ -73,13 +74,12 @@ void MainWindow::on_actionKeywords_In_Group_triggered()
 
 void MainWindow::refreshViewsAfterTreeChange()
 {
-    summaryProfileRow = -2;
     showKeywordsDetail();
 }
 
 void MainWindow::followProfileAboutToBeRemoved(KeywordProject* profile, int)
 {
-    if (m_summaryProfileUrl == profile->url())
+    if (m_summaryModel->profileUrl() == profile->url())
         forgetShownData();
     if (m_shownKeyword && m_shownKeyword->projectUrl() == profile->url())
         forgetShownData();
@@ -91,10 +91,8 @@ void MainWindow::followProfileRemoved()
     refreshViewsAfterTreeChange();
 }
 
-void MainWindow::followProfileRenamed(const QString& oldUrl, const QString& newUrl)
+void MainWindow::followProfileRenamed(const QString&, const QString& newUrl)
 {
-    if (m_summaryProfileUrl == oldUrl)
-        m_summaryProfileUrl = newUrl;
     if (currentProfileIndex() == m_session->rowOfProfile(newUrl))
         refreshViewsAfterTreeChange();
 }
@@ -107,7 +105,7 @@ void MainWindow::followProfilesReordered()
 void MainWindow::followProfileReloaded(KeywordProject* profile)
 {
     const int row = m_session->rowOfProfile(profile->url());
-    if (m_summaryProfileUrl == profile->url() || currentProfileIndex() == row)
+    if (m_summaryModel->profileUrl() == profile->url() || currentProfileIndex() == row)
         refreshViewsAfterTreeChange();
 }
 
