@@ -102,6 +102,10 @@ void MainWindow::finishSummaryColumns()
         summaryTable->setColumnWidth(1, extraInfoColumnWidth);
     }
     summaryTable->setSortingEnabled(true);
+    // The keyword overlay's own header shows no sort arrow until it is
+    // clicked: the table's header holds the order, and an arrow there would
+    // cover the caption.
+    summaryTable->frozenTableView->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
     ui->treeWidgetKeyword->setFocus(Qt::OtherFocusReason);
 }
 

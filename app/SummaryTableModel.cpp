@@ -14,7 +14,6 @@
 
 #include <QCoreApplication>
 #include <QSet>
-#include <QTimer>
 
 #include <algorithm>
 
@@ -110,8 +109,9 @@ SummaryTableModel::SummaryTableModel(ProfileSession* session, ProgramOptions* op
             build();
     });
     connect(session, &ProfileSession::keywordsRegrouped, this,
-            [this](KeywordProject* profile) { rebuildSoon(profile); });
-    connect(session, &ProfileSession::groupRemoved, this, [this](KeywordProject* profile) { rebuildSoon(profile); });
+            [this](KeywordProject* profile) { markOutOfDateIfShown(profile); });
+    connect(session, &ProfileSession::groupRemoved, this,
+            [this](KeywordProject* profile) { markOutOfDateIfShown(profile); });
     connect(session, &ProfileSession::extraInfoChanged, this, &SummaryTableModel::followExtraInfo);
 }
 
@@ -172,6 +172,8 @@ SummaryTableModel::ColumnKind SummaryTableModel::kindOf(int column) const
 
 bool SummaryTableModel::allCheckedToday() const
 {
+    if (m_url.isEmpty())
+        return false;
     const QString today = todayText();
     for (const Row& row : m_rows) {
         if (!row.keyword)
@@ -537,17 +539,15 @@ void SummaryTableModel::emitRowChanged(int row)
     emit dataChanged(index(row, 0), index(row, columnCount() - 1));
 }
 
-void SummaryTableModel::rebuildSoon(const KeywordProject* profile)
+void SummaryTableModel::markOutOfDateIfShown(const KeywordProject* profile)
 {
     // Group membership matters to a group's summary and, in group-engine
-    // mode, to the profile's list of ungrouped keywords.
-    if (!profile || profile->url() != m_url || (m_group.isEmpty() && !m_options->isEnableGroupEngineMode))
-        return;
-    m_outOfDate = true;
-    QTimer::singleShot(0, this, [this] {
-        if (m_outOfDate && !m_url.isEmpty())
-            build();
-    });
+    // mode, to the profile's list of ungrouped keywords. The keyword objects
+    // stay, so the rows may wait for the table to be shown again (the view
+    // that shows it asks for it again after such a change); a hidden table
+    // is not built for nothing.
+    if (profile && profile->url() == m_url && (!m_group.isEmpty() || m_options->isEnableGroupEngineMode))
+        m_outOfDate = true;
 }
 
 void SummaryTableModel::followProfileReloaded(KeywordProject* profile)

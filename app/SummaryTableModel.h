@@ -54,7 +54,9 @@ public:
     QString profileUrl() const { return m_url; }
     QString keywordAt(int row) const;
     ColumnKind kindOf(int column) const;
-    // Whether every variant of every keyword shown was checked today.
+    // Whether a summary was built and every variant of every keyword it
+    // shows was checked today (the quick print asks before printing older
+    // results, a keyword's too).
     bool allCheckedToday() const;
     // The views catch up with results stored during a check.
     void showStoredResults(const QList<EngineItem*>& items);
@@ -107,9 +109,8 @@ private:
     bool lessThan(const Row& left, const Row& right, int column) const;
     bool hasCell(const Row& row, int column) const;
     void emitRowChanged(int row);
-    // The shown profile's keywords or groups changed: built again once the
-    // change is over (a command may tell the window first, which shows it).
-    void rebuildSoon(const KeywordProject* profile);
+    // The groups of the shown profile changed: built again when next shown.
+    void markOutOfDateIfShown(const KeywordProject* profile);
     void followProfileReloaded(KeywordProject* profile);
     void followRemoval(KeywordProject* profile);
     void followRename(const QString& oldUrl, const QString& newUrl);

@@ -17,21 +17,19 @@
 #include "core/store/SqlDb.h"
 #include "dialogs/keywords/WizardAddKeywords.h"
 #include "dialogs/summary/KeywordsSummaryTable.h"
+#include "tests/support/AddKeywordsWizardAnswers.h"
 #include "tests/support/LoadedMainWindow.h"
 #include "tests/support/TemporaryHome.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QCheckBox>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QSignalSpy>
-#include <QTextEdit>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -75,17 +73,8 @@ Outcome addThroughWizard(MainWindow* window, const QString& names)
         if (!wizard)
             return;
         watch.stop();
-        wizard->page(WizardAddKeywords::IntroPageId)
-            ->findChild<QRadioButton*>(QStringLiteral("radioButtonManually"))
-            ->setChecked(true);
-        wizard->next();
-        wizard->page(WizardAddKeywords::ManualInputPageId)
-            ->findChild<QTextEdit*>(QStringLiteral("textEditKeywords"))
-            ->setPlainText(names);
-        wizard->next();
-        wizard->page(WizardAddKeywords::FinishedPageId)
-            ->findChild<QCheckBox*>(QStringLiteral("checkBoxUpdateImmediately"))
-            ->setChecked(false);
+        answerAddKeywordsWizard(wizard, "radioButtonManually", WizardAddKeywords::ManualInputPageId, names, false,
+                                false);
         builds.clear();
         answered = true;
         clock.start();

@@ -7,6 +7,7 @@
 
 #include "dialogs/keywords/WizardAddKeywords.h"
 #include "dialogs/summary/KeywordsSummaryTable.h"
+#include "tests/support/AddKeywordsWizardAnswers.h"
 
 #include <QCheckBox>
 #include <QElapsedTimer>
@@ -44,16 +45,7 @@ bool runWizard(MainWindow* window, const char* method, int page, const QString& 
         [&](QDialog* dialog) {
             auto* wizard = static_cast<WizardAddKeywords*>(dialog);
             QCOMPARE(wizard->windowTitle(), QStringLiteral("Add New Keywords For Profile: shop.com"));
-            wizard->page(WizardAddKeywords::IntroPageId)->findChild<QRadioButton*>(method)->setChecked(true);
-            wizard->next();
-            wizard->page(page)->findChild<QTextEdit*>(QStringLiteral("textEditKeywords"))->setPlainText(text);
-            wizard->page(WizardAddKeywords::FilePageId)
-                ->findChild<QCheckBox*>(QStringLiteral("checkBoxExtraInfo"))
-                ->setChecked(extraInfo);
-            wizard->next();
-            wizard->page(WizardAddKeywords::FinishedPageId)
-                ->findChild<QCheckBox*>(QStringLiteral("checkBoxUpdateImmediately"))
-                ->setChecked(updateNow);
+            answerAddKeywordsWizard(wizard, method, page, text, extraInfo, updateNow);
             wizard->button(QWizard::FinishButton)->click();
         });
 }
