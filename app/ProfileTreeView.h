@@ -4,6 +4,7 @@
 
 #include <QModelIndexList>
 #include <QPersistentModelIndex>
+#include <QPointer>
 #include <QStringList>
 #include <QTreeView>
 
@@ -62,7 +63,8 @@ private:
     // Every row (column 0) in tree order.
     QModelIndexList allRows() const;
 
-    ProfileTreeModel* m_model = nullptr;
+    // Null once the model has gone, should the view outlive it.
+    QPointer<ProfileTreeModel> m_model;
     QPersistentModelIndex m_heldCurrent;
     QPersistentModelIndex m_heldProfile;
     bool m_quiet = false;
