@@ -311,10 +311,11 @@ void TestProfileTree::treeFollowsTheSession()
     ProfileTreeView* tree = treeOf(window.get());
     ProfileSession* session = window->session();
     QString why;
+    // Each change touches its own rows: the tree is never built anew.
+    QSignalSpy resets(tree->model(), &QAbstractItemModel::modelReset);
 
-    // A keyword stored behind the session's back (as the keyword commands
-    // do), then the profile reloaded: its item is built again, the current
-    // keyword stays current.
+    // A keyword stored behind the session's back, then the profile reloaded:
+    // the new row comes in its place, the current keyword stays current.
     makeCurrent(tree, itemAt(tree, {shop, "Colours", "red"}));
     QVERIFY(addKeyword(shop, QStringLiteral("green"), QStringLiteral("Colours")));
     session->reloadProfile(shop);
@@ -342,6 +343,7 @@ void TestProfileTree::treeFollowsTheSession()
     session->reorderProfiles({QStringLiteral("renamed.org"), emptyProfile, shop});
     QVERIFY2(treeMatchesTheSession(window.get(), &why), qPrintable(why));
     QCOMPARE(topLevelRow(tree, 0)->text(0), QStringLiteral("renamed.org"));
+    QCOMPARE(resets.size(), 0);
 
     // Everything as it was for the other cases.
     QVERIFY(session->removeProfile(QStringLiteral("renamed.org")));
