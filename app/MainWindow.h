@@ -27,18 +27,17 @@ class KeywordProject;
 class KeywordsSummaryTable;
 class PopupMessage;
 class ProfileSession;
+class ProfileTreeModel;
 class ProgramOptions;
 class ProxyItem;
 class StoredResultBatch;
 class QTimer;
 class QFrame;
 class QImage;
-class QTreeWidgetItem;
 class Report;
 class QMenu;
 class QProgressDialog;
 class QPushButton;
-class QTreeWidgetItem;
 class QToolButton;
 class ScheduleItem;
 class ScheduleThread;
@@ -67,7 +66,6 @@ class Ui_MainWindow;
 //   MainWindowReports.cpp        report dialogs, PDF templates and the quick print
 //   MainWindowProfileFiles.cpp   profile data files and profile list files
 //   MainWindowGroupCommands.cpp  keyword groups, extra information, competitor addresses
-//   MainWindowGroupTree.cpp      the tree following those changes in place
 //   MainWindowCategories.cpp     the category manager and the customised order
 //   MainWindowProfileCommands.cpp new, rename, remove profiles; their engine variants
 //   MainWindowKeywordCommands.cpp adding and removing a profile's keywords
@@ -177,15 +175,13 @@ private slots:
     void refillProfileTree();
     // What the session reports; the tree and the views follow one change at
     // a time (MainWindowTree.cpp, MainWindowDetail.cpp).
-    void followProfileAdded(KeywordProject* profile, int row);
     void followProfileAboutToBeRemoved(KeywordProject* profile, int row);
     void followProfileRemoved();
     void followProfileRenamed(const QString& oldUrl, const QString& newUrl);
     void followProfilesReordered();
     void followProfileReloaded(KeywordProject* profile);
     void followStoredResults(const QList<EngineItem*>& items);
-    // Keyword groups and extra information (MainWindowGroupTree.cpp).
-    void followGroupAdded(KeywordProject* profile, const QString& group);
+    // Keyword groups and extra information.
     void followGroupRemoved(KeywordProject* profile, const QString& group);
     void followKeywordsRegrouped(KeywordProject* profile, const QStringList& keywords, const QString& group);
     void followExtraInfoChanged(KeywordProject* profile, const QString& keyword, const QString& text);
@@ -349,36 +345,14 @@ private:
     void showLoadProgress(int loaded);
     void finishLoading();
 
-    // The profile tree (MainWindowTree.cpp). Rows of top-level items are
-    // rows of keywordProjects(); in the flat view a keyword item's row is its
-    // place in the profile's keyword list.
-    // Appends the profile's item with its children (the view chosen by
-    // actionKeywords_In_Group) as the last top-level item.
-    void fillProjectToUi(KeywordProject* project);
+    // The profile tree (MainWindowTree.cpp). Its model follows the session;
+    // rows of profiles are rows of keywordProjects(); in the flat view a
+    // keyword's row is its place in the profile's keyword list.
+    void createProfileTree();
     // Widens the tree's first column to what is shown in it, never narrows it.
     void widenFirstTreeColumn();
-    // The profile's item with its children, not yet in the tree.
-    QTreeWidgetItem* newProfileItem(KeywordProject* project) const;
-    void fillKeywordItems(QTreeWidgetItem* profileItem, const KeywordProject* project) const;
-    void fillGroupedKeywordItems(QTreeWidgetItem* profileItem, const KeywordProject* project, QStringList groups) const;
-    // Clears the tree and fills it from keywordProjects() in the chosen view;
-    // keeps the current item when it still exists.
-    void refreshProfileTreeList();
-    // Builds the profile's item at row again from its keyword list (same
-    // view, same current keyword by name): the commands that change a
-    // profile's keywords or groups end with it.
-    void rebuildProfileItem(int row);
-    // Puts every profile item back, in the new view or order.
-    void refillTreeItems();
-    // The same without the tree's signals, the current item kept by its texts.
-    void refillTreeKeepingCurrent();
-    // Index in the profile's keyword list of the keyword the current item
-    // shows: by name in the group view, else the item's row; -1 when none.
-    int keywordIndexOfItem(const KeywordProject* profile, const QTreeWidgetItem* item) const;
-    // The views follow a change of the tree made without its signals.
+    // The views follow a change of the tree made while its selection signal was quiet.
     void refreshViewsAfterTreeChange();
-    // The top-level item of a loaded profile, or null (MainWindowGroupTree.cpp).
-    QTreeWidgetItem* profileItemOf(const KeywordProject* profile) const;
     // Sets updateScope and checks its action alone (MainWindowTreeFilters.cpp).
     void chooseUpdateScope(int scope);
 
@@ -447,7 +421,7 @@ private:
     void announceReport(const QString& path, const QString& folder, const QString& title, const QString& text);
     bool confirmQuickPrintOfOlderResults();
     // The quick print of the current tree item; false when nothing was written.
-    bool printCurrentItem(Report& report, QTreeWidgetItem* current, KeywordProject* profile);
+    bool printCurrentItem(Report& report, const QModelIndex& current, KeywordProject* profile);
     // The keyword summary table drawn whole, for the quick print.
     QImage summaryPicture(const KeywordProject* profile) const;
     // Where the keyword chart stands in frame (a widget that holds it); empty
@@ -464,7 +438,7 @@ private:
     void sortAfterBestRanks();
 
     // The keyword view (MainWindowDetail.cpp).
-    void showKeywordView(QTreeWidgetItem* item);
+    void showKeywordView(const QModelIndex& item);
     void fillDetailRow(int row, const EngineItem* item);
     void updateDetailRow(EngineItem* item);
     QString extraInfoForKeyword() const;
@@ -493,7 +467,7 @@ private:
     void removeKeywords(QStringList names);
     // The selected keyword items, in tree order, when they may be removed;
     // tells the user why not and gives none otherwise.
-    QList<QTreeWidgetItem*> removableSelection();
+    QModelIndexList removableSelection();
 
     // Profile files (MainWindowProfileFiles.cpp).
     // While an import runs, commands that write are ignored (with a note).
@@ -505,6 +479,7 @@ private:
     void handProxiesToCheckService(QList<ProxyItem*> proxies);
 
     Ui_MainWindow* ui;
+    ProfileTreeModel* m_treeModel = nullptr;
     std::unique_ptr<ProfileSelection> m_selection;
     KeywordsSummaryTable* summaryTable = nullptr;
     SummaryTableModel* m_summaryModel = nullptr;

@@ -2,7 +2,7 @@
 // and the proxy-mode switch of the tool bar.
 #include "app/MainWindow.h"
 
-#include "app/ProfileTreeWidget.h"
+#include "app/ProfileTreeView.h"
 
 #include "core/ProgramClock.h"
 #include "core/catalog/EngineLabels.h"
@@ -19,9 +19,10 @@
 #include <QDateTime>
 #include <QStatusBar>
 #include <QToolButton>
-#include <QTreeWidgetItemIterator>
 
 namespace {
+
+using Kind = ProfileTreeModel::Kind;
 
 // Shown, untranslated, when proxy mode is on and no proxy has any area.
 const QString proxyInstruction = QStringLiteral(
@@ -39,8 +40,7 @@ const char* const timeFormat = "yyyy-MM-dd hh:mm:ss";
 
 bool MainWindow::hasTreeSelection() const
 {
-    const QTreeWidget* tree = ui->treeWidgetKeyword;
-    return tree->currentIndex().row() >= 0 && tree->topLevelItemCount() > 0;
+    return ui->treeWidgetKeyword->currentRow().isValid() && m_treeModel->rowCount() > 0;
 }
 
 bool MainWindow::isNoProxyAssigned() const
@@ -95,11 +95,11 @@ void MainWindow::on_action_Update_Keyword_Rank_triggered()
 {
     if (refusedWhileChecking() || !hasTreeSelection())
         return;
-    QTreeWidget* tree = ui->treeWidgetKeyword;
-    QTreeWidgetItem* current = tree->currentItem();
-    if (isGroupView() && ProfileTreeWidget::tagOf(current) != QLatin1String("keyword"))
+    ProfileTreeView* tree = ui->treeWidgetKeyword;
+    const QModelIndex current = tree->currentRow();
+    if (isGroupView() && !ProfileTreeModel::isKind(current, Kind::Keyword))
         return;
-    if (tree->selectedItems().size() >= 2) {
+    if (tree->selectedRowsInTreeOrder().size() >= 2) {
         ModalSeam::information(
             this, tr("More Than One Keyword"),
             tr("Please make sure you are selecting a single keyword when using 'Update Single Keyword' menu!"),
@@ -107,14 +107,14 @@ void MainWindow::on_action_Update_Keyword_Rank_triggered()
         return;
     }
     const int profile = currentProfileIndex();
-    int position = tree->currentIndex().row();
+    int position = current.row();
     KeywordProject* project = profileAt(profile);
     if (!project)
         return;
-    if (isGroupView() && current) {
+    if (isGroupView() && current.isValid()) {
         const QList<Keyword*> keywords = project->keywords();
         for (int i = 0; i < keywords.size(); ++i) {
-            if (keywords.at(i)->name() == current->text(0)) {
+            if (keywords.at(i)->name() == ProfileTreeModel::textOf(current)) {
                 position = i;
                 break;
             }
@@ -123,7 +123,7 @@ void MainWindow::on_action_Update_Keyword_Rank_triggered()
     if (refusedByProxyGuard())
         return;
     updateTarget = profile;
-    if (tree->currentIndex().parent().row() < 0) {
+    if (!current.parent().isValid()) {
         ModalSeam::information(this, tr("Not a Keyword"),
                                tr("You are not selecting a keyword. Please select the keyword you want to update."),
                                QMessageBox::Ok);
@@ -142,11 +142,10 @@ void MainWindow::on_actionUpdate_Selected_Keywords_triggered()
     QStringList names;
     bool profileSelected = false;
     bool groupSelected = false;
-    for (QTreeWidgetItemIterator it(ui->treeWidgetKeyword, QTreeWidgetItemIterator::Selected); *it; ++it) {
-        names.append((*it)->text(0));
-        const QString tag = ProfileTreeWidget::tagOf(*it);
-        profileSelected = profileSelected || tag == QLatin1String("profile");
-        groupSelected = groupSelected || tag == QLatin1String("group");
+    for (const QModelIndex& row : ui->treeWidgetKeyword->selectedRowsInTreeOrder()) {
+        names.append(ProfileTreeModel::textOf(row));
+        profileSelected = profileSelected || ProfileTreeModel::isKind(row, Kind::Profile);
+        groupSelected = groupSelected || ProfileTreeModel::isKind(row, Kind::Group);
     }
     if (isGroupView() && (profileSelected || groupSelected)) {
         ModalSeam::information(this, tr("Not Keywords"),
@@ -171,8 +170,8 @@ void MainWindow::on_actionUpdate_Selected_Keywords_triggered()
 
 KeywordProject* MainWindow::selectedProfileForUpdate(int* row)
 {
-    QTreeWidgetItem* current = ui->treeWidgetKeyword->currentItem();
-    if (!current || current->childCount() == 0) {
+    const QModelIndex current = ui->treeWidgetKeyword->currentRow();
+    if (!current.isValid() || m_treeModel->rowCount(current) == 0) {
         ModalSeam::information(this, tr("Not a Profile"),
                                tr("You are not selecting a profile. Please select the profile you want to update."),
                                QMessageBox::Ok);
@@ -223,13 +222,13 @@ void MainWindow::on_actionUpdate_Group_triggered()
 {
     if (refusedWhileChecking() || !hasTreeSelection())
         return;
-    QTreeWidgetItem* current = ui->treeWidgetKeyword->currentItem();
-    if (!current || current->data(0, Qt::UserRole) != QVariant(QStringLiteral("group"))) {
+    const QModelIndex current = ui->treeWidgetKeyword->currentRow();
+    if (!ProfileTreeModel::isKind(current, Kind::Group)) {
         ModalSeam::information(this, tr("Not a Group"), tr("This is not a group, please choose a group to update."),
                                QMessageBox::Ok);
         return;
     }
-    if (current->childCount() == 0) {
+    if (m_treeModel->rowCount(current) == 0) {
         ModalSeam::information(this, tr("Empty Keywords"), tr("There are not any keywords in this group!"),
                                QMessageBox::Ok);
         return;
@@ -239,7 +238,7 @@ void MainWindow::on_actionUpdate_Group_triggered()
     if (!project || refusedByProxyGuard())
         return;
     updateTarget = profile;
-    const QStringList names = m_session->keywordsInGroup(project->url(), current->text(0));
+    const QStringList names = m_session->keywordsInGroup(project->url(), ProfileTreeModel::textOf(current));
     QList<EngineItem*> items;
     appendKeywordsNamed(project, names, items);
     startUpdateEngineItems(items);
@@ -261,7 +260,7 @@ void MainWindow::on_action_Update_Project_triggered()
 
 void MainWindow::on_actionUpdate_All_Projects_triggered()
 {
-    if (refusedWhileChecking() || ui->treeWidgetKeyword->topLevelItemCount() == 0)
+    if (refusedWhileChecking() || m_treeModel->rowCount() == 0)
         return;
     if (refusedByProxyGuard())
         return;
@@ -281,7 +280,7 @@ void MainWindow::on_actionUpdate_All_Profiles_in_Current_Category_triggered()
         on_actionUpdate_All_Projects_triggered();
         return;
     }
-    if (ui->treeWidgetKeyword->topLevelItemCount() == 0)
+    if (m_treeModel->rowCount() == 0)
         return;
     updateTarget = -2;
     categoryProfiles = SqlDb::instance()->profileListInCategory(category);
@@ -367,8 +366,8 @@ bool MainWindow::isAllEngiensAssignedProxyArea(int profileRow) const
     if (!project || project->keywords().isEmpty())
         return false;
     const QString assigned = SqlDb::instance()->allAssignedAreaString();
-    const QTreeWidgetItem* top = ui->treeWidgetKeyword->topLevelItem(profileRow);
-    const QString name = top ? top->text(0) : project->url();
+    const QModelIndex top = m_treeModel->profileIndex(profileRow);
+    const QString name = top.isValid() ? ProfileTreeModel::textOf(top) : project->url();
     const QStringList keys = project->keywords().first()->fullEnginesList();
     for (const QString& key : keys) {
         if (!assigned.contains(name + QLatin1Char('#') + key))

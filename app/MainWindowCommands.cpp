@@ -3,13 +3,12 @@
 // the window follows what they did.
 #include "app/MainWindow.h"
 
-#include "app/TreeWidgetSelection.h"
+#include "app/ProfileTreeSelection.h"
 
 #include "ui_MainWindow.h"
 
 void MainWindow::createCommands()
 {
-    m_selection = std::make_unique<TreeWidgetSelection>(this, ui->treeWidgetKeyword, ui->actionKeywords_In_Group,
-                                                        ui->comboBoxProfileCategory,
-                                                        [this] { widenFirstTreeColumn(); });
+    m_selection = std::make_unique<ProfileTreeSelection>(ui->treeWidgetKeyword, ui->comboBoxProfileCategory,
+                                                         [this] { widenFirstTreeColumn(); });
 }

@@ -5,7 +5,7 @@
 // session's signals (MainWindowGroupTree.cpp).
 #include "app/MainWindow.h"
 
-#include "app/ProfileTreeWidget.h"
+#include "app/ProfileTreeView.h"
 #include "app/SummaryTableModel.h"
 #include "core/model/KeywordProject.h"
 #include "core/options/ProgramOptions.h"
@@ -24,7 +24,7 @@
 
 namespace {
 
-using Kind = ProfileTreeWidget::ItemKind;
+using Kind = ProfileTreeModel::Kind;
 
 // Why a new group name is refused, tested in this order.
 struct GroupNameRule
@@ -45,28 +45,28 @@ const GroupNameRule groupNameRules[] = {
      QT_TRANSLATE_NOOP("MainWindow", "A group name cannot contain \"#\", please enter a new name!")},
 };
 
-bool isProfileOrGroup(const QTreeWidgetItem* item, const QTreeWidgetItem*)
+bool isProfileOrGroup(const QModelIndex& item, const QModelIndex&)
 {
-    return !ProfileTreeWidget::isKind(item, Kind::Keyword);
+    return !ProfileTreeModel::isKind(item, Kind::Keyword);
 }
 
 // The commands store the keywords under the current profile's address: a
 // keyword of another profile would group a namesake of this one.
-bool isOfAnotherProfile(const QTreeWidgetItem* item, const QTreeWidgetItem* profileItem)
+bool isOfAnotherProfile(const QModelIndex& item, const QModelIndex& profileItem)
 {
-    return ProfileTreeWidget::topLevelOf(item) != profileItem;
+    return ProfileTreeModel::profileIndexOf(item) != profileItem;
 }
 
-bool isOutsideGroups(const QTreeWidgetItem* item, const QTreeWidgetItem*)
+bool isOutsideGroups(const QModelIndex& item, const QModelIndex&)
 {
-    return !ProfileTreeWidget::isKind(item->parent(), Kind::Group);
+    return !ProfileTreeModel::isKind(item.parent(), Kind::Group);
 }
 
 // Why a selection of keywords cannot be moved, tested item by item in this
 // order; takingOutOnly rules apply to taking keywords out of their group.
 struct SelectionRule
 {
-    bool (*refuses)(const QTreeWidgetItem* item, const QTreeWidgetItem* profileItem);
+    bool (*refuses)(const QModelIndex& item, const QModelIndex& profileItem);
     bool takingOutOnly;
     const char* title;
     const char* text;
@@ -82,10 +82,9 @@ const SelectionRule selectionRules[] = {
 };
 
 // The first rule the selection breaks, or null.
-const SelectionRule* brokenSelectionRule(const QList<QTreeWidgetItem*>& items, const QTreeWidgetItem* profileItem,
-                                         bool takingOut)
+const SelectionRule* brokenSelectionRule(const QModelIndexList& items, const QModelIndex& profileItem, bool takingOut)
 {
-    for (const QTreeWidgetItem* item : items) {
+    for (const QModelIndex& item : items) {
         for (const SelectionRule& rule : selectionRules) {
             if ((takingOut || !rule.takingOutOnly) && rule.refuses(item, profileItem))
                 return &rule;
@@ -94,11 +93,11 @@ const SelectionRule* brokenSelectionRule(const QList<QTreeWidgetItem*>& items, c
     return nullptr;
 }
 
-QStringList textsOf(const QList<QTreeWidgetItem*>& items)
+QStringList textsOf(const QModelIndexList& items)
 {
     QStringList texts;
-    for (const QTreeWidgetItem* item : items)
-        texts.append(item->text(0));
+    for (const QModelIndex& item : items)
+        texts.append(ProfileTreeModel::textOf(item));
     return texts;
 }
 
@@ -121,8 +120,8 @@ bool MainWindow::refusedChangeWhileChecking()
 
 void MainWindow::on_action_Add_a_Group_triggered()
 {
-    const QTreeWidgetItem* current = ui->treeWidgetKeyword->currentItem();
-    if (keywordProjects().isEmpty() || !current)
+    const QModelIndex current = ui->treeWidgetKeyword->currentRow();
+    if (keywordProjects().isEmpty() || !current.isValid())
         return;
     if (!isGroupView()) {
         ModalSeam::information(this, tr("Not in Group View"),
@@ -131,7 +130,7 @@ void MainWindow::on_action_Add_a_Group_triggered()
                                QMessageBox::Ok);
         return;
     }
-    if (current->parent()) {
+    if (current.parent().isValid()) {
         ModalSeam::information(this, tr("Selection Error"),
                                tr("You are not selecting a profile. Please select a profile to add new keyword group!"),
                                QMessageBox::Ok);
@@ -139,7 +138,7 @@ void MainWindow::on_action_Add_a_Group_triggered()
     }
     if (refusedChangeWhileChecking())
         return;
-    const QString url = current->text(0);
+    const QString url = ProfileTreeModel::textOf(current);
     const QString title = tr("Add New Keyword Group");
     bool ok = false;
     const QString typed = ModalSeam::getText(
@@ -161,15 +160,15 @@ void MainWindow::on_action_Add_a_Group_triggered()
         return;
     }
     // The tree put the new group first under its profile.
-    QTreeWidgetItem* profileItem = profileItemOf(m_session->profileByUrl(url));
-    if (profileItem && profileItem->childCount() > 0)
-        ui->treeWidgetKeyword->setCurrentItem(profileItem->child(0));
+    const QModelIndex profileItem = m_treeModel->indexAtPath({url});
+    if (m_treeModel->rowCount(profileItem) > 0)
+        ui->treeWidgetKeyword->setCurrentRow(m_treeModel->index(0, ProfileTreeModel::NameColumn, profileItem));
 }
 
 void MainWindow::on_action_Remove_a_Group_triggered()
 {
-    const QTreeWidgetItem* current = ui->treeWidgetKeyword->currentItem();
-    if (keywordProjects().isEmpty() || !current)
+    const QModelIndex current = ui->treeWidgetKeyword->currentRow();
+    if (keywordProjects().isEmpty() || !current.isValid())
         return;
     if (!isGroupView()) {
         ModalSeam::information(this, tr("Not in Group View"),
@@ -178,7 +177,7 @@ void MainWindow::on_action_Remove_a_Group_triggered()
                                QMessageBox::Ok);
         return;
     }
-    if (!ProfileTreeWidget::isKind(current, Kind::Group)) {
+    if (!ProfileTreeModel::isKind(current, Kind::Group)) {
         ModalSeam::information(this, tr("Not a Keyword Group"),
                                tr("This is not a keyword group. Please select the keyword group you want to delete."),
                                QMessageBox::Ok);
@@ -187,8 +186,8 @@ void MainWindow::on_action_Remove_a_Group_triggered()
     if (refusedChangeWhileChecking())
         return;
     const QString title = tr("Delete Keyword Group");
-    const QString url = current->parent()->text(0);
-    const QString group = current->text(0);
+    const QString url = ProfileTreeModel::textOf(current.parent());
+    const QString group = ProfileTreeModel::textOf(current);
     if (ModalSeam::warning(this, title, tr("Are you sure you want to delete this keyword group from profile?"),
                            QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
         return;
@@ -217,13 +216,13 @@ void MainWindow::moveSelectedKeywords(bool takingOut)
                                QMessageBox::Ok);
         return;
     }
-    QTreeWidget* tree = ui->treeWidgetKeyword;
-    const QTreeWidgetItem* current = tree->currentItem();
-    const QTreeWidgetItem* profileItem = tree->topLevelItem(currentProfileIndex());
-    if (!current || !profileItem)
+    ProfileTreeView* tree = ui->treeWidgetKeyword;
+    const QModelIndex current = tree->currentRow();
+    const QModelIndex profileItem = m_treeModel->profileIndex(currentProfileIndex());
+    if (!current.isValid() || !profileItem.isValid())
         return;
-    // The tree's own order of selection: the moved items keep it.
-    const QList<QTreeWidgetItem*> selected = tree->selectedItems();
+    // The order in which the rows were selected: the moved rows keep it.
+    const QModelIndexList selected = tree->selectedRowsInSelectionOrder();
     if (const SelectionRule* rule = brokenSelectionRule(selected, profileItem, takingOut)) {
         ModalSeam::information(this, tr(rule->title), tr(rule->text), QMessageBox::Ok);
         return;
@@ -232,9 +231,9 @@ void MainWindow::moveSelectedKeywords(bool takingOut)
         return;
     if (refusedChangeWhileChecking())
         return;
-    const QString url = profileItem->text(0);
+    const QString url = ProfileTreeModel::textOf(profileItem);
     QString group;
-    if (!takingOut && !chooseGroupFor(url, current->text(0), &group))
+    if (!takingOut && !chooseGroupFor(url, ProfileTreeModel::textOf(current), &group))
         return;
     if (!m_session->moveKeywordsToGroup(url, textsOf(selected), group))
         ModalSeam::warning(this, tr("Keyword Group"), tr("The keywords could not be moved."), QMessageBox::Ok);
@@ -259,19 +258,19 @@ bool MainWindow::chooseGroupFor(const QString& url, const QString& keyword, QStr
 
 void MainWindow::on_actionSet_Search_Engine_For_Group_triggered()
 {
-    const QTreeWidgetItem* current = ui->treeWidgetKeyword->currentItem();
+    const QModelIndex current = ui->treeWidgetKeyword->currentRow();
     const KeywordProject* profile = currentProfile();
-    if (!current || !profile)
+    if (!current.isValid() || !profile)
         return;
     const QString title = tr("Set Search Engine");
-    if (!ProfileTreeWidget::isKind(current, Kind::Group)) {
+    if (!ProfileTreeModel::isKind(current, Kind::Group)) {
         ModalSeam::information(this, title, tr("This is not a group, please choose a group item."), QMessageBox::Ok);
         return;
     }
     if (refusedChangeWhileChecking())
         return;
     const QString url = profile->url();
-    const QString group = current->text(0);
+    const QString group = ProfileTreeModel::textOf(current);
     DialogSetSearchEngine dialog(this);
     EngineSettingsBinding binding = EngineSettingsBinding::forGroup(m_session, url, group);
     binding.load(dialog);
@@ -300,12 +299,12 @@ void MainWindow::on_actionSet_Search_Engine_For_Group_triggered()
 
 void MainWindow::on_actionSet_Extra_Information_triggered()
 {
-    const QTreeWidgetItem* current = ui->treeWidgetKeyword->currentItem();
+    const QModelIndex current = ui->treeWidgetKeyword->currentRow();
     const KeywordProject* profile = currentProfile();
-    if (!current || !profile)
+    if (!current.isValid() || !profile)
         return;
     const QString title = tr("Set Extra Information");
-    if (ProfileTreeWidget::isKind(current, Kind::Group)) {
+    if (ProfileTreeModel::isKind(current, Kind::Group)) {
         ModalSeam::information(this, tr("Not a Profile or Keyword"),
                                tr("Please choose a profile or keyword name to set the extra information!"),
                                QMessageBox::Ok);
@@ -313,8 +312,8 @@ void MainWindow::on_actionSet_Extra_Information_triggered()
     }
     SqlDb* store = m_session->store();
     const QString url = profile->url();
-    const bool forKeyword = ProfileTreeWidget::isKind(current, Kind::Keyword);
-    const QString keyword = forKeyword ? current->text(0) : QString();
+    const bool forKeyword = ProfileTreeModel::isKind(current, Kind::Keyword);
+    const QString keyword = forKeyword ? ProfileTreeModel::textOf(current) : QString();
     const QString old = forKeyword ? store->extraInfoOfKeyword(url, keyword) : store->extraInfoOfProfile(url);
     // The kind is the program's own word, not translated.
     const QString kind = forKeyword ? QStringLiteral("keyword") : QStringLiteral("profile");

@@ -6,7 +6,7 @@
 #include "app/MainWindow.h"
 
 #include "app/CommandBusyDialog.h"
-#include "app/ProfileTreeWidget.h"
+#include "app/ProfileTreeView.h"
 #include "core/model/EngineItem.h"
 #include "core/model/Keyword.h"
 #include "core/model/KeywordProject.h"
@@ -23,20 +23,19 @@
 
 #include <QApplication>
 #include <QStatusBar>
-#include <QTreeWidgetItemIterator>
 
 namespace {
 
-using Kind = ProfileTreeWidget::ItemKind;
+using Kind = ProfileTreeModel::Kind;
 
 // The confirmation lists the names up to this many.
 constexpr int maxListedNames = 30;
 
-QStringList textsOf(const QList<QTreeWidgetItem*>& items)
+QStringList textsOf(const QModelIndexList& items)
 {
     QStringList texts;
-    for (const QTreeWidgetItem* item : items)
-        texts.append(item->text(0));
+    for (const QModelIndex& item : items)
+        texts.append(ProfileTreeModel::textOf(item));
     return texts;
 }
 
@@ -148,7 +147,7 @@ void MainWindow::on_action_Remove_Keyword_triggered()
 {
     if (!hasTreeSelection())
         return;
-    const QList<QTreeWidgetItem*> selected = removableSelection();
+    const QModelIndexList selected = removableSelection();
     if (selected.isEmpty() || refusedChangeWhileChecking())
         return;
     const QStringList names = textsOf(selected);
@@ -159,35 +158,35 @@ void MainWindow::on_action_Remove_Keyword_triggered()
         removeKeywords(names);
 }
 
-QList<QTreeWidgetItem*> MainWindow::removableSelection()
+QModelIndexList MainWindow::removableSelection()
 {
-    QTreeWidget* tree = ui->treeWidgetKeyword;
-    const QTreeWidgetItem* current = tree->currentItem();
+    ProfileTreeView* tree = ui->treeWidgetKeyword;
+    const QModelIndex current = tree->currentRow();
     const KeywordProject* profile = currentProfile();
-    if (!current || !profile)
+    if (!current.isValid() || !profile)
         return {};
-    if (!current->parent()) {
+    if (!current.parent().isValid()) {
         ModalSeam::information(this, tr("Not a Keyword"),
                                tr("You are not selecting keywords. Please select the keywords you want to remove."),
                                QMessageBox::Ok);
         return {};
     }
-    const QTreeWidgetItem* profileItem = tree->topLevelItem(currentProfileIndex());
-    QList<QTreeWidgetItem*> selected;
-    for (QTreeWidgetItemIterator it(tree, QTreeWidgetItemIterator::Selected); *it; ++it) {
-        if (!ProfileTreeWidget::isKind(*it, Kind::Keyword)) {
+    const QModelIndex profileItem = m_treeModel->profileIndex(currentProfileIndex());
+    QModelIndexList selected;
+    for (const QModelIndex& row : tree->selectedRowsInTreeOrder()) {
+        if (!ProfileTreeModel::isKind(row, Kind::Keyword)) {
             ModalSeam::information(this, tr("Selection Error"),
                                    tr("Please make sure the profile or group item is not selected!"), QMessageBox::Ok);
             return {};
         }
         // Only the current profile's keywords are removed: a selection that
         // reaches into another profile would remove namesakes of its keywords.
-        if (ProfileTreeWidget::topLevelOf(*it) != profileItem) {
+        if (ProfileTreeModel::profileIndexOf(row) != profileItem) {
             ModalSeam::information(this, tr("Selection Error"), tr("Please select keywords of one profile only!"),
                                    QMessageBox::Ok);
             return {};
         }
-        selected.append(*it);
+        selected.append(row);
     }
     if (!selected.isEmpty() && keywordsNamed(profile, textsOf(selected)) >= profile->keywords().size()) {
         ModalSeam::information(

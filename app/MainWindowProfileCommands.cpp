@@ -6,7 +6,7 @@
 #include "app/MainWindow.h"
 
 #include "app/CommandBusyDialog.h"
-#include "app/ProfileTreeWidget.h"
+#include "app/ProfileTreeView.h"
 #include "core/model/Keyword.h"
 #include "core/model/KeywordProject.h"
 #include "core/model/ProxyItem.h"
@@ -27,7 +27,7 @@
 
 namespace {
 
-using Kind = ProfileTreeWidget::ItemKind;
+using Kind = ProfileTreeModel::Kind;
 
 } // namespace
 
@@ -71,9 +71,9 @@ void MainWindow::on_action_New_Project_triggered()
             QMessageBox::Ok);
         return;
     }
-    if (QTreeWidgetItem* item = profileItemOf(profile)) {
-        item->setExpanded(true);
-        ui->treeWidgetKeyword->setCurrentItem(item);
+    if (const QModelIndex item = m_treeModel->indexAtPath({profile->url()}); item.isValid()) {
+        ui->treeWidgetKeyword->expand(item);
+        ui->treeWidgetKeyword->setCurrentRow(item);
         widenFirstTreeColumn();
     }
     if (!dialog.isUpdateNow() || !mayCheckNewProfile())
@@ -118,7 +118,7 @@ void MainWindow::setNewKeywordProjectToUi(KeywordProject* project)
 
 void MainWindow::on_action_Set_Search_Engine_triggered()
 {
-    if (keywordProjects().isEmpty() || !ui->treeWidgetKeyword->currentItem())
+    if (keywordProjects().isEmpty() || !ui->treeWidgetKeyword->currentRow().isValid())
         return;
     const KeywordProject* profile = currentProfile();
     if (!profile || refusedChangeWhileChecking())
@@ -151,10 +151,10 @@ void MainWindow::on_action_Set_Search_Engine_triggered()
 void MainWindow::on_actionRename_Profile_triggered()
 {
     const int row = currentProfileIndex();
-    const QTreeWidgetItem* item = ui->treeWidgetKeyword->topLevelItem(row);
-    if (row < 0 || !item || refusedChangeWhileChecking())
+    const QModelIndex item = m_treeModel->profileIndex(row);
+    if (row < 0 || !item.isValid() || refusedChangeWhileChecking())
         return;
-    const QString name = item->text(0);
+    const QString name = ProfileTreeModel::textOf(item);
     const QString title = tr("Rename Profile");
     if (ModalSeam::information(this, title,
                                tr("Are you sure you want to rename the profile <b>%1</b>?<br>(Note: This will reset "
@@ -227,16 +227,16 @@ void MainWindow::on_action_Add_Keywords_to_Multiple_Profiles_triggered()
 
 void MainWindow::on_action_Remove_Project_triggered()
 {
-    const QTreeWidgetItem* current = ui->treeWidgetKeyword->currentItem();
-    if (!current)
+    const QModelIndex current = ui->treeWidgetKeyword->currentRow();
+    if (!current.isValid())
         return;
     const QString title = tr("Not a Profile");
-    if (isGroupView() && ProfileTreeWidget::isKind(current, Kind::Group)) {
+    if (isGroupView() && ProfileTreeModel::isKind(current, Kind::Group)) {
         ModalSeam::information(this, title, tr("This is a group item, please select a profile to remove."),
                                QMessageBox::Ok);
         return;
     }
-    if (current->parent()) {
+    if (current.parent().isValid()) {
         ModalSeam::information(this, title,
                                tr("You are not selecting a profile. Please select the profile you want to remove."),
                                QMessageBox::Ok);
@@ -244,7 +244,7 @@ void MainWindow::on_action_Remove_Project_triggered()
     }
     if (refusedChangeWhileChecking())
         return;
-    const QString name = current->text(0);
+    const QString name = ProfileTreeModel::textOf(current);
     if (ModalSeam::warning(this, tr("Remove Profile"),
                            tr("Are you sure you want to remove profile <b>%1</b>?<br><b>This will delete the database "
                               "and all the ranking history!</b>")

@@ -19,7 +19,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QStatusBar>
-#include <QTreeWidget>
 
 bool MainWindow::refusedWhileImportingProfiles()
 {
@@ -168,13 +167,13 @@ void MainWindow::on_actionImport_Profile_From_File_triggered()
         }
         // The new profiles join the loaded ones at the end, each result with
         // its positions; nothing else is loaded again. The tree follows.
-        QTreeWidget* tree = ui->treeWidgetKeyword;
+        ProfileTreeView* tree = ui->treeWidgetKeyword;
         for (const QString& url : job->writtenProfiles())
             session()->adoptStoredProfile(url);
-        if (tree->topLevelItemCount() > 0) {
-            QTreeWidgetItem* last = tree->topLevelItem(tree->topLevelItemCount() - 1);
-            last->setExpanded(true);
-            tree->setCurrentItem(last);
+        if (m_treeModel->rowCount() > 0) {
+            const QModelIndex last = m_treeModel->profileIndex(m_treeModel->rowCount() - 1);
+            tree->expand(last);
+            tree->setCurrentRow(last);
             widenFirstTreeColumn();
         }
     });

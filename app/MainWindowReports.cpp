@@ -2,7 +2,7 @@
 // dialog, the two PDF templates and the quick print of what the window shows.
 #include "app/MainWindow.h"
 
-#include "app/ProfileTreeWidget.h"
+#include "app/ProfileTreeView.h"
 #include "app/SummaryTableModel.h"
 #include "app/SummaryPictureSize.h"
 #include "charts/ChartRanges.h"
@@ -108,19 +108,19 @@ void MainWindow::on_action_BasicCSV_triggered()
 
 void MainWindow::runReportCommand(const ReportCommand& command)
 {
-    if (keywordProjects().isEmpty() || !ui->treeWidgetKeyword->currentItem())
+    if (keywordProjects().isEmpty() || !ui->treeWidgetKeyword->currentRow().isValid())
         return;
     const int row = currentProfileIndex();
     KeywordProject* profile = profileAt(row);
-    QTreeWidgetItem* profileItem = ui->treeWidgetKeyword->topLevelItem(row);
-    if (!profile || !profileItem)
+    const QModelIndex profileItem = m_treeModel->profileIndex(row);
+    if (!profile || !profileItem.isValid())
         return;
 
     DialogReportExport dialog(this);
     dialog.setExportDir(ReportFolderChooser::startFolder());
     if (command.format)
         dialog.setFormatSelection(QString::fromLatin1(command.format));
-    dialog.setWindowTitle(tr(command.title).arg(profileItem->text(0)));
+    dialog.setWindowTitle(tr(command.title).arg(ProfileTreeModel::textOf(profileItem)));
     dialog.setProfile(profile);
     if (command.basicCsv) {
         dialog.setIsBasicCSV(true);
@@ -173,9 +173,9 @@ void MainWindow::runPdfReportDialog(const QString& exportTemplate)
 
 void MainWindow::on_toolButtonQuickKeywordPrint_clicked()
 {
-    QTreeWidgetItem* current = ui->treeWidgetKeyword->currentItem();
+    const QModelIndex current = ui->treeWidgetKeyword->currentRow();
     KeywordProject* profile = profileAt(currentProfileIndex());
-    if (!current || !profile)
+    if (!current.isValid() || !profile)
         return;
     if (!m_summaryModel->allCheckedToday() && !confirmQuickPrintOfOlderResults())
         return;
@@ -225,17 +225,16 @@ bool MainWindow::confirmQuickPrintOfOlderResults()
     return answer == QMessageBox::Yes;
 }
 
-bool MainWindow::printCurrentItem(Report& report, QTreeWidgetItem* current, KeywordProject* profile)
+bool MainWindow::printCurrentItem(Report& report, const QModelIndex& current, KeywordProject* profile)
 {
-    const QString tag = ProfileTreeWidget::tagOf(current);
-    if (tag == QLatin1String("keyword")) {
+    if (ProfileTreeModel::isKind(current, ProfileTreeModel::Kind::Keyword)) {
         QImage picture(ui->frameDetailView->size(), QImage::Format_ARGB32_Premultiplied);
         picture.fill(Qt::transparent);
         ui->frameDetailView->render(&picture, QPoint(), QRegion(),
                                     QWidget::DrawWindowBackground | QWidget::DrawChildren);
         if (!saveQuickPrintPicture(this, picture, QuickPrintPicture::Kind::Keyword))
             return false;
-        const QString keyword = current->text(0);
+        const QString keyword = ProfileTreeModel::textOf(current);
         report.setQuickKeywordName(keyword);
         report.setQuickChart(chartScene, chartPlaceIn(ui->frameDetailView));
         report.setReportDateRange(ChartRanges::startDate(chartRange, ProgramClock::today()), ProgramClock::today());
@@ -243,13 +242,13 @@ bool MainWindow::printCurrentItem(Report& report, QTreeWidgetItem* current, Keyw
     }
 
     const QImage picture = summaryPicture(profile);
-    const bool group = tag == QLatin1String("group");
+    const bool group = ProfileTreeModel::isKind(current, ProfileTreeModel::Kind::Group);
     if (!saveQuickPrintPicture(this, picture,
                                group ? QuickPrintPicture::Kind::Group : QuickPrintPicture::Kind::Profile))
         return false;
     report.setIsHideColorBlockForBasic(false);
     if (group) {
-        const QString groupName = current->text(0);
+        const QString groupName = ProfileTreeModel::textOf(current);
         report.setQuickGroupName(groupName);
         report.setExportKeywords(m_session->keywordsInGroup(profile->url(), groupName));
         return report.doQuickPrintForGroup(picture.size());

@@ -68,8 +68,8 @@ Summary summaryOf(MainWindow* window)
 // Shows the profile (or group) at the path as a click in the tree does.
 Summary show(MainWindow* window, const QStringList& path)
 {
-    QTreeWidget* tree = treeOf(window);
-    tree->setCurrentItem(itemAt(tree, path));
+    ProfileTreeView* tree = treeOf(window);
+    makeCurrent(tree, itemAt(tree, path));
     return summaryOf(window);
 }
 
@@ -409,9 +409,9 @@ void TestSummaryView::keywordClickShowsTheKeyword()
     setGroupView(window.get(), true);
     const Summary summary = show(window.get(), {shop});
     emit summary.table->frozenTableView->clicked(summary.model->index(summary.rowOf("red"), 0));
-    QTreeWidget* tree = treeOf(window.get());
-    QCOMPARE(tree->currentItem(), itemAt(tree, {shop, "Colours", "red"}));
-    QCOMPARE(tree->selectedItems(), QList<QTreeWidgetItem*>{itemAt(tree, {shop, "Colours", "red"})});
+    ProfileTreeView* tree = treeOf(window.get());
+    QCOMPARE(currentRowOf(tree), itemAt(tree, {shop, "Colours", "red"}));
+    QCOMPARE(selectedRows(tree), QList<TreeRow>{itemAt(tree, {shop, "Colours", "red"})});
     QVERIFY(window->findChild<QFrame*>(QStringLiteral("graphFrame"))->isVisible());
     QVERIFY(summary.table->isHidden());
 }
