@@ -19,6 +19,7 @@
 
 class ChartScene;
 class ChartView;
+class CommandGuard;
 class CheckRecorder;
 class CheckUpdatesWorker;
 class KeywordCheckService;
@@ -27,6 +28,8 @@ class KeywordProject;
 class KeywordsSummaryTable;
 class PopupMessage;
 class ProfileSession;
+class ReportCommands;
+struct QuickPrintViews;
 class ProgramOptions;
 class ProxyItem;
 class StoredResultBatch;
@@ -440,16 +443,8 @@ private:
     bool isAutoExportDue() const;
     void showAutoExportOutcome(const QString& folder, int written, int failed, const QString& cause);
 
-    // Report commands and the quick print (MainWindowReports.cpp).
-    struct ReportCommand;
-    void runReportCommand(const ReportCommand& command);
-    void runPdfReportDialog(const QString& exportTemplate);
-    // Tells where a report dialog's file went and offers its folder; a
-    // missing file is told as such.
-    void announceReport(const QString& path, const QString& folder, const QString& title, const QString& text);
-    bool confirmQuickPrintOfOlderResults();
-    // The quick print of the current tree item; false when nothing was written.
-    bool printCurrentItem(Report& report, QTreeWidgetItem* current, KeywordProject* profile);
+    // What the quick print takes from the views (MainWindowReports.cpp).
+    QuickPrintViews quickPrintViews();
     // The keyword summary table drawn whole, for the quick print.
     QImage summaryPicture(const KeywordProject* profile) const;
     // Where the keyword chart stands in frame (a widget that holds it); empty
@@ -526,6 +521,8 @@ private:
 
     Ui_MainWindow* ui;
     std::unique_ptr<ProfileSelection> m_selection;
+    CommandGuard* m_guard = nullptr;
+    ReportCommands* m_reportCommands = nullptr;
     KeywordsSummaryTable* summaryTable = nullptr;
     QStandardItemModel* summaryModel = nullptr;
     bool summaryValueMode = false;

@@ -4,12 +4,20 @@
 #include "app/MainWindow.h"
 
 #include "app/TreeWidgetSelection.h"
+#include "app/commands/CommandGuard.h"
+#include "app/commands/ReportCommands.h"
 
 #include "ui_MainWindow.h"
+
+#include <QStatusBar>
 
 void MainWindow::createCommands()
 {
     m_selection = std::make_unique<TreeWidgetSelection>(this, ui->treeWidgetKeyword, ui->actionKeywords_In_Group,
                                                         ui->comboBoxProfileCategory,
                                                         [this] { widenFirstTreeColumn(); });
+    m_guard = new CommandGuard(m_session, options, this, [this] { return isCheckRunning(); });
+    m_guard->setParent(this);
+    connect(m_guard, &CommandGuard::statusMessage, statusBar(), &QStatusBar::showMessage);
+    m_reportCommands = new ReportCommands(m_session, m_selection.get(), options, quickPrintViews(), this);
 }
