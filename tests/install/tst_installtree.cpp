@@ -4,6 +4,7 @@
 // the hicolor theme, and the installed program run from there.
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QHash>
 #include <QImage>
@@ -67,10 +68,24 @@ void TestInstallTree::initTestCase()
 {
     QVERIFY(m_prefix.isValid());
     // A prefix the build was not configured for, as a user's ~/.local is.
-    const Ran install =
-        run(QStringLiteral(CMAKE_COMMAND), {QStringLiteral("--install"), QStringLiteral(QUORVANE_BUILD_DIR),
-                                            QStringLiteral("--prefix"), m_prefix.path()});
-    QVERIFY2(install.exitCode == 0, qPrintable(install.output));
+    // What `cmake --install` does, folder by folder: its top-level step only
+    // adds a list of the installed files to the build folder, which a test
+    // must leave as it found it.
+    const QString buildDir = QStringLiteral(QUORVANE_BUILD_DIR);
+    const QString topLevelScript = QDir(buildDir).filePath(QStringLiteral("cmake_install.cmake"));
+    QDirIterator scripts(buildDir, {QStringLiteral("cmake_install.cmake")}, QDir::Files, QDirIterator::Subdirectories);
+    int folders = 0;
+    while (scripts.hasNext()) {
+        const QString script = scripts.next();
+        if (script == topLevelScript)
+            continue;
+        const Ran install = run(QStringLiteral(CMAKE_COMMAND),
+                                {QStringLiteral("-DCMAKE_INSTALL_PREFIX=") + m_prefix.path(),
+                                 QStringLiteral("-DCMAKE_INSTALL_LOCAL_ONLY=1"), QStringLiteral("-P"), script});
+        QVERIFY2(install.exitCode == 0, qPrintable(script + QLatin1Char('\n') + install.output));
+        ++folders;
+    }
+    QVERIFY(folders > 0);
 }
 
 void TestInstallTree::validatorsAcceptTheDesktopFiles_data()
