@@ -27,6 +27,7 @@ class Keyword;
 class KeywordProject;
 class KeywordsSummaryTable;
 class PopupMessage;
+class ProfileFileCommands;
 class ProfileSession;
 class ReportCommands;
 struct QuickPrintViews;
@@ -510,10 +511,6 @@ private:
     // tells the user why not and gives none otherwise.
     QList<QTreeWidgetItem*> removableSelection();
 
-    // Profile files (MainWindowProfileFiles.cpp).
-    // While an import runs, commands that write are ignored (with a note).
-    bool refusedWhileImportingProfiles();
-
     // Proxies (MainWindowProxies.cpp).
     // Gives the check service these proxies (taking them over) and frees the
     // ones it had once no run can use them any more.
@@ -523,6 +520,7 @@ private:
     std::unique_ptr<ProfileSelection> m_selection;
     CommandGuard* m_guard = nullptr;
     ReportCommands* m_reportCommands = nullptr;
+    ProfileFileCommands* m_profileFileCommands = nullptr;
     KeywordsSummaryTable* summaryTable = nullptr;
     QStandardItemModel* summaryModel = nullptr;
     bool summaryValueMode = false;
@@ -583,8 +581,6 @@ private:
     int updateScope = 1;
     bool singleEngineMode = false;
 
-    // The profile import running now, if any.
-    QPointer<QObject> m_profileFileJob;
     // A data load asked for while a check ran; it runs when the check ends.
     bool m_reloadPending = false;
     // The automatic reports of a run wait for the results the data file

@@ -3,6 +3,7 @@
 #include "app/MainWindow.h"
 
 #include "app/ProfileTreeWidget.h"
+#include "app/commands/CommandGuard.h"
 
 #include "core/ProgramClock.h"
 #include "core/catalog/EngineLabels.h"
@@ -21,14 +22,6 @@
 #include <QTreeWidgetItemIterator>
 
 namespace {
-
-// Shown, untranslated, when proxy mode is on and no proxy has any area.
-const QString proxyInstruction = QStringLiteral(
-    "<p>Search Engines should be assigned to proxy area value first, if you update profile in proxy mode and do not "
-    "assign a proxy area for your current Search Engines, the rank result will be incorrect as your expect.</p>Goto "
-    "<b>Tool->Proxy Manage->Set Proxy Area</b>, then set your proxy area for Search Engines, will be "
-    "alright!<br><br>Note: Quorvane is in Proxy Mode now, to disable Proxy Mode, you could click the <b>Proxy "
-    "Mode</b> button which is on the toolbar once again.");
 
 const char* const timeFormat = "yyyy-MM-dd hh:mm:ss";
 
@@ -49,22 +42,12 @@ bool MainWindow::isNoProxyAssigned() const
 
 bool MainWindow::refusedByProxyGuard()
 {
-    if (!options->getIsProxyMode() || !isNoProxyAssigned())
-        return false;
-    ModalSeam::warning(this, tr("Proxy Area Assigned Warning"), proxyInstruction, QMessageBox::Ok);
-    return true;
+    return m_guard->refusedByProxyGuard();
 }
 
 bool MainWindow::refusedWhileChecking()
 {
-    if (refusedWhileImportingProfiles())
-        return true;
-    // The progress slot lets events through for every result, so a command
-    // can arrive while a check runs; it would cancel the running check halfway.
-    if (!isCheckRunning())
-        return false;
-    statusBar()->showMessage(tr("Quorvane is updating rankings now: wait until it ends or cancel it first."), 5000);
-    return true;
+    return m_guard->refusedWhileChecking();
 }
 
 void MainWindow::appendProfileItems(KeywordProject* profile, QList<EngineItem*>& items) const

@@ -5,6 +5,7 @@
 
 #include "app/TreeWidgetSelection.h"
 #include "app/commands/CommandGuard.h"
+#include "app/commands/ProfileFileCommands.h"
 #include "app/commands/ReportCommands.h"
 
 #include "ui_MainWindow.h"
@@ -20,4 +21,6 @@ void MainWindow::createCommands()
     m_guard->setParent(this);
     connect(m_guard, &CommandGuard::statusMessage, statusBar(), &QStatusBar::showMessage);
     m_reportCommands = new ReportCommands(m_session, m_selection.get(), options, quickPrintViews(), this);
+    m_profileFileCommands = new ProfileFileCommands(m_session, m_selection.get(), m_guard, this);
+    connect(m_profileFileCommands, &ProfileFileCommands::resultsLoadRequested, this, &MainWindow::slotLoadData);
 }

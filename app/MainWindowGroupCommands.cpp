@@ -6,6 +6,7 @@
 #include "app/MainWindow.h"
 
 #include "app/ProfileTreeWidget.h"
+#include "app/commands/CommandGuard.h"
 #include "core/model/KeywordProject.h"
 #include "core/options/ProgramOptions.h"
 #include "core/session/ProfileSession.h"
@@ -105,15 +106,7 @@ QStringList textsOf(const QList<QTreeWidgetItem*>& items)
 
 bool MainWindow::refusedChangeWhileChecking()
 {
-    if (refusedWhileImportingProfiles())
-        return true;
-    if (!isCheckRunning())
-        return false;
-    ModalSeam::information(this, tr("Update Running"),
-                           tr("Quorvane is updating rankings now. Please wait until the update finishes or cancel it "
-                              "first."),
-                           QMessageBox::Ok);
-    return true;
+    return m_guard->refusedChangeWhileChecking();
 }
 
 // --- Keyword groups ---
