@@ -27,6 +27,7 @@ class Keyword;
 class KeywordProject;
 class KeywordsSummaryTable;
 class PopupMessage;
+class ProfileCommands;
 class ProfileFileCommands;
 class ProfileSession;
 class ReportCommands;
@@ -330,6 +331,8 @@ private:
     // The tree's selection as the commands read it, and the commands
     // (MainWindowCommands.cpp).
     void createCommands();
+    // A check a command asked for: the items, for the profile at row (-1: all profiles).
+    void startCheckFor(const QList<EngineItem*>& items, int row);
     void createChart();
     void createSummary();
     void applyDisplayOptions();
@@ -497,12 +500,6 @@ private:
     void stopSchedule();
     void runStartupUpdate();
 
-    // Profile commands (MainWindowProfileCommands.cpp).
-    // The check of a new profile asked for in its dialog; true when it may
-    // start (proxy mode needs proxies and assigned areas).
-    bool mayCheckNewProfile();
-    // The items of the keywords, in keyword and engine order: what a check of them runs on.
-    static QList<EngineItem*> itemsOfKeywords(const QList<Keyword*>& keywords);
     // Keyword commands (MainWindowKeywordCommands.cpp).
     // Removes the current profile's keywords of these names from the data
     // file, the session and the tree.
@@ -521,6 +518,7 @@ private:
     CommandGuard* m_guard = nullptr;
     ReportCommands* m_reportCommands = nullptr;
     ProfileFileCommands* m_profileFileCommands = nullptr;
+    ProfileCommands* m_profileCommands = nullptr;
     KeywordsSummaryTable* summaryTable = nullptr;
     QStandardItemModel* summaryModel = nullptr;
     bool summaryValueMode = false;

@@ -5,6 +5,7 @@
 
 #include "app/TreeWidgetSelection.h"
 #include "app/commands/CommandGuard.h"
+#include "app/commands/ProfileCommands.h"
 #include "app/commands/ProfileFileCommands.h"
 #include "app/commands/ReportCommands.h"
 
@@ -23,4 +24,18 @@ void MainWindow::createCommands()
     m_reportCommands = new ReportCommands(m_session, m_selection.get(), options, quickPrintViews(), this);
     m_profileFileCommands = new ProfileFileCommands(m_session, m_selection.get(), m_guard, this);
     connect(m_profileFileCommands, &ProfileFileCommands::resultsLoadRequested, this, &MainWindow::slotLoadData);
+
+    m_profileCommands = new ProfileCommands(m_session, m_selection.get(), m_guard, options, this);
+    connect(m_profileCommands, &ProfileCommands::checkRequested, this, &MainWindow::startCheckFor);
+    connect(m_profileCommands, &ProfileCommands::profilesReloadRequested, this, &MainWindow::refreshEngineIndex);
+    connect(m_profileCommands, &ProfileCommands::resultsReloadRequested, this, &MainWindow::refreshDataFromDb);
+    connect(m_profileCommands, &ProfileCommands::viewsStale, this, &MainWindow::refreshViewsAfterTreeChange);
+    connect(m_profileCommands, &ProfileCommands::allProfilesAboutToGo, this, &MainWindow::forgetShownData);
+    connect(m_profileCommands, &ProfileCommands::statusMessage, statusBar(), &QStatusBar::showMessage);
+}
+
+void MainWindow::startCheckFor(const QList<EngineItem*>& items, int row)
+{
+    updateTarget = row;
+    startUpdateEngineItems(items);
 }

@@ -7,6 +7,7 @@
 
 #include "app/CommandBusyDialog.h"
 #include "app/ProfileTreeWidget.h"
+#include "app/commands/ProfileCommands.h"
 #include "core/model/EngineItem.h"
 #include "core/model/Keyword.h"
 #include "core/model/KeywordProject.h"
@@ -99,7 +100,7 @@ void MainWindow::on_action_Add_Keyword_triggered()
     updateTarget = row;
     if (refusedByProxyGuard())
         return;
-    startUpdateEngineItems(itemsOfKeywords(added));
+    startUpdateEngineItems(ProfileCommands::itemsOfKeywords(added));
 }
 
 void MainWindow::on_actionKeywords_Combine_triggered()
