@@ -23,6 +23,7 @@ class CommandGuard;
 class CheckRecorder;
 class CheckUpdatesWorker;
 class KeywordCheckService;
+class KeywordCommands;
 class Keyword;
 class KeywordProject;
 class KeywordsSummaryTable;
@@ -500,13 +501,6 @@ private:
     void stopSchedule();
     void runStartupUpdate();
 
-    // Keyword commands (MainWindowKeywordCommands.cpp).
-    // Removes the current profile's keywords of these names from the data
-    // file, the session and the tree.
-    void removeKeywords(QStringList names);
-    // The selected keyword items, in tree order, when they may be removed;
-    // tells the user why not and gives none otherwise.
-    QList<QTreeWidgetItem*> removableSelection();
 
     // Proxies (MainWindowProxies.cpp).
     // Gives the check service these proxies (taking them over) and frees the
@@ -519,6 +513,7 @@ private:
     ReportCommands* m_reportCommands = nullptr;
     ProfileFileCommands* m_profileFileCommands = nullptr;
     ProfileCommands* m_profileCommands = nullptr;
+    KeywordCommands* m_keywordCommands = nullptr;
     KeywordsSummaryTable* summaryTable = nullptr;
     QStandardItemModel* summaryModel = nullptr;
     bool summaryValueMode = false;

@@ -5,12 +5,14 @@
 
 #include "app/TreeWidgetSelection.h"
 #include "app/commands/CommandGuard.h"
+#include "app/commands/KeywordCommands.h"
 #include "app/commands/ProfileCommands.h"
 #include "app/commands/ProfileFileCommands.h"
 #include "app/commands/ReportCommands.h"
 
 #include "ui_MainWindow.h"
 
+#include <QLabel>
 #include <QStatusBar>
 
 void MainWindow::createCommands()
@@ -32,6 +34,12 @@ void MainWindow::createCommands()
     connect(m_profileCommands, &ProfileCommands::viewsStale, this, &MainWindow::refreshViewsAfterTreeChange);
     connect(m_profileCommands, &ProfileCommands::allProfilesAboutToGo, this, &MainWindow::forgetShownData);
     connect(m_profileCommands, &ProfileCommands::statusMessage, statusBar(), &QStatusBar::showMessage);
+
+    m_keywordCommands = new KeywordCommands(m_session, m_selection.get(), m_guard, this);
+    connect(m_keywordCommands, &KeywordCommands::checkRequested, this, &MainWindow::startCheckFor);
+    connect(m_keywordCommands, &KeywordCommands::viewsStale, this, &MainWindow::refreshViewsAfterTreeChange);
+    connect(m_keywordCommands, &KeywordCommands::progressText, ui->labelKeyCheckProcess, &QLabel::setText);
+    connect(m_keywordCommands, &KeywordCommands::statusMessage, statusBar(), &QStatusBar::showMessage);
 }
 
 void MainWindow::startCheckFor(const QList<EngineItem*>& items, int row)
