@@ -22,6 +22,7 @@ class ChartView;
 class CommandGuard;
 class CheckRecorder;
 class CheckUpdatesWorker;
+class GroupCommands;
 class KeywordCheckService;
 class KeywordCommands;
 class Keyword;
@@ -421,16 +422,6 @@ private:
     bool refusedByProxyGuard();
     // While a check runs, commands are ignored (with a note in the status bar).
     bool refusedWhileChecking();
-    // While a check runs, commands that change stored profiles or keywords
-    // are refused with a box: the run's results must land in the items it
-    // was started on (MainWindowGroupCommands.cpp).
-    bool refusedChangeWhileChecking();
-    // Puts the selected keywords of the current profile into a group the
-    // user chooses, or takes them out of theirs.
-    void moveSelectedKeywords(bool takingOut);
-    // Asks for one of the profile's groups; false when it has none or the
-    // user did not choose one.
-    bool chooseGroupFor(const QString& url, const QString& keyword, QString* group);
     // Every result of the profile's keywords, filtered while singleEngineMode is on.
     void appendProfileItems(KeywordProject* profile, QList<EngineItem*>& items) const;
     void appendKeywordsNamed(KeywordProject* profile, const QStringList& names, QList<EngineItem*>& items) const;
@@ -514,6 +505,7 @@ private:
     ProfileFileCommands* m_profileFileCommands = nullptr;
     ProfileCommands* m_profileCommands = nullptr;
     KeywordCommands* m_keywordCommands = nullptr;
+    GroupCommands* m_groupCommands = nullptr;
     KeywordsSummaryTable* summaryTable = nullptr;
     QStandardItemModel* summaryModel = nullptr;
     bool summaryValueMode = false;

@@ -5,6 +5,7 @@
 
 #include "app/TreeWidgetSelection.h"
 #include "app/commands/CommandGuard.h"
+#include "app/commands/GroupCommands.h"
 #include "app/commands/KeywordCommands.h"
 #include "app/commands/ProfileCommands.h"
 #include "app/commands/ProfileFileCommands.h"
@@ -40,6 +41,8 @@ void MainWindow::createCommands()
     connect(m_keywordCommands, &KeywordCommands::viewsStale, this, &MainWindow::refreshViewsAfterTreeChange);
     connect(m_keywordCommands, &KeywordCommands::progressText, ui->labelKeyCheckProcess, &QLabel::setText);
     connect(m_keywordCommands, &KeywordCommands::statusMessage, statusBar(), &QStatusBar::showMessage);
+
+    m_groupCommands = new GroupCommands(m_session, m_selection.get(), m_guard, this);
 }
 
 void MainWindow::startCheckFor(const QList<EngineItem*>& items, int row)
