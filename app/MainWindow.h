@@ -20,6 +20,7 @@
 class ChartScene;
 class ChartView;
 class CommandGuard;
+class CheckCommands;
 class CheckRecorder;
 class CheckUpdatesWorker;
 class GroupCommands;
@@ -411,20 +412,10 @@ private:
     bool isAllEngiensAssignedProxyArea(int profileRow) const;
     void sortEngineItems(QList<EngineItem*>& items);
     bool isGroupView() const;
-    // The common first test of the commands on the tree's current item.
-    bool hasTreeSelection() const;
     // The in-memory profile at a tree row, or null when the lists disagree.
     KeywordProject* profileAt(int row) const;
-    // The profile selected in the tree, with its row; tells the user and
-    // gives none when the selection is not a profile.
-    KeywordProject* selectedProfileForUpdate(int* row);
-    // Shows the proxy-area warning and returns true when the check must not start.
-    bool refusedByProxyGuard();
     // While a check runs, commands are ignored (with a note in the status bar).
     bool refusedWhileChecking();
-    // Every result of the profile's keywords, filtered while singleEngineMode is on.
-    void appendProfileItems(KeywordProject* profile, QList<EngineItem*>& items) const;
-    void appendKeywordsNamed(KeywordProject* profile, const QStringList& names, QList<EngineItem*>& items) const;
 
     // Check results and run end (MainWindowResults.cpp).
     void startUpdateEngineItems(QList<EngineItem*> items);
@@ -506,6 +497,7 @@ private:
     ProfileCommands* m_profileCommands = nullptr;
     KeywordCommands* m_keywordCommands = nullptr;
     GroupCommands* m_groupCommands = nullptr;
+    CheckCommands* m_checkCommands = nullptr;
     KeywordsSummaryTable* summaryTable = nullptr;
     QStandardItemModel* summaryModel = nullptr;
     bool summaryValueMode = false;
@@ -561,10 +553,7 @@ private:
     int keywordColumnWidth = 0;
     int extraInfoColumnWidth = 0;
     int summaryProfileRow = -2;
-    QStringList categoryProfiles;
-    QString singleEngineName;
     int updateScope = 1;
-    bool singleEngineMode = false;
 
     // A data load asked for while a check ran; it runs when the check ends.
     bool m_reloadPending = false;

@@ -4,6 +4,7 @@
 #include "app/MainWindow.h"
 
 #include "app/TreeWidgetSelection.h"
+#include "app/commands/CheckCommands.h"
 #include "app/commands/CommandGuard.h"
 #include "app/commands/GroupCommands.h"
 #include "app/commands/KeywordCommands.h"
@@ -43,6 +44,9 @@ void MainWindow::createCommands()
     connect(m_keywordCommands, &KeywordCommands::statusMessage, statusBar(), &QStatusBar::showMessage);
 
     m_groupCommands = new GroupCommands(m_session, m_selection.get(), m_guard, this);
+
+    m_checkCommands = new CheckCommands(m_session, m_selection.get(), m_guard, this);
+    connect(m_checkCommands, &CheckCommands::checkRequested, this, &MainWindow::startCheckFor);
 }
 
 void MainWindow::startCheckFor(const QList<EngineItem*>& items, int row)

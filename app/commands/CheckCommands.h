@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+class CommandGuard;
+class EngineItem;
+class KeywordProject;
+class ProfileSelection;
+class ProfileSession;
+class QWidget;
+
+// The commands that start a rank check, one per scope, with their refusals.
+// They collect the loaded items to check and ask the window to start the run
+// (checkRequested); the run's progress is the window's.
+class CheckCommands : public QObject
+{
+    Q_OBJECT
+
+public:
+    // The scopes of the update-for-one-engine command, as the window counts them.
+    enum Scope { CurrentProfile = 0, AllProfiles = 1, ProfilesInCategory = 2 };
+    // What checkRequested gives for runs over more than one profile.
+    enum Target { AllProfilesTarget = -1, CategoryTarget = -2 };
+
+    CheckCommands(ProfileSession* session, ProfileSelection* selection, CommandGuard* guard, QWidget* parent);
+
+    void updateKeyword();
+    void updateSelectedKeywords();
+    // The keywords of the current profile not checked today, or failed.
+    void updateRemainingKeywords();
+    void updateGroup();
+    // An empty engine name checks every engine variant.
+    void updateProfile(const QString& engine = QString());
+    void updateAllProfiles(const QString& engine = QString());
+    void updateProfilesInCategory(const QString& engine = QString());
+    // The profiles of the scope, for the one engine ("Google", "Yahoo", ...)
+    // only; refused when no profile watches it.
+    void updateForEngine(const QString& engine, int scope);
+
+signals:
+    // A check of these items for the profile at target, or one of Target.
+    void checkRequested(const QList<EngineItem*>& items, int target);
+
+private:
+    // The profile of the selection when the current item holds keywords;
+    // tells the user and gives none otherwise.
+    KeywordProject* selectedProfileForUpdate(int* row);
+    void appendKeywordsNamed(const KeywordProject* profile, const QStringList& names,
+                             QList<EngineItem*>& items) const;
+
+    ProfileSession* m_session;
+    ProfileSelection* m_selection;
+    CommandGuard* m_guard;
+    QWidget* m_parent;
+};
