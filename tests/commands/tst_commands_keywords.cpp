@@ -1,0 +1,140 @@
+// The keyword commands without a window: removing the selected keywords asks
+// with their names and removes them from the data file and the session; a
+// selection that reaches beyond one profile's keywords, or takes them all,
+// is refused and removes nothing; a running check refuses with its box.
+
+#include "tests/commands/CommandBench.h"
+
+#include "app/commands/KeywordCommands.h"
+
+#include <QSignalSpy>
+
+using namespace commandtests;
+
+namespace {
+
+const QString blue = QStringLiteral("blue widgets");
+const QString red = QStringLiteral("red widgets");
+
+} // namespace
+
+class TestKeywordCommands : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void selectedKeywordsAreRemovedAfterTheQuestion_data();
+    void selectedKeywordsAreRemovedAfterTheQuestion();
+    void selectionsThatCannotGoRemoveNothing_data();
+    void selectionsThatCannotGoRemoveNothing();
+    void runningCheckRefusesWithItsBox();
+
+private:
+    CommandBench m_bench;
+    std::unique_ptr<KeywordCommands> m_commands;
+};
+
+void TestKeywordCommands::init()
+{
+    START_BENCH(m_bench);
+    m_commands = std::make_unique<KeywordCommands>(m_bench.session.get(), m_bench.selection.get(),
+                                                   m_bench.guard.get(), m_bench.parent.get());
+}
+
+void TestKeywordCommands::cleanup()
+{
+    m_commands.reset();
+    FINISH_BENCH(m_bench);
+}
+
+void TestKeywordCommands::selectedKeywordsAreRemovedAfterTheQuestion_data()
+{
+    QTest::addColumn<QMessageBox::StandardButton>("answer");
+    QTest::addColumn<QStringList>("kept");
+    QTest::newRow("confirmed") << QMessageBox::Yes << QStringList{blue};
+    QTest::newRow("cancelled") << QMessageBox::Cancel << QStringList{blue, red};
+}
+
+void TestKeywordCommands::selectedKeywordsAreRemovedAfterTheQuestion()
+{
+    QFETCH(QMessageBox::StandardButton, answer);
+    QFETCH(QStringList, kept);
+    m_bench.selection->pointAtKeyword(0, red);
+    QSignalSpy stale(m_commands.get(), &KeywordCommands::viewsStale);
+    QSignalSpy notes(m_commands.get(), &KeywordCommands::statusMessage);
+    ModalSeam::queueAnswer(answer);
+    m_commands->removeSelectedKeywords();
+
+    const ModalSeam::Call question = ModalSeam::lastCall();
+    QCOMPARE(question.title, QStringLiteral("Remove Keywords"));
+    QCOMPARE(question.text, QStringLiteral("Are you sure you want to remove these keywords:\nred widgets"));
+    QCOMPARE(question.defaultButton, QMessageBox::Cancel);
+    QCOMPARE(m_bench.storedKeywordsOf(shop), kept);
+    QCOMPARE(m_bench.session->profileAt(0)->keywordList(), kept);
+    const bool removed = answer == QMessageBox::Yes;
+    QCOMPARE(stale.count(), removed ? 1 : 0);
+    QCOMPARE(notes.count(), removed ? 1 : 0);
+    if (removed)
+        QCOMPARE(notes.at(0).at(0).toString(), QStringLiteral("Keyword(s) removed!"));
+}
+
+void TestKeywordCommands::selectionsThatCannotGoRemoveNothing_data()
+{
+    QTest::addColumn<QList<Item>>("selected");
+    QTest::addColumn<bool>("profileCurrent");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("profile current") << QList<Item>{} << true << "Not a Keyword"
+                                     << "You are not selecting keywords. Please select the keywords you want to "
+                                        "remove.";
+    QTest::newRow("group selected too") << QList<Item>{{Kind::Keyword, red, 0, true}, {Kind::Group, "main", 0, false}}
+                                        << false << "Selection Error"
+                                        << "Please make sure the profile or group item is not selected!";
+    // The other profile's keyword of the same name must not go with it.
+    QTest::newRow("keyword of another profile")
+        << QList<Item>{{Kind::Keyword, red, 0, false}, {Kind::Keyword, "widgets", 1, false}} << false
+        << "Selection Error" << "Please select keywords of one profile only!";
+    QTest::newRow("every keyword") << QList<Item>{{Kind::Keyword, blue, 0, false}, {Kind::Keyword, red, 0, false}}
+                                   << false << "Remove Keyword(s)"
+                                   << "Sorry, if you want to delete all of keywords in profile, please just remove "
+                                      "the profile directly.";
+}
+
+void TestKeywordCommands::selectionsThatCannotGoRemoveNothing()
+{
+    QFETCH(QList<Item>, selected);
+    QFETCH(bool, profileCurrent);
+    QFETCH(QString, title);
+    QFETCH(QString, text);
+    if (profileCurrent) {
+        m_bench.selection->pointAtProfile(0);
+    } else {
+        m_bench.selection->pointAtKeyword(0, red);
+        m_bench.selection->selected = selected;
+    }
+    ModalSeam::queueAnswer(QMessageBox::Ok);
+    m_commands->removeSelectedKeywords();
+    QCOMPARE(CommandBench::titles(), QStringList{title});
+    QCOMPARE(ModalSeam::lastCall().text, text);
+    QCOMPARE(m_bench.storedKeywordsOf(shop), QStringList({blue, red}));
+    QCOMPARE(m_bench.storedKeywordsOf(net), QStringList{QStringLiteral("widgets")});
+}
+
+void TestKeywordCommands::runningCheckRefusesWithItsBox()
+{
+    m_bench.selection->pointAtKeyword(0, red);
+    m_bench.checkRunning = true;
+    ModalSeam::queueAnswer(QMessageBox::Ok);
+    m_commands->removeSelectedKeywords();
+    QCOMPARE(CommandBench::titles(), QStringList{QStringLiteral("Update Running")});
+    QCOMPARE(ModalSeam::lastCall().text, QStringLiteral("Quorvane is updating rankings now. Please wait until the "
+                                                        "update finishes or cancel it first."));
+    QCOMPARE(m_bench.storedKeywordsOf(shop), QStringList({blue, red}));
+}
+
+QTEST_MAIN(TestKeywordCommands)
+#include "tst_commands_keywords.moc"
