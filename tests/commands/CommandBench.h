@@ -118,6 +118,9 @@ struct CommandBench
 
     bool start()
     {
+        // The session's signals carry the loaded objects.
+        qRegisterMetaType<KeywordProject*>();
+        qRegisterMetaType<EngineItem*>();
         fixture = std::make_unique<StoreFixture>();
         store = fixture->openStore(fixture->defaultDataFile());
         ProgramOptions* options = ProgramOptions::instance();
