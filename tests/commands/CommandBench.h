@@ -15,6 +15,7 @@
 #include "gui/ModalSeam.h"
 #include "tests/store/StoreFixture.h"
 
+#include <QLoggingCategory>
 #include <QSqlQuery>
 #include <QTest>
 #include <QWidget>
@@ -122,6 +123,8 @@ struct CommandBench
         qRegisterMetaType<KeywordProject*>();
         qRegisterMetaType<EngineItem*>();
         fixture = std::make_unique<StoreFixture>();
+        // The store and the reports log every step.
+        QLoggingCategory::setFilterRules(QStringLiteral("quorvane.*.debug=false"));
         store = fixture->openStore(fixture->defaultDataFile());
         ProgramOptions* options = ProgramOptions::instance();
         options->setIsProxyMode(false);
