@@ -122,6 +122,8 @@ struct CommandBench
         // The session's signals carry the loaded objects.
         qRegisterMetaType<KeywordProject*>();
         qRegisterMetaType<EngineItem*>();
+        checkRunning = false;
+        statusNotes.clear();
         fixture = std::make_unique<StoreFixture>();
         // The store and the reports log every step.
         QLoggingCategory::setFilterRules(QStringLiteral("quorvane.*.debug=false"));
