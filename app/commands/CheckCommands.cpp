@@ -36,18 +36,22 @@ void appendProfileItems(const KeywordProject* profile, const QString& engine, QL
 
 CheckCommands::CheckCommands(ProfileSession* session, ProfileSelection* selection, CommandGuard* guard,
                              QWidget* parent)
-    : QObject(parent), m_session(session), m_selection(selection), m_guard(guard), m_parent(parent)
+    : CommandFamily(session, selection, guard, parent)
 {
 }
 
-void CheckCommands::appendKeywordsNamed(const KeywordProject* profile, const QStringList& names,
-                                        QList<EngineItem*>& items) const
+void CheckCommands::checkKeywordsNamed(int row, const QStringList& names)
 {
+    const KeywordProject* profile = m_session->profileAt(row);
+    if (!profile || m_guard->refusedByProxyGuard())
+        return;
+    QList<EngineItem*> items;
     const QList<Keyword*> keywords = profile->keywords();
     for (const Keyword* keyword : keywords) {
         if (names.contains(keyword->name()))
             items.append(keyword->engines());
     }
+    emit checkRequested(items, row);
 }
 
 void CheckCommands::updateKeyword()
@@ -101,13 +105,7 @@ void CheckCommands::updateSelectedKeywords()
                                QMessageBox::Ok);
         return;
     }
-    const int row = m_selection->currentProfileRow();
-    const KeywordProject* profile = m_session->profileAt(row);
-    if (!profile || m_guard->refusedByProxyGuard())
-        return;
-    QList<EngineItem*> items;
-    appendKeywordsNamed(profile, names, items);
-    emit checkRequested(items, row);
+    checkKeywordsNamed(m_selection->currentProfileRow(), names);
 }
 
 KeywordProject* CheckCommands::selectedProfileForUpdate(int* row)
@@ -167,12 +165,8 @@ void CheckCommands::updateGroup()
     }
     const int row = m_selection->currentProfileRow();
     const KeywordProject* profile = m_session->profileAt(row);
-    if (!profile || m_guard->refusedByProxyGuard())
-        return;
-    const QStringList names = m_session->store()->keywordsListInGroup(profile->url(), m_selection->currentName());
-    QList<EngineItem*> items;
-    appendKeywordsNamed(profile, names, items);
-    emit checkRequested(items, row);
+    const QString group = m_selection->currentName();
+    checkKeywordsNamed(row, profile ? m_session->store()->keywordsListInGroup(profile->url(), group) : QStringList());
 }
 
 void CheckCommands::updateProfile(const QString& engine)

@@ -1,21 +1,18 @@
 #pragma once
 
+#include "app/commands/CommandFamily.h"
+
 #include <QList>
-#include <QObject>
 #include <QString>
 #include <QStringList>
 
-class CommandGuard;
 class EngineItem;
 class KeywordProject;
-class ProfileSelection;
-class ProfileSession;
-class QWidget;
 
 // The commands that start a rank check, one per scope, with their refusals.
 // They collect the loaded items to check and ask the window to start the run
 // (checkRequested); the run's progress is the window's.
-class CheckCommands : public QObject
+class CheckCommands : public CommandFamily
 {
     Q_OBJECT
 
@@ -48,11 +45,8 @@ private:
     // The profile of the selection when the current item holds keywords;
     // tells the user and gives none otherwise.
     KeywordProject* selectedProfileForUpdate(int* row);
-    void appendKeywordsNamed(const KeywordProject* profile, const QStringList& names,
-                             QList<EngineItem*>& items) const;
+    // Checks the keywords of these names of the profile at row, in the
+    // profile's order, unless the proxy guard refuses.
+    void checkKeywordsNamed(int row, const QStringList& names);
 
-    ProfileSession* m_session;
-    ProfileSelection* m_selection;
-    CommandGuard* m_guard;
-    QWidget* m_parent;
 };

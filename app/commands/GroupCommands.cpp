@@ -96,7 +96,7 @@ QStringList namesOf(const QList<Item>& items)
 
 GroupCommands::GroupCommands(ProfileSession* session, ProfileSelection* selection, CommandGuard* guard,
                              QWidget* parent)
-    : QObject(parent), m_session(session), m_selection(selection), m_guard(guard), m_parent(parent)
+    : CommandFamily(session, selection, guard, parent)
 {
 }
 

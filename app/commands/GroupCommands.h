@@ -1,19 +1,15 @@
 #pragma once
 
-#include <QObject>
-#include <QString>
+#include "app/commands/CommandFamily.h"
 
-class CommandGuard;
-class ProfileSelection;
-class ProfileSession;
-class QWidget;
+#include <QString>
 
 // Commands that organise a profile's keywords and describe them: keyword
 // groups (new, deleted, keywords put in or taken out, a group's own engine
 // variants), the extra information of profiles and keywords, and competitor
 // addresses. They ask, write through the session, and the views follow its
 // signals.
-class GroupCommands : public QObject
+class GroupCommands : public CommandFamily
 {
     Q_OBJECT
 
@@ -37,8 +33,4 @@ private:
     // user did not choose one.
     bool chooseGroupFor(const QString& url, const QString& keyword, QString* group);
 
-    ProfileSession* m_session;
-    ProfileSelection* m_selection;
-    CommandGuard* m_guard;
-    QWidget* m_parent;
 };

@@ -42,7 +42,7 @@ int keywordsNamed(const KeywordProject* profile, const QStringList& names)
 
 KeywordCommands::KeywordCommands(ProfileSession* session, ProfileSelection* selection, CommandGuard* guard,
                                  QWidget* parent)
-    : QObject(parent), m_session(session), m_selection(selection), m_guard(guard), m_parent(parent)
+    : CommandFamily(session, selection, guard, parent)
 {
 }
 

@@ -1,20 +1,17 @@
 #pragma once
 
+#include "app/commands/CommandFamily.h"
+
 #include <QList>
-#include <QObject>
 #include <QStringList>
 
-class CommandGuard;
 class EngineItem;
-class ProfileSelection;
-class ProfileSession;
-class QWidget;
 
 // Commands on a profile's keywords: adding them (the add-keywords wizard,
 // combined keywords) and removing them (those selected in the tree, those a
 // rank filter lists). They write through the session; the views follow its
 // signals.
-class KeywordCommands : public QObject
+class KeywordCommands : public CommandFamily
 {
     Q_OBJECT
 
@@ -43,8 +40,4 @@ private:
     // file and the session.
     void removeKeywords(const QStringList& names);
 
-    ProfileSession* m_session;
-    ProfileSelection* m_selection;
-    CommandGuard* m_guard;
-    QWidget* m_parent;
 };

@@ -29,8 +29,7 @@ constexpr int kCustomisedOrder = 2;
 
 ProfileCommands::ProfileCommands(ProfileSession* session, ProfileSelection* selection, CommandGuard* guard,
                                  ProgramOptions* options, QWidget* parent)
-    : QObject(parent), m_session(session), m_selection(selection), m_guard(guard), m_options(options),
-      m_parent(parent)
+    : CommandFamily(session, selection, guard, parent), m_options(options)
 {
 }
 

@@ -1,16 +1,13 @@
 #pragma once
 
-#include <QList>
-#include <QObject>
+#include "app/commands/CommandFamily.h"
 
-class CommandGuard;
+#include <QList>
+
 class EngineItem;
 class Keyword;
 class KeywordProject;
-class ProfileSelection;
-class ProfileSession;
 class ProgramOptions;
-class QWidget;
 
 // Commands on whole profiles: a new profile (with its first check), a
 // profile built elsewhere, the engine variants and colours, a new address,
@@ -18,7 +15,7 @@ class QWidget;
 // or every profile. They ask, write through the session, and the views
 // follow the session's signals. While a check runs they refuse: its results
 // must land in the items it started on.
-class ProfileCommands : public QObject
+class ProfileCommands : public CommandFamily
 {
     Q_OBJECT
 
@@ -59,9 +56,5 @@ private:
     // start (proxy mode needs proxies and assigned areas).
     bool mayCheckNewProfile();
 
-    ProfileSession* m_session;
-    ProfileSelection* m_selection;
-    CommandGuard* m_guard;
     ProgramOptions* m_options;
-    QWidget* m_parent;
 };

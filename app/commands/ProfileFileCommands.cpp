@@ -18,7 +18,7 @@
 
 ProfileFileCommands::ProfileFileCommands(ProfileSession* session, ProfileSelection* selection, CommandGuard* guard,
                                          QWidget* parent)
-    : QObject(parent), m_session(session), m_selection(selection), m_guard(guard), m_parent(parent)
+    : CommandFamily(session, selection, guard, parent)
 {
 }
 

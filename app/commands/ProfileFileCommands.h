@@ -1,16 +1,11 @@
 #pragma once
 
-#include <QObject>
-
-class CommandGuard;
-class ProfileSelection;
-class ProfileSession;
-class QWidget;
+#include "app/commands/CommandFamily.h"
 
 // The profile file commands: profile data files (".pd") and profile list
 // files, between the data file and the disk. An import runs in steps between
 // turns of the event loop; while it runs the guard refuses commands that write.
-class ProfileFileCommands : public QObject
+class ProfileFileCommands : public CommandFamily
 {
     Q_OBJECT
 
@@ -26,10 +21,4 @@ signals:
     // A data file was imported: the profiles are loaded anew, their results
     // are still to be read.
     void resultsLoadRequested();
-
-private:
-    ProfileSession* m_session;
-    ProfileSelection* m_selection;
-    CommandGuard* m_guard;
-    QWidget* m_parent;
 };

@@ -16,7 +16,6 @@
 #include "tests/store/StoreFixture.h"
 
 #include <QLoggingCategory>
-#include <QSqlQuery>
 #include <QTest>
 #include <QWidget>
 
@@ -173,17 +172,12 @@ struct CommandBench
         return texts;
     }
 
+    // The first value of each row, read through a connection of the test's own.
     QStringList column(const QString& sql, const QVariantList& values = {}) const
     {
-        QSqlQuery query(store->database());
-        query.prepare(sql);
-        for (const QVariant& value : values)
-            query.addBindValue(value);
         QStringList texts;
-        if (query.exec()) {
-            while (query.next())
-                texts.append(query.value(0).toString());
-        }
+        for (const QVariantList& row : StoreFixture::rows(fixture->defaultDataFile(), sql, values))
+            texts.append(row.value(0).toString());
         return texts;
     }
 
