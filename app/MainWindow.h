@@ -118,6 +118,9 @@ public:
     // group view), or null for a profile, a group or no item.
     Keyword* currentKeyword() const;
 
+    // The profile tree's selection as the command objects read it.
+    ProfileSelection* profileSelection() const { return m_selection.get(); }
+
     // The program's own start asks for a first profile when the data file
     // has none (the new-profile command runs once the start-up load ends);
     // other owners of a window, such as tests, leave it off.
