@@ -34,12 +34,6 @@ void appendProfileItems(const KeywordProject* profile, const QString& engine, QL
 
 } // namespace
 
-CheckCommands::CheckCommands(ProfileSession* session, ProfileSelection* selection, CommandGuard* guard,
-                             QWidget* parent)
-    : CommandFamily(session, selection, guard, parent)
-{
-}
-
 void CheckCommands::checkKeywordsNamed(int row, const QStringList& names)
 {
     const KeywordProject* profile = m_session->profileAt(row);
@@ -110,6 +104,8 @@ void CheckCommands::updateSelectedKeywords()
 
 KeywordProject* CheckCommands::selectedProfileForUpdate(int* row)
 {
+    if (m_guard->refusedWhileChecking() || !m_selection->hasCurrentItem())
+        return nullptr;
     if (m_selection->currentChildCount() == 0) {
         ModalSeam::information(m_parent, tr("Not a Profile"),
                                tr("You are not selecting a profile. Please select the profile you want to update."),
@@ -117,16 +113,15 @@ KeywordProject* CheckCommands::selectedProfileForUpdate(int* row)
         return nullptr;
     }
     *row = m_selection->currentProfileRow();
-    return m_session->profileAt(*row);
+    KeywordProject* profile = m_session->profileAt(*row);
+    return profile && !m_guard->refusedByProxyGuard() ? profile : nullptr;
 }
 
 void CheckCommands::updateRemainingKeywords()
 {
-    if (m_guard->refusedWhileChecking() || !m_selection->hasCurrentItem())
-        return;
     int row = -1;
     const KeywordProject* profile = selectedProfileForUpdate(&row);
-    if (!profile || m_guard->refusedByProxyGuard())
+    if (!profile)
         return;
 
     const QDate today = ProgramClock::today();
@@ -171,11 +166,9 @@ void CheckCommands::updateGroup()
 
 void CheckCommands::updateProfile(const QString& engine)
 {
-    if (m_guard->refusedWhileChecking() || !m_selection->hasCurrentItem())
-        return;
     int row = -1;
     const KeywordProject* profile = selectedProfileForUpdate(&row);
-    if (!profile || m_guard->refusedByProxyGuard())
+    if (!profile)
         return;
     QList<EngineItem*> items;
     appendProfileItems(profile, engine, items);

@@ -22,7 +22,7 @@ public:
     // What checkRequested gives for runs over more than one profile.
     enum Target { AllProfilesTarget = -1, CategoryTarget = -2 };
 
-    CheckCommands(ProfileSession* session, ProfileSelection* selection, CommandGuard* guard, QWidget* parent);
+    using CommandFamily::CommandFamily;
 
     void updateKeyword();
     void updateSelectedKeywords();
@@ -42,8 +42,9 @@ signals:
     void checkRequested(const QList<EngineItem*>& items, int target);
 
 private:
-    // The profile of the selection when the current item holds keywords;
-    // tells the user and gives none otherwise.
+    // The profile of the selection when the current item holds keywords and
+    // a check may start; tells why not (status line or box) and gives none
+    // otherwise.
     KeywordProject* selectedProfileForUpdate(int* row);
     // Checks the keywords of these names of the profile at row, in the
     // profile's order, unless the proxy guard refuses.

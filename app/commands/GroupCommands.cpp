@@ -94,12 +94,6 @@ QStringList namesOf(const QList<Item>& items)
 
 } // namespace
 
-GroupCommands::GroupCommands(ProfileSession* session, ProfileSelection* selection, CommandGuard* guard,
-                             QWidget* parent)
-    : CommandFamily(session, selection, guard, parent)
-{
-}
-
 // --- Keyword groups ---
 
 void GroupCommands::addGroup()

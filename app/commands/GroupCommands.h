@@ -14,7 +14,7 @@ class GroupCommands : public CommandFamily
     Q_OBJECT
 
 public:
-    GroupCommands(ProfileSession* session, ProfileSelection* selection, CommandGuard* guard, QWidget* parent);
+    using CommandFamily::CommandFamily;
 
     void addGroup();
     void removeGroup();

@@ -40,12 +40,6 @@ int keywordsNamed(const KeywordProject* profile, const QStringList& names)
 
 } // namespace
 
-KeywordCommands::KeywordCommands(ProfileSession* session, ProfileSelection* selection, CommandGuard* guard,
-                                 QWidget* parent)
-    : CommandFamily(session, selection, guard, parent)
-{
-}
-
 // --- Adding ---
 
 void KeywordCommands::addKeywords()

@@ -16,7 +16,7 @@ class KeywordCommands : public CommandFamily
     Q_OBJECT
 
 public:
-    KeywordCommands(ProfileSession* session, ProfileSelection* selection, CommandGuard* guard, QWidget* parent);
+    using CommandFamily::CommandFamily;
 
     void addKeywords();
     void combineKeywords();

@@ -16,12 +16,6 @@
 #include <QDir>
 #include <QFileInfo>
 
-ProfileFileCommands::ProfileFileCommands(ProfileSession* session, ProfileSelection* selection, CommandGuard* guard,
-                                         QWidget* parent)
-    : CommandFamily(session, selection, guard, parent)
-{
-}
-
 void ProfileFileCommands::exportDataFile()
 {
     ModalSeam::information(m_parent, tr("Export Profiles as PD File"),

@@ -10,7 +10,7 @@ class ProfileFileCommands : public CommandFamily
     Q_OBJECT
 
 public:
-    ProfileFileCommands(ProfileSession* session, ProfileSelection* selection, CommandGuard* guard, QWidget* parent);
+    using CommandFamily::CommandFamily;
 
     void exportDataFile();
     void importDataFile();

@@ -27,6 +27,9 @@ inline const QString shop = QStringLiteral("widgets-shop.com");
 inline const QString net = QStringLiteral("bluewidget.net");
 inline const QString google = QStringLiteral("Google_USA_English");
 inline const QString bing = QStringLiteral("Bing_Canada_French");
+// The keywords of widgets-shop.com.
+inline const QString blue = QStringLiteral("blue widgets");
+inline const QString red = QStringLiteral("red widgets");
 
 using Kind = ProfileSelection::ItemKind;
 using Item = ProfileSelection::Item;
@@ -130,7 +133,7 @@ struct CommandBench
         ProgramOptions* options = ProgramOptions::instance();
         options->setIsProxyMode(false);
         options->setSortProfileListBy(0);
-        if (!store || !store->duplicateProfiles({shop}, {QStringLiteral("blue widgets"), QStringLiteral("red widgets")},
+        if (!store || !store->duplicateProfiles({shop}, {blue, red},
                                                 {google, bing}) ||
             !store->duplicateProfiles({net}, {QStringLiteral("widgets")}, {google}))
             return false;

@@ -23,8 +23,6 @@ namespace {
 using Setup = std::function<void(CommandBench&)>;
 using Run = std::function<void(CheckCommands&)>;
 
-const QString blue = QStringLiteral("blue widgets");
-const QString red = QStringLiteral("red widgets");
 
 void pointAtShop(CommandBench& bench)
 {

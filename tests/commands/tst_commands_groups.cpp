@@ -14,8 +14,6 @@ using namespace commandtests;
 
 namespace {
 
-const QString blue = QStringLiteral("blue widgets");
-const QString red = QStringLiteral("red widgets");
 const QString mainGroup = QStringLiteral("main");
 
 } // namespace

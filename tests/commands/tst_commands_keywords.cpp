@@ -11,13 +11,6 @@
 
 using namespace commandtests;
 
-namespace {
-
-const QString blue = QStringLiteral("blue widgets");
-const QString red = QStringLiteral("red widgets");
-
-} // namespace
-
 class TestKeywordCommands : public QObject
 {
     Q_OBJECT

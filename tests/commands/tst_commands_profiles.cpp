@@ -98,7 +98,7 @@ void TestProfileCommands::onlyAProfileItemIsRemoved()
     if (group)
         m_bench.selection->pointAtGroup(0, QStringLiteral("main"), 1);
     else
-        m_bench.selection->pointAtKeyword(0, QStringLiteral("red widgets"));
+        m_bench.selection->pointAtKeyword(0, red);
     ModalSeam::queueAnswer(QMessageBox::Ok);
     m_commands->removeProfile();
     QCOMPARE(CommandBench::titles(), QStringList{QStringLiteral("Not a Profile")});
@@ -150,7 +150,7 @@ void TestProfileCommands::renaming()
     QFETCH(QString, typed);
     QFETCH(QStringList, titles);
     QFETCH(QStringList, stored);
-    m_bench.selection->pointAtKeyword(0, QStringLiteral("blue widgets"));
+    m_bench.selection->pointAtKeyword(0, blue);
     QSignalSpy reload(m_commands.get(), &ProfileCommands::profilesReloadRequested);
     ModalSeam::queueAnswer(confirm);
     if (!typed.isNull()) {

@@ -107,7 +107,7 @@ void TestReportCommands::quickPrint()
     QFETCH(QString, drawn);
     QFETCH(QString, file);
     if (kind == Kind::Keyword)
-        m_bench.selection->pointAtKeyword(0, QStringLiteral("red widgets"));
+        m_bench.selection->pointAtKeyword(0, red);
     else if (kind == Kind::Group)
         m_bench.selection->pointAtGroup(0, QStringLiteral("main"), 0);
     else
