@@ -373,16 +373,7 @@ void MainWindow::closeEvent(QCloseEvent* event)
 
 void MainWindow::storeMissingEngineLists()
 {
-    SqlDb* store = SqlDb::instance();
-    const QList<KeywordProject*> profiles = keywordProjects();
-    for (KeywordProject* profile : profiles) {
-        if (!store->enginesForProfile(profile->url()).isEmpty())
-            continue;
-        const QList<Keyword*> keywords = profile->keywords();
-        if (keywords.isEmpty())
-            continue;
-        store->setEnginesForProfile(profile->url(), keywords.first()->fullEnginesList().join(QLatin1Char(',')));
-    }
+    m_session->storeMissingEngineLists();
 }
 
 void MainWindow::changeEvent(QEvent* event)

@@ -15,7 +15,7 @@
 
 void MainWindow::on_actionCompetitor_Manager_triggered()
 {
-    DialogCompetitorManager dialog(this);
+    DialogCompetitorManager dialog(m_session, this);
     dialog.exec();
 }
 

@@ -7,6 +7,7 @@
 #include "charts/KeywordNode.h"
 #include "core/ProgramClock.h"
 #include "core/model/EngineItem.h"
+#include "core/session/ProfileSession.h"
 #include "core/store/EngineKeyParts.h"
 #include "core/store/OwnedObjects.h"
 #include "core/store/SqlDb.h"
@@ -231,7 +232,10 @@ void ChartScene::addStoredRankNodes(KeywordLine* line, const StoredRankSource& s
 void ChartScene::updateNoteInDb(QString note, QString proUrl, QString keywordName, QString engineName,
                                 QString engineLang, QString engineNupTime)
 {
-    SqlDb::instance()->updateNoteForItem(note, proUrl, keywordName, engineName, engineLang, engineNupTime);
+    // The session keeps the loaded item of that check in step; a scene
+    // without one has nothing to write through.
+    if (auto* session = qobject_cast<ProfileSession*>(m_session.data()))
+        session->setResultNote(proUrl, keywordName, engineName, engineLang, engineNupTime, note);
 }
 
 // --- The four charts ---

@@ -1,5 +1,6 @@
 #include "charts/PointNoteCommands.h"
 
+#include "core/session/ProfileNoteService.h"
 #include "core/store/SqlDb.h"
 #include "gui/ModalSeam.h"
 
@@ -56,7 +57,7 @@ bool PointNoteCommands::addNote(QWidget* parent, const QString& profileUrl, cons
         if (!(editor ? editor : askInTextBox)(parent, question, &content))
             return false;
         if (!content.isEmpty())
-            return store->appendProfileNote(profileUrl, day, content);
+            return ProfileNoteService::of(store)->add(profileUrl, day, content);
         // The editor is asked again until it gets a text or is cancelled.
         ModalSeam::information(parent, tr("Empty Content"), tr("Please enter the note content first."),
                                QMessageBox::Ok);
@@ -77,7 +78,7 @@ bool PointNoteCommands::editNote(QWidget* parent, const QString& profileUrl, con
         noteLabel(QT_TR_NOOP("Edit note content for profile <b>%1</b> on date <b>%2</b>:"), profileUrl, day)};
     if (!(editor ? editor : askInTextBox)(parent, question, &content))
         return false;
-    return store->updateProfileNote(profileUrl, day, content);
+    return ProfileNoteService::of(store)->update(profileUrl, day, content);
 }
 
 bool PointNoteCommands::removeNote(QWidget* parent, const QString& profileUrl, const QString& day)
@@ -90,7 +91,7 @@ bool PointNoteCommands::removeNote(QWidget* parent, const QString& profileUrl, c
                            QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
     if (answer != QMessageBox::Yes)
         return false;
-    return store->removeProfileNote(profileUrl, day);
+    return ProfileNoteService::of(store)->remove(profileUrl, day);
 }
 
 bool PointNoteCommands::askInTextBox(QWidget* parent, const NoteQuestion& question, QString* content)

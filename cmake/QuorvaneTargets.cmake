@@ -18,6 +18,18 @@ set(QUORVANE_LAYER_FOLDERS_reports reports)
 set(QUORVANE_LAYER_FOLDERS_dialogs dialogs)
 set(QUORVANE_LAYER_FOLDERS_app app)
 
+# The layers above the core change stored data only through the core (the
+# profile session and the services beside it): there a call of one of the
+# store's writing methods (marked QUORVANE_STORE_WRITE in core/store/SqlDb.h)
+# is a build error, "changes of stored data go through the session".
+set(QUORVANE_LAYERS_ABOVE_CORE gui charts reports dialogs app)
+
+# quorvane_above_core(<target>)
+function(quorvane_above_core target)
+    target_compile_definitions(${target} PRIVATE QUORVANE_ABOVE_CORE)
+    target_compile_options(${target} PRIVATE -Werror=deprecated-declarations)
+endfunction()
+
 # quorvane_include_root(<out-var> <root-name> <folder>...)
 # Makes build/include-roots/<root-name> with a link to each source folder.
 function(quorvane_include_root out root_name)
@@ -74,6 +86,9 @@ function(quorvane_library name)
         target_include_directories(${name} PUBLIC "${root}" "${PROJECT_BINARY_DIR}/generated")
         target_compile_options(${name} PRIVATE ${QUORVANE_WARNINGS})
         target_link_libraries(${name} PUBLIC ${ARG_LIBS})
+        if(ARG_LAYER IN_LIST QUORVANE_LAYERS_ABOVE_CORE)
+            quorvane_above_core(${name})
+        endif()
     else()
         # Nothing to compile yet: headers only.
         add_library(${name} INTERFACE)

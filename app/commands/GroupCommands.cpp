@@ -239,7 +239,7 @@ void GroupCommands::setGroupSearchEngines()
     const QString url = profile->url();
     const QString group = m_selection->currentName();
     DialogSetSearchEngine dialog(m_parent);
-    EngineSettingsBinding binding = EngineSettingsBinding::forGroup(m_session->store(), url, group);
+    EngineSettingsBinding binding = EngineSettingsBinding::forGroup(m_session, url, group);
     binding.load(dialog);
     // A scheduled check may have started while the dialog was open.
     if (dialog.exec() != QDialog::Accepted || m_guard->refusedChangeWhileChecking())
@@ -253,8 +253,7 @@ void GroupCommands::setGroupSearchEngines()
     if (!binding.enginesChanged())
         return;
     // With the per-group engine mode on, the group's keywords follow the new
-    // keys once loaded again.
-    m_session->reloadProfile(url);
+    // keys: the session has read the profile again.
     ModalSeam::information(
         m_parent, title,
         tr("Set search engine for group <b>%1</b> finished.<br><b>Note: You need to relaunch Quorvane manually to make "
@@ -319,7 +318,7 @@ void GroupCommands::addCompetitor()
     const QString competitor = entered.trimmed();
     if (!ok || competitor.isEmpty())
         return;
-    if (!CompetitorEntry::store(m_parent, title, competitor, url))
+    if (!CompetitorEntry::store(m_session, m_parent, title, competitor, url))
         return;
     // Also when the list had the address already (in any letter case).
     ModalSeam::information(m_parent, tr("Finished"),

@@ -15,7 +15,6 @@
 #include "dialogs/profiles/DialogNewProject.h"
 #include "dialogs/profiles/DialogSetSearchEngine.h"
 #include "dialogs/profiles/EngineSettingsBinding.h"
-#include "dialogs/profiles/ProfileRecords.h"
 #include "gui/ModalSeam.h"
 
 namespace {
@@ -58,8 +57,7 @@ void ProfileCommands::newProfile()
         CommandBusyDialog busy(m_parent, tr("Creating New Profile"),
                                tr("Quorvane is creating new profile now... please wait..."));
         // One transaction: a profile is stored whole or not at all.
-        if (ProfileRecords::writeNewProfile(store, url, dialog.projectKeywords(), dialog.projectSearchEngine()))
-            profile = m_session->adoptStoredProfile(url);
+        profile = m_session->addNewProfile(url, dialog.projectKeywords(), dialog.projectSearchEngine());
     }
     if (!profile) {
         ModalSeam::warning(
@@ -117,7 +115,7 @@ void ProfileCommands::setSearchEngines()
         return;
     const QString url = profile->url();
     DialogSetSearchEngine dialog(m_parent);
-    EngineSettingsBinding binding = EngineSettingsBinding::forProfile(m_session->store(), url);
+    EngineSettingsBinding binding = EngineSettingsBinding::forProfile(m_session, url);
     binding.load(dialog);
     if (dialog.exec() != QDialog::Accepted || m_guard->refusedChangeWhileChecking())
         return;
@@ -135,7 +133,6 @@ void ProfileCommands::setSearchEngines()
         emit resultsReloadRequested();
         return;
     }
-    m_session->reloadProfile(url);
     emit viewsStale();
 }
 
@@ -193,7 +190,7 @@ void ProfileCommands::duplicateProfiles()
     DialogDuplicateProfile dialog(store, m_parent);
     if (dialog.exec() != QDialog::Accepted || m_guard->refusedChangeWhileChecking())
         return;
-    if (!store->duplicateProfiles(dialog.profilesList(), dialog.keywordList(), dialog.engineList())) {
+    if (!m_session->duplicateProfiles(dialog.profilesList(), dialog.keywordList(), dialog.engineList())) {
         ModalSeam::warning(m_parent, tr("Duplicate Profiles"),
                            tr("Quorvane could not store the new profiles, so none was added."), QMessageBox::Ok);
         return;
@@ -209,7 +206,7 @@ void ProfileCommands::addKeywordsToProfiles()
     DialogAddToMultipleProfiles dialog(store, m_parent);
     if (dialog.exec() != QDialog::Accepted || m_guard->refusedChangeWhileChecking())
         return;
-    if (!store->addKeywordsToProfiles(dialog.keywordsList(), dialog.profilesList())) {
+    if (!m_session->addKeywordsToProfiles(dialog.keywordsList(), dialog.profilesList())) {
         ModalSeam::warning(m_parent, tr("Add Keywords to Multiple Profiles"),
                            tr("Quorvane could not store the keywords, so none was added."), QMessageBox::Ok);
         return;

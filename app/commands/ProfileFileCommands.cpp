@@ -138,7 +138,7 @@ void ProfileFileCommands::importListFile()
     // The schedule may have started a check while the dialog was open.
     if (m_guard->refusedWhileChecking())
         return;
-    auto* job = new ProfileListImportJob(m_parent, m_session->store(), dialog.profilePairs(), dialog.engineList());
+    auto* job = new ProfileListImportJob(m_parent, m_session, dialog.profilePairs(), dialog.engineList());
     m_guard->setImportJob(job);
     connect(job, &ProgressJob::finished, this, [this, job] {
         m_guard->setImportJob(nullptr);

@@ -4,6 +4,10 @@
 #include "core/model/EngineItem.h"
 #include "core/model/Keyword.h"
 #include "core/model/KeywordProject.h"
+#include "core/session/CategoryService.h"
+#include "core/session/ProfileNoteService.h"
+#include "core/session/ProfileRecords.h"
+#include "core/session/ProxyService.h"
 #include "core/session/ResultWriteQueue.h"
 #include "core/store/EngineKeyParts.h"
 #include "core/store/SqlDb.h"
@@ -34,6 +38,21 @@ ProfileSession::~ProfileSession()
     // Kept results get their last try while the store is still there.
     m_resultWrites.reset();
     freeAll();
+}
+
+ProxyService* ProfileSession::proxies() const
+{
+    return ProxyService::of(m_store);
+}
+
+CategoryService* ProfileSession::categories() const
+{
+    return CategoryService::of(m_store);
+}
+
+ProfileNoteService* ProfileSession::notes() const
+{
+    return ProfileNoteService::of(m_store);
 }
 
 KeywordProject* ProfileSession::profileAt(int row) const
@@ -510,6 +529,123 @@ bool ProfileSession::storeCustomOrder(const QStringList& urls, const QHash<QStri
             ok = m_store->setKeywordId(url, keywords.at(place), place);
     }
     return transaction.finish(ok);
+}
+
+KeywordProject* ProfileSession::addNewProfile(const QString& url, const QStringList& keywords,
+                                              const QStringList& engineKeys)
+{
+    if (!ProfileRecords::writeNewProfile(m_store, url, keywords, engineKeys))
+        return nullptr;
+    return adoptStoredProfile(url);
+}
+
+bool ProfileSession::duplicateProfiles(const QStringList& newUrls, const QStringList& keywords,
+                                       const QStringList& engineKeys)
+{
+    // The store passes over the same addresses; these are the ones it adds.
+    QStringList added;
+    for (const QString& newUrl : newUrls) {
+        const QString url = newUrl.trimmed();
+        if (!url.isEmpty() && !added.contains(url) && !m_store->isKeyProjectExist(url))
+            added.append(url);
+    }
+    if (!m_store->duplicateProfiles(newUrls, keywords, engineKeys))
+        return false;
+    for (const QString& url : std::as_const(added))
+        adoptStoredProfile(url);
+    return true;
+}
+
+bool ProfileSession::addKeywordsToProfiles(const QStringList& keywords, const QStringList& urls)
+{
+    if (!m_store->addKeywordsToProfiles(keywords, urls))
+        return false;
+    for (const QString& url : urls)
+        reloadProfile(url);
+    return true;
+}
+
+void ProfileSession::storeMissingEngineLists()
+{
+    for (const KeywordProject* profile : std::as_const(m_profiles)) {
+        if (!m_store->enginesForProfile(profile->url()).isEmpty())
+            continue;
+        const QList<Keyword*> keywords = profile->keywords();
+        if (keywords.isEmpty())
+            continue;
+        m_store->setEnginesForProfile(profile->url(), keywords.first()->fullEnginesList().join(QLatin1Char(',')));
+    }
+}
+
+QStringList ProfileSession::keysOfStoredKeywords(const QString& url) const
+{
+    // A profile without keywords has no rows to follow its keys.
+    if (m_store->keywordsForProfile(url).isEmpty())
+        return {};
+    return m_store->fullEngineListByProject(url);
+}
+
+bool ProfileSession::storeEngineSettings(const QString& url, const EngineSettings& settings)
+{
+    const QStringList everyProfile = m_store->profilesList();
+    const QStringList keyTargets = settings.keysForEveryProfile ? everyProfile : QStringList{url};
+    const QStringList colorTargets = settings.colorsForEveryProfile ? everyProfile : QStringList{url};
+    StoreTransaction transaction(m_store->database());
+    bool ok = transaction.isActive();
+    if (settings.keysChanged) {
+        for (const QString& target : keyTargets)
+            ok = ok && ProfileRecords::addRowsForNewKeys(m_store, target, keysOfStoredKeywords(target), settings.keys);
+        const QString text = settings.keys.join(QLatin1Char(','));
+        ok = ok && (settings.keysForEveryProfile ? m_store->setEnginesForAllProfiles(text)
+                                                 : m_store->setEnginesForProfile(url, text));
+    }
+    for (const QString& target : colorTargets)
+        ok = ok && m_store->setEngineColor(target, settings.colors);
+    if (!transaction.finish(ok))
+        return false;
+    if (!settings.keysChanged)
+        return true;
+    if (settings.keysForEveryProfile)
+        emit engineListsChanged();
+    else
+        reloadProfile(url);
+    return true;
+}
+
+bool ProfileSession::setGroupEngines(const QString& url, const QString& group, const QStringList& keys)
+{
+    if (!m_store->setEngineForGroup(url, group, keys))
+        return false;
+    reloadProfile(url);
+    return true;
+}
+
+bool ProfileSession::setResultNote(const QString& url, const QString& keyword, const QString& engineName,
+                                   const QString& language, const QString& nupTime, const QString& note)
+{
+    if (!m_store->updateNoteForItem(note, url, keyword, engineName, language, nupTime))
+        return false;
+    EngineItem* item = engineItem(url, keyword, engineName, language);
+    if (item && item->nupTime == nupTime)
+        item->note = note;
+    emit resultNoteChanged(url, keyword, engineName, language, nupTime, note);
+    return true;
+}
+
+bool ProfileSession::addCompetitor(const QString& url, const QString& competitor)
+{
+    if (!m_store->appendCompetitorForProfile(competitor, url))
+        return false;
+    emit competitorsChanged(url);
+    return true;
+}
+
+bool ProfileSession::removeCompetitor(const QString& url, const QString& competitor)
+{
+    if (!m_store->removeCompetitorForProfile(competitor, url))
+        return false;
+    emit competitorsChanged(url);
+    return true;
 }
 
 void ProfileSession::refreshPositions()

@@ -11,6 +11,9 @@
 class EngineItem;
 class Keyword;
 class KeywordProject;
+class CategoryService;
+class ProfileNoteService;
+class ProxyService;
 class ResultWriteQueue;
 class SqlDb;
 
@@ -28,6 +31,11 @@ public:
     ~ProfileSession() override;
 
     SqlDb* store() const { return m_store; }
+    // The doors beside the session for what it does not load: each writes to
+    // the store and announces the change. One of each per store.
+    ProxyService* proxies() const;
+    CategoryService* categories() const;
+    ProfileNoteService* notes() const;
 
     // --- What is loaded ---
     // The profiles in the order the profile-order option chooses.
@@ -46,6 +54,10 @@ public:
     // The loaded item with the identity of another (profile, keyword, engine
     // name, language), such as a worker's copy; null when none matches.
     EngineItem* storedItemLike(const EngineItem& other) const;
+
+    // The engine keys a profile's stored keywords are checked on; none for a
+    // profile without keywords.
+    QStringList keysOfStoredKeywords(const QString& url) const;
 
     // --- Loading ---
     // Reads the profiles and keywords (no results) in one go, replacing and
@@ -111,6 +123,57 @@ public:
     // when the profile-order option asks for the customised order.
     bool storeCustomOrder(const QStringList& urls, const QHash<QString, QStringList>& keywordOrders);
 
+    // A new profile: for each keyword one empty result row per engine key,
+    // the keyword rows, the profile row and its engine list, in one
+    // transaction, then added to the lists as adoptStoredProfile does. Null,
+    // with nothing stored, when the address is a profile already or the store
+    // refused.
+    KeywordProject* addNewProfile(const QString& url, const QStringList& keywords, const QStringList& engineKeys);
+    // New profiles with the same keywords and engine keys, in one
+    // transaction; addresses are trimmed, empty ones and profiles passed
+    // over. Each new one joins the lists at the end (profileAdded each).
+    bool duplicateProfiles(const QStringList& newUrls, const QStringList& keywords, const QStringList& engineKeys);
+    // The keywords for every profile given, each with an empty result row
+    // per engine key of its profile, in one transaction; names a profile has
+    // already are passed over. Each loaded profile given is read again
+    // (profileReloaded).
+    bool addKeywordsToProfiles(const QStringList& keywords, const QStringList& urls);
+    // Data files of older versions may lack a profile's engine list: it is
+    // taken from the keys of the profile's first loaded keyword.
+    void storeMissingEngineLists();
+
+    // What the engine settings of a profile change: its engine keys (only
+    // when keysChanged; result rows come for the keys new to each keyword,
+    // rows of dropped keys keep their history) and its chart colours, each
+    // for the profile alone or for every profile.
+    struct EngineSettings
+    {
+        bool keysChanged = false;
+        QStringList keys;
+        bool keysForEveryProfile = false;
+        QString colors;
+        bool colorsForEveryProfile = false;
+    };
+    // Writes them in one transaction, keys first; false (nothing written)
+    // when the store refused. New keys for the profile alone read it again
+    // (profileReloaded); new keys for every profile emit engineListsChanged,
+    // and each keyword's items follow them when the results are read again.
+    bool storeEngineSettings(const QString& url, const EngineSettings& settings);
+    // A keyword group's own engine keys; the profile is read again
+    // (profileReloaded).
+    bool setGroupEngines(const QString& url, const QString& group, const QStringList& keys);
+
+    // The note of one stored result row (its check time nupTime); the loaded
+    // item of that check takes it too. Emits resultNoteChanged.
+    bool setResultNote(const QString& url, const QString& keyword, const QString& engineName, const QString& language,
+                       const QString& nupTime, const QString& note);
+
+    // A profile's competitor addresses. The store refuses one holding "," or
+    // "( # )"; adding one the list holds (in any letter case) writes nothing
+    // and is true. Each emits competitorsChanged when it is true.
+    bool addCompetitor(const QString& url, const QString& competitor);
+    bool removeCompetitor(const QString& url, const QString& competitor);
+
     // --- Check results ---
     // Applies a finished check result (a worker's copy) to the loaded item of
     // the same identity: on the first result of a later day the newest result
@@ -145,6 +208,12 @@ signals:
     void keywordsRegrouped(KeywordProject* profile, const QStringList& keywords, const QString& group);
     // keyword is empty for the profile's own extra information.
     void extraInfoChanged(KeywordProject* profile, const QString& keyword, const QString& text);
+    // Every profile was given new engine keys; the loaded items follow them
+    // when the results are read again.
+    void engineListsChanged();
+    void resultNoteChanged(const QString& url, const QString& keyword, const QString& engineName,
+                           const QString& language, const QString& nupTime, const QString& note);
+    void competitorsChanged(const QString& url);
 
 private:
     void freeAll();

@@ -15,6 +15,7 @@
 
 #include "core/StoreProblem.h"
 #include "core/store/NativeStatement.h"
+#include "core/store/StoreWrite.h"
 
 #include <functional>
 #include <initializer_list>
@@ -85,7 +86,7 @@ public:
     // for a reader of another connection and leaves the rest of the log for
     // the next checkpoint when one holds it. False when the log could not be
     // folded in completely.
-    bool checkpoint();
+    QUORVANE_STORE_WRITE bool checkpoint();
     // The end of the program: folds the log into the data file and closes
     // the connection, which removes the log and its index ("-wal", "-shm")
     // from the disk. Runs by itself when the application object goes away;
@@ -98,7 +99,7 @@ public:
     // space and twice the writing. Turning it off succeeds only while no
     // other connection has the file open; it never waits for one. True when
     // the file is now in the mode asked for.
-    bool setWriteAheadLog(bool on);
+    QUORVANE_STORE_WRITE bool setWriteAheadLog(bool on);
 
     // Opens the data file on the default connection; false (after telling
     // the user) when it cannot be opened or is not an SQLite database.
@@ -120,28 +121,28 @@ public:
     // Removes every profile, keyword and result row; proxies, notes,
     // categories and keyword groups stay. One transaction: false, with
     // nothing removed, when a statement failed.
-    bool clearDb();
+    QUORVANE_STORE_WRITE bool clearDb();
     bool isDataExist(const QString& url, const QString& keyword, const QString& engineName, const QString& time);
 
     // --- Storing check results (SqlDbResults.cpp) ---
     // Stores a finished check: the row of the item's day is updated, or a
     // new row is added for a new day. False when a statement failed; it
     // waits only a moment for another program's lock.
-    bool updateEngine(EngineItem* item);
+    QUORVANE_STORE_WRITE bool updateEngine(EngineItem* item);
     // Why the last updateEngine() failed; None after one that succeeded.
     StoreProblem::Kind lastWriteProblem() const;
     // Adds a row for the item unless its day already has one. False only
     // when the insert failed.
-    bool appendEngine(EngineItem* item);
+    QUORVANE_STORE_WRITE bool appendEngine(EngineItem* item);
     bool isEngineExist(const QString& url, const QString& keyword, const QString& engineName, const QString& language,
                        const QString& time);
     int engineYesterdayRank(EngineItem* item);
     // day is "yyyy-MM-dd"; only the rows of that day go.
-    void removeEngineItemOfDay(const QString& url, const QString& keyword, const QString& engineName,
-                               const QString& day);
-    void removeEngineFromProfileByDay(const QString& url, const QString& day);
+    QUORVANE_STORE_WRITE void removeEngineItemOfDay(const QString& url, const QString& keyword,
+                                                    const QString& engineName, const QString& day);
+    QUORVANE_STORE_WRITE void removeEngineFromProfileByDay(const QString& url, const QString& day);
     // Removes the rows of the item's own profile, keyword and engine variant.
-    void removeEngine(EngineItem* item);
+    QUORVANE_STORE_WRITE void removeEngine(EngineItem* item);
 
     // --- Loading profiles, keywords and results (SqlDbLoading.cpp) ---
     QStringList profilesList();
@@ -185,12 +186,12 @@ public:
     // --- Profile records, engine lists and colours (SqlDbProfileRecords.cpp) ---
     // Writers return false when their statement failed.
     QString extraInfoOfProfile(const QString& url);
-    bool setExtraInfoForProfile(const QString& url, const QString& extra);
+    QUORVANE_STORE_WRITE bool setExtraInfoForProfile(const QString& url, const QString& extra);
     QString createDateForProfile(const QString& url);
-    bool setProfileId(const QString& url, int sortId);
-    bool updateKeyProject(KeywordProject* project);
-    bool setEnginesForProfile(const QString& url, const QString& engines);
-    bool setEnginesForAllProfiles(const QString& engines);
+    QUORVANE_STORE_WRITE bool setProfileId(const QString& url, int sortId);
+    QUORVANE_STORE_WRITE bool updateKeyProject(KeywordProject* project);
+    QUORVANE_STORE_WRITE bool setEnginesForProfile(const QString& url, const QString& engines);
+    QUORVANE_STORE_WRITE bool setEnginesForAllProfiles(const QString& engines);
     // Both answer on any thread: the history window reads them off the GUI
     // thread (a large profile's rows take a while).
     QStringList distinctEngineListByProject(const QString& url);
@@ -198,46 +199,47 @@ public:
     QStringList enginesForKeyword(const QString& url, const QString& keyword);
     // The whole colour text: entries "engine key:#rrggbb" joined by ",".
     QString engineColor(const QString& url);
-    bool setEngineColor(const QString& url, const QString& color);
+    QUORVANE_STORE_WRITE bool setEngineColor(const QString& url, const QString& color);
     bool isAllEnginesSet();
     // The colour of one key, the empty text when it has none.
     QString colorForEngine(const QString& url, const QString& engineKey);
     bool isKeyProjectExist(const QString& url);
     // Adding an address that is already a profile writes nothing and is true.
-    bool appendKeyProject(KeywordProject* project);
+    QUORVANE_STORE_WRITE bool appendKeyProject(KeywordProject* project);
     // Removes the profile with its keywords, results, keyword-group engine
     // lists and proxy assignments; its notes stay.
-    bool removeKeyProject(KeywordProject* project);
+    QUORVANE_STORE_WRITE bool removeKeyProject(KeywordProject* project);
     // Moves the profile to newUrl in every table that names it, as one
     // transaction, and empties every proxy's assigned areas. Refuses (false,
     // nothing written) an empty newUrl or one that is already a profile.
-    bool renameProfile(const QString& oldUrl, const QString& newUrl);
+    QUORVANE_STORE_WRITE bool renameProfile(const QString& oldUrl, const QString& newUrl);
     // New profiles with the given keywords and engine keys, each keyword with
     // an empty result row per key, as one transaction; false (nothing
     // written) when a statement failed.
-    bool duplicateProfiles(const QStringList& newUrls, const QStringList& keywords, const QStringList& engineKeys);
+    QUORVANE_STORE_WRITE bool duplicateProfiles(const QStringList& newUrls, const QStringList& keywords,
+                                                const QStringList& engineKeys);
 
     // --- Categories (SqlDbCategories.cpp) ---
     bool isCategoryExist(const QString& name);
-    bool addCategory(const QString& name);
-    bool removeCategory(const QString& name);
+    QUORVANE_STORE_WRITE bool addCategory(const QString& name);
+    QUORVANE_STORE_WRITE bool removeCategory(const QString& name);
     QString categoryOfProfile(const QString& url);
     // The category is stored trimmed; the empty text takes the profile out.
-    bool setCategoryForProfile(const QString& url, const QString& category);
+    QUORVANE_STORE_WRITE bool setCategoryForProfile(const QString& url, const QString& category);
     QStringList profileListInCategory(const QString& category);
     QStringList categoryList();
-    bool clearCategoryForAllProfiles(const QString& category);
+    QUORVANE_STORE_WRITE bool clearCategoryForAllProfiles(const QString& category);
     int profileCountInCategory(const QString& category);
 
     // --- Keyword records (SqlDbKeywordRecords.cpp) ---
-    bool setGroupForKeyword(const QString& url, const QString& keyword, const QString& group);
+    QUORVANE_STORE_WRITE bool setGroupForKeyword(const QString& url, const QString& keyword, const QString& group);
     QString extraInfoOfKeyword(const QString& url, const QString& keyword);
     // The extra information of every keyword of the profile by name, read in
     // one go for views that show all of them; a keyword without one is "".
     QHash<QString, QString> extraInfoOfKeywords(const QString& url);
-    bool setExtraInfoForKeyword(const QString& url, const QString& keyword, const QString& extra);
-    bool setKeywordId(const QString& url, const QString& keyword, int sortId);
-    bool updateKeyword(Keyword* keyword);
+    QUORVANE_STORE_WRITE bool setExtraInfoForKeyword(const QString& url, const QString& keyword, const QString& extra);
+    QUORVANE_STORE_WRITE bool setKeywordId(const QString& url, const QString& keyword, int sortId);
+    QUORVANE_STORE_WRITE bool updateKeyword(Keyword* keyword);
     QStringList keywordsStringListInProfile(const QString& url);
     QStringList profileListForSameKeyword(const QString& keyword);
     QSqlQuery queryForProfile(const QString& url, const QString& keyword);
@@ -247,20 +249,20 @@ public:
     QStringList keywordsListNotInGroup(const QString& url);
     // Note the order: the keyword comes first.
     bool isKeywordExist(const QString& keyword, const QString& url);
-    bool appendKeyword(Keyword* keyword);
-    bool addNewKeywords(const QStringList& keywords, const QString& url);
+    QUORVANE_STORE_WRITE bool appendKeyword(Keyword* keyword);
+    QUORVANE_STORE_WRITE bool addNewKeywords(const QStringList& keywords, const QString& url);
     // The rows of keywords made in memory and of their result items, written
     // as they stand; rows that exist already are left as they are. Made for
     // thousands at once: the caller holds the transaction.
-    bool appendNewKeywordRows(const QList<Keyword*>& keywords, const QList<EngineItem*>& items);
+    QUORVANE_STORE_WRITE bool appendNewKeywordRows(const QList<Keyword*>& keywords, const QList<EngineItem*>& items);
     // Adds the keywords, each with an empty result row per engine key of its
     // profile, as one transaction; false (nothing written) when a statement
     // failed.
-    bool addKeywordsToProfiles(const QStringList& keywords, const QStringList& profileUrls);
+    QUORVANE_STORE_WRITE bool addKeywordsToProfiles(const QStringList& keywords, const QStringList& profileUrls);
     // Removes the keywords with all their result rows.
-    bool removeKeywords(QList<Keyword*> keywords);
-    bool removeKeyword(Keyword* keyword);
-    bool addNewKeywordsCount(int count, const QString& url);
+    QUORVANE_STORE_WRITE bool removeKeywords(QList<Keyword*> keywords);
+    QUORVANE_STORE_WRITE bool removeKeyword(Keyword* keyword);
+    QUORVANE_STORE_WRITE bool addNewKeywordsCount(int count, const QString& url);
 
     // --- Keyword groups (SqlDbGroups.cpp) ---
     // The group list text: names joined by "#".
@@ -272,10 +274,11 @@ public:
     static bool isValidGroupName(const QString& group);
     // False when the name was refused or could not be written; a group the
     // list holds already writes nothing and is true.
-    bool appendGroupForProfile(const QString& url, const QString& group);
-    bool removeGroupFromProfile(const QString& url, const QString& group);
+    QUORVANE_STORE_WRITE bool appendGroupForProfile(const QString& url, const QString& group);
+    QUORVANE_STORE_WRITE bool removeGroupFromProfile(const QString& url, const QString& group);
     bool isGroupEngineExist(const QString& url, const QString& group);
-    bool setEngineForGroup(const QString& url, const QString& group, const QStringList& engineKeys);
+    QUORVANE_STORE_WRITE bool setEngineForGroup(const QString& url, const QString& group,
+                                                const QStringList& engineKeys);
 
     // --- Rank history (SqlDbHistory.cpp) ---
     // Time bounds are compared with nup_time as texts, both ends inclusive;
@@ -318,15 +321,16 @@ public:
     // Profile notes: one per profile and day ("yyyy-MM-dd"), in the note table.
     bool isProfileNoteExist(const QString& url, const QString& date);
     // Writes nothing (and is true) for an empty text or a day that has a note.
-    bool appendProfileNote(const QString& url, const QString& date, const QString& content);
-    bool updateProfileNote(const QString& url, const QString& date, const QString& content);
-    bool removeProfileNote(const QString& url, const QString& date);
+    QUORVANE_STORE_WRITE bool appendProfileNote(const QString& url, const QString& date, const QString& content);
+    QUORVANE_STORE_WRITE bool updateProfileNote(const QString& url, const QString& date, const QString& content);
+    QUORVANE_STORE_WRITE bool removeProfileNote(const QString& url, const QString& date);
     QString noteForProfile(const QString& url, const QString& date);
     QString profileNoteValue(const QString& url, const QString& date);
     QStringList noteDateListForProfile(const QString& url);
     // Result notes: engines.note of one result row.
-    bool updateNoteForItem(const QString& note, const QString& url, const QString& keyword, const QString& engineName,
-                           const QString& language, const QString& nupTime);
+    QUORVANE_STORE_WRITE bool updateNoteForItem(const QString& note, const QString& url, const QString& keyword,
+                                                const QString& engineName, const QString& language,
+                                                const QString& nupTime);
     QString noteForKeyword(const QString& url, const QString& keyword, const QDate& day);
     QStringList noteDateListForKeyword(const QString& url, const QString& keyword);
     // Both answer on any thread: the notes manager reads them off the GUI
@@ -345,13 +349,14 @@ public:
     static bool isValidCompetitorName(const QString& competitor);
     // False when the address was refused or could not be written; adding one
     // the list holds already (in any letter case) writes nothing and is true.
-    bool appendCompetitorForProfile(const QString& competitor, const QString& url);
+    QUORVANE_STORE_WRITE bool appendCompetitorForProfile(const QString& competitor, const QString& url);
     // False only when the update failed.
-    bool removeCompetitorForProfile(const QString& competitor, const QString& url);
+    QUORVANE_STORE_WRITE bool removeCompetitorForProfile(const QString& competitor, const QString& url);
     // The day of every result row that carries competitor results, repeats kept.
     QStringList compeDateListForProfile(const QString& url);
-    bool setCompetitorRankForEngine(const QString& compe, const QString& url, const QString& keyword,
-                                    const QString& engineName, const QString& language, const QString& nupTime);
+    QUORVANE_STORE_WRITE bool setCompetitorRankForEngine(const QString& compe, const QString& url,
+                                                         const QString& keyword, const QString& engineName,
+                                                         const QString& language, const QString& nupTime);
     QStringList competitorRankListOfEngine(const QString& url, const QString& keyword, const QString& engineName,
                                            const QString& language, const QString& nupTime);
 
@@ -360,16 +365,17 @@ public:
     QList<ProxyItem*> loadProxies();
     // Adds the proxy unless its address and port exist; it takes over the
     // assigned areas of its country. False only when the insert failed.
-    bool appendProxy(const QString& address, int port, const QString& country, const QString& type,
-                     const QString& status, const QString& username, const QString& password, const QString& method);
+    QUORVANE_STORE_WRITE bool appendProxy(const QString& address, int port, const QString& country, const QString& type,
+                                          const QString& status, const QString& username, const QString& password,
+                                          const QString& method);
     bool isProxyExist(const QString& address, int port);
-    bool removeProxy(const QString& address, int port);
-    bool updateProxyStatus(const QString& address, int port, const QString& status);
+    QUORVANE_STORE_WRITE bool removeProxy(const QString& address, int port);
+    QUORVANE_STORE_WRITE bool updateProxyStatus(const QString& address, int port, const QString& status);
     // value: entries "profile address#engine key" joined by ","; set on
     // every proxy of the country.
-    bool updateProxyAreaAssigned(const QString& value, const QString& country);
-    bool setProxyAreaForAll(const QString& value, const QString& country);
-    bool clearAllAssignedArea();
+    QUORVANE_STORE_WRITE bool updateProxyAreaAssigned(const QString& value, const QString& country);
+    QUORVANE_STORE_WRITE bool setProxyAreaForAll(const QString& value, const QString& country);
+    QUORVANE_STORE_WRITE bool clearAllAssignedArea();
     QString enginesForProxyCountry(const QString& country) const;
     QString sameAreaEnginesValue(const QString& country);
     QStringList allAssignedAreaStringList() const;
@@ -386,11 +392,11 @@ public:
     // else refuses the whole file and writes nothing. False when the file was
     // refused, a row could not be written (nothing is kept then) or the file
     // holds no row; rows already present count as imported.
-    bool importFromSqlFormatData(const QStringList& statements);
+    QUORVANE_STORE_WRITE bool importFromSqlFormatData(const QStringList& statements);
     // The same for the whole text of a file, which keeps values holding
     // ";;" intact. error (optional) says why a file was refused. A file too
     // large to hold is imported in steps with ProfileDataImport.
-    bool importFromSqlFormatText(const QString& text, QString* error = nullptr);
+    QUORVANE_STORE_WRITE bool importFromSqlFormatText(const QString& text, QString* error = nullptr);
 
 private:
     // A query on the GUI connection that walks its rows once.

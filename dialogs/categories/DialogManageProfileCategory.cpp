@@ -1,5 +1,6 @@
 #include "dialogs/categories/DialogManageProfileCategory.h"
 
+#include "core/session/CategoryService.h"
 #include "core/store/SqlDb.h"
 #include "gui/ModalSeam.h"
 
@@ -84,9 +85,7 @@ bool DialogManageProfileCategory::hasSelectedProfiles(const QString& title)
 
 void DialogManageProfileCategory::setCategoryForSelectedProfiles(const QString& category)
 {
-    SqlDb* store = SqlDb::instance();
-    for (const QString& url : selectedProfiles())
-        store->setCategoryForProfile(url, category);
+    CategoryService::of(SqlDb::instance())->setForProfiles(selectedProfiles(), category);
 }
 
 void DialogManageProfileCategory::on_toolButtonAddCategory_clicked()
@@ -97,7 +96,7 @@ void DialogManageProfileCategory::on_toolButtonAddCategory_clicked()
     // Blanks alone would be stored as a nameless category that no list shows.
     const QString name = typed.trimmed();
     if (ok && !name.isEmpty())
-        SqlDb::instance()->addCategory(name);
+        CategoryService::of(SqlDb::instance())->add(name);
     loadCategoryList();
 }
 
@@ -116,9 +115,7 @@ void DialogManageProfileCategory::on_toolButtonRemoveCategory_clicked()
                             QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
     if (answer != QMessageBox::Yes)
         return;
-    SqlDb* store = SqlDb::instance();
-    store->removeCategory(name);
-    store->clearCategoryForAllProfiles(name);
+    CategoryService::of(SqlDb::instance())->remove(name);
     loadCategoryList();
     loadProfileList();
 }

@@ -1,9 +1,11 @@
 #include "dialogs/competitors/CompetitorEntry.h"
 
+#include "core/session/ProfileSession.h"
 #include "core/store/SqlDb.h"
 #include "gui/ModalSeam.h"
 
-bool CompetitorEntry::store(QWidget* parent, const QString& title, const QString& competitor, const QString& url)
+bool CompetitorEntry::store(ProfileSession* session, QWidget* parent, const QString& title, const QString& competitor,
+                            const QString& url)
 {
     if (!SqlDb::isValidCompetitorName(competitor)) {
         ModalSeam::information(parent, title,
@@ -11,7 +13,7 @@ bool CompetitorEntry::store(QWidget* parent, const QString& title, const QString
                                QMessageBox::Ok);
         return false;
     }
-    if (!SqlDb::instance()->appendCompetitorForProfile(competitor, url)) {
+    if (!session->addCompetitor(url, competitor)) {
         ModalSeam::warning(parent, title, tr("The competitor URL could not be saved."), QMessageBox::Ok);
         return false;
     }

@@ -3,9 +3,10 @@
 #include <QCoreApplication>
 #include <QString>
 
+class ProfileSession;
 class QWidget;
 
-// Stores a competitor address the user typed for a profile. The stored forms
+// Has the session store a competitor address the user typed for a profile. The stored forms
 // cannot carry every text: an address holding "," or "( # )" is refused, and
 // the user is told so, as when the store fails.
 class CompetitorEntry
@@ -15,5 +16,6 @@ class CompetitorEntry
 public:
     // True when the address is in the profile's list now (also when it was
     // there already, in any letter case); boxes titled title tell why not.
-    static bool store(QWidget* parent, const QString& title, const QString& competitor, const QString& url);
+    static bool store(ProfileSession* session, QWidget* parent, const QString& title, const QString& competitor,
+                      const QString& url);
 };

@@ -4,6 +4,7 @@
 #include "core/model/EngineItem.h"
 #include "core/model/Keyword.h"
 #include "core/options/ProgramOptions.h"
+#include "core/session/ProfileSession.h"
 #include "core/store/OwnedObjects.h"
 #include "core/store/SqlDb.h"
 #include "dialogs/competitors/CompetitorEntry.h"
@@ -59,8 +60,8 @@ struct DialogCompetitorManager::TableFill
     int next = 0;
 };
 
-DialogCompetitorManager::DialogCompetitorManager(QWidget* parent)
-    : QDialog(parent), m_ui(new Ui_DialogCompetitorManager)
+DialogCompetitorManager::DialogCompetitorManager(ProfileSession* session, QWidget* parent)
+    : QDialog(parent), m_session(session), m_ui(new Ui_DialogCompetitorManager)
 {
     m_ui->setupUi(this);
     m_ui->labelFeatureDescription->setText(QString::fromLatin1(kFeatureDescription));
@@ -323,7 +324,7 @@ void DialogCompetitorManager::on_pushButtonAddCompetitor_clicked()
                                QMessageBox::Ok);
         return;
     }
-    if (!CompetitorEntry::store(this, title, competitor, profile))
+    if (!CompetitorEntry::store(m_session, this, title, competitor, profile))
         return;
     // The first competitor of the list becomes current and fills the table.
     m_ui->comboBoxCompetitorUrl->addItem(competitor);
@@ -344,7 +345,7 @@ void DialogCompetitorManager::on_pushButtonRemoveCompetitor_clicked()
         QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
     if (answer != QMessageBox::Yes)
         return;
-    if (!SqlDb::instance()->removeCompetitorForProfile(competitor, profile)) {
+    if (!m_session->removeCompetitor(profile, competitor)) {
         ModalSeam::warning(this, title, tr("The competitor URL could not be removed."), QMessageBox::Ok);
         return;
     }

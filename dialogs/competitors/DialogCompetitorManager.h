@@ -11,6 +11,7 @@
 class CompetitorRankTable;
 class Keyword;
 class KeywordsSummaryTable;
+class ProfileSession;
 class QProgressDialog;
 class QStandardItemModel;
 class Ui_DialogCompetitorManager;
@@ -27,7 +28,8 @@ class DialogCompetitorManager : public QDialog
     Q_OBJECT
 
 public:
-    explicit DialogCompetitorManager(QWidget* parent);
+    // The session lists the profiles and stores the competitor lists.
+    DialogCompetitorManager(ProfileSession* session, QWidget* parent);
     ~DialogCompetitorManager() override;
 
     // True while the table is being filled.
@@ -62,6 +64,7 @@ private:
 
     KeywordsSummaryTable* summaryTable = nullptr;
     QStandardItemModel* summaryModel = nullptr;
+    ProfileSession* m_session = nullptr;
     Ui_DialogCompetitorManager* m_ui = nullptr;
     int keywordColumnWidth = 0;
     int extraInfoColumnWidth = 0;

@@ -1,6 +1,7 @@
 #include "dialogs/notes/DialogManageNote.h"
 
 #include "core/ProgramClock.h"
+#include "core/session/ProfileNoteService.h"
 #include "core/store/SqlDb.h"
 #include "dialogs/calendar/MyCalendar.h"
 #include "dialogs/notes/DialogAddNodeNote.h"
@@ -176,7 +177,7 @@ void DialogManageNote::showProfileDay(const QString& profile)
                 return;
             // The day's result-row notes become its note (written only when
             // the day has no note row yet).
-            SqlDb::instance()->appendProfileNote(profile, day, resultNotes);
+            ProfileNoteService::of(SqlDb::instance())->add(profile, day, resultNotes);
             ui->textEditNoteContent->setPlainText(resultNotes);
         });
 }

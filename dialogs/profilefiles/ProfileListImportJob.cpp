@@ -1,8 +1,6 @@
 #include "dialogs/profilefiles/ProfileListImportJob.h"
 
-#include "core/store/SqlDb.h"
-#include "core/store/StoreTransaction.h"
-#include "dialogs/profiles/ProfileRecords.h"
+#include "core/session/NewProfilesBatch.h"
 
 #include <QElapsedTimer>
 
@@ -13,12 +11,12 @@ constexpr int kStepMs = 40;
 
 } // namespace
 
-ProfileListImportJob::ProfileListImportJob(QWidget* window, SqlDb* store,
+ProfileListImportJob::ProfileListImportJob(QWidget* window, ProfileSession* session,
                                            const QList<QPair<QString, QStringList>>& profiles,
                                            const QStringList& engineKeys)
     : ProgressJob(window, tr("Importing New Profiles"), tr("Quorvane is importing new profiles now... please wait..."),
                   0)
-    , m_store(store)
+    , m_session(session)
     , m_profiles(profiles)
     , m_engineKeys(engineKeys)
 {}
@@ -29,9 +27,9 @@ bool ProfileListImportJob::runStep()
 {
     if (m_isCancelled)
         return false;
-    if (!m_transaction) {
-        m_transaction = std::make_unique<StoreTransaction>(m_store->database());
-        if (!m_transaction->isActive())
+    if (!m_batch) {
+        m_batch = std::make_unique<NewProfilesBatch>(m_session, m_engineKeys);
+        if (!m_batch->isActive())
             return false;
     }
     QElapsedTimer timer;
@@ -39,19 +37,13 @@ bool ProfileListImportJob::runStep()
     bool ok = true;
     while (ok && m_next < m_profiles.size() && timer.elapsed() < kStepMs) {
         const QPair<QString, QStringList>& profile = m_profiles.at(m_next++);
-        // The list may name a profile twice: the first line makes it.
-        if (m_store->isKeyProjectExist(profile.first))
-            continue;
-        ok = ProfileRecords::insertNewProfile(m_store, profile.first, profile.second, m_engineKeys);
-        if (ok)
-            m_written.append(profile.first);
+        ok = m_batch->add(profile.first, profile.second);
     }
     showProgress(m_next, m_profiles.size());
     if (ok && m_next < m_profiles.size())
         return true;
-    m_isWritten = m_transaction->finish(ok);
-    if (!m_isWritten)
-        m_written.clear();
+    m_isWritten = m_batch->finish(ok);
+    m_written = m_batch->added();
     return false;
 }
 
@@ -59,6 +51,6 @@ void ProfileListImportJob::cancelWork()
 {
     m_isCancelled = true;
     // Rolls back.
-    m_transaction.reset();
+    m_batch.reset();
     m_written.clear();
 }

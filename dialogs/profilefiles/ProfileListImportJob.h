@@ -8,8 +8,8 @@
 
 #include <memory>
 
-class SqlDb;
-class StoreTransaction;
+class NewProfilesBatch;
+class ProfileSession;
 
 // Writes the new profiles of a profile list behind its progress dialog: each
 // with its keywords and one result row per keyword and engine variant, all
@@ -21,11 +21,12 @@ class ProfileListImportJob : public ProgressJob
     Q_OBJECT
 
 public:
-    ProfileListImportJob(QWidget* window, SqlDb* store, const QList<QPair<QString, QStringList>>& profiles,
+    ProfileListImportJob(QWidget* window, ProfileSession* session, const QList<QPair<QString, QStringList>>& profiles,
                          const QStringList& engineKeys);
     ~ProfileListImportJob() override;
 
-    // After finished(): true when the new profiles are stored.
+    // After finished(): true when the new profiles are stored and in the
+    // session's lists.
     bool isWritten() const { return m_isWritten; }
     bool isCancelled() const { return m_isCancelled; }
     // Their addresses, in list order.
@@ -36,10 +37,10 @@ protected:
     void cancelWork() override;
 
 private:
-    SqlDb* m_store;
+    ProfileSession* m_session;
     QList<QPair<QString, QStringList>> m_profiles;
     QStringList m_engineKeys;
-    std::unique_ptr<StoreTransaction> m_transaction;
+    std::unique_ptr<NewProfilesBatch> m_batch;
     qsizetype m_next = 0;
     QStringList m_written;
     bool m_isWritten = false;

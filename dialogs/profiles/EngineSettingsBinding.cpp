@@ -1,52 +1,46 @@
 #include "dialogs/profiles/EngineSettingsBinding.h"
 
 #include "core/store/SqlDb.h"
-#include "core/store/StoreTransaction.h"
 #include "dialogs/profiles/DialogSetSearchEngine.h"
-#include "dialogs/profiles/ProfileRecords.h"
 
 #include <QCoreApplication>
 
-namespace {
-
-const QLatin1Char kKeySeparator(',');
-
-} // namespace
-
 // One value the dialog edits: how it is read from the store, shown in the
-// dialog, taken back from it and written. The rows run in this order both
-// ways: the keys must be shown before the colours of the ticked variants.
+// dialog, taken back from it and put into the change the session writes. The
+// rows run in this order both ways: the keys must be shown before the colours
+// of the ticked variants.
 struct EngineSettingsBinding::Value
 {
     Scope scope;
     QVariant (*read)(const EngineSettingsBinding& binding);
     void (*show)(DialogSetSearchEngine& dialog, const QVariant& value);
     QVariant (*take)(const DialogSetSearchEngine& dialog);
-    bool (*write)(EngineSettingsBinding& binding, const DialogSetSearchEngine& dialog, const QVariant& loaded,
-                  const QVariant& taken);
+    void (*put)(ProfileSession::EngineSettings& change, const DialogSetSearchEngine& dialog, const QVariant& loaded,
+                const QVariant& taken);
 };
 
 const EngineSettingsBinding::Value EngineSettingsBinding::kValues[] = {
     {Scope::Profile, &EngineSettingsBinding::readProfileKeys, &EngineSettingsBinding::showKeys,
-     &EngineSettingsBinding::takeKeys, &EngineSettingsBinding::writeProfileKeys},
+     &EngineSettingsBinding::takeKeys, &EngineSettingsBinding::putKeys},
     {Scope::Profile, &EngineSettingsBinding::readColors, &EngineSettingsBinding::showColors,
-     &EngineSettingsBinding::takeColors, &EngineSettingsBinding::writeColors},
+     &EngineSettingsBinding::takeColors, &EngineSettingsBinding::putColors},
     {Scope::Group, &EngineSettingsBinding::readGroupKeys, &EngineSettingsBinding::showKeys,
-     &EngineSettingsBinding::takeKeys, &EngineSettingsBinding::writeGroupKeys},
+     &EngineSettingsBinding::takeKeys, &EngineSettingsBinding::putKeys},
 };
 
-EngineSettingsBinding::EngineSettingsBinding(SqlDb* store, Scope scope, const QString& url, const QString& group)
-    : m_store(store), m_scope(scope), m_url(url), m_group(group)
+EngineSettingsBinding::EngineSettingsBinding(ProfileSession* session, Scope scope, const QString& url,
+                                             const QString& group)
+    : m_session(session), m_scope(scope), m_url(url), m_group(group)
 {}
 
-EngineSettingsBinding EngineSettingsBinding::forProfile(SqlDb* store, const QString& url)
+EngineSettingsBinding EngineSettingsBinding::forProfile(ProfileSession* session, const QString& url)
 {
-    return EngineSettingsBinding(store, Scope::Profile, url, QString());
+    return EngineSettingsBinding(session, Scope::Profile, url, QString());
 }
 
-EngineSettingsBinding EngineSettingsBinding::forGroup(SqlDb* store, const QString& url, const QString& group)
+EngineSettingsBinding EngineSettingsBinding::forGroup(ProfileSession* session, const QString& url, const QString& group)
 {
-    return EngineSettingsBinding(store, Scope::Group, url, group);
+    return EngineSettingsBinding(session, Scope::Group, url, group);
 }
 
 void EngineSettingsBinding::load(DialogSetSearchEngine& dialog)
@@ -69,48 +63,34 @@ void EngineSettingsBinding::load(DialogSetSearchEngine& dialog)
 
 bool EngineSettingsBinding::store(const DialogSetSearchEngine& dialog)
 {
-    m_enginesChanged = false;
-    StoreTransaction transaction(m_store->database());
-    if (!transaction.isActive())
-        return false;
-    bool ok = true;
+    ProfileSession::EngineSettings change;
     for (int row = 0; row < int(std::size(kValues)); ++row) {
         const Value& value = kValues[row];
         if (value.scope == m_scope)
-            ok = ok && value.write(*this, dialog, m_loaded.value(row), value.take(dialog));
+            value.put(change, dialog, m_loaded.value(row), value.take(dialog));
     }
-    if (!transaction.finish(ok)) {
-        m_enginesChanged = false;
-        return false;
-    }
-    return true;
-}
-
-QStringList EngineSettingsBinding::profileKeys(const QString& url) const
-{
-    if (m_store->keywordsForProfile(url).isEmpty())
-        return {};
-    return m_store->fullEngineListByProject(url);
-}
-
-QStringList EngineSettingsBinding::targetProfiles(bool everyProfile) const
-{
-    return everyProfile ? m_store->profilesList() : QStringList{m_url};
+    bool ok = true;
+    if (m_scope == Scope::Profile)
+        ok = m_session->storeEngineSettings(m_url, change);
+    else if (change.keysChanged)
+        ok = m_session->setGroupEngines(m_url, m_group, change.keys);
+    m_enginesChanged = ok && change.keysChanged;
+    return ok;
 }
 
 QVariant EngineSettingsBinding::readProfileKeys(const EngineSettingsBinding& binding)
 {
-    return binding.profileKeys(binding.m_url);
+    return binding.m_session->keysOfStoredKeywords(binding.m_url);
 }
 
 QVariant EngineSettingsBinding::readGroupKeys(const EngineSettingsBinding& binding)
 {
-    return binding.m_store->engineListOfGroup(binding.m_url, binding.m_group);
+    return binding.store()->engineListOfGroup(binding.m_url, binding.m_group);
 }
 
 QVariant EngineSettingsBinding::readColors(const EngineSettingsBinding& binding)
 {
-    return binding.m_store->engineColor(binding.m_url);
+    return binding.store()->engineColor(binding.m_url);
 }
 
 void EngineSettingsBinding::showKeys(DialogSetSearchEngine& dialog, const QVariant& keys)
@@ -133,38 +113,17 @@ QVariant EngineSettingsBinding::takeColors(const DialogSetSearchEngine& dialog)
     return dialog.newEngineColor();
 }
 
-bool EngineSettingsBinding::writeProfileKeys(EngineSettingsBinding& binding, const DialogSetSearchEngine& dialog,
-                                             const QVariant& loaded, const QVariant& taken)
+void EngineSettingsBinding::putKeys(ProfileSession::EngineSettings& change, const DialogSetSearchEngine& dialog,
+                                    const QVariant& loaded, const QVariant& taken)
 {
-    const QStringList newKeys = taken.toStringList();
-    if (newKeys == loaded.toStringList())
-        return true;
-    const bool everyProfile = dialog.isApplyEnginesSettingsToAllProfiles();
-    bool ok = true;
-    for (const QString& url : binding.targetProfiles(everyProfile))
-        ok = ok && ProfileRecords::addRowsForNewKeys(binding.m_store, url, binding.profileKeys(url), newKeys);
-    const QString text = newKeys.join(kKeySeparator);
-    ok = ok && (everyProfile ? binding.m_store->setEnginesForAllProfiles(text)
-                             : binding.m_store->setEnginesForProfile(binding.m_url, text));
-    binding.m_enginesChanged = ok;
-    return ok;
+    change.keys = taken.toStringList();
+    change.keysChanged = change.keys != loaded.toStringList();
+    change.keysForEveryProfile = dialog.isApplyEnginesSettingsToAllProfiles();
 }
 
-bool EngineSettingsBinding::writeGroupKeys(EngineSettingsBinding& binding, const DialogSetSearchEngine&,
-                                           const QVariant& loaded, const QVariant& taken)
+void EngineSettingsBinding::putColors(ProfileSession::EngineSettings& change, const DialogSetSearchEngine& dialog,
+                                      const QVariant&, const QVariant& taken)
 {
-    const QStringList newKeys = taken.toStringList();
-    if (newKeys == loaded.toStringList())
-        return true;
-    binding.m_enginesChanged = binding.m_store->setEngineForGroup(binding.m_url, binding.m_group, newKeys);
-    return binding.m_enginesChanged;
-}
-
-bool EngineSettingsBinding::writeColors(EngineSettingsBinding& binding, const DialogSetSearchEngine& dialog,
-                                        const QVariant&, const QVariant& taken)
-{
-    bool ok = true;
-    for (const QString& url : binding.targetProfiles(dialog.isApplyColorForAll()))
-        ok = ok && binding.m_store->setEngineColor(url, taken.toString());
-    return ok;
+    change.colors = taken.toString();
+    change.colorsForEveryProfile = dialog.isApplyColorForAll();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/session/ProfileSession.h"
+
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
@@ -9,13 +11,13 @@ class SqlDb;
 
 // Where the values of the engine settings dialog live in the store: for a
 // profile its engine keys and its chart colours, for a keyword group its
-// engine keys. load() puts them into the dialog; store() writes what an
-// accepted dialog holds. One table of values drives both.
+// engine keys. load() puts them into the dialog; store() has the session
+// write what an accepted dialog holds. One table of values drives both.
 class EngineSettingsBinding
 {
 public:
-    static EngineSettingsBinding forProfile(SqlDb* store, const QString& url);
-    static EngineSettingsBinding forGroup(SqlDb* store, const QString& url, const QString& group);
+    static EngineSettingsBinding forProfile(ProfileSession* session, const QString& url);
+    static EngineSettingsBinding forGroup(ProfileSession* session, const QString& url, const QString& group);
 
     // The title, the ticked keys and (for a profile) the colours.
     void load(DialogSetSearchEngine& dialog);
@@ -26,10 +28,11 @@ public:
     // replaced as a whole); engine keys only when they differ from the loaded
     // ones, with result rows for the keys new to each keyword (to every
     // profile when the dialog says so). Colours of a group are not kept.
+    // The session reads a profile (or group) with new keys again.
     bool store(const DialogSetSearchEngine& dialog);
 
-    // Whether the last store() changed engine keys: the caller reloads what
-    // it shows of the profile (or of every profile).
+    // Whether the last store() changed engine keys: for every profile the
+    // caller reads the results again.
     bool enginesChanged() const { return m_enginesChanged; }
 
 private:
@@ -37,12 +40,7 @@ private:
     struct Value;
     static const Value kValues[];
 
-    EngineSettingsBinding(SqlDb* store, Scope scope, const QString& url, const QString& group);
-
-    // The engine keys a profile's keywords are checked on; none for a
-    // profile without keywords.
-    QStringList profileKeys(const QString& url) const;
-    QStringList targetProfiles(bool everyProfile) const;
+    EngineSettingsBinding(ProfileSession* session, Scope scope, const QString& url, const QString& group);
 
     static QVariant readProfileKeys(const EngineSettingsBinding& binding);
     static QVariant readGroupKeys(const EngineSettingsBinding& binding);
@@ -51,14 +49,14 @@ private:
     static void showColors(DialogSetSearchEngine& dialog, const QVariant& colors);
     static QVariant takeKeys(const DialogSetSearchEngine& dialog);
     static QVariant takeColors(const DialogSetSearchEngine& dialog);
-    static bool writeProfileKeys(EngineSettingsBinding& binding, const DialogSetSearchEngine& dialog,
-                                 const QVariant& loaded, const QVariant& taken);
-    static bool writeGroupKeys(EngineSettingsBinding& binding, const DialogSetSearchEngine& dialog,
-                               const QVariant& loaded, const QVariant& taken);
-    static bool writeColors(EngineSettingsBinding& binding, const DialogSetSearchEngine& dialog, const QVariant& loaded,
-                            const QVariant& taken);
+    // Each puts what the dialog changed into the change the session writes.
+    static void putKeys(ProfileSession::EngineSettings& change, const DialogSetSearchEngine& dialog,
+                        const QVariant& loaded, const QVariant& taken);
+    static void putColors(ProfileSession::EngineSettings& change, const DialogSetSearchEngine& dialog,
+                          const QVariant& loaded, const QVariant& taken);
+    SqlDb* store() const { return m_session->store(); }
 
-    SqlDb* m_store = nullptr;
+    ProfileSession* m_session = nullptr;
     Scope m_scope = Scope::Profile;
     QString m_url;
     QString m_group;

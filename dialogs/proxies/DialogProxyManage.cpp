@@ -4,6 +4,7 @@
 #include "core/model/Keyword.h"
 #include "core/model/KeywordProject.h"
 #include "core/model/ProxyItem.h"
+#include "core/session/ProxyService.h"
 #include "core/store/EngineKeyParts.h"
 #include "core/store/OwnedObjects.h"
 #include "core/store/SqlDb.h"
@@ -121,8 +122,8 @@ void DialogProxyManage::storeProxy(const QString& address, int port, const QStri
                                    const QString& password)
 {
     // The store keeps the first proxy of an address and port and skips later ones.
-    SqlDb::instance()->appendProxy(address, port, country, typeHttp(), statusNotChecked(), username, password,
-                                   methodCustomize());
+    ProxyService::of(SqlDb::instance())
+        ->add(address, port, country, typeHttp(), statusNotChecked(), username, password, methodCustomize());
 }
 
 void DialogProxyManage::on_pushButtonAddProxy_clicked()
@@ -158,7 +159,7 @@ void DialogProxyManage::on_pushButtonRemoveProxy_clicked()
                            QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
         return;
     for (const QTreeWidgetItem* row : selected)
-        SqlDb::instance()->removeProxy(row->text(AddressColumn), row->text(PortColumn).toInt());
+        ProxyService::of(SqlDb::instance())->remove(row->text(AddressColumn), row->text(PortColumn).toInt());
     // A country whose last proxy went is no area any more.
     refreshFromStore();
 }
@@ -173,7 +174,7 @@ void DialogProxyManage::on_pushButtonRemoveAllCustomizedProxy_clicked()
         const OwnedObjects<ProxyItem> proxies(store->loadProxies());
         for (const ProxyItem* proxy : proxies) {
             if (proxy->method == methodCustomize())
-                store->removeProxy(proxy->address, proxy->port);
+                ProxyService::of(store)->remove(proxy->address, proxy->port);
         }
     }
     refreshFromStore();
@@ -285,12 +286,12 @@ void DialogProxyManage::showBoundAreaInEveryRow(const QString& area, const QStri
 bool DialogProxyManage::moveEntry(const QString& entry, const QString& fromArea, const QString& toArea)
 {
     SqlDb* store = SqlDb::instance();
+    ProxyService* proxies = ProxyService::of(store);
     bool written = true;
     if (!fromArea.isEmpty())
-        written = store->updateProxyAreaAssigned(
-            ProxyAreaValue::withoutFirst(store->enginesForProxyCountry(fromArea), entry), fromArea);
-    return store->updateProxyAreaAssigned(ProxyAreaValue::appended(store->enginesForProxyCountry(toArea), entry),
-                                          toArea) &&
+        written = proxies->setAreaEntries(ProxyAreaValue::withoutFirst(store->enginesForProxyCountry(fromArea), entry),
+                                          fromArea);
+    return proxies->setAreaEntries(ProxyAreaValue::appended(store->enginesForProxyCountry(toArea), entry), toArea) &&
            written;
 }
 
@@ -321,7 +322,7 @@ void DialogProxyManage::on_pushButtonClearAssignedProxy_clicked()
     const QString area = boundArea(row);
     if (!area.isEmpty()) {
         SqlDb* store = SqlDb::instance();
-        if (!store->updateProxyAreaAssigned(
+        if (!ProxyService::of(store)->setAreaEntries(
                 ProxyAreaValue::withoutFirst(store->enginesForProxyCountry(area), areaEntryOf(row)), area)) {
             relistEngines();
             return;
@@ -341,7 +342,7 @@ void DialogProxyManage::on_pushButtonSetProxyAreaForAll_clicked()
         for (const QString& key : store->fullEngineListByProject(url))
             entries.append(ProxyAreaValue::entry(url, key));
     }
-    if (!store->setProxyAreaForAll(entries.join(QLatin1Char(',')), area)) {
+    if (!ProxyService::of(store)->setAreaForAll(entries.join(QLatin1Char(',')), area)) {
         relistEngines();
         return;
     }
@@ -350,7 +351,7 @@ void DialogProxyManage::on_pushButtonSetProxyAreaForAll_clicked()
 
 void DialogProxyManage::on_pushButtonResetAll_clicked()
 {
-    if (!SqlDb::instance()->clearAllAssignedArea()) {
+    if (!ProxyService::of(SqlDb::instance())->clearAllAreas()) {
         relistEngines();
         return;
     }
@@ -384,7 +385,7 @@ void DialogProxyManage::slotFinishCheckStatus()
 
 void DialogProxyManage::updateProxyStatus(QString address, int port, QString status)
 {
-    SqlDb::instance()->updateProxyStatus(address, port, status);
+    ProxyService::of(SqlDb::instance())->setStatus(address, port, status);
     loadProxies();
 }
 

@@ -3,6 +3,7 @@
 
 #include "core/catalog/EngineLabels.h"
 #include "core/options/ProgramOptions.h"
+#include "core/session/ProfileSession.h"
 #include "core/store/SqlDb.h"
 #include "dialogs/competitors/DialogCompetitorManager.h"
 #include "dialogs/summary/KeywordsSummaryTable.h"
@@ -81,6 +82,7 @@ private:
     QStringList competitorsStored() const;
 
     std::unique_ptr<AnalysisFixture> m_fixture;
+    std::unique_ptr<ProfileSession> m_session;
 };
 
 void TestDialogCompetitorManager::init()
@@ -91,6 +93,7 @@ void TestDialogCompetitorManager::init()
 
 void TestDialogCompetitorManager::cleanup()
 {
+    m_session.reset();
     m_fixture.reset();
     const QString problems = StrictSeam::end();
     QVERIFY2(problems.isEmpty(), qPrintable(problems));
@@ -99,7 +102,9 @@ void TestDialogCompetitorManager::cleanup()
 
 std::unique_ptr<DialogCompetitorManager> TestDialogCompetitorManager::openManager()
 {
-    auto dialog = std::make_unique<DialogCompetitorManager>(nullptr);
+    m_session = std::make_unique<ProfileSession>(m_fixture->store());
+    m_session->loadProfiles();
+    auto dialog = std::make_unique<DialogCompetitorManager>(m_session.get(), nullptr);
     dialog->show();
     if (!QTest::qWaitFor([&dialog] { return !dialog->isRefreshing(); }, 10000))
         qWarning("the table was still filling after 10 s");
@@ -449,7 +454,9 @@ void TestDialogCompetitorManager::closingWhileFillingIsSafe()
     m_fixture->addProfile(kSite, {kGoogle}, {kRival});
     for (int index = 0; index < 400; ++index)
         m_fixture->addKeyword(kSite, QStringLiteral("keyword %1").arg(index));
-    auto dialog = std::make_unique<DialogCompetitorManager>(nullptr);
+    m_session = std::make_unique<ProfileSession>(m_fixture->store());
+    m_session->loadProfiles();
+    auto dialog = std::make_unique<DialogCompetitorManager>(m_session.get(), nullptr);
     // The table fills between events, under a busy indicator.
     QVERIFY(dialog->isRefreshing());
     QCOMPARE(QApplication::overrideCursor()->shape(), Qt::WaitCursor);

@@ -4,6 +4,7 @@
 #include "charts/ColorItem.h"
 #include "charts/KeywordNode.h"
 #include "core/model/EngineItem.h"
+#include "core/session/ProfileSession.h"
 #include "core/store/SqlDb.h"
 #include "tests/charts/ChartFixture.h"
 
@@ -427,6 +428,10 @@ void TestChartData::generatingAgainReplacesTheChart()
 void TestChartData::pointNotesReachSceneAndStore()
 {
     ChartScene scene;
+    // A result row's note is written through the session the scene follows.
+    ProfileSession session(m_fixture->store());
+    scene.setSession(&session);
+    QSignalSpy announced(&session, &ProfileSession::resultNoteChanged);
     drawSeededKeyword(scene);
     QSignalSpy reactived(&scene, &ChartScene::noteReactived);
     KeywordNode* node = nodeOfDay(scene.getLines().at(0), QDate(2024, 1, 11));
@@ -438,6 +443,7 @@ void TestChartData::pointNotesReachSceneAndStore()
                       QStringLiteral("USA_English"), QStringLiteral("2024-01-11 10:00:00"));
     QCOMPARE(m_fixture->store()->noteForKeyword(siteA, QStringLiteral("k1"), QDate(2024, 1, 11)),
              QStringLiteral("row note"));
+    QCOMPARE(announced.count(), 1);
 }
 
 void TestChartData::profileChartAveragesEachDay()

@@ -3,11 +3,12 @@
 // engine settings dialog edits for a profile or a keyword group.
 
 #include "core/ProgramClock.h"
+#include "core/session/ProfileRecords.h"
+#include "core/session/ProfileSession.h"
 #include "core/store/SqlDb.h"
 #include "dialogs/profiles/DialogNewProject.h"
 #include "dialogs/profiles/DialogSetSearchEngine.h"
 #include "dialogs/profiles/EngineSettingsBinding.h"
-#include "dialogs/profiles/ProfileRecords.h"
 #include "gui/ModalSeam.h"
 #include "tests/profiledialogs/ChooserDriver.h"
 #include "tests/profiledialogs/StrictSeam.h"
@@ -57,12 +58,14 @@ private:
 
     std::unique_ptr<StoreFixture> m_fixture;
     SqlDb* m_store = nullptr;
+    std::unique_ptr<ProfileSession> m_session;
 };
 
 void ProfileRecordsTest::init()
 {
     m_fixture = std::make_unique<StoreFixture>();
     m_store = m_fixture->openStore(m_fixture->defaultDataFile());
+    m_session = std::make_unique<ProfileSession>(m_store);
     ProgramClock::startAt(kNow);
     StrictSeam::begin();
 }
@@ -72,6 +75,7 @@ void ProfileRecordsTest::cleanup()
     ProgramClock::reset();
     const QString seamProblems = StrictSeam::end();
     const int criticals = m_fixture->criticals.size();
+    m_session.reset();
     m_store = nullptr;
     m_fixture.reset();
     QVERIFY2(seamProblems.isEmpty(), qPrintable(seamProblems));
@@ -166,7 +170,7 @@ void ProfileRecordsTest::colorsSurviveOpeningAndClosingTheSettingsDialog()
     const QString colors = QStringLiteral("Google_USA_English:#ff0000,Bing_Canada_French:#00ff00");
     storeProfile(url, {"seo"}, {kGoogle, kBing}, colors);
 
-    EngineSettingsBinding binding = EngineSettingsBinding::forProfile(m_store, url);
+    EngineSettingsBinding binding = EngineSettingsBinding::forProfile(m_session.get(), url);
     const auto dialog = openSettings(binding);
     QVERIFY(dialog);
     QCOMPARE(dialog->findChild<QLabel*>(QStringLiteral("labelTitle"))->text(),
@@ -190,7 +194,7 @@ void ProfileRecordsTest::moreVariantsGiveEveryKeywordRows()
     const QString url = QStringLiteral("www.example.com");
     storeProfile(url, {"seo", "tools"}, {kGoogle, kBing}, QStringLiteral("Bing_Canada_French:#00ff00"));
 
-    EngineSettingsBinding binding = EngineSettingsBinding::forProfile(m_store, url);
+    EngineSettingsBinding binding = EngineSettingsBinding::forProfile(m_session.get(), url);
     const auto dialog = openSettings(binding);
     QVERIFY(dialog);
     const ChooserDriver chooser(dialog.get(), "treeWidgetEngineList", "treeWidgetSettingEngines");
@@ -219,7 +223,7 @@ void ProfileRecordsTest::applyingToEveryProfile()
     storeProfile(QStringLiteral("two.example"), {"tea"}, {kBing}, QStringLiteral("Bing_Canada_French:#0000ff"));
     storeProfile(QStringLiteral("empty.example"), {}, {kBing});
 
-    EngineSettingsBinding binding = EngineSettingsBinding::forProfile(m_store, QStringLiteral("one.example"));
+    EngineSettingsBinding binding = EngineSettingsBinding::forProfile(m_session.get(), QStringLiteral("one.example"));
     const auto dialog = openSettings(binding);
     QVERIFY(dialog);
     ChooserDriver(dialog.get(), "treeWidgetEngineList", "treeWidgetSettingEngines").toggle(kYahoo);
@@ -251,7 +255,7 @@ void ProfileRecordsTest::groupKeysAreStoredWhenChanged()
     storeProfile(url, {"seo"}, {kGoogle}, QStringLiteral("Google_USA_English:#ff0000"));
     QVERIFY(m_store->setEngineForGroup(url, QStringLiteral("Shop <b>"), {kBing}));
 
-    EngineSettingsBinding binding = EngineSettingsBinding::forGroup(m_store, url, QStringLiteral("Shop <b>"));
+    EngineSettingsBinding binding = EngineSettingsBinding::forGroup(m_session.get(), url, QStringLiteral("Shop <b>"));
     const auto dialog = openSettings(binding);
     QVERIFY(dialog);
     QCOMPARE(dialog->findChild<QLabel*>(QStringLiteral("labelTitle"))->text(),

@@ -1,4 +1,4 @@
-#include "dialogs/profiles/ProfileRecords.h"
+#include "core/session/ProfileRecords.h"
 
 #include "core/ProgramClock.h"
 #include "core/model/EngineItem.h"
