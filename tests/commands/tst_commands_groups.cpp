@@ -30,6 +30,7 @@ private slots:
     void newGroupName();
     void newGroupOnlyInGroupViewOnAProfile_data();
     void newGroupOnlyInGroupViewOnAProfile();
+    void removingNeedsAGroupItem();
     void removingAGroupKeepsItsKeywords();
     void selectedKeywordsGoIntoTheChosenGroupInSelectionOrder();
     void movingRefusals_data();
@@ -39,6 +40,13 @@ private slots:
     void competitorAddressIsStored();
 
 private:
+    // The profiles' group lists and each keyword's group.
+    QStringList storedGroupState() const
+    {
+        return m_bench.column(QStringLiteral("SELECT pro_url || '|' || IFNULL(groupname, '') FROM projects ORDER BY 1")) +
+               m_bench.column(QStringLiteral("SELECT pro_id || '|' || keyword_name || '|' || IFNULL(groupname, '') "
+                                             "FROM keywords ORDER BY 1"));
+    }
     QStringList storedGroupsOf(const QString& url) const
     {
         return m_bench.store->groupListFromProfile(url).split(QLatin1Char('#'), Qt::SkipEmptyParts);
@@ -102,20 +110,40 @@ void TestGroupCommands::newGroupOnlyInGroupViewOnAProfile_data()
 {
     QTest::addColumn<bool>("groupView");
     QTest::addColumn<QString>("title");
-    QTest::newRow("flat view") << false << "Not in Group View";
-    QTest::newRow("keyword current") << true << "Selection Error";
+    QTest::addColumn<QString>("text");
+    QTest::newRow("flat view") << false << "Not in Group View"
+                               << "You are not in Group View now, please switch to Group View first (go to "
+                                  "View->Keywords in Group)!";
+    QTest::newRow("keyword current") << true << "Selection Error"
+                                     << "You are not selecting a profile. Please select a profile to add new keyword "
+                                        "group!";
 }
 
 void TestGroupCommands::newGroupOnlyInGroupViewOnAProfile()
 {
     QFETCH(bool, groupView);
     QFETCH(QString, title);
+    QFETCH(QString, text);
     m_bench.selection->groupView = groupView;
     m_bench.selection->pointAtKeyword(0, red);
     ModalSeam::queueAnswer(QMessageBox::Ok);
     m_commands->addGroup();
     QCOMPARE(CommandBench::titles(), QStringList{title});
+    QCOMPARE(ModalSeam::lastCall().text, text);
     QCOMPARE(storedGroupsOf(shop), QStringList{mainGroup});
+}
+
+void TestGroupCommands::removingNeedsAGroupItem()
+{
+    QVERIFY(m_bench.session->moveKeywordsToGroup(shop, {blue}, mainGroup));
+    m_bench.selection->pointAtKeyword(0, blue, mainGroup);
+    const QStringList before = storedGroupState();
+    ModalSeam::queueAnswer(QMessageBox::Ok);
+    m_commands->removeGroup();
+    QCOMPARE(CommandBench::titles(), QStringList{QStringLiteral("Not a Keyword Group")});
+    QCOMPARE(ModalSeam::lastCall().text,
+             QStringLiteral("This is not a keyword group. Please select the keyword group you want to delete."));
+    QCOMPARE(storedGroupState(), before);
 }
 
 void TestGroupCommands::removingAGroupKeepsItsKeywords()
@@ -154,19 +182,25 @@ void TestGroupCommands::selectedKeywordsGoIntoTheChosenGroupInSelectionOrder()
 
 void TestGroupCommands::movingRefusals_data()
 {
-    QTest::addColumn<QList<Item>>("selected");
+    QTest::addColumn<QList<Item>>("selected"); // the first one is current
     QTest::addColumn<bool>("takingOut");
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("text");
-    QTest::newRow("group selected") << QList<Item>{{Kind::Keyword, red, 0, false}, {Kind::Group, mainGroup, 0, false}}
-                                    << false << "Not a Keyword"
-                                    << "Please make sure you are not selecting a profile or group item!";
-    QTest::newRow("keyword of another profile")
-        << QList<Item>{{Kind::Keyword, red, 0, false}, {Kind::Keyword, "widgets", 1, false}} << false
-        << "Selection Error" << "Please select keywords of one profile only!";
-    QTest::newRow("taking out a keyword in no group") << QList<Item>{{Kind::Keyword, red, 0, false}} << true
-                                                      << "Not in a Group"
-                                                      << "Please make sure all the keywords are in a group!";
+    const QString notKeyword = QStringLiteral("Please make sure you are not selecting a profile or group item!");
+    QTest::newRow("profile among them") << QList<Item>{{Kind::Keyword, blue, 0, false}, {Kind::Profile, shop, 0, false}}
+                                        << false << "Not a Keyword" << notKeyword;
+    QTest::newRow("group among them") << QList<Item>{{Kind::Keyword, red, 0, true}, {Kind::Group, mainGroup, 0, false}}
+                                      << true << "Not a Keyword" << notKeyword;
+    // The commands store under the current profile: another profile's
+    // keyword would move a namesake of this one.
+    QTest::newRow("two profiles") << QList<Item>{{Kind::Keyword, red, 0, false}, {Kind::Keyword, "widgets", 1, false}}
+                                  << false << "Selection Error" << "Please select keywords of one profile only!";
+    QTest::newRow("one not in a group") << QList<Item>{{Kind::Keyword, red, 0, true}, {Kind::Keyword, blue, 0, false}}
+                                        << true << "Not in a Group"
+                                        << "Please make sure all the keywords are in a group!";
+    QTest::newRow("profile without groups")
+        << QList<Item>{{Kind::Keyword, "widgets", 1, false}} << false << "No Group"
+        << "There is not any group in profile bluewidget.net, please add a new group for profile first!";
 }
 
 void TestGroupCommands::movingRefusals()
@@ -175,13 +209,16 @@ void TestGroupCommands::movingRefusals()
     QFETCH(bool, takingOut);
     QFETCH(QString, title);
     QFETCH(QString, text);
-    m_bench.selection->pointAtKeyword(0, red);
+    QVERIFY(m_bench.session->moveKeywordsToGroup(shop, {red}, mainGroup));
+    const Item& current = selected.constFirst();
+    m_bench.selection->pointAtKeyword(current.profileRow, current.name, current.inGroup ? mainGroup : QString());
     m_bench.selection->selected = selected;
+    const QStringList before = storedGroupState();
     ModalSeam::queueAnswer(QMessageBox::Ok);
     m_commands->moveSelectedKeywords(takingOut);
     QCOMPARE(CommandBench::titles(), QStringList{title});
     QCOMPARE(ModalSeam::lastCall().text, text);
-    QVERIFY(m_bench.store->keywordsListInGroup(shop, mainGroup).isEmpty());
+    QCOMPARE(storedGroupState(), before);
 }
 
 void TestGroupCommands::extraInformationIsAskedWithTheOldText_data()

@@ -23,6 +23,8 @@ private slots:
     void selectedKeywordsAreRemovedAfterTheQuestion();
     void selectionsThatCannotGoRemoveNothing_data();
     void selectionsThatCannotGoRemoveNothing();
+    void confirmationListsFewerThanThirty_data();
+    void confirmationListsFewerThanThirty();
     void runningCheckRefusesWithItsBox();
 
 private:
@@ -115,6 +117,40 @@ void TestKeywordCommands::selectionsThatCannotGoRemoveNothing()
     QCOMPARE(ModalSeam::lastCall().text, text);
     QCOMPARE(m_bench.storedKeywordsOf(shop), QStringList({blue, red}));
     QCOMPARE(m_bench.storedKeywordsOf(net), QStringList{QStringLiteral("widgets")});
+}
+
+void TestKeywordCommands::confirmationListsFewerThanThirty_data()
+{
+    QTest::addColumn<int>("selected");
+    QTest::newRow("29 listed") << 29;
+    QTest::newRow("30 not listed") << 30;
+}
+
+void TestKeywordCommands::confirmationListsFewerThanThirty()
+{
+    QFETCH(int, selected);
+    QStringList numbered;
+    for (int number = 0; number < 32; ++number)
+        numbered.append(QStringLiteral("k%1").arg(number, 2, 10, QLatin1Char('0')));
+    QVERIFY(m_bench.session->addKeywords(net, numbered, {google}));
+    const QStringList names = numbered.mid(0, selected);
+    m_bench.selection->pointAtKeyword(1, names.constFirst());
+    m_bench.selection->selected.clear();
+    for (const QString& name : names)
+        m_bench.selection->selected.append({Kind::Keyword, name, 1, false});
+
+    ModalSeam::queueAnswer(QMessageBox::Yes);
+    m_commands->removeSelectedKeywords();
+    const QString list = selected < 30 ? names.join(QLatin1Char('\n')) : QString();
+    QCOMPARE(ModalSeam::lastCall().text, QStringLiteral("Are you sure you want to remove these keywords:\n") + list);
+    QCOMPARE(m_bench.storedKeywordsOf(net).size(), 33 - selected);
+    QCOMPARE(m_bench.column(QStringLiteral("SELECT COUNT(*) FROM engines WHERE pro_url=?"), {net}).value(0).toInt(),
+             33 - selected);
+    // The keywords left carry their new places.
+    const QList<Keyword*> kept = m_bench.session->profileAt(1)->keywords();
+    QCOMPARE(kept.size(), 33 - selected);
+    for (int place = 0; place < kept.size(); ++place)
+        QCOMPARE(kept.at(place)->engines().constFirst()->keywordIndex, place);
 }
 
 void TestKeywordCommands::runningCheckRefusesWithItsBox()
