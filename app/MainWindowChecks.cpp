@@ -18,7 +18,7 @@
 
 bool MainWindow::isNoProxyAssigned() const
 {
-    return SqlDb::instance()->allAssignedAreaString().isEmpty();
+    return m_guard->isNoProxyAssigned();
 }
 
 bool MainWindow::refusedWhileChecking()

@@ -67,9 +67,15 @@ bool CommandGuard::refusedChangeWhileChecking()
     return true;
 }
 
+bool CommandGuard::isNoProxyAssigned() const
+{
+    return m_session->store()->allAssignedAreaString().isEmpty();
+}
+
 bool CommandGuard::refusedByProxyGuard()
 {
-    if (!m_options->getIsProxyMode() || !m_session->store()->allAssignedAreaString().isEmpty())
+    // It asks whether any proxy has any area, not about the engines concerned.
+    if (!m_options->getIsProxyMode() || !isNoProxyAssigned())
         return false;
     ModalSeam::warning(m_parent, tr("Proxy Area Assigned Warning"), proxyInstruction, QMessageBox::Ok);
     return true;

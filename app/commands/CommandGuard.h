@@ -37,6 +37,8 @@ public:
     // are refused with a box: the run's results must land in the items it
     // was started on.
     bool refusedChangeWhileChecking();
+    // No stored proxy has any area assigned.
+    bool isNoProxyAssigned() const;
     // In proxy mode with no engine variant given a proxy area, the warning
     // box; true when the check must not start.
     bool refusedByProxyGuard();
