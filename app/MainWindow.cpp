@@ -5,6 +5,7 @@
 #include "app/ScheduleThread.h"
 #include "app/StoredResultBatch.h"
 #include "app/SummaryBestRanks.h"
+#include "app/SummaryTableModel.h"
 #include "charts/ChartScene.h"
 #include "charts/ChartView.h"
 #include "config/ProgramVersion.h"
@@ -33,7 +34,6 @@
 #include <QHeaderView>
 #include <QLoggingCategory>
 #include <QProgressDialog>
-#include <QStandardItemModel>
 #include <QThreadPool>
 #include <QTimer>
 #include <QToolButton>
@@ -108,7 +108,6 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), ui(new Ui_MainWin
     ui->treeWidgetKeyword->resizeColumnToContents(0);
     ui->treeWidgetKeyword->resizeColumnToContents(1);
     restoreLastCategory();
-    summaryProfileRow = -2;
 }
 
 const QList<KeywordProject*>& MainWindow::keywordProjects() const
@@ -120,6 +119,9 @@ void MainWindow::createCheckService()
 {
     SqlDb* store = SqlDb::instance();
     m_session = new ProfileSession(store, this);
+    // Made before the window follows the session: the summary drops the
+    // objects a change frees before the window's views read it again.
+    m_summaryModel = new SummaryTableModel(m_session, options, this);
     connect(m_session, &ProfileSession::profilesReset, this, &MainWindow::refillProfileTree);
     connect(m_session, &ProfileSession::profileAdded, this, &MainWindow::followProfileAdded);
     connect(m_session, &ProfileSession::profileAboutToBeRemoved, this, &MainWindow::followProfileAboutToBeRemoved);
@@ -179,10 +181,16 @@ void MainWindow::createSummary()
     connect(summaryInfoBar, &SummaryInfoBar::quickPrint, this, &MainWindow::on_toolButtonQuickKeywordPrint_clicked);
     ui->splitter->addWidget(ui->graphFrame);
 
-    summaryModel = new QStandardItemModel(this);
-    m_bestRanks = new SummaryBestRanks(SqlDb::instance(), this);
-    connect(m_bestRanks, &SummaryBestRanks::filled, this, &MainWindow::sortAfterBestRanks);
-    summaryTable = new KeywordsSummaryTable(summaryModel);
+    connect(m_summaryModel->bestRanks(), &SummaryBestRanks::filled, this, &MainWindow::sortAfterBestRanks);
+    summaryTable = new KeywordsSummaryTable(m_summaryModel);
+    // Every build of the table, whoever asked for it, gets its column
+    // widths and order; a large one shows the wait cursor meanwhile.
+    connect(m_summaryModel, &QAbstractItemModel::modelAboutToBeReset, this,
+            [] { QApplication::setOverrideCursor(Qt::WaitCursor); });
+    connect(m_summaryModel, &QAbstractItemModel::modelReset, this, [this] {
+        QApplication::restoreOverrideCursor();
+        finishSummaryColumns();
+    });
     summaryTable->setMinimumHeight(150);
     // A new table lists its keywords from A to Z (Qt's header would start
     // with Z to A) until the user sorts by another column.

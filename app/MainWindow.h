@@ -46,14 +46,12 @@ class Report;
 class QMenu;
 class QProgressDialog;
 class QPushButton;
-class QStandardItem;
-class QStandardItemModel;
 class QTreeWidgetItem;
 class QToolButton;
 class ScheduleItem;
 class ScheduleThread;
-class SummaryBestRanks;
 class SummaryInfoBar;
+class SummaryTableModel;
 class Ui_MainWindow;
 
 // The program's one top-level window. Its code is split by concern:
@@ -441,32 +439,14 @@ private:
     // when it is not shown there.
     QRect chartPlaceIn(const QWidget* frame) const;
 
-    // The summary of a profile or group (MainWindowSummary.cpp).
-    void showKeywordsSummaryInTable(QList<Keyword*> keywords);
-    // Clears the model and gives it its header row for the current profile;
-    // the header items, in column order.
-    QList<QStandardItem*> fillSummaryTableHeaders();
-    // The engine keys the header shows, in engine order.
-    QStringList summaryEngineKeys(const KeywordProject* profile) const;
-    void fillSummaryRows(const QList<Keyword*>& keywords, int columnCount);
+    // The summary of a profile or group (MainWindowSummary.cpp): the
+    // profile's when group is empty.
+    void showKeywordsSummaryInTable(const QString& group);
     void showSummaryView();
+    // The column widths and the order after every build of the table.
     void finishSummaryColumns();
-    // The rank and change cells of one keyword's engine variant.
-    struct SummaryCellsOfItem
-    {
-        QStandardItem* rank = nullptr;
-        QStandardItem* change = nullptr;
-    };
-    SummaryCellsOfItem summaryCells(const EngineItem* item) const;
-    // A "Best" cell, empty until the best ranks are filled in.
-    QStandardItem* newBestCell(const EngineItem* item) const;
     // Sorts again by a "Best" column once its cells have their values.
     void sortAfterBestRanks();
-    QStandardItem* summaryKeywordCell(const Keyword* keyword, const QList<EngineItem*>& items) const;
-    // Updates the row of a stored result when the summary shows its keyword.
-    void updateSummaryRow(EngineItem* item, const QHash<QString, int>& rowOfKeyword);
-    QHash<QString, int> summaryRowOfKeyword() const;
-    static int columnNumForEngine(const QString& engineKey, const QStringList& keys);
 
     // The keyword view (MainWindowDetail.cpp).
     void showKeywordView(QTreeWidgetItem* item);
@@ -502,8 +482,7 @@ private:
     GroupCommands* m_groupCommands = nullptr;
     CheckCommands* m_checkCommands = nullptr;
     KeywordsSummaryTable* summaryTable = nullptr;
-    QStandardItemModel* summaryModel = nullptr;
-    bool summaryValueMode = false;
+    SummaryTableModel* m_summaryModel = nullptr;
     SummaryInfoBar* summaryInfoBar = nullptr;
     QFrame* summaryFrame = nullptr;
     int lastOptionsPage = 0;
@@ -538,11 +517,6 @@ private:
     // The keyword the keyword view shows and its text.
     QString currentKeywordText;
     QPointer<Keyword> m_shownKeyword;
-    // The profile whose table the summary model holds, the keyword names of
-    // its rows and the column of each engine key's rank cell.
-    QString m_summaryProfileUrl;
-    QHash<QString, int> m_summaryColumnOfKey;
-    SummaryBestRanks* m_bestRanks = nullptr;
     StoredResultBatch* m_storedResults = nullptr;
     // The bar repaints itself at once on each change of its percentage;
     // a fast run moves it at the views' pace instead.
@@ -552,10 +526,8 @@ private:
     // the end of a check); the summary writes its legend there otherwise.
     bool m_keepStatusLine = false;
     bool m_writeSummaryLegend = true;
-    bool summaryUpdatedToday = false;
     int keywordColumnWidth = 0;
     int extraInfoColumnWidth = 0;
-    int summaryProfileRow = -2;
     int updateScope = 1;
 
     // A data load asked for while a check ran; it runs when the check ends.

@@ -6,7 +6,7 @@
 #include "app/ProfileTreeWidget.h"
 #include "app/RankCells.h"
 #include "app/RankTableWidget.h"
-#include "app/SummaryBestRanks.h"
+#include "app/SummaryTableModel.h"
 #include "core/catalog/EngineImages.h"
 #include "core/model/EngineItem.h"
 #include "core/model/Keyword.h"
@@ -21,7 +21,6 @@
 #include "ui_MainWindow.h"
 
 #include <QHeaderView>
-#include <QStandardItemModel>
 
 #include <utility>
 
@@ -71,25 +70,15 @@ void MainWindow::showKeywordsDetail()
     const bool isGroup = ProfileTreeWidget::isKind(item, Kind::Group);
     if (!item->parent() && !isGroup) {
         const int row = tree->indexOfTopLevelItem(item);
-        KeywordProject* profile = profileAt(row);
-        if (!profile)
+        if (!profileAt(row))
             return;
-        showKeywordsSummaryInTable(profile->keywords());
-        summaryProfileRow = row;
+        showKeywordsSummaryInTable(QString());
         return;
     }
     if (isGroupView() && isGroup) {
-        const KeywordProject* profile = currentProfile();
-        if (!profile || !item->parent())
+        if (!currentProfile() || !item->parent())
             return;
-        const QStringList names = SqlDb::instance()->keywordsListInGroup(item->parent()->text(0), item->text(0));
-        summaryProfileRow = -2;
-        QList<Keyword*> inGroup;
-        for (Keyword* keyword : profile->keywords()) {
-            if (names.contains(keyword->name(), Qt::CaseInsensitive))
-                inGroup.append(keyword);
-        }
-        showKeywordsSummaryInTable(inGroup);
+        showKeywordsSummaryInTable(item->text(0));
         return;
     }
     if (item->parent() && item->childCount() == 0 && !isGroup)
@@ -196,22 +185,16 @@ void MainWindow::updateDetailRow(EngineItem* item)
 
 void MainWindow::followStoredResults(const QList<EngineItem*>& items)
 {
-    const QHash<QString, int> rowOfKeyword = summaryRowOfKeyword();
-    for (EngineItem* item : items) {
-        updateSummaryRow(item, rowOfKeyword);
+    m_summaryModel->showStoredResults(items);
+    for (EngineItem* item : items)
         updateDetailRow(item);
-    }
 }
 
 void MainWindow::forgetShownData()
 {
     m_shownKeyword = nullptr;
     ui->tableWidgetDetail->setRowCount(0);
-    m_bestRanks->clear();
-    summaryModel->clear();
-    m_summaryProfileUrl.clear();
-    m_summaryColumnOfKey.clear();
-    summaryProfileRow = -2;
+    m_summaryModel->clear();
 }
 
 QString MainWindow::extraInfoForKeyword() const

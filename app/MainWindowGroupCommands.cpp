@@ -3,12 +3,12 @@
 // and the extra information edited in place in the summary.
 #include "app/MainWindow.h"
 
+#include "app/SummaryTableModel.h"
 #include "app/commands/GroupCommands.h"
 #include "core/options/ProgramOptions.h"
 #include "dialogs/summary/KeywordsSummaryTable.h"
 
 #include <QLineEdit>
-#include <QStandardItemModel>
 
 void MainWindow::on_action_Add_a_Group_triggered()
 {
@@ -54,8 +54,8 @@ void MainWindow::slotEditExtraInfoFinished(QWidget* editor)
     const QModelIndex edited = summaryTable->currentIndex();
     if (!lineEdit || !edited.isValid() || edited.column() != 1)
         return;
-    const QStandardItem* keywordCell = summaryModel->item(edited.row(), 0);
-    if (!keywordCell || m_summaryProfileUrl.isEmpty())
+    const QString keyword = m_summaryModel->keywordAt(edited.row());
+    if (keyword.isEmpty() || m_summaryModel->profileUrl().isEmpty())
         return;
-    m_groupCommands->storeKeywordExtraInfo(m_summaryProfileUrl, keywordCell->text(), lineEdit->text());
+    m_groupCommands->storeKeywordExtraInfo(m_summaryModel->profileUrl(), keyword, lineEdit->text());
 }

@@ -98,8 +98,6 @@ void MainWindow::showLoadProgress(int loaded)
 
 void MainWindow::finishLoading()
 {
-    // Every result object is new: a summary built before shows old ones.
-    summaryProfileRow = -2;
     if (m_loadKind == LoadKind::Refresh)
         loadProfileCategoryList();
     QApplication::restoreOverrideCursor();

@@ -4,6 +4,7 @@
 #include "app/MainWindow.h"
 
 #include "app/SummaryPictureSize.h"
+#include "app/SummaryTableModel.h"
 #include "app/commands/ReportCommands.h"
 #include "core/options/ProgramOptions.h"
 #include "core/session/ProfileSession.h"
@@ -88,7 +89,7 @@ QuickPrintViews MainWindow::quickPrintViews()
     views.chartPlace = [this] { return chartPlaceIn(ui->frameDetailView); };
     views.chartStart = [this] { return ChartRanges::startDate(chartRange, ProgramClock::today()); };
     views.summaryPicture = [this](const KeywordProject* profile) { return summaryPicture(profile); };
-    views.summaryIsOfToday = [this] { return summaryUpdatedToday; };
+    views.summaryIsOfToday = [this] { return m_summaryModel->allCheckedToday(); };
     return views;
 }
 

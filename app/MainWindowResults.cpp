@@ -6,6 +6,7 @@
 #include "app/AutoReportExporter.h"
 #include "app/LogVerbosity.h"
 #include "app/PopupMessage.h"
+#include "app/SummaryTableModel.h"
 #include "core/ProgramClock.h"
 #include "core/model/EngineItem.h"
 #include "core/model/Keyword.h"
@@ -15,6 +16,7 @@
 #include "core/session/ProfileSession.h"
 #include "core/session/ResultWriteQueue.h"
 #include "core/store/SqlDb.h"
+#include "dialogs/summary/KeywordsSummaryTable.h"
 #include "gui/ModalSeam.h"
 #include "platform/DesktopOpener.h"
 
@@ -23,6 +25,7 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDebug>
+#include <QHeaderView>
 #include <QIcon>
 #include <QTimer>
 
@@ -126,9 +129,12 @@ void MainWindow::finishRun(int unstoredResults)
 void MainWindow::showStoredResultsAfterRun()
 {
     updateTarget = 0;
-    summaryProfileRow = -2;
-    // The views show the new ranks; the status line keeps telling how the
-    // update ended.
+    // The views have followed every stored result; only the order of a table
+    // sorted by a rank may be out of date. The status line keeps telling how
+    // the update ended.
+    const QHeaderView* header = summaryTable->horizontalHeader();
+    if (summaryTable->isSortingEnabled() && header->sortIndicatorSection() > 0)
+        summaryTable->sortByColumn(header->sortIndicatorSection(), header->sortIndicatorOrder());
     m_keepStatusLine = true;
     showKeywordsDetail();
     runPendingReload();
@@ -230,7 +236,7 @@ void MainWindow::showDelayedWritesDone(int written)
     if (!isCheckRunning()) {
         ui->labelKeyCheckProcess->setText(text);
         // The views read what the file holds now.
-        summaryProfileRow = -2;
+        m_summaryModel->markOutOfDate();
         m_keepStatusLine = true;
         showKeywordsDetail();
     }

@@ -5,6 +5,7 @@
 #include "app/MainWindow.h"
 
 #include "app/ProfileTreeWidget.h"
+#include "app/SummaryTableModel.h"
 #include "core/model/Keyword.h"
 #include "core/model/KeywordProject.h"
 #include "core/options/ProgramOptions.h"
@@ -187,7 +188,6 @@ void MainWindow::on_actionKeywords_In_Group_triggered()
 
 void MainWindow::refreshViewsAfterTreeChange()
 {
-    summaryProfileRow = -2;
     showKeywordsDetail();
 }
 
@@ -200,7 +200,7 @@ void MainWindow::followProfileAdded(KeywordProject* profile, int row)
 
 void MainWindow::followProfileAboutToBeRemoved(KeywordProject* profile, int row)
 {
-    if (m_summaryProfileUrl == profile->url())
+    if (m_summaryModel->profileUrl() == profile->url())
         forgetShownData();
     if (m_shownKeyword && m_shownKeyword->projectUrl() == profile->url())
         forgetShownData();
@@ -220,8 +220,6 @@ void MainWindow::followProfileRenamed(const QString& oldUrl, const QString& newU
     const int row = m_session->rowOfProfile(newUrl);
     if (QTreeWidgetItem* item = ui->treeWidgetKeyword->topLevelItem(row); item && item->text(0) == oldUrl)
         item->setText(0, newUrl);
-    if (m_summaryProfileUrl == oldUrl)
-        m_summaryProfileUrl = newUrl;
     if (currentProfileIndex() == row)
         refreshViewsAfterTreeChange();
 }
@@ -236,7 +234,7 @@ void MainWindow::followProfileReloaded(KeywordProject* profile)
 {
     const int row = m_session->rowOfProfile(profile->url());
     rebuildProfileItem(row);
-    if (m_summaryProfileUrl == profile->url() || currentProfileIndex() == row)
+    if (m_summaryModel->profileUrl() == profile->url() || currentProfileIndex() == row)
         refreshViewsAfterTreeChange();
 }
 

@@ -163,6 +163,33 @@ RankCells::Look RankCells::detailChange(int previous, int latest, int depth)
     return look;
 }
 
+QVariant RankCells::dataOf(const Look& look, int role)
+{
+    switch (role) {
+    case Qt::DisplayRole:
+        return look.text;
+    case Qt::TextAlignmentRole:
+        return look.alignment ? QVariant(int(look.alignment)) : QVariant();
+    case Qt::BackgroundRole:
+        return look.background.isValid() ? QVariant(look.background) : QVariant();
+    case Qt::ForegroundRole:
+        return look.foreground.isValid() ? QVariant(look.foreground) : QVariant();
+    case Qt::DecorationRole:
+        return look.icon.isEmpty() ? QVariant() : QVariant(icon(look.icon));
+    case Qt::ToolTipRole:
+        return look.toolTip.isEmpty() ? QVariant() : QVariant(look.toolTip);
+    case Qt::FontRole: {
+        if (!look.bold)
+            return QVariant();
+        QFont font;
+        font.setBold(true);
+        return font;
+    }
+    default:
+        return QVariant();
+    }
+}
+
 QIcon RankCells::icon(const QString& path)
 {
     static QHash<QString, QIcon> icons;

@@ -79,26 +79,22 @@ public:
     // cells share their few pictures.
     static QIcon icon(const QString& path);
 
+    // What the look gives for a role of Qt's item models (an invalid value
+    // when it leaves that part alone).
+    static QVariant dataOf(const Look& look, int role);
+
     // Puts the look into an item of either table (QStandardItem or
     // QTableWidgetItem); the text only when setText is true.
     template <class Item> static void apply(Item* item, const Look& look, bool setText = true)
     {
-        if (setText)
-            setRole(item, Qt::DisplayRole, look.text);
-        if (look.alignment)
-            setRole(item, Qt::TextAlignmentRole, int(look.alignment));
-        if (look.background.isValid())
-            setRole(item, Qt::BackgroundRole, look.background);
-        if (look.foreground.isValid())
-            setRole(item, Qt::ForegroundRole, look.foreground);
-        if (!look.icon.isEmpty())
-            setRole(item, Qt::DecorationRole, icon(look.icon));
-        if (!look.toolTip.isEmpty())
-            setRole(item, Qt::ToolTipRole, look.toolTip);
-        if (look.bold) {
-            QFont font;
-            font.setBold(true);
-            setRole(item, Qt::FontRole, font);
+        for (const int role : {int(Qt::DisplayRole), int(Qt::TextAlignmentRole), int(Qt::BackgroundRole),
+                               int(Qt::ForegroundRole), int(Qt::DecorationRole), int(Qt::ToolTipRole),
+                               int(Qt::FontRole)}) {
+            if (role == Qt::DisplayRole && !setText)
+                continue;
+            const QVariant value = dataOf(look, role);
+            if (value.isValid())
+                setRole(item, role, value);
         }
     }
 

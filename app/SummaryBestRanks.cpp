@@ -1,7 +1,6 @@
 #include "app/SummaryBestRanks.h"
 
 #include "core/store/SqlDb.h"
-#include "dialogs/summary/SummaryTableItem.h"
 
 #include <QElapsedTimer>
 
@@ -19,9 +18,9 @@ SummaryBestRanks::SummaryBestRanks(SqlDb* store, QObject* parent) : QObject(pare
     connect(&m_timer, &QTimer::timeout, this, &SummaryBestRanks::fillSlice);
 }
 
-void SummaryBestRanks::add(SummaryTableItem* cell, const QString& url, const QString& keyword, const QString& engineKey)
+void SummaryBestRanks::add(const QString& url, const QString& keyword, const QString& engineKey)
 {
-    m_pending.append({cell, url, keyword, engineKey});
+    m_pending.append({url, keyword, engineKey});
 }
 
 void SummaryBestRanks::start()
@@ -46,10 +45,12 @@ void SummaryBestRanks::fillSlice()
 {
     QElapsedTimer slice;
     slice.start();
+    QList<Found> ranks;
     while (m_next < m_pending.size() && slice.elapsed() < sliceMs) {
         const Pending& entry = m_pending.at(m_next++);
-        entry.cell->setMyText(bestRank(entry.url, entry.keyword, entry.engineKey));
+        ranks.append({entry.keyword, entry.engineKey, bestRank(entry.url, entry.keyword, entry.engineKey)});
     }
+    emit found(ranks);
     if (m_next < m_pending.size())
         return;
     clear();

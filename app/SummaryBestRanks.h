@@ -1,33 +1,36 @@
 #pragma once
 
-#include <QElapsedTimer>
 #include <QList>
 #include <QObject>
 #include <QString>
 #include <QTimer>
 
 class SqlDb;
-class SummaryTableItem;
 
-// Fills the "Best" cells of the keyword summary after the table shows: one
-// stored-history lookup per keyword and engine variant is too slow to make a
-// large profile's table wait (2,000 keywords of 5 variants read millions of
-// rows), so the cells get their values a slice at a time on a timer while
-// the window stays usable. The cells belong to the summary's model; whoever
-// clears that model calls clear() first.
+// Finds the best ranks of the keyword summary's "Best" cells after the table
+// shows: one stored-history lookup per keyword and engine variant is too slow
+// to make a large profile's table wait (2,000 keywords of 5 variants read
+// millions of rows), so they are read a slice at a time on a timer while the
+// window stays usable, and handed over slice by slice.
 class SummaryBestRanks : public QObject
 {
     Q_OBJECT
 
 public:
+    struct Found
+    {
+        QString keyword;
+        QString engineKey;
+        QString best;
+    };
+
     explicit SummaryBestRanks(SqlDb* store, QObject* parent = nullptr);
 
-    // The cell shows the best rank of the keyword's engine variant once its
-    // turn comes.
-    void add(SummaryTableItem* cell, const QString& url, const QString& keyword, const QString& engineKey);
-    // Starts (or goes on) filling the cells added.
+    // The best rank of the keyword's engine variant is read once its turn comes.
+    void add(const QString& url, const QString& keyword, const QString& engineKey);
+    // Starts (or goes on) reading the ranks added.
     void start();
-    // Forgets every cell not filled yet.
+    // Forgets every rank not read yet.
     void clear();
     bool isFilling() const { return !m_pending.isEmpty(); }
 
@@ -35,7 +38,9 @@ public:
     QString bestRank(const QString& url, const QString& keyword, const QString& engineKey) const;
 
 signals:
-    // Every cell added has its value.
+    // The ranks read in one slice.
+    void found(const QList<SummaryBestRanks::Found>& ranks);
+    // Every rank added has been read.
     void filled();
 
 private slots:
@@ -44,7 +49,6 @@ private slots:
 private:
     struct Pending
     {
-        SummaryTableItem* cell;
         QString url;
         QString keyword;
         QString engineKey;

@@ -42,13 +42,15 @@ public:
     // The text last given to setMyText.
     QString fullText;
 
-private:
-    // Key of a cell that is not a SummaryTableItem, read from its text.
+    // The sort key of a rank column's text read whole (the texts the
+    // constructor takes) and without its parenthesised part (those of
+    // setMyText); other models of rank cells sort by the same keys.
+    static int rankValueOfBareText(const QString& text);
     static int rankValueOfText(const QString& text);
+
+private:
     static QString withoutParenthesisedPart(const QString& text);
     static bool saysNotFound(const QString& text);
-    // The sort key of a text without its parenthesised part.
-    static int rankValueOfBareText(const QString& text);
     // Rank columns and a column 0 headed "dif" compare numbers.
     bool comparesNumbers(const QStandardItem& other) const;
 };

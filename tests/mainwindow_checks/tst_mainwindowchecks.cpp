@@ -24,7 +24,7 @@
 #include <QPointer>
 #include <QProcess>
 #include <QPushButton>
-#include <QStandardItemModel>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -223,13 +223,21 @@ void TestMainWindowChecks::resultsAreStoredAsTheyArrive()
                        FixtureResponse::file(QStringLiteral("checking/ask_page0.html")).withDelay(900));
     serveAsk(m_engines);
     auto window = loadedWindow();
+    // The shop's summary shows through the run: it follows each result in
+    // its row and is never built again, not even at the end of the run.
+    tree(window.get())->setCurrentItem(tree(window.get())->topLevelItem(0));
+    const QAbstractItemModel* summary = window->findChild<KeywordsSummaryTable*>()->model();
+    QSignalSpy builds(summary, &QAbstractItemModel::modelReset);
     trigger(window.get(), "actionUpdate_All_Projects");
     QTRY_COMPARE_WITH_TIMEOUT(rowsSeenFromOutside(shop, QStringLiteral("blue widgets")), 1, 5000);
     // Committed while the run still goes on: a killed program keeps it.
     QVERIFY(progressBar(window.get())->isVisible());
     QCOMPARE(rowsSeenFromOutside(net, QStringLiteral("widgets")), 0);
+    QTRY_COMPARE_WITH_TIMEOUT(summary->index(0, 1).data().toString(), QStringLiteral("1"), 2000);
     QVERIFY(waitForRunEnd(window.get()));
     QCOMPARE(rowsSeenFromOutside(net, QStringLiteral("widgets")), 1);
+    QCOMPARE(summary->index(0, 0).data().toString(), QStringLiteral("blue widgets"));
+    QCOMPARE(builds.count(), 0);
 }
 
 void TestMainWindowChecks::killedMidRunKeepsReportedResults()
@@ -611,10 +619,12 @@ void TestMainWindowChecks::cancelledRunIsNotReportedAsFinished()
     QCOMPARE(rowsOfDay(shop, "blue widgets", today()), 1);
     QCOMPARE(rowsOfDay(shop, "red widgets", today()), 0);
     QCOMPARE(rowsOfDay(net, "widgets", today()), 0);
-    const auto* summary = qobject_cast<QStandardItemModel*>(window->findChild<KeywordsSummaryTable*>()->model());
+    const QAbstractItemModel* summary = window->findChild<KeywordsSummaryTable*>()->model();
     QHash<QString, qint64> lights;
-    for (int row = 0; row < summary->rowCount(); ++row)
-        lights.insert(summary->item(row, 0)->text(), summary->item(row, 0)->icon().cacheKey());
+    for (int row = 0; row < summary->rowCount(); ++row) {
+        const QModelIndex keyword = summary->index(row, 0);
+        lights.insert(keyword.data().toString(), keyword.data(Qt::DecorationRole).value<QIcon>().cacheKey());
+    }
     QCOMPARE(lights.value(QStringLiteral("blue widgets")),
              RankCells::icon(QStringLiteral(":allUpdated.png")).cacheKey());
     QCOMPARE(lights.value(QStringLiteral("red widgets")), RankCells::icon(QStringLiteral(":noUpdated.png")).cacheKey());

@@ -7,7 +7,6 @@
 
 #include <QLabel>
 #include <QLineEdit>
-#include <QStandardItemModel>
 
 using namespace groups;
 

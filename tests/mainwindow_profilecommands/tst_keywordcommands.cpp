@@ -6,6 +6,8 @@
 #include "CommandsFixture.h"
 
 #include "dialogs/keywords/WizardAddKeywords.h"
+#include "dialogs/summary/KeywordsSummaryTable.h"
+#include "tests/support/AddKeywordsWizardAnswers.h"
 
 #include <QCheckBox>
 #include <QElapsedTimer>
@@ -13,6 +15,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalSpy>
 #include <QSpinBox>
 #include <QTextEdit>
 
@@ -30,18 +33,27 @@ bool runWizard(MainWindow* window, const char* method, int page, const QString& 
         [&](QDialog* dialog) {
             auto* wizard = static_cast<WizardAddKeywords*>(dialog);
             QCOMPARE(wizard->windowTitle(), QStringLiteral("Add New Keywords For Profile: shop.com"));
-            wizard->page(WizardAddKeywords::IntroPageId)->findChild<QRadioButton*>(method)->setChecked(true);
-            wizard->next();
-            wizard->page(page)->findChild<QTextEdit*>(QStringLiteral("textEditKeywords"))->setPlainText(text);
-            wizard->page(WizardAddKeywords::FilePageId)
-                ->findChild<QCheckBox*>(QStringLiteral("checkBoxExtraInfo"))
-                ->setChecked(extraInfo);
-            wizard->next();
-            wizard->page(WizardAddKeywords::FinishedPageId)
-                ->findChild<QCheckBox*>(QStringLiteral("checkBoxUpdateImmediately"))
-                ->setChecked(updateNow);
+            answerAddKeywordsWizard(wizard, method, page, text, extraInfo, updateNow);
             wizard->button(QWizard::FinishButton)->click();
         });
+}
+
+// Combines "red", "rock'n" with "shoes", "bags" in the combine dialog of the
+// command and adds the results, and "cheap", to the profile at url.
+bool combineInto(MainWindow* window, const QString& url)
+{
+    const auto combine = [&](QDialog* dialog) {
+        dialog->findChild<QTextEdit*>(QStringLiteral("textEditGroup1"))->setPlainText(QStringLiteral("red\nrock'n"));
+        dialog->findChild<QTextEdit*>(QStringLiteral("textEditGroup2"))->setPlainText(QStringLiteral("shoes\nbags"));
+        dialog->findChild<QPushButton*>(QStringLiteral("pushButtonCombine"))->click();
+        // A result the user adds by hand, and one the shop has already.
+        auto* results = dialog->findChild<QTextEdit*>(QStringLiteral("textEditCombineResults"));
+        results->setPlainText(results->toPlainText() + QStringLiteral("\ncheap"));
+        ModalSeam::queueAnswer(url);
+        ModalSeam::queueAnswer(QMessageBox::Yes);
+        dialog->findChild<QPushButton*>(QStringLiteral("pushButtonAddToProfile"))->click();
+    };
+    return runModal("DialogKeywordsCombine", [&] { trigger(window, "actionKeywords_Combine"); }, combine);
 }
 
 // The result rows of resultRowsOf() that belong to the keyword.
@@ -91,6 +103,8 @@ private slots:
     void runningCheckRefusesKeywordChanges();
     void removingSelectedKeywords_data();
     void removingSelectedKeywords();
+    void summaryIsBuiltOncePerCommand_data();
+    void summaryIsBuiltOncePerCommand();
     void tenThousandKeywordsAreAddedQuickly();
     void tenThousandKeywordsThroughTheWizard();
 
@@ -218,19 +232,7 @@ void TestKeywordCommands::combiningKeywords()
     QTreeWidget* tree = treeOf(window.get());
     tree->setCurrentItem(itemAt(tree, {lonely}));
     const QStringList before = keywordsOf(url);
-    const auto combine = [&](QDialog* dialog) {
-        dialog->findChild<QTextEdit*>(QStringLiteral("textEditGroup1"))->setPlainText(QStringLiteral("red\nrock'n"));
-        dialog->findChild<QTextEdit*>(QStringLiteral("textEditGroup2"))->setPlainText(QStringLiteral("shoes\nbags"));
-        dialog->findChild<QPushButton*>(QStringLiteral("pushButtonCombine"))->click();
-        // A result the user adds by hand, and one the shop has already.
-        auto* results = dialog->findChild<QTextEdit*>(QStringLiteral("textEditCombineResults"));
-        results->setPlainText(results->toPlainText() + QStringLiteral("\ncheap"));
-        ModalSeam::queueAnswer(url);
-        ModalSeam::queueAnswer(QMessageBox::Yes);
-        dialog->findChild<QPushButton*>(QStringLiteral("pushButtonAddToProfile"))->click();
-    };
-    QVERIFY(runModal(
-        "DialogKeywordsCombine", [&] { trigger(window.get(), "actionKeywords_Combine"); }, combine));
+    QVERIFY(combineInto(window.get(), url));
     QCOMPARE(ModalSeam::calls().first().items, (QStringList{shop, emptyProfile, lonely}));
 
     const QStringList combined{"red shoes", "red bags", "rock'n shoes", "rock'n bags"};
@@ -402,6 +404,54 @@ void TestKeywordCommands::removingSelectedKeywords()
     QCOMPARE(statusText(window.get()), QStringLiteral("Keyword(s) removed!"));
     QVERIFY(window->isEnabled());
     VERIFY_INDEXES(window.get());
+}
+
+void TestKeywordCommands::summaryIsBuiltOncePerCommand_data()
+{
+    QTest::addColumn<bool>("groupView");
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<int>("builds");
+    QTest::addColumn<QString>("newRow");
+
+    QTest::newRow("wizard") << false << "wizard" << shop << 1 << "new one";
+    QTest::newRow("wizard, group view") << true << "wizard" << shop << 1 << "new one";
+    // The window does not ask for the summary after this command: the table
+    // follows the session on its own.
+    QTest::newRow("combined keywords") << false << "combine" << shop << 1 << "red shoes";
+    QTest::newRow("combined into another profile") << false << "combine" << lonely << 0 << "";
+}
+
+// The summary of the shop shows while a command adds keywords: it is built
+// once when they are the shop's, not at all when another profile gets them.
+void TestKeywordCommands::summaryIsBuiltOncePerCommand()
+{
+    QFETCH(bool, groupView);
+    QFETCH(QString, command);
+    QFETCH(QString, target);
+    QFETCH(int, builds);
+    QFETCH(QString, newRow);
+    auto window = loadedWindow();
+    setGroupView(window.get(), groupView);
+    QTreeWidget* tree = treeOf(window.get());
+    tree->setCurrentItem(itemAt(tree, {shop}));
+    const QAbstractItemModel* summary = window->findChild<KeywordsSummaryTable*>()->model();
+    const int rowsBefore = summary->rowCount();
+    QSignalSpy built(summary, &QAbstractItemModel::modelReset);
+    if (command == QLatin1String("wizard")) {
+        QVERIFY(runWizard(window.get(), "radioButtonManually", WizardAddKeywords::ManualInputPageId,
+                          QStringLiteral("new one\nnew two"), false, false));
+    } else {
+        QVERIFY(combineInto(window.get(), target));
+    }
+    // Nothing is left to build later either.
+    QTest::qWait(100);
+    QCOMPARE(built.count(), builds);
+    QStringList rows;
+    for (int row = 0; row < summary->rowCount(); ++row)
+        rows << summary->index(row, 0).data().toString();
+    QCOMPARE(rows.size() > rowsBefore, builds > 0);
+    QCOMPARE(rows.contains(newRow), builds > 0);
 }
 
 void TestKeywordCommands::tenThousandKeywordsAreAddedQuickly()

@@ -21,43 +21,46 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QSignalSpy>
-#include <QStandardItemModel>
 
 using namespace views;
 
 namespace {
 
+// The summary read as its view reads it: through the model's data.
 struct Summary
 {
     KeywordsSummaryTable* table = nullptr;
-    QStandardItemModel* model = nullptr;
+    QAbstractItemModel* model = nullptr;
 
     QStringList headers() const
     {
         QStringList texts;
         for (int column = 0; column < model->columnCount(); ++column)
-            texts << model->horizontalHeaderItem(column)->text();
+            texts << model->headerData(column, Qt::Horizontal).toString();
         return texts;
     }
 
-    QStringList keywords() const
+    QStringList keywords() const { return column(0); }
+
+    QStringList column(int column) const
     {
         QStringList texts;
         for (int row = 0; row < model->rowCount(); ++row)
-            texts << model->item(row, 0)->text();
+            texts << model->index(row, column).data().toString();
         return texts;
     }
 
     int rowOf(const QString& keyword) const { return int(keywords().indexOf(keyword)); }
 
-    QStandardItem* cell(const QString& keyword, int column) const { return model->item(rowOf(keyword), column); }
+    QModelIndex cell(const QString& keyword, int column) const { return model->index(rowOf(keyword), column); }
+    QString text(const QString& keyword, int column) const { return cell(keyword, column).data().toString(); }
 };
 
 Summary summaryOf(MainWindow* window)
 {
     Summary summary;
     summary.table = window->findChild<KeywordsSummaryTable*>();
-    summary.model = qobject_cast<QStandardItemModel*>(summary.table->model());
+    summary.model = summary.table->model();
     return summary;
 }
 
@@ -69,9 +72,9 @@ Summary show(MainWindow* window, const QStringList& path)
     return summaryOf(window);
 }
 
-qint64 iconKey(const QStandardItem* item)
+qint64 iconKey(const QModelIndex& cell)
 {
-    return item->data(Qt::DecorationRole).value<QIcon>().cacheKey();
+    return cell.data(Qt::DecorationRole).value<QIcon>().cacheKey();
 }
 
 const QStringList shopHeaders{"Keywords", "google.com (en)", "dif", "yahoo.com (en)", "dif", "uk.bing.com (en)", "dif"};
@@ -108,7 +111,8 @@ private slots:
     void groupShowsItsKeywords();
     void sortsByRank();
     void keywordClickShowsTheKeyword();
-    void storedResultUpdatesItsRowOnly();
+    void storedResultChangesItsRowOnly_data();
+    void storedResultChangesItsRowOnly();
     void neverCheckedShowsNotCheckedUntilItsResult();
 
 private:
@@ -130,17 +134,17 @@ void TestSummaryView::profileShowsItsSummary()
     QVERIFY(window->findChild<QFrame*>(QStringLiteral("graphFrame"))->isHidden());
     QVERIFY(window->findChild<QTableWidget*>(QStringLiteral("tableWidgetDetail"))->isHidden());
     QCOMPARE(summary.headers(), shopHeaders);
-    QVERIFY(!summary.model->horizontalHeaderItem(googleColumn)->icon().isNull());
-    QVERIFY(summary.model->horizontalHeaderItem(2)->icon().isNull());
+    QVERIFY(!summary.model->headerData(googleColumn, Qt::Horizontal, Qt::DecorationRole).value<QIcon>().isNull());
+    QVERIFY(summary.model->headerData(2, Qt::Horizontal, Qt::DecorationRole).value<QIcon>().isNull());
     // From A to Z at first.
     QCOMPARE(summary.keywords(), (QStringList{"apple", "blue", "cheap", "red", "zeta"}));
     // Each variant's rank under its own header.
-    QCOMPARE(summary.cell("blue", googleColumn)->text(), QStringLiteral("7"));
-    QCOMPARE(summary.cell("blue", yahooColumn)->text(), QStringLiteral("45"));
-    QCOMPARE(summary.cell("blue", bingColumn)->text(), QStringLiteral("25"));
+    QCOMPARE(summary.text("blue", googleColumn), QStringLiteral("7"));
+    QCOMPARE(summary.text("blue", yahooColumn), QStringLiteral("45"));
+    QCOMPARE(summary.text("blue", bingColumn), QStringLiteral("25"));
     // zeta has a Google result only: its other variants were never checked.
-    QCOMPARE(summary.cell("zeta", googleColumn)->text(), QStringLiteral("13"));
-    QCOMPARE(summary.cell("zeta", bingColumn)->text(), QStringLiteral("-"));
+    QCOMPARE(summary.text("zeta", googleColumn), QStringLiteral("13"));
+    QCOMPARE(summary.text("zeta", bingColumn), QStringLiteral("-"));
 
     QCOMPARE(window->findChild<QLabel*>(QStringLiteral("labelProKeywordInfo"))->text(),
              QStringLiteral("(<b>shop.com</b>-5) Profile Average Trends"));
@@ -152,6 +156,8 @@ void TestSummaryView::profileShowsItsSummary()
     QCOMPARE(summary.table->columnWidth(googleColumn + 1), 40);
 
     QVERIFY(keepPicture(window.get(), QStringLiteral("summary-profile.png")));
+    window->resize(1366, 768);
+    QVERIFY(keepPicture(window.get(), QStringLiteral("summary-profile-laptop.png")));
 }
 
 void TestSummaryView::rankCells_data()
@@ -181,12 +187,12 @@ void TestSummaryView::rankCells()
     QFETCH(int, alignment);
     QFETCH(bool, notice);
     auto window = loadedWindow();
-    const QStandardItem* cell = show(window.get(), {shop}).cell(keyword, column);
-    QCOMPARE(cell->text(), text);
-    QCOMPARE(cell->background().color(), background);
-    QCOMPARE(cell->data(Qt::TextAlignmentRole).toInt(), alignment);
+    const QModelIndex cell = show(window.get(), {shop}).cell(keyword, column);
+    QCOMPARE(cell.data().toString(), text);
+    QCOMPARE(cell.data(Qt::BackgroundRole).value<QColor>(), background);
+    QCOMPARE(cell.data(Qt::TextAlignmentRole).toInt(), alignment);
     QCOMPARE(iconKey(cell) == RankCells::icon(QStringLiteral(":notice.png")).cacheKey(), notice);
-    QCOMPARE(cell->toolTip(), notice ? QStringLiteral("Click here to see why") : QString());
+    QCOMPARE(cell.data(Qt::ToolTipRole).toString(), notice ? QStringLiteral("Click here to see why") : QString());
 }
 
 // "Click here to see why": a click on a failed check's cell opens the help
@@ -197,7 +203,7 @@ void TestSummaryView::failedCellOpensItsHelp()
     auto window = loadedWindow();
     const Summary summary = show(window.get(), {shop});
     const auto click = [&](const char* keyword, int column) {
-        const QModelIndex index = summary.model->indexFromItem(summary.cell(keyword, column));
+        const QModelIndex index = summary.cell(keyword, column);
         summary.table->scrollTo(index);
         QTest::mouseClick(summary.table->viewport(), Qt::LeftButton, {}, summary.table->visualRect(index).center());
     };
@@ -232,11 +238,11 @@ void TestSummaryView::changeCells()
     QFETCH(QColor, colour);
     QFETCH(bool, bold);
     auto window = loadedWindow();
-    const QStandardItem* cell = show(window.get(), {shop}).cell(keyword, column + 1);
-    QCOMPARE(cell->text(), text);
-    QCOMPARE(cell->data(Qt::ForegroundRole).value<QColor>(), colour);
-    QCOMPARE(cell->font().bold(), bold);
-    QCOMPARE(cell->data(Qt::TextAlignmentRole).toInt(), int(Qt::AlignRight | Qt::AlignVCenter));
+    const QModelIndex cell = show(window.get(), {shop}).cell(keyword, column + 1);
+    QCOMPARE(cell.data().toString(), text);
+    QCOMPARE(cell.data(Qt::ForegroundRole).value<QColor>(), colour);
+    QCOMPARE(cell.data(Qt::FontRole).value<QFont>().bold(), bold);
+    QCOMPARE(cell.data(Qt::TextAlignmentRole).toInt(), int(Qt::AlignRight | Qt::AlignVCenter));
 }
 
 void TestSummaryView::updateLights()
@@ -260,13 +266,13 @@ void TestSummaryView::optionalColumns()
     QCOMPARE(summary.headers(), (QStringList{"Keywords", "google.com (en)", "dif", "Best", "yahoo.com (en)", "dif",
                                              "Best", "uk.bing.com (en)", "dif", "Best"}));
     // The best ranks arrive after the table shows.
-    QTRY_COMPARE(summary.cell("blue", 3)->text(), QStringLiteral("4"));
-    QCOMPARE(summary.cell("red", 3)->text(), QString());
+    QTRY_COMPARE(summary.text("blue", 3), QStringLiteral("4"));
+    QCOMPARE(summary.text("red", 3), QString());
     QVERIFY(ProgramOptions::instance()->isShowBestColumnInSummaryTable);
 
     trigger(window.get(), "actionShow_Hide_extra_info_column");
     QCOMPARE(summary.headers().mid(0, 3), (QStringList{"Keywords", "Extra Info", "google.com (en)"}));
-    QCOMPARE(summary.cell("blue", 1)->text(), QStringLiteral("top seller"));
+    QCOMPARE(summary.text("blue", 1), QStringLiteral("top seller"));
     // Only the extra information opens an editor on a double click.
     emit summary.table->doubleClicked(summary.model->index(summary.rowOf("blue"), 1));
     QCOMPARE(summary.table->editTriggers(), QAbstractItemView::DoubleClicked);
@@ -314,11 +320,11 @@ void TestSummaryView::periodComparesWithThatDay()
     week->trigger();
     QCOMPARE(ProgramOptions::instance()->customizedDifDays, 7);
     // zeta ranked 10 a week ago and 13 today.
-    QCOMPARE(summary.cell("zeta", googleColumn + 1)->text(), QStringLiteral("-3"));
+    QCOMPARE(summary.text("zeta", googleColumn + 1), QStringLiteral("-3"));
     // blue has no check that day: counts as a failed one.
-    QCOMPARE(summary.cell("blue", googleColumn + 1)->text(), QStringLiteral("0"));
+    QCOMPARE(summary.text("blue", googleColumn + 1), QStringLiteral("0"));
     period->menu()->actions().constFirst()->trigger();
-    QCOMPARE(summary.cell("blue", googleColumn + 1)->text(), QStringLiteral("+2"));
+    QCOMPARE(summary.text("blue", googleColumn + 1), QStringLiteral("+2"));
 }
 
 void TestSummaryView::profileWithoutKeywordsShowsAnEmptyTable()
@@ -368,17 +374,14 @@ void TestSummaryView::sortsByRank()
     };
     click(googleColumn);
     QCOMPARE(header->sortIndicatorSection(), googleColumn);
-    QStringList ranks;
-    for (int row = 0; row < summary.model->rowCount(); ++row)
-        ranks << summary.model->item(row, googleColumn)->text();
+    const QStringList ranks = summary.column(googleColumn);
     const Qt::SortOrder order = header->sortIndicatorOrder();
     QStringList ascending{"7", "9", "13", "30", "Not in 100"};
     if (order == Qt::DescendingOrder)
         std::reverse(ascending.begin(), ascending.end());
     QCOMPARE(ranks, ascending);
     // The keyword column follows its rows.
-    QCOMPARE(summary.model->item(summary.keywords().indexOf(QStringLiteral("red")), googleColumn)->text(),
-             QStringLiteral("Not in 100"));
+    QCOMPARE(summary.text(QStringLiteral("red"), googleColumn), QStringLiteral("Not in 100"));
 }
 
 void TestSummaryView::keywordClickShowsTheKeyword()
@@ -394,35 +397,94 @@ void TestSummaryView::keywordClickShowsTheKeyword()
     QVERIFY(summary.table->isHidden());
 }
 
-void TestSummaryView::storedResultUpdatesItsRowOnly()
+void TestSummaryView::storedResultChangesItsRowOnly_data()
 {
-    auto window = loadedWindow();
-    const Summary summary = show(window.get(), {shop});
-    QSignalSpy rebuilds(summary.model, &QAbstractItemModel::modelReset);
-    QStandardItem* otherRow = summary.cell("red", googleColumn);
-    QStandardItem* otherVariant = summary.cell("blue", yahooColumn);
+    QTest::addColumn<QStringList>("shown");
+    QTest::addColumn<QString>("keyword");
+    QTest::addColumn<QString>("engine");
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<int>("rank");
+    QTest::addColumn<int>("storedRank");
+    // The rank and change the row shows then; empty when no row shows the keyword.
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QString>("rankText");
+    QTest::addColumn<QString>("changeText");
 
-    // A check's result for blue on Google, as a worker reports it.
+    const QString google = QStringLiteral("Google");
+    const QString usa = QStringLiteral("USA_English");
+    QTest::newRow("profile, better rank") << QStringList{shop} << "blue" << google << usa << 2 << 7 << googleColumn
+                                          << "2" << "+7";
+    QTest::newRow("profile, failed before")
+        << QStringList{shop} << "red" << "Bing" << "United Kingdom_English" << 5 << -1 << bingColumn << "5" << "+3";
+    QTest::newRow("group of the keyword") << QStringList{shop, "Colours"} << "blue" << google << usa << 2 << 7
+                                          << googleColumn << "2" << "+7";
+    QTest::newRow("another group") << QStringList{shop, "Alpha"} << "red" << google << usa << 0 << 0 << -1 << ""
+                                   << "";
+}
+
+// A check's result, as a worker reports it, changes the cells of its own
+// row: no other row, no build of the table; a result the table does not
+// show changes nothing at all.
+void TestSummaryView::storedResultChangesItsRowOnly()
+{
+    QFETCH(QStringList, shown);
+    QFETCH(QString, keyword);
+    QFETCH(QString, engine);
+    QFETCH(QString, language);
+    QFETCH(int, rank);
+    QFETCH(int, storedRank);
+    QFETCH(int, column);
+    QFETCH(QString, rankText);
+    QFETCH(QString, changeText);
+    auto window = loadedWindow();
+    setGroupView(window.get(), shown.size() > 1);
+    const Summary summary = show(window.get(), shown);
+    const int row = summary.rowOf(keyword);
+    QCOMPARE(row >= 0, column >= 0);
+    const auto otherRows = [&] {
+        QStringList texts;
+        for (int column = 0; column < summary.model->columnCount(); ++column) {
+            QStringList cells = summary.column(column);
+            if (row >= 0)
+                cells.removeAt(row);
+            texts += cells;
+        }
+        return texts;
+    };
+    const QStringList othersBefore = otherRows();
+    QSignalSpy builds(summary.model, &QAbstractItemModel::modelReset);
+    QSignalSpy changes(summary.model, &QAbstractItemModel::dataChanged);
+
     EngineItem reported;
     reported.proUrl = shop;
-    reported.keywordId = QStringLiteral("blue");
-    reported.engineName = QStringLiteral("Google");
-    reported.language = QStringLiteral("USA_English");
-    reported.nupRank = 2;
-    reported.nupUrl = QStringLiteral("http://shop.com/blue");
+    reported.keywordId = keyword;
+    reported.engineName = engine;
+    reported.language = language;
+    reported.nupRank = rank;
     reported.nupTime = ProgramClock::nowText();
     QVERIFY(window->session()->recordResult(reported));
-
     // The views catch up with stored results a few times a second.
-    QTRY_COMPARE_WITH_TIMEOUT(summary.cell("blue", googleColumn)->text(), QStringLiteral("2"), 2000);
-    QCOMPARE(summary.cell("blue", googleColumn + 1)->text(), QStringLiteral("+7"));
-    QCOMPARE(rebuilds.count(), 0);
-    QCOMPARE(summary.cell("red", googleColumn), otherRow);
-    QCOMPARE(summary.cell("blue", yahooColumn), otherVariant);
-    // Put the stored row back for the other cases.
-    reported.nupRank = 7;
+    if (row >= 0) {
+        QTRY_VERIFY_WITH_TIMEOUT(!changes.isEmpty(), 2000);
+        QCOMPARE(summary.text(keyword, column), rankText);
+        QCOMPARE(summary.text(keyword, column + 1), changeText);
+    } else {
+        QTest::qWait(500);
+    }
+    for (const QList<QVariant>& change : std::as_const(changes)) {
+        QCOMPARE(change.at(0).toModelIndex().row(), row);
+        QCOMPARE(change.at(1).toModelIndex().row(), row);
+    }
+    QCOMPARE(changes.isEmpty(), row < 0);
+    QCOMPARE(builds.count(), 0);
+    QCOMPARE(otherRows(), othersBefore);
+
+    // The stored row back as it was, for the other cases.
+    const qsizetype changedBefore = changes.size();
+    reported.nupRank = storedRank;
     QVERIFY(window->session()->recordResult(reported));
-    QTRY_COMPARE_WITH_TIMEOUT(summary.cell("blue", googleColumn)->text(), QStringLiteral("7"), 2000);
+    if (row >= 0)
+        QTRY_VERIFY_WITH_TIMEOUT(changes.size() > changedBefore, 2000);
 }
 
 // A keyword no check has reached yet (a new profile during its first run)
@@ -432,12 +494,12 @@ void TestSummaryView::neverCheckedShowsNotCheckedUntilItsResult()
 {
     auto window = loadedWindow();
     const Summary summary = show(window.get(), {lonely});
-    const QStandardItem* rank = summary.cell(QStringLiteral("lonely keyword"), 1);
-    const QStandardItem* change = summary.cell(QStringLiteral("lonely keyword"), 2);
-    QCOMPARE(rank->text(), QStringLiteral("-"));
-    QCOMPARE(rank->toolTip(), QStringLiteral("Not checked yet"));
-    QCOMPARE(change->text(), QStringLiteral("-"));
-    QCOMPARE(change->toolTip(), QStringLiteral("Not checked yet"));
+    const QModelIndex rank = summary.cell(QStringLiteral("lonely keyword"), 1);
+    const QModelIndex change = summary.cell(QStringLiteral("lonely keyword"), 2);
+    QCOMPARE(rank.data().toString(), QStringLiteral("-"));
+    QCOMPARE(rank.data(Qt::ToolTipRole).toString(), QStringLiteral("Not checked yet"));
+    QCOMPARE(change.data().toString(), QStringLiteral("-"));
+    QCOMPARE(change.data(Qt::ToolTipRole).toString(), QStringLiteral("Not checked yet"));
 
     EngineItem reported;
     reported.proUrl = lonely;
@@ -449,9 +511,9 @@ void TestSummaryView::neverCheckedShowsNotCheckedUntilItsResult()
     QVERIFY(window->session()->recordResult(reported));
     // A stored 0 is a result: "Not in 100" (the view catches up within a
     // fraction of a second).
-    QTRY_COMPARE_WITH_TIMEOUT(summary.cell(QStringLiteral("lonely keyword"), 1)->text(), QStringLiteral("Not in 100"),
+    QTRY_COMPARE_WITH_TIMEOUT(summary.text(QStringLiteral("lonely keyword"), 1), QStringLiteral("Not in 100"),
                               2000);
-    QCOMPARE(summary.cell(QStringLiteral("lonely keyword"), 2)->text(), QStringLiteral("-"));
+    QCOMPARE(summary.text(QStringLiteral("lonely keyword"), 2), QStringLiteral("-"));
 }
 
 QTEST_MAIN(TestSummaryView)
