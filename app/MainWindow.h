@@ -67,19 +67,20 @@ class Ui_MainWindow;
 //   MainWindowLinks.cpp          result links and pages, copying a cell
 //   MainWindowFrame.cpp          tool bar, status bar, tray icon, window adaptation
 //   MainWindowLaunchers.cpp      the commands that open other windows and web pages
-//   MainWindowChecks.cpp         the rank-check commands and the proxy-mode switch
+//   MainWindowChecks.cpp         the rank-check actions (CheckCommands) and the proxy-mode switch
 //   MainWindowResults.cpp        a check's progress, its results and the end of a run
 //   MainWindowSchedule.cpp       the update check after loading and the schedule
 //   MainWindowProxies.cpp        the proxy manager and the check service's proxy list
 //   MainWindowAnalysis.cpp       competitor manager, rank comparison, live results
-//   MainWindowReports.cpp        report dialogs, PDF templates and the quick print
-//   MainWindowProfileFiles.cpp   profile data files and profile list files
-//   MainWindowGroupCommands.cpp  keyword groups, extra information, competitor addresses
+//   MainWindowReports.cpp        the report actions (ReportCommands) and what the quick print draws
+//   MainWindowProfileFiles.cpp   the profile file actions (ProfileFileCommands)
+//   MainWindowGroupCommands.cpp  the group, extra-information and competitor actions (GroupCommands)
 //   MainWindowGroupTree.cpp      the tree following those changes in place
-//   MainWindowCategories.cpp     the category manager and the customised order
-//   MainWindowProfileCommands.cpp new, rename, remove profiles; their engine variants
-//   MainWindowKeywordCommands.cpp adding and removing a profile's keywords
-//   MainWindowCommands.cpp       the command objects and what ties them to the window
+//   MainWindowCategories.cpp     the category manager and the customised order's action
+//   MainWindowProfileCommands.cpp the actions on whole profiles (ProfileCommands)
+//   MainWindowKeywordCommands.cpp the actions on a profile's keywords (KeywordCommands)
+//   MainWindowCommands.cpp       the command objects (app/commands) and what ties them to
+//                                the window: the tree's selection, the checks they ask for
 class MainWindow : public QMainWindow
 {
     Q_OBJECT
