@@ -6,6 +6,10 @@
 #include "tests/commands/CommandBench.h"
 
 #include "app/commands/KeywordCommands.h"
+#include "tests/mainwindow_groups/GroupsFixture.h"
+#include "tests/support/AddKeywordsWizardAnswers.h"
+
+#include <QAbstractButton>
 
 #include <QSignalSpy>
 
@@ -19,6 +23,8 @@ private slots:
     void init();
     void cleanup();
 
+    void wizardAddsKeywords_data();
+    void wizardAddsKeywords();
     void selectedKeywordsAreRemovedAfterTheQuestion_data();
     void selectedKeywordsAreRemovedAfterTheQuestion();
     void selectionsThatCannotGoRemoveNothing_data();
@@ -43,6 +49,63 @@ void TestKeywordCommands::cleanup()
 {
     m_commands.reset();
     FINISH_BENCH(m_bench);
+}
+
+void TestKeywordCommands::wizardAddsKeywords_data()
+{
+    QTest::addColumn<bool>("updateNow");
+    QTest::addColumn<bool>("proxyMode");
+    QTest::addColumn<QStringList>("checked"); // "keyword|engine" of the check asked for
+    QTest::newRow("added") << false << false << QStringList();
+    QTest::newRow("added and checked") << true << false
+                                       << QStringList({"new one|Google", "new one|Bing", "don't stop|Google",
+                                                       "don't stop|Bing"});
+    // The keywords stay; only the check is refused.
+    QTest::newRow("check refused in proxy mode") << true << true << QStringList();
+}
+
+void TestKeywordCommands::wizardAddsKeywords()
+{
+    QFETCH(bool, updateNow);
+    QFETCH(bool, proxyMode);
+    QFETCH(QStringList, checked);
+    ProgramOptions::instance()->setIsProxyMode(proxyMode);
+    m_bench.selection->pointAtKeyword(0, red);
+    QSignalSpy stale(m_commands.get(), &KeywordCommands::viewsStale);
+    QSignalSpy progress(m_commands.get(), &KeywordCommands::progressText);
+    QSignalSpy checks(m_commands.get(), &KeywordCommands::checkRequested);
+    if (proxyMode)
+        ModalSeam::queueAnswer(QMessageBox::Ok);
+    // red is the profile's already: the wizard leaves it out.
+    QVERIFY(groups::runModal(
+        "WizardAddKeywords", [&] { m_commands->addKeywords(); },
+        [&](QDialog* dialog) {
+            auto* wizard = static_cast<WizardAddKeywords*>(dialog);
+            QCOMPARE(wizard->windowTitle(), QStringLiteral("Add New Keywords For Profile: widgets-shop.com"));
+            answerAddKeywordsWizard(wizard, "radioButtonManually", WizardAddKeywords::ManualInputPageId,
+                                    QStringLiteral("new one\ndon't stop\nred widgets"), false, updateNow);
+            wizard->button(QWizard::FinishButton)->click();
+        }));
+    ProgramOptions::instance()->setIsProxyMode(false);
+
+    const QStringList added = {blue, red, QStringLiteral("new one"), QStringLiteral("don't stop")};
+    QCOMPARE(m_bench.storedKeywordsOf(shop), added);
+    QCOMPARE(m_bench.session->profileAt(0)->keywordList(), added);
+    QCOMPARE(stale.count(), 1);
+    QCOMPARE(progress.count(), 2);
+    QCOMPARE(progress.at(0).at(0).toString(), QStringLiteral("Adding keywords now, please wait..."));
+    QCOMPARE(progress.at(1).at(0).toString(), QStringLiteral("Adding keywords finished."));
+    QVERIFY(m_bench.parent->isEnabled());
+    QCOMPARE(CommandBench::titles(),
+             proxyMode ? QStringList{QStringLiteral("Proxy Area Assigned Warning")} : QStringList());
+    QCOMPARE(checks.count(), checked.isEmpty() ? 0 : 1);
+    if (checked.isEmpty())
+        return;
+    QStringList items;
+    for (const EngineItem* item : checks.at(0).at(0).value<QList<EngineItem*>>())
+        items.append(item->keywordId + u'|' + item->engineName);
+    QCOMPARE(items, checked);
+    QCOMPARE(checks.at(0).at(1).toInt(), 0);
 }
 
 void TestKeywordCommands::selectedKeywordsAreRemovedAfterTheQuestion_data()
