@@ -119,11 +119,11 @@ void MainWindow::createCheckService()
 {
     SqlDb* store = SqlDb::instance();
     m_session = new ProfileSession(store, this);
+    createProfileTree();
     // Made before the window follows the session: the summary drops the
     // objects a change frees before the window's views read it again.
     m_summaryModel = new SummaryTableModel(m_session, options, this);
     connect(m_session, &ProfileSession::profilesReset, this, &MainWindow::refillProfileTree);
-    connect(m_session, &ProfileSession::profileAdded, this, &MainWindow::followProfileAdded);
     connect(m_session, &ProfileSession::profileAboutToBeRemoved, this, &MainWindow::followProfileAboutToBeRemoved);
     connect(m_session, &ProfileSession::profileRemoved, this, &MainWindow::followProfileRemoved);
     connect(m_session, &ProfileSession::profileRenamed, this, &MainWindow::followProfileRenamed);
@@ -133,7 +133,6 @@ void MainWindow::createCheckService()
     m_storedResults = new StoredResultBatch(
         [this](const QList<EngineItem*>& items) { followStoredResults(items); }, storedResultsShownEveryMs, this);
     connect(m_session, &ProfileSession::resultStored, m_storedResults, &StoredResultBatch::add);
-    connect(m_session, &ProfileSession::groupAdded, this, &MainWindow::followGroupAdded);
     connect(m_session, &ProfileSession::groupRemoved, this, &MainWindow::followGroupRemoved);
     connect(m_session, &ProfileSession::keywordsRegrouped, this, &MainWindow::followKeywordsRegrouped);
     connect(m_session, &ProfileSession::extraInfoChanged, this, &MainWindow::followExtraInfoChanged);
@@ -238,7 +237,6 @@ void MainWindow::connectViews()
     connect(detail, &QTableWidget::cellClicked, this, &MainWindow::openResultLink);
     connect(detail, &QTableWidget::cellEntered, this, &MainWindow::showCellHoverHand);
     connect(detail, &QTableWidget::cellClicked, this, &MainWindow::openResultPage);
-    connect(ui->treeWidgetKeyword, &QTreeWidget::itemSelectionChanged, this, &MainWindow::showKeywordsDetail);
     connect(trayIcon, &QSystemTrayIcon::activated, this, &MainWindow::trayIconActivated);
     connect(proxyModeButton, &QToolButton::toggled, this, &MainWindow::switchProxyMode);
     connect(ui->actionCopyToClipboard, &QAction::triggered, this, &MainWindow::copyToClipboard);

@@ -35,18 +35,17 @@ class ProfileFileCommands;
 class ProfileSession;
 class ReportCommands;
 struct QuickPrintViews;
+class ProfileTreeModel;
 class ProgramOptions;
 class ProxyItem;
 class StoredResultBatch;
 class QTimer;
 class QFrame;
 class QImage;
-class QTreeWidgetItem;
 class Report;
 class QMenu;
 class QProgressDialog;
 class QPushButton;
-class QTreeWidgetItem;
 class QToolButton;
 class ScheduleItem;
 class ScheduleThread;
@@ -75,7 +74,6 @@ class Ui_MainWindow;
 //   MainWindowReports.cpp        the report actions (ReportCommands) and what the quick print draws
 //   MainWindowProfileFiles.cpp   the profile file actions (ProfileFileCommands)
 //   MainWindowGroupCommands.cpp  the group, extra-information and competitor actions (GroupCommands)
-//   MainWindowGroupTree.cpp      the tree following those changes in place
 //   MainWindowCategories.cpp     the category manager and the customised order's action
 //   MainWindowProfileCommands.cpp the actions on whole profiles (ProfileCommands)
 //   MainWindowKeywordCommands.cpp the actions on a profile's keywords (KeywordCommands)
@@ -189,15 +187,13 @@ private slots:
     void refillProfileTree();
     // What the session reports; the tree and the views follow one change at
     // a time (MainWindowTree.cpp, MainWindowDetail.cpp).
-    void followProfileAdded(KeywordProject* profile, int row);
     void followProfileAboutToBeRemoved(KeywordProject* profile, int row);
     void followProfileRemoved();
     void followProfileRenamed(const QString& oldUrl, const QString& newUrl);
     void followProfilesReordered();
     void followProfileReloaded(KeywordProject* profile);
     void followStoredResults(const QList<EngineItem*>& items);
-    // Keyword groups and extra information (MainWindowGroupTree.cpp).
-    void followGroupAdded(KeywordProject* profile, const QString& group);
+    // Keyword groups and extra information.
     void followGroupRemoved(KeywordProject* profile, const QString& group);
     void followKeywordsRegrouped(KeywordProject* profile, const QStringList& keywords, const QString& group);
     void followExtraInfoChanged(KeywordProject* profile, const QString& keyword, const QString& text);
@@ -363,36 +359,14 @@ private:
     void showLoadProgress(int loaded);
     void finishLoading();
 
-    // The profile tree (MainWindowTree.cpp). Rows of top-level items are
-    // rows of keywordProjects(); in the flat view a keyword item's row is its
-    // place in the profile's keyword list.
-    // Appends the profile's item with its children (the view chosen by
-    // actionKeywords_In_Group) as the last top-level item.
-    void fillProjectToUi(KeywordProject* project);
+    // The profile tree (MainWindowTree.cpp). Its model follows the session;
+    // rows of profiles are rows of keywordProjects(); in the flat view a
+    // keyword's row is its place in the profile's keyword list.
+    void createProfileTree();
     // Widens the tree's first column to what is shown in it, never narrows it.
     void widenFirstTreeColumn();
-    // The profile's item with its children, not yet in the tree.
-    QTreeWidgetItem* newProfileItem(KeywordProject* project) const;
-    void fillKeywordItems(QTreeWidgetItem* profileItem, const KeywordProject* project) const;
-    void fillGroupedKeywordItems(QTreeWidgetItem* profileItem, const KeywordProject* project, QStringList groups) const;
-    // Clears the tree and fills it from keywordProjects() in the chosen view;
-    // keeps the current item when it still exists.
-    void refreshProfileTreeList();
-    // Builds the profile's item at row again from its keyword list (same
-    // view, same current keyword by name): the commands that change a
-    // profile's keywords or groups end with it.
-    void rebuildProfileItem(int row);
-    // Puts every profile item back, in the new view or order.
-    void refillTreeItems();
-    // The same without the tree's signals, the current item kept by its texts.
-    void refillTreeKeepingCurrent();
-    // Index in the profile's keyword list of the keyword the current item
-    // shows: by name in the group view, else the item's row; -1 when none.
-    int keywordIndexOfItem(const KeywordProject* profile, const QTreeWidgetItem* item) const;
-    // The views follow a change of the tree made without its signals.
+    // The views follow a change of the tree made while its selection signal was quiet.
     void refreshViewsAfterTreeChange();
-    // The top-level item of a loaded profile, or null (MainWindowGroupTree.cpp).
-    QTreeWidgetItem* profileItemOf(const KeywordProject* profile) const;
     // Sets updateScope and checks its action alone (MainWindowTreeFilters.cpp).
     void chooseUpdateScope(int scope);
 
@@ -450,7 +424,7 @@ private:
     void sortAfterBestRanks();
 
     // The keyword view (MainWindowDetail.cpp).
-    void showKeywordView(QTreeWidgetItem* item);
+    void showKeywordView(const QModelIndex& item);
     void fillDetailRow(int row, const EngineItem* item);
     void updateDetailRow(EngineItem* item);
     QString extraInfoForKeyword() const;
@@ -474,6 +448,7 @@ private:
     void handProxiesToCheckService(QList<ProxyItem*> proxies);
 
     Ui_MainWindow* ui;
+    ProfileTreeModel* m_treeModel = nullptr;
     std::unique_ptr<ProfileSelection> m_selection;
     CommandGuard* m_guard = nullptr;
     ReportCommands* m_reportCommands = nullptr;

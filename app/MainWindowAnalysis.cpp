@@ -7,7 +7,6 @@
 
 #include "ui_MainWindow.h"
 
-#include <QTreeWidgetItem>
 
 // The windows that look at stored and live ranks: the competitor manager,
 // the rank comparison across profiles and the live result list. Each runs
@@ -21,17 +20,17 @@ void MainWindow::on_actionCompetitor_Manager_triggered()
 
 void MainWindow::on_actionKeywords_Compare_triggered()
 {
-    DialogCompareRank dialog(this);
+    DialogCompareRank dialog(m_session, this);
     // The comparison starts on the keyword the tree shows, when it shows one.
     const KeywordProject* profile = profileAt(currentProfileIndex());
-    const QTreeWidgetItem* item = ui->treeWidgetKeyword->currentItem();
-    if (profile && item && item->data(0, Qt::UserRole).toString() == QLatin1String("keyword"))
-        dialog.chooseKeyword(profile->url(), item->text(0));
+    const QModelIndex row = ui->treeWidgetKeyword->currentRow();
+    if (profile && ProfileTreeModel::isKind(row, ProfileTreeModel::Kind::Keyword))
+        dialog.chooseKeyword(profile->url(), ProfileTreeModel::textOf(row));
     dialog.exec();
 }
 
 void MainWindow::on_actionTemp_Results_triggered()
 {
-    DialogTempResults dialog(this);
+    DialogTempResults dialog(m_session, this);
     dialog.exec();
 }

@@ -3,7 +3,6 @@
 // changes the range (and the chart, when a keyword is shown).
 #include "app/MainWindow.h"
 
-#include "app/ProfileTreeWidget.h"
 #include "app/RankTableWidget.h"
 #include "charts/ChartRanges.h"
 #include "charts/ChartScene.h"
@@ -39,9 +38,8 @@ void MainWindow::changeChartRange(MainWindow::ChartRange range)
     startDateForRange(range);
     chartRange = range;
     // With a profile or group current the new range shows with the next keyword.
-    const QTreeWidgetItem* item = ui->treeWidgetKeyword->currentItem();
-    if (!item || !item->parent() ||
-        (isGroupView() && ProfileTreeWidget::isKind(item, ProfileTreeWidget::ItemKind::Group)))
+    const QModelIndex row = ui->treeWidgetKeyword->currentRow();
+    if (!row.parent().isValid() || (isGroupView() && ProfileTreeModel::isKind(row, ProfileTreeModel::Kind::Group)))
         return;
     if (Keyword* keyword = currentKeyword())
         drawKeywordChart(keyword);
@@ -50,9 +48,9 @@ void MainWindow::changeChartRange(MainWindow::ChartRange range)
 void MainWindow::switchEnginePolt()
 {
     const QTableWidget* table = ui->tableWidgetDetail;
-    const QTreeWidgetItem* item = ui->treeWidgetKeyword->currentItem();
+    const bool keywordShown = ui->treeWidgetKeyword->currentRow().parent().isValid();
     const int row = table->currentRow();
-    if (!item || !item->parent() || row < 0)
+    if (!keywordShown || row < 0)
         return;
     const QTableWidgetItem* engine = table->item(row, RankTableWidget::EngineColumn);
     const QTableWidgetItem* area = table->item(row, RankTableWidget::AreaColumn);

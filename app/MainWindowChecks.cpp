@@ -2,6 +2,7 @@
 // of the tool bar and the proxy and engine-order helpers of the window.
 #include "app/MainWindow.h"
 
+#include "app/ProfileTreeModel.h"
 #include "app/commands/CheckCommands.h"
 #include "app/commands/CommandGuard.h"
 
@@ -115,8 +116,8 @@ bool MainWindow::isAllEngiensAssignedProxyArea(int profileRow) const
     if (!project || project->keywords().isEmpty())
         return false;
     const QString assigned = SqlDb::instance()->allAssignedAreaString();
-    const QTreeWidgetItem* top = ui->treeWidgetKeyword->topLevelItem(profileRow);
-    const QString name = top ? top->text(0) : project->url();
+    const QModelIndex top = m_treeModel->profileIndex(profileRow);
+    const QString name = top.isValid() ? ProfileTreeModel::textOf(top) : project->url();
     const QStringList keys = project->keywords().first()->fullEnginesList();
     for (const QString& key : keys) {
         if (!assigned.contains(name + QLatin1Char('#') + key))

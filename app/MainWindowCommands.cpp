@@ -3,7 +3,7 @@
 // the window follows what they did.
 #include "app/MainWindow.h"
 
-#include "app/TreeWidgetSelection.h"
+#include "app/ProfileTreeSelection.h"
 #include "app/commands/CheckCommands.h"
 #include "app/commands/CommandGuard.h"
 #include "app/commands/GroupCommands.h"
@@ -19,9 +19,8 @@
 
 void MainWindow::createCommands()
 {
-    m_selection = std::make_unique<TreeWidgetSelection>(this, ui->treeWidgetKeyword, ui->actionKeywords_In_Group,
-                                                        ui->comboBoxProfileCategory,
-                                                        [this] { widenFirstTreeColumn(); });
+    m_selection = std::make_unique<ProfileTreeSelection>(ui->treeWidgetKeyword, ui->comboBoxProfileCategory,
+                                                         [this] { widenFirstTreeColumn(); });
     m_guard = new CommandGuard(m_session, options, this, [this] { return isCheckRunning(); });
     m_guard->setParent(this);
     connect(m_guard, &CommandGuard::statusMessage, statusBar(), &QStatusBar::showMessage);

@@ -3,7 +3,7 @@
 // detail table (one row per engine variant) follows stored results row by row.
 #include "app/MainWindow.h"
 
-#include "app/ProfileTreeWidget.h"
+#include "app/ProfileTreeView.h"
 #include "app/RankCells.h"
 #include "app/RankTableWidget.h"
 #include "app/SummaryTableModel.h"
@@ -26,7 +26,7 @@
 
 namespace {
 
-using Kind = ProfileTreeWidget::ItemKind;
+using Kind = ProfileTreeModel::Kind;
 
 using Column = RankTableWidget::Column;
 constexpr int DetailColumnCount = RankTableWidget::ColumnCount;
@@ -63,29 +63,27 @@ void MainWindow::showKeywordsDetail()
     // A load replaces the objects the views show; its end refreshes them.
     if (!m_session->resultsLoaded())
         return;
-    QTreeWidget* tree = ui->treeWidgetKeyword;
-    QTreeWidgetItem* item = tree->currentItem();
-    if (!item || tree->currentIndex().row() < 0)
+    const QModelIndex item = ui->treeWidgetKeyword->currentRow();
+    if (!item.isValid())
         return;
-    const bool isGroup = ProfileTreeWidget::isKind(item, Kind::Group);
-    if (!item->parent() && !isGroup) {
-        const int row = tree->indexOfTopLevelItem(item);
-        if (!profileAt(row))
+    const bool isGroup = ProfileTreeModel::isKind(item, Kind::Group);
+    if (!item.parent().isValid() && !isGroup) {
+        if (!profileAt(item.row()))
             return;
         showKeywordsSummaryInTable(QString());
         return;
     }
     if (isGroupView() && isGroup) {
-        if (!currentProfile() || !item->parent())
+        if (!currentProfile() || !item.parent().isValid())
             return;
-        showKeywordsSummaryInTable(item->text(0));
+        showKeywordsSummaryInTable(ProfileTreeModel::textOf(item));
         return;
     }
-    if (item->parent() && item->childCount() == 0 && !isGroup)
+    if (item.parent().isValid() && m_treeModel->rowCount(item) == 0 && !isGroup)
         showKeywordView(item);
 }
 
-void MainWindow::showKeywordView(QTreeWidgetItem* item)
+void MainWindow::showKeywordView(const QModelIndex& item)
 {
     summaryInfoBar->hide();
     summaryTable->hide();
@@ -105,13 +103,12 @@ void MainWindow::showKeywordView(QTreeWidgetItem* item)
 
     const int profileRow = currentProfileIndex();
     const KeywordProject* profile = profileAt(profileRow);
-    const int index = keywordIndexOfItem(profile, item);
-    Keyword* keyword = index >= 0 ? profile->keywords().at(index) : nullptr;
+    Keyword* keyword = m_treeModel->keywordOf(item);
     m_shownKeyword = keyword;
-    currentKeywordText = item->text(0);
-    const QTreeWidgetItem* profileItem = ui->treeWidgetKeyword->topLevelItem(profileRow);
+    currentKeywordText = ProfileTreeModel::textOf(item);
+    const QString profileText = ProfileTreeModel::textOf(m_treeModel->profileIndex(profileRow));
     ui->labelProKeywordInfo->setText(tr("(<b>%1</b>-%3) %2")
-                                         .arg(profileItem ? profileItem->text(0).toHtmlEscaped() : QString(),
+                                         .arg(profileText.toHtmlEscaped(),
                                               currentKeywordText.toHtmlEscaped(),
                                               QString::number(profile ? profile->keywords().size() : 0)));
     ui->lblExtraInfo->setText(extraInfoForKeyword());
@@ -200,10 +197,10 @@ void MainWindow::forgetShownData()
 QString MainWindow::extraInfoForKeyword() const
 {
     const KeywordProject* profile = currentProfile();
-    const QTreeWidgetItem* item = ui->treeWidgetKeyword->currentItem();
-    if (!profile || !item)
+    const QModelIndex item = ui->treeWidgetKeyword->currentRow();
+    if (!profile || !item.isValid())
         return QString();
-    return SqlDb::instance()->extraInfoOfKeyword(profile->url(), item->text(0));
+    return SqlDb::instance()->extraInfoOfKeyword(profile->url(), ProfileTreeModel::textOf(item));
 }
 
 // The detail table has no context menu of its own.

@@ -4,6 +4,7 @@
 // and the help a failed check's cell of the summary offers.
 #include "app/MainWindow.h"
 
+#include "app/ProfileTreeView.h"
 #include "app/RankCells.h"
 #include "app/RankTableWidget.h"
 #include "app/WebAddresses.h"
@@ -15,14 +16,12 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QTreeWidgetItem>
 
 namespace {
 
-bool showsKeyword(const QTreeWidget* tree)
+bool showsKeyword(const ProfileTreeView* tree)
 {
-    const QTreeWidgetItem* item = tree->currentItem();
-    return item && item->parent();
+    return tree->currentRow().parent().isValid();
 }
 
 } // namespace

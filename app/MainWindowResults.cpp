@@ -40,8 +40,8 @@ void MainWindow::startUpdateEngineItems(QList<EngineItem*> items)
         target = QStringLiteral("all profiles");
     } else if (updateTarget == -2) {
         target = QStringLiteral("profiles in category");
-    } else if (QTreeWidgetItem* profile = ui->treeWidgetKeyword->topLevelItem(updateTarget)) {
-        target = profile->text(0);
+    } else if (const QModelIndex profile = m_treeModel->profileIndex(updateTarget); profile.isValid()) {
+        target = ProfileTreeModel::textOf(profile);
     }
     if (!m_recorder->start(items))
         return;

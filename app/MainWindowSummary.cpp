@@ -5,6 +5,7 @@
 // build.
 #include "app/MainWindow.h"
 
+#include "app/ProfileTreeView.h"
 #include "app/RankCells.h"
 #include "app/SummaryTableModel.h"
 #include "core/model/KeywordProject.h"
@@ -44,10 +45,10 @@ void MainWindow::showKeywordsSummaryInTable(const QString& group)
     }
     ui->graphFrame->hide();
     ui->tableWidgetDetail->hide();
-    if (const QTreeWidgetItem* profileItem = ui->treeWidgetKeyword->topLevelItem(row)) {
+    if (const QModelIndex profileRow = m_treeModel->profileIndex(row); profileRow.isValid()) {
         ui->labelProKeywordInfo->setText(tr("(<b>%1</b>-%2) Profile Average Trends")
-                                             .arg(profileItem->text(0).toHtmlEscaped())
-                                             .arg(profileItem->childCount()));
+                                             .arg(ProfileTreeModel::textOf(profileRow).toHtmlEscaped())
+                                             .arg(m_treeModel->rowCount(profileRow)));
     }
     // Built only when it shows something else now or is out of date.
     m_summaryModel->show(profile->url(), group);
@@ -117,14 +118,15 @@ void MainWindow::gotoKeywordsDetails(QModelIndex index)
     const QString text = index.data(Qt::DisplayRole).toString();
     if (text.isEmpty())
         return;
-    QTreeWidget* tree = ui->treeWidgetKeyword;
-    const QTreeWidgetItem* current = tree->currentItem();
-    const QList<QTreeWidgetItem*> found = tree->findItems(text, Qt::MatchExactly | Qt::MatchRecursive, 0);
-    for (QTreeWidgetItem* item : found) {
-        const QTreeWidgetItem* parent = item->parent();
-        if (!parent || (parent != current && parent->parent() != current))
+    ProfileTreeView* tree = ui->treeWidgetKeyword;
+    const QModelIndex current = tree->currentRow();
+    const QModelIndexList found = m_treeModel->match(m_treeModel->index(0, ProfileTreeModel::NameColumn), Qt::DisplayRole,
+                                                     text, -1, Qt::MatchExactly | Qt::MatchRecursive);
+    for (const QModelIndex& item : found) {
+        const QModelIndex parent = item.parent();
+        if (!parent.isValid() || (parent != current && parent.parent() != current))
             continue;
-        tree->setCurrentItem(item, 0, QItemSelectionModel::ClearAndSelect);
+        tree->setCurrentRow(item);
         tree->setFocus(Qt::OtherFocusReason);
         return;
     }

@@ -3,7 +3,8 @@
 // and the scope of the update-for-one-engine commands.
 #include "app/MainWindow.h"
 
-#include "app/ProfileTreeWidget.h"
+#include "app/ProfileTreeModel.h"
+#include "app/ProfileTreeView.h"
 #include "core/store/SqlDb.h"
 
 #include "ui_MainWindow.h"
@@ -12,7 +13,7 @@
 
 namespace {
 
-using Kind = ProfileTreeWidget::ItemKind;
+using Kind = ProfileTreeModel::Kind;
 
 // The entries of the tree's context menu per kind of current item, as
 // actions of the form; a null entry is a separator.
@@ -89,33 +90,14 @@ void MainWindow::on_comboBoxProfileCategory_currentTextChanged(const QString& ca
     // An emptied box (while it is refilled) names no category to filter by.
     if (category.isEmpty())
         return;
-    auto* tree = static_cast<ProfileTreeWidget*>(ui->treeWidgetKeyword);
     const bool allProfiles = category == tr("All Profiles");
     const QStringList inCategory = allProfiles ? QStringList() : SqlDb::instance()->profileListInCategory(category);
-    QString firstShown;
-    // Only items with children are shown or hidden here; keywords, and
+    // Only rows with children are shown or hidden here; keywords, and
     // profiles without keywords, keep their state. Groups are never hidden.
-    for (QTreeWidgetItem* item : tree->branchItems()) {
-        if (allProfiles || inCategory.contains(item->text(0))) {
-            item->setHidden(false);
-            if (firstShown.isEmpty())
-                firstShown = item->text(0);
-        } else if (!ProfileTreeWidget::isKind(item, Kind::Group)) {
-            item->setHidden(true);
-        }
-    }
     // Every profile's results are loaded at start, so nothing is left to
     // load for the profiles now shown.
-    QTreeWidgetItem* current = nullptr;
-    for (int row = 0; row < tree->topLevelItemCount() && !firstShown.isEmpty(); ++row) {
-        if (tree->topLevelItem(row)->text(0) == firstShown) {
-            current = tree->topLevelItem(row);
-            break;
-        }
-    }
-    tree->setCurrentItem(current);
-    if (!current)
-        tree->clearSelection();
+    ProfileTreeView* tree = ui->treeWidgetKeyword;
+    tree->setCurrentRow(tree->showProfilesWithChildren(allProfiles ? nullptr : &inCategory));
 }
 
 // --- Quick filter ---
@@ -124,25 +106,23 @@ void MainWindow::on_lineEditKeywordsQuickFilter_textChanged(const QString& text)
 {
     // Leaves only: a profile or group stays visible with all its keywords
     // filtered away.
-    const auto* tree = static_cast<ProfileTreeWidget*>(ui->treeWidgetKeyword);
-    for (QTreeWidgetItem* item : tree->leafItems())
-        item->setHidden(!text.isEmpty() && !item->text(0).contains(text, Qt::CaseInsensitive));
+    ui->treeWidgetKeyword->filterLeaves(text);
 }
 
 // --- Context menu and double click ---
 
 void MainWindow::on_treeWidgetKeyword_customContextMenuRequested(const QPoint& pos)
 {
-    QTreeWidget* tree = ui->treeWidgetKeyword;
-    if (!tree->itemAt(pos))
+    ProfileTreeView* tree = ui->treeWidgetKeyword;
+    if (!tree->indexAt(pos).isValid())
         return;
     // One menu at a time: the one of an earlier request goes.
     delete treeMenu;
     treeMenu = new QMenu(tree);
-    const QTreeWidgetItem* current = tree->currentItem();
-    if (!current || !current->parent())
+    const QModelIndex current = tree->currentRow();
+    if (!current.parent().isValid())
         addEntries(treeMenu, ui, profileMenu);
-    else if (ProfileTreeWidget::isKind(current, Kind::Group))
+    else if (ProfileTreeModel::isKind(current, Kind::Group))
         addEntries(treeMenu, ui, groupMenu);
     else
         addEntries(treeMenu, ui, keywordMenu);
@@ -155,7 +135,7 @@ void MainWindow::on_treeWidgetKeyword_doubleClicked(const QModelIndex& index)
 {
     if (!index.isValid() || index.column() != 1)
         return;
-    if (ProfileTreeWidget::isKind(ui->treeWidgetKeyword->currentItem(), Kind::Group))
+    if (ProfileTreeModel::isKind(ui->treeWidgetKeyword->currentRow(), Kind::Group))
         return;
     on_actionSet_Extra_Information_triggered();
 }

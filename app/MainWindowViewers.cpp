@@ -16,7 +16,7 @@ void MainWindow::on_action_History_triggered()
     DialogDetail dialog(this);
     // Lent: the window draws from the session's profiles and frees none.
     dialog.setKeywordProjects(keywordProjects());
-    dialog.setProfiles(m_session->store()->profilesList());
+    dialog.setProfiles(m_session->profileUrls());
     dialog.setResultDepth(options->getResultDepth());
     dialog.exec();
 }
@@ -31,7 +31,7 @@ void MainWindow::on_action_Manage_Note_triggered()
 {
     DialogManageNote dialog(this);
     dialog.setNoteMode(QStringLiteral("Profile"));
-    dialog.setProfileList(m_session->store()->profilesList());
+    dialog.setProfileList(m_session->profileUrls());
     // The manager only ever closes with Rejected; the chart shows the notes as they are now.
     if (dialog.exec() == QDialog::Rejected)
         showKeywordsDetail();

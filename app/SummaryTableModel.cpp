@@ -251,26 +251,13 @@ void SummaryTableModel::buildColumns(const KeywordProject* profile)
 
 QList<Keyword*> SummaryTableModel::keywordsShown(const KeywordProject* profile) const
 {
-    SqlDb* store = m_session->store();
-    QSet<QString> names;
-    bool caseFolded = false;
-    if (!m_group.isEmpty()) {
-        caseFolded = true;
-        for (const QString& name : store->keywordsListInGroup(m_url, m_group))
-            names.insert(name.toCaseFolded());
-    } else if (m_options->isEnableGroupEngineMode) {
-        // In group-engine mode a profile's summary lists its ungrouped keywords only.
-        const QStringList ungrouped = store->keywordsListNotInGroup(m_url);
-        names = QSet<QString>(ungrouped.begin(), ungrouped.end());
-    } else {
-        return profile->keywords();
-    }
-    QList<Keyword*> shown;
-    for (Keyword* keyword : profile->keywords()) {
-        if (names.contains(caseFolded ? keyword->name().toCaseFolded() : keyword->name()))
-            shown.append(keyword);
-    }
-    return shown;
+    // Membership as the loaded keywords hold it, group names compared exactly.
+    if (!m_group.isEmpty())
+        return m_session->keywordsOfGroup(m_url, m_group);
+    // In group-engine mode a profile's summary lists its ungrouped keywords only.
+    if (m_options->isEnableGroupEngineMode)
+        return m_session->keywordsOfGroup(m_url, QString());
+    return profile->keywords();
 }
 
 QStringList SummaryTableModel::engineKeysOf(const QString& keyword) const

@@ -76,10 +76,28 @@ void describeActions(const QString& title, const QWidget* widget, QByteArray& ou
     }
 }
 
+// The rows of a tree view's model under parent that are in view, depth first.
+void describeTreeRows(const QString& title, const QTreeView* tree, const QModelIndex& parent, QByteArray& out)
+{
+    const QAbstractItemModel* model = tree->model();
+    for (int row = 0; row < model->rowCount(parent); ++row) {
+        const QModelIndex index = model->index(row, 0, parent);
+        const QRect rect = tree->visualRect(index);
+        if (rect.isValid())
+            line(title, tree->objectName(), "QTreeViewRow", globalRect(tree->viewport(), rect), index.data().toString(),
+                 out);
+        if (tree->isExpanded(index))
+            describeTreeRows(title, tree, index, out);
+    }
+}
+
 // The items of trees and lists, one line each, under the view's name.
 void describeItems(const QString& title, const QWidget* widget, QByteArray& out)
 {
-    if (const auto* tree = qobject_cast<const QTreeWidget*>(widget)) {
+    if (const auto* view = qobject_cast<const QTreeView*>(widget); view && !qobject_cast<const QTreeWidget*>(widget)) {
+        if (view->model())
+            describeTreeRows(title, view, QModelIndex(), out);
+    } else if (const auto* tree = qobject_cast<const QTreeWidget*>(widget)) {
         for (QTreeWidgetItemIterator it(const_cast<QTreeWidget*>(tree)); *it; ++it) {
             const QRect rect = tree->visualItemRect(*it);
             if (rect.isValid())

@@ -161,7 +161,7 @@ void CheckCommands::updateGroup()
     const int row = m_selection->currentProfileRow();
     const KeywordProject* profile = m_session->profileAt(row);
     const QString group = m_selection->currentName();
-    checkKeywordsNamed(row, profile ? m_session->store()->keywordsListInGroup(profile->url(), group) : QStringList());
+    checkKeywordsNamed(row, profile ? m_session->keywordsInGroup(profile->url(), group) : QStringList());
 }
 
 void CheckCommands::updateProfile(const QString& engine)
@@ -214,7 +214,7 @@ void CheckCommands::updateForEngine(const QString& engine, int scope)
         return;
     SqlDb* store = m_session->store();
     bool anyProfileHasEngine = false;
-    const QStringList profiles = store->profilesList();
+    const QStringList profiles = m_session->profileUrls();
     for (const QString& url : profiles) {
         if (store->enginesForProfile(url).contains(engine)) {
             anyProfileHasEngine = true;

@@ -206,8 +206,7 @@ void GroupCommands::moveSelectedKeywords(bool takingOut)
 
 bool GroupCommands::chooseGroupFor(const QString& url, const QString& keyword, QString* group)
 {
-    const QStringList groups =
-        m_session->store()->groupListFromProfile(url).split(QLatin1Char('#'), Qt::SkipEmptyParts);
+    const QStringList groups = m_session->groupsOf(url);
     if (groups.isEmpty()) {
         ModalSeam::information(m_parent, tr("No Group"),
                                tr("There is not any group in profile %1, please add a new group for profile first!")

@@ -51,7 +51,7 @@ void KeywordCommands::addKeywords()
     if (!profile || m_guard->refusedChangeWhileChecking())
         return;
     const QString url = profile->url();
-    WizardAddKeywords wizard(m_session->store(), m_parent);
+    WizardAddKeywords wizard(m_session, m_parent);
     wizard.setWindowTitle(tr("Add New Keywords For Profile: %1").arg(url));
     // A scheduled check may have started while the wizard was open.
     if (wizard.exec() != QDialog::Accepted || m_guard->refusedChangeWhileChecking())
@@ -91,10 +91,10 @@ void KeywordCommands::combineKeywords()
     if (m_guard->refusedChangeWhileChecking())
         return;
     DialogKeywordsCombine dialog(m_parent);
-    dialog.setProfileItems(m_session->store()->profilesList());
+    dialog.setProfileItems(m_session->profileUrls());
     if (dialog.exec() != QDialog::Accepted || m_guard->refusedChangeWhileChecking())
         return;
-    // Found by its address: the store's order and the loaded one may differ.
+    // Found by its address.
     const QString url = dialog.profileToAdd();
     const KeywordProject* profile = m_session->profileByUrl(url);
     if (!profile)

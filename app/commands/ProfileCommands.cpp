@@ -186,8 +186,7 @@ void ProfileCommands::duplicateProfiles()
 {
     if (m_guard->refusedChangeWhileChecking())
         return;
-    SqlDb* store = m_session->store();
-    DialogDuplicateProfile dialog(store, m_parent);
+    DialogDuplicateProfile dialog(m_session, m_parent);
     if (dialog.exec() != QDialog::Accepted || m_guard->refusedChangeWhileChecking())
         return;
     if (!m_session->duplicateProfiles(dialog.profilesList(), dialog.keywordList(), dialog.engineList())) {
@@ -202,8 +201,7 @@ void ProfileCommands::addKeywordsToProfiles()
 {
     if (m_guard->refusedChangeWhileChecking())
         return;
-    SqlDb* store = m_session->store();
-    DialogAddToMultipleProfiles dialog(store, m_parent);
+    DialogAddToMultipleProfiles dialog(m_session, m_parent);
     if (dialog.exec() != QDialog::Accepted || m_guard->refusedChangeWhileChecking())
         return;
     if (!m_session->addKeywordsToProfiles(dialog.keywordsList(), dialog.profilesList())) {

@@ -115,7 +115,7 @@ void ReportCommands::announceReport(const QString& path, const QString& folder, 
 
 void ReportCommands::exportPdfTemplate(const QString& exportTemplate)
 {
-    DialogGraphicPdf dialog(m_parent);
+    DialogGraphicPdf dialog(m_session, m_parent);
     // The profile first: the template names it in the title.
     if (const KeywordProject* profile = m_session->profileAt(m_selection->currentProfileRow()))
         dialog.setCurrentProfile(profile->url());
@@ -210,7 +210,7 @@ bool ReportCommands::printCurrentItem(Report& report, KeywordProject* profile)
     report.setIsHideColorBlockForBasic(false);
     if (group) {
         report.setQuickGroupName(name);
-        report.setExportKeywords(m_session->store()->keywordsListInGroup(profile->url(), name));
+        report.setExportKeywords(m_session->keywordsInGroup(profile->url(), name));
         return report.doQuickPrintForGroup(picture.size());
     }
     report.setExportKeywords(profile->keywordList());

@@ -20,6 +20,7 @@
 #include "dialogs/summary/KeywordsSummaryTable.h"
 #include "tests/mainwindow_checks/ChecksFixture.h"
 #include "tests/support/FixtureHttpServer.h"
+#include "tests/support/ProfileTreeRows.h"
 #include "tests/support/LoadedMainWindow.h"
 #include "tests/support/TemporaryHome.h"
 
@@ -37,7 +38,6 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QThread>
-#include <QTreeWidget>
 
 #include <algorithm>
 #include <atomic>
@@ -249,9 +249,9 @@ int main(int argc, char** argv)
         return 1;
 
     auto window = loadedMainWindow(QSize(1366, 768));
-    auto* tree = window->findChild<QTreeWidget*>(QStringLiteral("treeWidgetKeyword"));
+    ProfileTreeView* tree = profileTreeOf(window.get());
     // The profile selected: its summary lists every keyword.
-    tree->setCurrentItem(tree->topLevelItem(0));
+    makeCurrent(tree, topLevelRow(tree, 0));
     QCoreApplication::processEvents();
     std::printf("summary shown with %d rows\n", window->findChild<KeywordsSummaryTable*>()->model()->rowCount());
 

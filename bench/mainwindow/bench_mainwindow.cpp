@@ -12,6 +12,7 @@
 #include "core/options/ProgramOptions.h"
 #include "core/store/SqlDb.h"
 #include "dialogs/summary/KeywordsSummaryTable.h"
+#include "tests/support/ProfileTreeRows.h"
 #include "tests/support/TemporaryHome.h"
 
 #include <QAction>
@@ -22,7 +23,6 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QToolButton>
-#include <QTreeWidget>
 
 #include <benchmark/benchmark.h>
 
@@ -48,14 +48,14 @@ const SyntheticDataFile& dataFile()
 
 MainWindow* g_window = nullptr;
 
-QTreeWidget* tree()
+ProfileTreeView* tree()
 {
-    return g_window->findChild<QTreeWidget*>(QStringLiteral("treeWidgetKeyword"));
+    return profileTreeOf(g_window);
 }
 
-QTreeWidgetItem* profileItem()
+TreeRow profileItem()
 {
-    return tree()->topLevelItem(0);
+    return topLevelRow(tree(), 0);
 }
 
 void trigger(const char* action, bool checked)
@@ -84,7 +84,7 @@ void BM_SelectProfileFillsSummary(benchmark::State& state)
 {
     trigger("actionShow_Hide_best_column", state.range(0) != 0);
     ProgramOptions::instance()->customizedDifDays = state.range(2) ? int(state.range(2)) : -1;
-    tree()->setCurrentItem(profileItem());
+    makeCurrent(tree(), profileItem());
     auto* refresh = g_window->findChild<QPushButton*>(QStringLiteral("pushButtonRefreshData"));
     auto* table = g_window->findChild<KeywordsSummaryTable*>();
     auto* bestRanks = g_window->findChild<SummaryBestRanks*>();
@@ -109,13 +109,13 @@ void BM_SelectKeywordFillsDetailAndChart(benchmark::State& state)
 {
     const char* const buttons[] = {"toolButtonSevenDays", "toolButtonOneMonth", "toolButtonThreeMonths",
                                    "toolButtonSixMonths", "toolButtonOneYear"};
-    tree()->setCurrentItem(profileItem()->child(0));
+    makeCurrent(tree(), profileItem()->child(0));
     g_window->findChild<QToolButton*>(QLatin1String(buttons[state.range(0)]))->click();
     auto* detail = g_window->findChild<QTableWidget*>(QStringLiteral("tableWidgetDetail"));
     auto* chart = g_window->findChild<ChartView*>();
     int next = 1;
     for (auto _ : state) {
-        tree()->setCurrentItem(profileItem()->child(next));
+        makeCurrent(tree(), profileItem()->child(next));
         next = next % 1000 + 1;
         if (state.range(1)) {
             detail->viewport()->repaint();

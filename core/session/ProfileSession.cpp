@@ -87,6 +87,57 @@ Keyword* ProfileSession::keyword(const QString& url, const QString& name) const
     return nullptr;
 }
 
+QStringList ProfileSession::profileUrls() const
+{
+    QStringList urls;
+    for (const KeywordProject* profile : m_profiles)
+        urls.append(profile->url());
+    return urls;
+}
+
+QStringList ProfileSession::keywordNames(const QString& url) const
+{
+    const KeywordProject* profile = profileByUrl(url);
+    return profile ? profile->keywordList() : QStringList();
+}
+
+QList<Keyword*> ProfileSession::keywordsOfGroup(const QString& url, const QString& group) const
+{
+    QList<Keyword*> inGroup;
+    if (const KeywordProject* profile = profileByUrl(url)) {
+        const QList<Keyword*> keywords = profile->keywords();
+        for (Keyword* keyword : keywords) {
+            if (keyword->group() == group)
+                inGroup.append(keyword);
+        }
+    }
+    return inGroup;
+}
+
+QStringList ProfileSession::keywordsInGroup(const QString& url, const QString& group) const
+{
+    QStringList names;
+    for (const Keyword* keyword : keywordsOfGroup(url, group))
+        names.append(keyword->name());
+    return names;
+}
+
+QStringList ProfileSession::groupsOf(const QString& url) const
+{
+    // The session changes the list (addGroup, removeGroup); the store keeps it.
+    return m_store->groupListFromProfile(url).split(QLatin1Char('#'), Qt::SkipEmptyParts);
+}
+
+QStringList ProfileSession::profilesWithKeyword(const QString& name) const
+{
+    QStringList urls;
+    for (const KeywordProject* profile : m_profiles) {
+        if (profile->keywordList().contains(name))
+            urls.append(profile->url());
+    }
+    return urls;
+}
+
 EngineItem* ProfileSession::engineItem(const QString& url, const QString& keyword, const QString& engineName,
                                        const QString& language) const
 {

@@ -55,6 +55,20 @@ public:
     // name, language), such as a worker's copy; null when none matches.
     EngineItem* storedItemLike(const EngineItem& other) const;
 
+    // What windows list, read from what is loaded, in the session's order.
+    // The addresses of the profiles.
+    QStringList profileUrls() const;
+    // The names of a loaded profile's keywords; none for another address.
+    QStringList keywordNames(const QString& url) const;
+    // The profile's keywords in the group (names compared exactly); "" for
+    // the keywords in no group.
+    QList<Keyword*> keywordsOfGroup(const QString& url, const QString& group) const;
+    QStringList keywordsInGroup(const QString& url, const QString& group) const;
+    // The profile's keyword groups, in the order they were added.
+    QStringList groupsOf(const QString& url) const;
+    // The addresses of the profiles that have a keyword of this name.
+    QStringList profilesWithKeyword(const QString& name) const;
+
     // The engine keys a profile's stored keywords are checked on; none for a
     // profile without keywords.
     QStringList keysOfStoredKeywords(const QString& url) const;

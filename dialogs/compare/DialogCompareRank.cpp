@@ -7,6 +7,7 @@
 #include "core/catalog/EngineImages.h"
 #include "core/catalog/EngineLabels.h"
 #include "core/options/ProgramOptions.h"
+#include "core/session/ProfileSession.h"
 #include "core/store/SqlDb.h"
 #include "ui_DialogCompareRank.h"
 
@@ -21,7 +22,8 @@ const QLatin1String kAllVariants("All");
 
 } // namespace
 
-DialogCompareRank::DialogCompareRank(QWidget* parent) : QDialog(parent), m_ui(new Ui_DialogCompareRank)
+DialogCompareRank::DialogCompareRank(ProfileSession* session, QWidget* parent)
+    : QDialog(parent), m_ui(new Ui_DialogCompareRank), m_session(session)
 {
     m_ui->setupUi(this);
     m_ui->splitter->setStretchFactor(0, 1);
@@ -35,7 +37,7 @@ DialogCompareRank::DialogCompareRank(QWidget* parent) : QDialog(parent), m_ui(ne
     setWindowState(windowState() | Qt::WindowMaximized);
 
     // Filled before the connections: filling looks up nothing yet.
-    m_ui->comboBoxProfile->addItems(SqlDb::instance()->profilesList());
+    m_ui->comboBoxProfile->addItems(m_session->profileUrls());
     connectSelectors();
     dateRange = DateRange(ProgramOptions::instance()->getDefaultDateRange());
     emitProfileSelectionChanged(m_ui->comboBoxProfile->currentText());
@@ -72,7 +74,7 @@ void DialogCompareRank::chooseKeyword(const QString& profile, const QString& key
 void DialogCompareRank::emitProfileSelectionChanged(const QString&)
 {
     m_ui->comboBoxKeyword->clear();
-    m_ui->comboBoxKeyword->addItems(SqlDb::instance()->keywordsForProfile(m_ui->comboBoxProfile->currentText()));
+    m_ui->comboBoxKeyword->addItems(m_session->keywordNames(m_ui->comboBoxProfile->currentText()));
 }
 
 void DialogCompareRank::emitKeywordSelectionChanged(const QString& keywordName)
@@ -85,7 +87,7 @@ void DialogCompareRank::fillProfilesWithSameKeyword(const QString& keyword)
     currentKeyword = keyword;
     m_ui->listWidgetProfiles->clear();
     m_ui->listWidgetSEs->clear();
-    const QStringList profiles = SqlDb::instance()->profileListForSameKeyword(keyword);
+    const QStringList profiles = m_session->profilesWithKeyword(keyword);
     if (profiles.size() < 2) {
         // The chart of the last comparison stays.
         m_ui->lblKeywordSelected->setText(

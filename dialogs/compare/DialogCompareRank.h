@@ -8,6 +8,7 @@
 class ChartScene;
 class ChartView;
 class QToolButton;
+class ProfileSession;
 class Ui_DialogCompareRank;
 
 // "Compare Rank": for a keyword that several profiles track, lists those
@@ -21,7 +22,8 @@ public:
     // The chart periods, numbered as the option defaultDateRange counts them.
     enum DateRange { SevenDays = 0, OneMonth = 1, ThreeMonths = 2, SixMonths = 3, OneYear = 4 };
 
-    explicit DialogCompareRank(QWidget* parent);
+    // The session lists the profiles and their keywords.
+    DialogCompareRank(ProfileSession* session, QWidget* parent);
     ~DialogCompareRank() override;
 
     // Chooses the profile, then its keyword, in the selection row, as the
@@ -53,4 +55,5 @@ private:
     ChartScene* chartScene = nullptr;
     QString currentKeyword;
     DateRange dateRange = OneMonth;
+    ProfileSession* m_session = nullptr;
 };

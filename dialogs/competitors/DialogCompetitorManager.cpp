@@ -116,7 +116,7 @@ void DialogCompetitorManager::connectSelectors()
 void DialogCompetitorManager::fillProfileList()
 {
     m_ui->comboBoxProfile->clear();
-    m_ui->comboBoxProfile->addItems(SqlDb::instance()->profilesList());
+    m_ui->comboBoxProfile->addItems(m_session->profileUrls());
 }
 
 void DialogCompetitorManager::fillCompetitorsListForProfile(const QString& profile)
@@ -189,7 +189,7 @@ void DialogCompetitorManager::startFill(const QString& profile, const QString& c
     m_fill->from = day.toString(kDayFormat);
     m_fill->to = day.addDays(1).toString(kDayFormat);
     m_fill->groupEngineMode = options->isEnableGroupEngineMode;
-    m_fill->keywordsWithoutGroup = store->keywordsListNotInGroup(profile);
+    m_fill->keywordsWithoutGroup = m_session->keywordsInGroup(profile, QString());
     const QStringList engineKeys = store->fullEngineListByProject(profile);
     m_fill->table =
         std::make_unique<CompetitorRankTable>(engineKeys, competitor, options->getResultDepth(), ProgramClock::today());

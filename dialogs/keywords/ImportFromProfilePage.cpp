@@ -1,6 +1,6 @@
 #include "dialogs/keywords/ImportFromProfilePage.h"
 
-#include "core/store/SqlDb.h"
+#include "core/session/ProfileSession.h"
 #include "dialogs/keywords/WizardAddKeywords.h"
 #include "gui/ModalSeam.h"
 
@@ -13,7 +13,8 @@
 
 #include <algorithm>
 
-ImportFromProfilePage::ImportFromProfilePage(SqlDb* store, QWidget* parent) : QWizardPage(parent), m_store(store)
+ImportFromProfilePage::ImportFromProfilePage(ProfileSession* session, QWidget* parent)
+    : QWizardPage(parent), m_session(session)
 {
     setTitle(tr("Import keywords from another profile:"));
     setSubTitle(tr("Please choose a profile to import keywords from.<br><b>Note: If the keywords you added already "
@@ -45,7 +46,7 @@ void ImportFromProfilePage::initializePage()
 {
     const QString current = WizardAddKeywords::currentProfileOf(wizard());
     m_profileCombo->clear();
-    for (const QString& url : m_store->profilesList()) {
+    for (const QString& url : m_session->profileUrls()) {
         if (url != current)
             m_profileCombo->addItem(url);
     }
@@ -54,10 +55,10 @@ void ImportFromProfilePage::initializePage()
 void ImportFromProfilePage::fillKeywordsForProfile(const QString& name)
 {
     m_keywordList->clear();
-    QStringList keywords = m_store->keywordsForProfile(name);
+    QStringList keywords = m_session->keywordNames(name);
     // By character code: capitals before small letters.
     std::sort(keywords.begin(), keywords.end());
-    const QStringList ownList = m_store->keywordsForProfile(WizardAddKeywords::currentProfileOf(wizard()));
+    const QStringList ownList = m_session->keywordNames(WizardAddKeywords::currentProfileOf(wizard()));
     const QSet<QString> own(ownList.cbegin(), ownList.cend());
     for (const QString& keyword : std::as_const(keywords)) {
         if (own.contains(keyword))

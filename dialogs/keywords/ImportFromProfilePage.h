@@ -5,7 +5,7 @@
 
 class QComboBox;
 class QListWidget;
-class SqlDb;
+class ProfileSession;
 
 // The wizard page on which the user picks keywords of another profile: the
 // ones the current profile lacks, all ticked at first.
@@ -15,7 +15,7 @@ class ImportFromProfilePage : public QWizardPage
 
 public:
     // store is read for the profiles and their keywords.
-    explicit ImportFromProfilePage(SqlDb* store, QWidget* parent = nullptr);
+    explicit ImportFromProfilePage(ProfileSession* session, QWidget* parent = nullptr);
 
     void initializePage() override;
     bool validatePage() override;
@@ -30,7 +30,7 @@ public slots:
 private:
     QStringList checkedKeywords() const;
 
-    SqlDb* m_store = nullptr;
+    ProfileSession* m_session = nullptr;
     QComboBox* m_profileCombo = nullptr;
     QListWidget* m_keywordList = nullptr;
 };

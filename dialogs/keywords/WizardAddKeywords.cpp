@@ -1,7 +1,7 @@
 #include "dialogs/keywords/WizardAddKeywords.h"
 
 #include "core/model/KeywordTextFile.h"
-#include "core/store/SqlDb.h"
+#include "core/session/ProfileSession.h"
 #include "dialogs/keywords/AddFinishedPage.h"
 #include "dialogs/keywords/ImportFromFilePage.h"
 #include "dialogs/keywords/ImportFromProfilePage.h"
@@ -17,8 +17,8 @@
 #include <QSet>
 #include <QTextEdit>
 
-WizardAddKeywords::WizardAddKeywords(SqlDb* store, QWidget* parent)
-    : QWizard(parent), ui(std::make_unique<Ui_WizardAddKeywords>()), m_store(store)
+WizardAddKeywords::WizardAddKeywords(ProfileSession* session, QWidget* parent)
+    : QWizard(parent), ui(std::make_unique<Ui_WizardAddKeywords>()), m_session(session)
 {
     ui->setupUi(this);
     setSubTitleFormat(Qt::RichText);
@@ -40,7 +40,7 @@ void WizardAddKeywords::createPages()
 {
     auto* manualPage = new ManuallyInputPage;
     auto* filePage = new ImportFromFilePage;
-    auto* profilePage = new ImportFromProfilePage(m_store);
+    auto* profilePage = new ImportFromProfilePage(m_session);
     m_finishedPage = new AddFinishedPage;
     setPage(IntroPageId, new IntroPage);
     setPage(ManualInputPageId, manualPage);
@@ -95,7 +95,7 @@ void WizardAddKeywords::setKeywordsList(QStringList keywords)
     keywords.removeDuplicates();
     // One read of the profile's keywords instead of one query per entry: the
     // comparison stays exact and case-sensitive, as in the store.
-    const QStringList stored = m_store->keywordsForProfile(currentProfileOf(this));
+    const QStringList stored = m_session->keywordNames(currentProfileOf(this));
     const QSet<QString> existing(stored.cbegin(), stored.cend());
     for (const QString& entry : std::as_const(keywords)) {
         if (!existing.contains(entry))

@@ -7,7 +7,7 @@
 
 class AddFinishedPage;
 class QTextEdit;
-class SqlDb;
+class ProfileSession;
 class Ui_WizardAddKeywords;
 
 // The wizard through which the user adds keywords to one profile: typed into
@@ -27,7 +27,7 @@ public:
     enum PageId { IntroPageId = 1, ManualInputPageId, FilePageId, ProfilePageId, FinishedPageId };
 
     // store is read for the profiles and their keywords, never written.
-    explicit WizardAddKeywords(SqlDb* store, QWidget* parent = nullptr);
+    explicit WizardAddKeywords(ProfileSession* session, QWidget* parent = nullptr);
     ~WizardAddKeywords() override;
 
     // The entries the user confirmed, in order.
@@ -55,7 +55,7 @@ private:
     void createPages();
 
     std::unique_ptr<Ui_WizardAddKeywords> ui;
-    SqlDb* m_store = nullptr;
+    ProfileSession* m_session = nullptr;
     AddFinishedPage* m_finishedPage = nullptr;
     QStringList finalKeywords;
     bool isImportExtraInfo = false;

@@ -3,6 +3,7 @@
 #include "core/catalog/EngineImages.h"
 #include "core/catalog/EngineLabels.h"
 #include "core/checking/KeywordService.h"
+#include "core/session/ProfileSession.h"
 #include "core/store/SqlDb.h"
 #include "dialogs/liveresults/OwnSiteMatcher.h"
 #include "platform/DesktopOpener.h"
@@ -18,7 +19,8 @@ const QColor kOwnRowColour(Qt::yellow);
 
 } // namespace
 
-DialogTempResults::DialogTempResults(QWidget* parent) : QDialog(parent), m_ui(new Ui_DialogTempResults)
+DialogTempResults::DialogTempResults(ProfileSession* session, QWidget* parent)
+    : QDialog(parent), m_ui(new Ui_DialogTempResults), m_session(session)
 {
     m_ui->setupUi(this);
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
@@ -54,7 +56,7 @@ KeywordService* DialogTempResults::createService()
 void DialogTempResults::loadProfiles()
 {
     m_ui->comboBoxProfile->clear();
-    m_ui->comboBoxProfile->addItems(SqlDb::instance()->profilesList());
+    m_ui->comboBoxProfile->addItems(m_session->profileUrls());
 }
 
 void DialogTempResults::loadEngines(const QString& proUrl)
@@ -74,7 +76,7 @@ void DialogTempResults::loadKeywords(const QString& proUrl)
     if (proUrl.isEmpty())
         return;
     m_ui->comboBoxKeyword->clear();
-    m_ui->comboBoxKeyword->addItems(SqlDb::instance()->keywordsListInProfile(proUrl));
+    m_ui->comboBoxKeyword->addItems(m_session->keywordNames(proUrl));
 }
 
 void DialogTempResults::on_pushButtonGetResults_clicked()

@@ -6,6 +6,7 @@
 
 class KeywordService;
 class QTableWidgetItem;
+class ProfileSession;
 class Ui_DialogTempResults;
 
 // "Get Temp Results": fetches the current result pages of one keyword on one
@@ -20,7 +21,8 @@ class DialogTempResults : public QDialog
     Q_OBJECT
 
 public:
-    explicit DialogTempResults(QWidget* parent);
+    // The session lists the profiles and their keywords.
+    DialogTempResults(ProfileSession* session, QWidget* parent);
     ~DialogTempResults() override;
 
     void loadProfiles();
@@ -44,4 +46,5 @@ private:
     KeywordService* keywordService = nullptr;
     Ui_DialogTempResults* m_ui = nullptr;
     bool m_fetching = false;
+    ProfileSession* m_session = nullptr;
 };

@@ -1,21 +1,21 @@
 #include "dialogs/profiles/DialogAddToMultipleProfiles.h"
 
-#include "core/store/SqlDb.h"
+#include "core/session/ProfileSession.h"
 #include "dialogs/keywords/TypedLines.h"
 #include "dialogs/profiles/CheckableList.h"
 #include "gui/ModalSeam.h"
 
 #include "ui_DialogAddToMultipleProfiles.h"
 
-DialogAddToMultipleProfiles::DialogAddToMultipleProfiles(SqlDb* store, QWidget* parent)
-    : QDialog(parent), ui(std::make_unique<Ui_DialogAddToMultipleProfiles>()), m_store(store)
+DialogAddToMultipleProfiles::DialogAddToMultipleProfiles(ProfileSession* session, QWidget* parent)
+    : QDialog(parent), ui(std::make_unique<Ui_DialogAddToMultipleProfiles>()), m_session(session)
 {
     ui->setupUi(this);
     // Connected before the combo is filled: its first entry becoming current
     // fills the keyword box.
     connect(ui->comboBoxProfile, &QComboBox::currentIndexChanged, this,
             [this](int index) { profileSelectionChanged(ui->comboBoxProfile->itemText(index)); });
-    const QStringList profiles = m_store->profilesList();
+    const QStringList profiles = m_session->profileUrls();
     ui->comboBoxProfile->addItems(profiles);
     CheckableList::appendChecked(ui->listWidgetSelectProfiles, profiles);
 }
@@ -36,7 +36,7 @@ void DialogAddToMultipleProfiles::profileSelectionChanged(const QString& profile
 {
     if (profileName.isEmpty())
         return;
-    TypedLines::show(ui->textEditSelectedKeywords, m_store->keywordsForProfile(profileName));
+    TypedLines::show(ui->textEditSelectedKeywords, m_session->keywordNames(profileName));
 }
 
 void DialogAddToMultipleProfiles::on_pushButtonSelectAll_clicked()

@@ -6,7 +6,7 @@
 
 #include <memory>
 
-class SqlDb;
+class ProfileSession;
 class Ui_DialogAddToMultipleProfiles;
 
 // Adds typed keywords, one per line, to the stored profiles the user ticks.
@@ -18,7 +18,7 @@ class DialogAddToMultipleProfiles : public QDialog
 
 public:
     // store lists the profiles and their keywords.
-    explicit DialogAddToMultipleProfiles(SqlDb* store, QWidget* parent = nullptr);
+    explicit DialogAddToMultipleProfiles(ProfileSession* session, QWidget* parent = nullptr);
     ~DialogAddToMultipleProfiles() override;
 
     // The keyword lines as OK left them: empty lines dropped, neither trimmed
@@ -38,5 +38,5 @@ private:
     std::unique_ptr<Ui_DialogAddToMultipleProfiles> ui;
     QStringList targetProfiles;
     QStringList newKeywords;
-    SqlDb* m_store = nullptr;
+    ProfileSession* m_session = nullptr;
 };

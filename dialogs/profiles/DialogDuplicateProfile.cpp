@@ -1,5 +1,6 @@
 #include "dialogs/profiles/DialogDuplicateProfile.h"
 
+#include "core/session/ProfileSession.h"
 #include "core/store/SqlDb.h"
 #include "dialogs/keywords/TypedLines.h"
 #include "dialogs/profiles/CheckableList.h"
@@ -7,15 +8,15 @@
 
 #include "ui_DialogDuplicateProfile.h"
 
-DialogDuplicateProfile::DialogDuplicateProfile(SqlDb* store, QWidget* parent)
-    : QDialog(parent), ui(std::make_unique<Ui_DialogDuplicateProfile>()), m_store(store)
+DialogDuplicateProfile::DialogDuplicateProfile(ProfileSession* session, QWidget* parent)
+    : QDialog(parent), ui(std::make_unique<Ui_DialogDuplicateProfile>()), m_session(session)
 {
     ui->setupUi(this);
     // Connected before the combo is filled: its first entry becoming current
     // fills the keyword list.
     connect(ui->comboBoxFromProfile, &QComboBox::currentIndexChanged, this,
             [this](int index) { slotProfileChanged(ui->comboBoxFromProfile->itemText(index)); });
-    ui->comboBoxFromProfile->addItems(m_store->profilesList());
+    ui->comboBoxFromProfile->addItems(m_session->profileUrls());
 }
 
 DialogDuplicateProfile::~DialogDuplicateProfile() = default;
@@ -34,7 +35,7 @@ QStringList DialogDuplicateProfile::engineList()
 {
     if (ui->comboBoxFromProfile->count() == 0)
         return {};
-    return m_store->fullEngineListByProject(ui->comboBoxFromProfile->currentText());
+    return m_session->store()->fullEngineListByProject(ui->comboBoxFromProfile->currentText());
 }
 
 void DialogDuplicateProfile::slotProfileChanged(const QString& url)
@@ -42,7 +43,7 @@ void DialogDuplicateProfile::slotProfileChanged(const QString& url)
     if (url.isEmpty())
         return;
     ui->listWidgetSelectKeywords->clear();
-    CheckableList::appendChecked(ui->listWidgetSelectKeywords, m_store->keywordsForProfile(url));
+    CheckableList::appendChecked(ui->listWidgetSelectKeywords, m_session->keywordNames(url));
 }
 
 void DialogDuplicateProfile::on_pushButtonSelectAll_clicked()

@@ -6,7 +6,7 @@
 
 #include <memory>
 
-class SqlDb;
+class ProfileSession;
 class Ui_DialogDuplicateProfile;
 
 // Copies ticked keywords of a source profile, with the source profile's
@@ -18,7 +18,7 @@ class DialogDuplicateProfile : public QDialog
 
 public:
     // store lists the profiles, their keywords and engine keys.
-    explicit DialogDuplicateProfile(SqlDb* store, QWidget* parent = nullptr);
+    explicit DialogDuplicateProfile(ProfileSession* session, QWidget* parent = nullptr);
     ~DialogDuplicateProfile() override;
 
     // The typed addresses as OK left them: repeats dropped, empty lines kept
@@ -40,5 +40,5 @@ private:
     std::unique_ptr<Ui_DialogDuplicateProfile> ui;
     QStringList newProfileUrls;
     QStringList selectedKeywords;
-    SqlDb* m_store = nullptr;
+    ProfileSession* m_session = nullptr;
 };

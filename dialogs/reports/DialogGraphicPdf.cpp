@@ -3,6 +3,7 @@
 #include "core/ProgramClock.h"
 #include "core/model/KeywordProject.h"
 #include "core/options/ProgramOptions.h"
+#include "core/session/ProfileSession.h"
 #include "core/store/SqlDb.h"
 #include "dialogs/reports/PdfReportProgress.h"
 #include "dialogs/reports/ReportBranding.h"
@@ -68,7 +69,8 @@ void setControlValue(QWidget* control, const QVariant& value)
 
 } // namespace
 
-DialogGraphicPdf::DialogGraphicPdf(QWidget* parent) : QDialog(parent), m_ui(new Ui_DialogGraphicPdf)
+DialogGraphicPdf::DialogGraphicPdf(ProfileSession* session, QWidget* parent)
+    : QDialog(parent), m_ui(new Ui_DialogGraphicPdf), m_session(session)
 {
     m_ui->setupUi(this);
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
@@ -140,7 +142,7 @@ void DialogGraphicPdf::storeOptionControls() const
 
 void DialogGraphicPdf::setCurrentProfile(const QString& url)
 {
-    m_ui->comboBoxProfile->setCurrentIndex(int(SqlDb::instance()->profilesList().indexOf(url)));
+    m_ui->comboBoxProfile->setCurrentIndex(int(m_session->profileUrls().indexOf(url)));
 }
 
 void DialogGraphicPdf::setExportTemplate(const QString& exportTemplate)
@@ -219,12 +221,12 @@ QStringList DialogGraphicPdf::selectedKeywords() const
 
 void DialogGraphicPdf::loadProfileList()
 {
-    m_ui->comboBoxProfile->addItems(SqlDb::instance()->profilesList());
+    m_ui->comboBoxProfile->addItems(m_session->profileUrls());
 }
 
 void DialogGraphicPdf::loadProfileKeywords()
 {
-    QStringList keywords = SqlDb::instance()->keywordsForProfile(profileUrl());
+    QStringList keywords = m_session->keywordNames(profileUrl());
     // Plain UTF-16 order: capitals before small letters.
     std::sort(keywords.begin(), keywords.end());
     m_ui->listWidgetKeywords->clear();
@@ -337,7 +339,7 @@ bool DialogGraphicPdf::prepareBasic(Report& report)
 
 bool DialogGraphicPdf::refusedWithoutGroups(bool perGroup)
 {
-    if (!perGroup || SqlDb::instance()->groupCountInProfile(profileUrl()) > 0)
+    if (!perGroup || !m_session->groupsOf(profileUrl()).isEmpty())
         return false;
     ModalSeam::information(this, tr("No Group"),
                            tr("There is not any group in profile %1, please add a new group for profile first!")

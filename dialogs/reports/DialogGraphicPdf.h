@@ -13,6 +13,7 @@ class QAction;
 class QMenu;
 class QPoint;
 class Report;
+class ProfileSession;
 class Ui_DialogGraphicPdf;
 
 // The PDF report window of the two templates: "Basic" (rank tables of the
@@ -31,7 +32,8 @@ class DialogGraphicPdf : public QDialog
     Q_OBJECT
 
 public:
-    explicit DialogGraphicPdf(QWidget* parent);
+    // The session lists the profiles, their keywords and groups.
+    DialogGraphicPdf(ProfileSession* session, QWidget* parent);
     ~DialogGraphicPdf() override;
 
     // Selects the stored profile with exactly this address; another address
@@ -79,6 +81,7 @@ private:
     QAction* m_actionInvertSelection = nullptr;
     QAction* m_actionSelectAll = nullptr;
     Ui_DialogGraphicPdf* m_ui;
+    ProfileSession* m_session;
     QMenu* m_keywordMenu = nullptr;
     // The profile the report is of: only its address is needed.
     KeywordProject* m_reportProfile = nullptr;

@@ -7,6 +7,7 @@
 #include "core/model/Keyword.h"
 #include "core/options/ProgramOptions.h"
 #include "dialogs/compare/DialogCompareRank.h"
+#include "core/session/ProfileSession.h"
 #include "tests/analysisdialogs/AnalysisFixture.h"
 #include "tests/profiledialogs/StrictSeam.h"
 
@@ -78,6 +79,7 @@ private:
     static ChartScene* scene(DialogCompareRank& dialog) { return dialog.findChild<ChartScene*>(); }
 
     std::unique_ptr<AnalysisFixture> m_fixture;
+    std::unique_ptr<ProfileSession> m_session;
 };
 
 void TestDialogCompareRank::init()
@@ -89,6 +91,7 @@ void TestDialogCompareRank::init()
 
 void TestDialogCompareRank::cleanup()
 {
+    m_session.reset();
     m_fixture.reset();
     const QString problems = StrictSeam::end();
     QVERIFY2(problems.isEmpty(), qPrintable(problems));
@@ -114,7 +117,10 @@ void TestDialogCompareRank::storeProfiles()
 
 std::unique_ptr<DialogCompareRank> TestDialogCompareRank::openDialog()
 {
-    auto dialog = std::make_unique<DialogCompareRank>(nullptr);
+    // The window lists what the session has loaded.
+    m_session = std::make_unique<ProfileSession>(m_fixture->store());
+    m_session->loadProfiles();
+    auto dialog = std::make_unique<DialogCompareRank>(m_session.get(), nullptr);
     dialog->show();
     return dialog;
 }
@@ -263,8 +269,9 @@ void TestDialogCompareRank::chooseKeywordStartsOnTheGivenProfileAndKeyword()
     dialog->chooseKeyword(QStringLiteral("c.example"), QStringLiteral("boots"));
     QCOMPARE(child<QComboBox>(*dialog, "comboBoxProfile")->currentText(), QStringLiteral("c.example"));
     QCOMPARE(child<QComboBox>(*dialog, "comboBoxKeyword")->currentText(), QStringLiteral("boots"));
-    // In the order the data file holds the keyword.
-    QCOMPARE(listTexts(child<QListWidget>(*dialog, "listWidgetProfiles")), (QStringList{"d.example", "c.example"}));
+    // In the order the profile list shows them, whatever order the keyword
+    // rows were stored in.
+    QCOMPARE(listTexts(child<QListWidget>(*dialog, "listWidgetProfiles")), (QStringList{"c.example", "d.example"}));
     QCOMPARE(listTexts(child<QListWidget>(*dialog, "listWidgetSEs"), Qt::UserRole), (QStringList{"All", kGoogle}));
 }
 

@@ -7,6 +7,7 @@
 #include "core/checking/KeywordService.h"
 #include "dialogs/liveresults/DialogTempResults.h"
 #include "dialogs/liveresults/OwnSiteMatcher.h"
+#include "core/session/ProfileSession.h"
 #include "tests/analysisdialogs/AnalysisFixture.h"
 #include "tests/profiledialogs/StrictSeam.h"
 #include "tests/support/DesktopOpenRecorder.h"
@@ -87,6 +88,7 @@ private:
     static QStringList yellowRows(QWidget& dialog);
 
     std::unique_ptr<AnalysisFixture> m_fixture;
+    std::unique_ptr<ProfileSession> m_session;
     std::unique_ptr<FixtureHttpServer> m_server;
 };
 
@@ -110,6 +112,7 @@ void TestDialogTempResults::cleanup()
 {
     QNetworkProxy::setApplicationProxy(QNetworkProxy());
     m_server.reset();
+    m_session.reset();
     m_fixture.reset();
     CheckTiming::setScale(1.0);
     const QString problems = StrictSeam::end();
@@ -118,7 +121,10 @@ void TestDialogTempResults::cleanup()
 
 std::unique_ptr<DialogTempResults> TestDialogTempResults::openDialog()
 {
-    auto dialog = std::make_unique<DialogTempResults>(nullptr);
+    // The window lists what the session has loaded.
+    m_session = std::make_unique<ProfileSession>(m_fixture->store());
+    m_session->loadProfiles();
+    auto dialog = std::make_unique<DialogTempResults>(m_session.get(), nullptr);
     dialog->show();
     // Keywords are listed alphabetically: "shoes" first.
     return dialog;
@@ -244,7 +250,9 @@ void TestDialogTempResults::closingTheWindowDuringAFetchGivesItUp()
 void TestDialogTempResults::deletingTheWindowDuringAFetchIsSafe()
 {
     m_server->setDefaultResponse(FixtureResponse::bytes(googlePage(0), "text/html").withDelay(100));
-    QPointer<DialogTempResults> dialog = new DialogTempResults(nullptr);
+    m_session = std::make_unique<ProfileSession>(m_fixture->store());
+    m_session->loadProfiles();
+    QPointer<DialogTempResults> dialog = new DialogTempResults(m_session.get(), nullptr);
     dialog->show();
     QTimer::singleShot(250, [&dialog] { delete dialog.data(); });
     child<QPushButton>(*dialog, "pushButtonGetResults")->click();
@@ -346,6 +354,7 @@ void TestDialogTempResults::doubleClickOpensOnlyWebAddresses()
 
 void TestDialogTempResults::noStoredProfile()
 {
+    m_session.reset();
     m_fixture.reset();
     m_fixture = std::make_unique<AnalysisFixture>();
     auto dialog = openDialog();

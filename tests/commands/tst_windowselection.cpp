@@ -111,8 +111,8 @@ void TestWindowSelection::currentItem()
     QFETCH(QString, group);
     QFETCH(QString, keyword);
     setGroupView(m_window.get(), groupView);
-    QTreeWidget* tree = treeOf(m_window.get());
-    tree->setCurrentItem(itemAt(tree, path));
+    ProfileTreeView* tree = treeOf(m_window.get());
+    makeCurrent(tree, itemAt(tree, path));
 
     const ProfileSelection* selection = m_window->profileSelection();
     QVERIFY(selection->hasCurrentItem());
@@ -131,9 +131,9 @@ void TestWindowSelection::currentItem()
 void TestWindowSelection::selectedItemsInBothOrders()
 {
     setGroupView(m_window.get(), true);
-    QTreeWidget* tree = treeOf(m_window.get());
+    ProfileTreeView* tree = treeOf(m_window.get());
     tree->clearSelection();
-    tree->setCurrentItem(itemAt(tree, {shop, "cheap"}));
+    makeCurrent(tree, itemAt(tree, {shop, "cheap"}));
     for (const QStringList& path : {QStringList{shop, "cheap"}, QStringList{shop, "Colours", "red"},
                                     QStringList{lonely, "lonely keyword"}, QStringList{shop, "Alpha"}})
         itemAt(tree, path)->setSelected(true);

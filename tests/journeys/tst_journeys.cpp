@@ -321,7 +321,7 @@ void TestJourneys::firstStartNewProfileAndUpdate()
                                                         "Ask_Japan_English")}}));
 
     // The summary of the profile lists both keywords with rank 1.
-    QVERIFY(m_x11.click(m_x11.waitForText(main, QStringLiteral("QTreeWidgetItem"), site)));
+    QVERIFY(m_x11.click(m_x11.waitForText(main, QStringLiteral("QTreeViewRow"), site)));
     QVERIFY(m_x11.waitForText(main, QStringLiteral("QTableCell"), QStringLiteral("red widgets")).isValid());
     const QStringList summaryRow = cellsInRowOf(main, QStringLiteral("blue widgets"));
     QVERIFY2(summaryRow.filter(QRegularExpression(QStringLiteral("^1\\b"))).size() >= 1,
@@ -330,7 +330,7 @@ void TestJourneys::firstStartNewProfileAndUpdate()
 
     // The keyword's detail table: rank 1 on each of the three variants; its
     // chart has a point of rank 1 for each.
-    QVERIFY(m_x11.click(m_x11.waitForText(main, QStringLiteral("QTreeWidgetItem"), QStringLiteral("blue widgets"))));
+    QVERIFY(m_x11.click(m_x11.waitForText(main, QStringLiteral("QTreeViewRow"), QStringLiteral("blue widgets"))));
     QTest::qWait(1000);
     int detailOnes = 0;
     for (const X11Session::Place& cell : m_x11.placesOf(main, QStringLiteral("QTableCell"))) {
@@ -369,17 +369,17 @@ void TestJourneys::notesHistoryOverviewAndReports()
 
     // A keyword group, in the group view, with one keyword in it.
     QVERIFY(chooseMenu(QStringLiteral("View"), QStringLiteral("Keywords in Group")));
-    QVERIFY(m_x11.click(m_x11.waitForText(main, QStringLiteral("QTreeWidgetItem"), site)));
+    QVERIFY(m_x11.click(m_x11.waitForText(main, QStringLiteral("QTreeViewRow"), site)));
     QVERIFY(chooseMenu(QStringLiteral("Group"), QStringLiteral("New Keyword Group")));
     QVERIFY(!m_x11.waitForWindow(QStringLiteral("^Add New Keyword Group$")).isEmpty());
     m_x11.type(QStringLiteral("Colours"));
     QVERIFY(m_x11.click(m_x11.waitForText(QStringLiteral("^Add New Keyword Group$"), QStringLiteral("QPushButton"),
                                           QStringLiteral("OK"))));
-    QVERIFY(m_x11.click(m_x11.waitForText(main, QStringLiteral("QTreeWidgetItem"), QStringLiteral("red widgets"))));
+    QVERIFY(m_x11.click(m_x11.waitForText(main, QStringLiteral("QTreeViewRow"), QStringLiteral("red widgets"))));
     QVERIFY(chooseMenu(QStringLiteral("Keyword"), QStringLiteral("Add to Keyword Group")));
     QVERIFY(m_x11.click(m_x11.waitForText(QStringLiteral("^Add to Keyword Group$"), QStringLiteral("QPushButton"),
                                           QStringLiteral("OK"))));
-    QVERIFY(m_x11.waitForText(main, QStringLiteral("QTreeWidgetItem"), QStringLiteral("Colours")).isValid());
+    QVERIFY(m_x11.waitForText(main, QStringLiteral("QTreeViewRow"), QStringLiteral("Colours")).isValid());
     QCOMPARE(rowsOf(dataFile(), QStringLiteral("SELECT keyword_name, groupname FROM keywords WHERE groupname<>'' "
                                                "ORDER BY keyword_name")),
              (QList<QVariantList>{{QStringLiteral("red widgets"), QStringLiteral("Colours")}}));
@@ -398,7 +398,7 @@ void TestJourneys::notesHistoryOverviewAndReports()
              (QList<QVariantList>{{site, QStringLiteral("New landing page went live")}}));
 
     // The history of a keyword.
-    QVERIFY(m_x11.click(m_x11.waitForText(main, QStringLiteral("QTreeWidgetItem"), QStringLiteral("blue widgets"))));
+    QVERIFY(m_x11.click(m_x11.waitForText(main, QStringLiteral("QTreeViewRow"), QStringLiteral("blue widgets"))));
     m_x11.key(QStringLiteral("ctrl+h"));
     const QString history = m_x11.waitForWindow(QStringLiteral("^History Data$"));
     QVERIFY(!history.isEmpty());
@@ -425,7 +425,7 @@ void TestJourneys::notesHistoryOverviewAndReports()
     QVERIFY(m_x11.waitForWindowGone(QStringLiteral("^Profile Manager$")));
 
     // The reports of the profile over the last week, read back from disk.
-    QVERIFY(m_x11.click(m_x11.waitForText(main, QStringLiteral("QTreeWidgetItem"), site)));
+    QVERIFY(m_x11.click(m_x11.waitForText(main, QStringLiteral("QTreeViewRow"), site)));
     m_x11.focus(mainWindow);
     const QString csv = generateReport(QStringLiteral("ctrl+e ctrl+c"), QStringLiteral("Week"), reports.path());
     QVERIFY2(csv.endsWith(QLatin1String(".csv")), qPrintable(csv));
@@ -488,7 +488,7 @@ void TestJourneys::exportRemoveAndImportProfile()
     const QString main = mainWindowTitle;
 
     // Export: the notice, then the dialog with the export folder of the options.
-    QVERIFY(m_x11.click(m_x11.waitForText(main, QStringLiteral("QTreeWidgetItem"), site)));
+    QVERIFY(m_x11.click(m_x11.waitForText(main, QStringLiteral("QTreeViewRow"), site)));
     QVERIFY(chooseMenu(QStringLiteral("Profile"), QStringLiteral("Export")));
     QVERIFY(m_x11.click(m_x11.waitForText(QStringLiteral("^$"), QStringLiteral("QAction"),
                                           QStringLiteral("Export Profile as PD File (Quorvane format)"))));
@@ -507,7 +507,7 @@ void TestJourneys::exportRemoveAndImportProfile()
 
     // Remove: the profile and all its rows leave the data file.
     m_x11.focus(mainWindow);
-    QVERIFY(m_x11.click(m_x11.waitForText(main, QStringLiteral("QTreeWidgetItem"), site)));
+    QVERIFY(m_x11.click(m_x11.waitForText(main, QStringLiteral("QTreeViewRow"), site)));
     m_x11.key(QStringLiteral("ctrl+r"));
     QVERIFY(m_x11.click(m_x11.waitForText(QStringLiteral("^Remove Profile$"), QStringLiteral("QPushButton"),
                                           QStringLiteral("Yes"))));
@@ -534,7 +534,7 @@ void TestJourneys::exportRemoveAndImportProfile()
     QCOMPARE(rowsOf(dataFile(), everyRow), before);
     QVERIFY(m_x11.click(m_x11.waitForText(QStringLiteral("^Import Finished$"), QStringLiteral("QPushButton"),
                                           QStringLiteral("OK"))));
-    QVERIFY(m_x11.waitForText(main, QStringLiteral("QTreeWidgetItem"), QStringLiteral("widget's spare parts"), 20000)
+    QVERIFY(m_x11.waitForText(main, QStringLiteral("QTreeViewRow"), QStringLiteral("widget's spare parts"), 20000)
                 .isValid());
     m_x11.screenshot(artefact(QStringLiteral("journey3-imported.png")));
     QVERIFY2(program.quit(m_x11, mainWindow), qPrintable(program.errors()));
@@ -678,7 +678,7 @@ void TestJourneys::newProfileFitsTheScreenAndShowsUncheckedRanks()
     QVERIFY(m_x11.waitForWindowGone(dialog));
 
     // The first run goes on: Germany's cells are not checked yet.
-    QVERIFY(m_x11.click(m_x11.waitForText(main, QStringLiteral("QTreeWidgetItem"), site)));
+    QVERIFY(m_x11.click(m_x11.waitForText(main, QStringLiteral("QTreeViewRow"), site)));
     QVERIFY(m_x11.waitForText(main, QStringLiteral("QTableCell"), QStringLiteral("red widgets")).isValid());
     QStringList during;
     for (int waited = 0; waited < 5000 && !during.contains(QStringLiteral("-")); waited += 250) {
@@ -713,7 +713,7 @@ void TestJourneys::newProfileFitsTheScreenAndShowsUncheckedRanks()
     QVERIFY2(after.filter(QStringLiteral("Not in")).isEmpty(), qPrintable(after.join(QLatin1Char('|'))));
 
     // The keyword's detail table: current rank 1, no previous check.
-    QVERIFY(m_x11.click(m_x11.waitForText(main, QStringLiteral("QTreeWidgetItem"), QStringLiteral("blue widgets"))));
+    QVERIFY(m_x11.click(m_x11.waitForText(main, QStringLiteral("QTreeViewRow"), QStringLiteral("blue widgets"))));
     QTest::qWait(1000);
     QStringList detail;
     for (const X11Session::Place& cell : m_x11.placesOf(main, QStringLiteral("QTableCell"))) {
@@ -732,7 +732,7 @@ void TestJourneys::newProfileFitsTheScreenAndShowsUncheckedRanks()
              qPrintable(detail.join(QLatin1Char('|'))));
 
     // The profile's reports say the same: no previous rank and no change.
-    QVERIFY(m_x11.click(m_x11.waitForText(main, QStringLiteral("QTreeWidgetItem"), site)));
+    QVERIFY(m_x11.click(m_x11.waitForText(main, QStringLiteral("QTreeViewRow"), site)));
     m_x11.focus(mainWindow);
     const QString html = generateReport(QStringLiteral("ctrl+e ctrl+t"), QStringLiteral("Week"), reports.path());
     QVERIFY2(html.endsWith(QLatin1String(".html")), qPrintable(html));
@@ -771,7 +771,7 @@ void TestJourneys::comparisonOfProfilesCheckedToday()
     QVERIFY2(!mainWindow.isEmpty(), qPrintable(program.errors()));
     const QString main = mainWindowTitle;
 
-    QVERIFY(m_x11.click(m_x11.waitForText(main, QStringLiteral("QTreeWidgetItem"), sites.first())));
+    QVERIFY(m_x11.click(m_x11.waitForText(main, QStringLiteral("QTreeViewRow"), sites.first())));
     QVERIFY(chooseMenu(QStringLiteral("Tools"), QStringLiteral("Compare Rank")));
     const QString compare = QStringLiteral("^Compare Rank$");
     QVERIFY(!m_x11.waitForWindow(compare).isEmpty());
@@ -820,7 +820,7 @@ void TestJourneys::legendShowsEveryVariantAndHistoryItsRank()
     QVERIFY2(!mainWindow.isEmpty(), qPrintable(program.errors()));
     const QString main = mainWindowTitle;
 
-    QVERIFY(m_x11.click(m_x11.waitForText(main, QStringLiteral("QTreeWidgetItem"), keyword)));
+    QVERIFY(m_x11.click(m_x11.waitForText(main, QStringLiteral("QTreeViewRow"), keyword)));
     QList<X11Session::Place> entries;
     for (int waited = 0; waited < 10000 && entries.size() < keys.size(); waited += 250) {
         QTest::qWait(250);

@@ -181,7 +181,7 @@ void TestJourneysNotesCancel::noteWithMarkupSurvivesAddShowAndEdit()
     const QString pointDay = noted.toString(QStringLiteral("MM-dd-yyyy"));
 
     // Add Note on the chart point of that day.
-    QVERIFY(m_x11.click(m_x11.waitForText(mainWindowTitle, QStringLiteral("QTreeWidgetItem"), keyword)));
+    QVERIFY(m_x11.click(m_x11.waitForText(mainWindowTitle, QStringLiteral("QTreeViewRow"), keyword)));
     QVERIFY2(chartPointOn(pointDay).text.contains(QLatin1String("Right click to add note")),
              qPrintable(chartPointOn(pointDay).text));
     QVERIFY(choosePointCommand(pointDay, QStringLiteral("Add Note")));
@@ -276,7 +276,7 @@ void TestJourneysNotesCancel::cancelledCheckStaysCancelled()
     QVERIFY2(!mainWindow.isEmpty(), qPrintable(program.errors()));
     const QString main = mainWindowTitle;
 
-    QVERIFY(m_x11.click(m_x11.waitForText(main, QStringLiteral("QTreeWidgetItem"), site)));
+    QVERIFY(m_x11.click(m_x11.waitForText(main, QStringLiteral("QTreeViewRow"), site)));
     QVERIFY(m_x11.click(m_x11.waitForText(main, QStringLiteral("QAction"), QStringLiteral("Profile"))));
     QVERIFY(m_x11.click(m_x11.waitForText(QStringLiteral("^$"), QStringLiteral("QAction"), QStringLiteral("Update"))));
     // With the category "All Profiles" this checks every profile.
@@ -361,7 +361,7 @@ void TestJourneysNotesCancel::failedCellOpensItsHelp()
     const QString mainWindow = startProgram(program);
     QVERIFY2(!mainWindow.isEmpty(), qPrintable(program.errors()));
     const QString main = mainWindowTitle;
-    QVERIFY(m_x11.click(m_x11.waitForText(main, QStringLiteral("QTreeWidgetItem"), site)));
+    QVERIFY(m_x11.click(m_x11.waitForText(main, QStringLiteral("QTreeViewRow"), site)));
     const X11Session::Place failed =
         m_x11.waitForText(main, QStringLiteral("QTableCell"), QStringLiteral("Update Failed"));
     QVERIFY(failed.isValid());

@@ -3,6 +3,7 @@
 // box, every profile ticked, the refusals of OK, the lists it hands to its
 // caller, and what the store makes of them when the caller passes them on.
 
+#include "core/session/ProfileSession.h"
 #include "core/store/SqlDb.h"
 #include "dialogs/profiles/CheckableList.h"
 #include "dialogs/profiles/DialogAddToMultipleProfiles.h"
@@ -58,6 +59,7 @@ private:
     void addProfiles();
 
     std::unique_ptr<AnalysisFixture> m_fixture;
+    std::unique_ptr<ProfileSession> m_session;
 };
 
 void DialogAddToMultipleProfilesTest::init()
@@ -69,6 +71,7 @@ void DialogAddToMultipleProfilesTest::init()
 void DialogAddToMultipleProfilesTest::cleanup()
 {
     const QString seamProblems = StrictSeam::end();
+    m_session.reset();
     m_fixture.reset();
     QVERIFY2(seamProblems.isEmpty(), qPrintable(seamProblems));
 }
@@ -86,7 +89,10 @@ void DialogAddToMultipleProfilesTest::addProfiles()
 DialogAddToMultipleProfilesTest::Opened DialogAddToMultipleProfilesTest::open()
 {
     Opened opened;
-    opened.dialog = std::make_unique<DialogAddToMultipleProfiles>(m_fixture->store());
+    // The dialog lists the profiles and keywords the session has loaded.
+    m_session = std::make_unique<ProfileSession>(m_fixture->store());
+    m_session->loadProfiles();
+    opened.dialog = std::make_unique<DialogAddToMultipleProfiles>(m_session.get());
     opened.dialog->show();
     if (!QTest::qWaitForWindowExposed(opened.dialog.get()))
         return {};

@@ -3,6 +3,7 @@
 // refusals of OK, the lists it hands to its caller, and what the store makes
 // of them when the caller passes them on.
 
+#include "core/session/ProfileSession.h"
 #include "core/store/SqlDb.h"
 #include "dialogs/profiles/CheckableList.h"
 #include "dialogs/profiles/DialogDuplicateProfile.h"
@@ -24,6 +25,8 @@ namespace {
 
 const QStringList kShopKeys{"Google_USA_English", "Bing_United Kingdom_English"};
 const QStringList kShopKeywords{"seo", "O'Brien's shop", "rank tracker"};
+// As the session and the profile tree list them: by name.
+const QStringList kShopKeywordsListed{"O'Brien's shop", "rank tracker", "seo"};
 
 } // namespace
 
@@ -59,6 +62,7 @@ private:
     void clickOk(const Opened& opened, QMessageBox::StandardButton expectedBox = QMessageBox::NoButton);
 
     std::unique_ptr<AnalysisFixture> m_fixture;
+    std::unique_ptr<ProfileSession> m_session;
 };
 
 void DialogDuplicateProfileTest::init()
@@ -70,6 +74,7 @@ void DialogDuplicateProfileTest::init()
 void DialogDuplicateProfileTest::cleanup()
 {
     const QString seamProblems = StrictSeam::end();
+    m_session.reset();
     m_fixture.reset();
     QVERIFY2(seamProblems.isEmpty(), qPrintable(seamProblems));
 }
@@ -86,7 +91,10 @@ void DialogDuplicateProfileTest::addShops()
 DialogDuplicateProfileTest::Opened DialogDuplicateProfileTest::open()
 {
     Opened opened;
-    opened.dialog = std::make_unique<DialogDuplicateProfile>(m_fixture->store());
+    // The dialog lists the profiles and keywords the session has loaded.
+    m_session = std::make_unique<ProfileSession>(m_fixture->store());
+    m_session->loadProfiles();
+    opened.dialog = std::make_unique<DialogDuplicateProfile>(m_session.get());
     opened.dialog->show();
     if (!QTest::qWaitForWindowExposed(opened.dialog.get()))
         return {};
@@ -111,8 +119,8 @@ void DialogDuplicateProfileTest::opensWithTheFirstProfilesKeywordsTicked()
 
     QCOMPARE(opened.dialog->windowTitle(), QStringLiteral("Duplicate Profiles"));
     QCOMPARE(opened.source->currentText(), QStringLiteral("shop.example"));
-    QCOMPARE(DialogDriver::texts(opened.keywords), kShopKeywords);
-    QCOMPARE(CheckableList::checkedTexts(opened.keywords), kShopKeywords);
+    QCOMPARE(DialogDriver::texts(opened.keywords), kShopKeywordsListed);
+    QCOMPARE(CheckableList::checkedTexts(opened.keywords), kShopKeywordsListed);
     QCOMPARE(opened.dialog->engineList(), kShopKeys);
 }
 
@@ -137,10 +145,10 @@ void DialogDuplicateProfileTest::selectAllAndUnselectAll()
 
     DialogDriver::click(opened.dialog.get(), "pushButtonUnselectAll");
     QVERIFY(CheckableList::checkedTexts(opened.keywords).isEmpty());
-    DialogDriver::toggleRows(opened.keywords, {1});
+    DialogDriver::toggleRows(opened.keywords, {0});
     QCOMPARE(CheckableList::checkedTexts(opened.keywords), QStringList{"O'Brien's shop"});
     DialogDriver::click(opened.dialog.get(), "pushButtonSelectAll");
-    QCOMPARE(CheckableList::checkedTexts(opened.keywords), kShopKeywords);
+    QCOMPARE(CheckableList::checkedTexts(opened.keywords), kShopKeywordsListed);
 }
 
 void DialogDuplicateProfileTest::okIsRefusedWithTheFocusOnTheMissingInput_data()
@@ -216,7 +224,7 @@ void DialogDuplicateProfileTest::typedAddressesLoseRepeatsButKeepEmptyLines()
 
     QCOMPARE(opened.dialog->result(), int(QDialog::Accepted));
     QCOMPARE(opened.dialog->profilesList(), addresses);
-    QCOMPARE(opened.dialog->keywordList(), kShopKeywords);
+    QCOMPARE(opened.dialog->keywordList(), kShopKeywordsListed);
 }
 
 void DialogDuplicateProfileTest::duplicatesStoreTheTickedKeywordsWithTheSourceVariants()
@@ -224,7 +232,7 @@ void DialogDuplicateProfileTest::duplicatesStoreTheTickedKeywordsWithTheSourceVa
     addShops();
     const Opened opened = open();
     QVERIFY(opened.dialog);
-    DialogDriver::toggleRows(opened.keywords, {2}); // "rank tracker" left out
+    DialogDriver::toggleRows(opened.keywords, {1}); // "rank tracker" left out
     DialogDriver::typeLines(opened.addresses, {"o'neil.example", "", "   ", "blog.example", " shop.example ",
                                                "o'neil.example", "x.example"});
     clickOk(opened);
@@ -236,7 +244,8 @@ void DialogDuplicateProfileTest::duplicatesStoreTheTickedKeywordsWithTheSourceVa
 
     QCOMPARE(store->profilesList(), (QStringList{"shop.example", "blog.example", "o'neil.example", "x.example"}));
     for (const QString& url : {QStringLiteral("o'neil.example"), QStringLiteral("x.example")}) {
-        QCOMPARE(store->keywordsForProfile(url), (QStringList{"seo", "O'Brien's shop"}));
+        // In the order the dialog listed them.
+        QCOMPARE(store->keywordsForProfile(url), (QStringList{"O'Brien's shop", "seo"}));
         QCOMPARE(store->fullEngineListByProject(url), kShopKeys);
         const QList<QVariantList> rows =
             StoreFixture::rows(m_fixture->dataFile(),
@@ -272,6 +281,8 @@ void DialogDuplicateProfileTest::hundredsOfKeywordsIntoSeveralNewProfiles()
                                                   opened.dialog->engineList()));
     qInfo("duplicating 300 keywords into 5 profiles took %lld ms", timer.elapsed());
 
+    // In the order the dialog listed them: by name, as the tree does.
+    keywords.sort();
     for (const QString& url : addresses)
         QCOMPARE(m_fixture->store()->keywordsForProfile(url), keywords);
 }

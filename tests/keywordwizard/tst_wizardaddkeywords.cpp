@@ -4,6 +4,7 @@
 // and what the wizard hands its caller (keywordsList() and friends).
 
 #include "core/model/KeywordTextFile.h"
+#include "core/session/ProfileSession.h"
 #include "core/store/SqlDb.h"
 #include "dialogs/keywords/WizardAddKeywords.h"
 #include "gui/ModalSeam.h"
@@ -87,6 +88,7 @@ private:
     std::unique_ptr<StoreFixture> m_fixture;
     std::unique_ptr<QTemporaryDir> m_files;
     SqlDb* m_store = nullptr;
+    std::unique_ptr<ProfileSession> m_session;
 };
 
 void WizardAddKeywordsTest::init()
@@ -107,6 +109,7 @@ void WizardAddKeywordsTest::init()
 void WizardAddKeywordsTest::cleanup()
 {
     const QString seamProblems = StrictSeam::end();
+    m_session.reset();
     m_store = nullptr;
     m_files.reset();
     m_fixture.reset();
@@ -115,7 +118,10 @@ void WizardAddKeywordsTest::cleanup()
 
 std::unique_ptr<WizardAddKeywords> WizardAddKeywordsTest::open(const QString& profile)
 {
-    auto wizard = std::make_unique<WizardAddKeywords>(m_store);
+    // The wizard compares with the keywords the session has loaded.
+    m_session = std::make_unique<ProfileSession>(m_store);
+    m_session->loadProfiles();
+    auto wizard = std::make_unique<WizardAddKeywords>(m_session.get());
     wizard->setWindowTitle(QStringLiteral("Add New Keywords For Profile: %1").arg(profile));
     wizard->show();
     if (!QTest::qWaitForWindowExposed(wizard.get()))

@@ -5,6 +5,7 @@
 // and helpers to drive a window and read the stored rows.
 
 #include "app/MainWindow.h"
+#include "tests/support/ProfileTreeRows.h"
 #include "core/catalog/EngineHosts.h"
 #include "core/checking/CheckTiming.h"
 #include "core/options/ProgramOptions.h"

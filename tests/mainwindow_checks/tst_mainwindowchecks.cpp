@@ -32,7 +32,6 @@
 #include <QSqlError>
 #include <QStatusBar>
 #include <QTextDocument>
-#include <QTreeWidget>
 #include <cstdio>
 
 using namespace checks;
@@ -122,9 +121,9 @@ private slots:
     void autoExport();
 
 private:
-    QTreeWidget* tree(MainWindow* window)
+    ProfileTreeView* tree(MainWindow* window)
     {
-        return window->findChild<QTreeWidget*>(QStringLiteral("treeWidgetKeyword"));
+        return profileTreeOf(window);
     }
 
     checks::WindowBench m_bench;
@@ -173,7 +172,7 @@ void TestMainWindowChecks::updateAllProfilesStoresOneRowPerDay()
         QCOMPARE(rowsOfDay(site, keyword, today()), 1);
 
     // Everything got today's rank: nothing remains for the profile.
-    tree(window.get())->setCurrentItem(tree(window.get())->topLevelItem(0));
+    makeCurrent(tree(window.get()), topLevelRow(tree(window.get()), 0));
     ModalSeam::queueAnswer(QMessageBox::Ok);
     trigger(window.get(), "actionUpdate_Remained_Keywords");
     QCOMPARE(ModalSeam::lastCall().title, QStringLiteral("No Remaining Keywords"));
@@ -225,7 +224,7 @@ void TestMainWindowChecks::resultsAreStoredAsTheyArrive()
     auto window = loadedWindow();
     // The shop's summary shows through the run: it follows each result in
     // its row and is never built again, not even at the end of the run.
-    tree(window.get())->setCurrentItem(tree(window.get())->topLevelItem(0));
+    makeCurrent(tree(window.get()), topLevelRow(tree(window.get()), 0));
     const QAbstractItemModel* summary = window->findChild<KeywordsSummaryTable*>()->model();
     QSignalSpy builds(summary, &QAbstractItemModel::modelReset);
     trigger(window.get(), "actionUpdate_All_Projects");
@@ -289,10 +288,10 @@ void TestMainWindowChecks::profileOrderShown()
     ProgramOptions::instance()->setSortProfileListBy(sortProfileListBy);
     ProgramOptions::instance()->save();
     auto window = loadedWindow();
-    QTreeWidget* keywords = tree(window.get());
+    ProfileTreeView* keywords = tree(window.get());
     QStringList inTree;
-    for (int i = 0; i < keywords->topLevelItemCount(); ++i)
-        inTree << keywords->topLevelItem(i)->text(0);
+    for (int i = 0; i < topLevelRowCount(keywords); ++i)
+        inTree << topLevelRow(keywords, i)->text(0);
     QCOMPARE(inTree, shown);
     // The profile lists of the commands and dialogs pair with the tree by position.
     QCOMPARE(SqlDb::instance()->profilesList(), shown);
@@ -302,10 +301,10 @@ void TestMainWindowChecks::singleCommandsTakeTheirScope()
 {
     QVERIFY(runSql(QStringLiteral("DELETE FROM engines WHERE nup_time <> ''")));
     auto window = loadedWindow();
-    QTreeWidget* keywords = tree(window.get());
+    ProfileTreeView* keywords = tree(window.get());
 
     // One keyword: only its results; the status names its profile.
-    keywords->setCurrentItem(keywords->topLevelItem(0)->child(1));
+    makeCurrent(keywords, topLevelRow(keywords, 0)->child(1));
     trigger(window.get(), "action_Update_Keyword_Rank");
     QCOMPARE(statusLabel(window.get())->text(),
              QStringLiteral("Quorvane is updating <b>%1</b> now... please wait...").arg(shop));
@@ -315,7 +314,7 @@ void TestMainWindowChecks::singleCommandsTakeTheirScope()
 
     // One profile: both of its keywords and nothing of the other profile.
     m_engines.clearRequests();
-    keywords->setCurrentItem(keywords->topLevelItem(0));
+    makeCurrent(keywords, topLevelRow(keywords, 0));
     trigger(window.get(), "action_Update_Project");
     QVERIFY(waitForRunEnd(window.get()));
     QCOMPARE(m_engines.requestCount(), 2);
@@ -323,7 +322,7 @@ void TestMainWindowChecks::singleCommandsTakeTheirScope()
 
     // The remaining keywords of the other profile: its unchecked one.
     m_engines.clearRequests();
-    keywords->setCurrentItem(keywords->topLevelItem(1));
+    makeCurrent(keywords, topLevelRow(keywords, 1));
     trigger(window.get(), "actionUpdate_Remained_Keywords");
     QVERIFY(waitForRunEnd(window.get()));
     QCOMPARE(m_engines.requestCount(), 1);
@@ -347,7 +346,7 @@ void TestMainWindowChecks::remainingKeywordsRecheckTodaysFailures()
                        FixtureResponse::file(QStringLiteral("checking/ask_block.html")));
     serveAsk(m_engines);
     auto window = loadedWindow();
-    tree(window.get())->setCurrentItem(tree(window.get())->topLevelItem(0));
+    makeCurrent(tree(window.get()), topLevelRow(tree(window.get()), 0));
     trigger(window.get(), "action_Update_Project");
     QVERIFY(waitForRunEnd(window.get()));
     QCOMPARE(fieldOfDay("nup_rank", shop, "blue widgets", today()).toInt(), -1);
@@ -378,14 +377,14 @@ void TestMainWindowChecks::profileNameInTheStatusShowsAsWritten()
     const QString name = QStringLiteral("<i>odd</i>&amp;<br>name.com");
     QVERIFY(SqlDb::instance()->duplicateProfiles({name}, {QStringLiteral("widgets")}, {askKey}));
     auto window = loadedWindow();
-    QTreeWidget* keywords = tree(window.get());
-    QTreeWidgetItem* profile = nullptr;
-    for (int i = 0; i < keywords->topLevelItemCount(); ++i) {
-        if (keywords->topLevelItem(i)->text(0) == name)
-            profile = keywords->topLevelItem(i);
+    ProfileTreeView* keywords = tree(window.get());
+    TreeRow profile;
+    for (int i = 0; i < topLevelRowCount(keywords); ++i) {
+        if (topLevelRow(keywords, i)->text(0) == name)
+            profile = topLevelRow(keywords, i);
     }
     QVERIFY(profile);
-    keywords->setCurrentItem(profile);
+    makeCurrent(keywords, profile);
     trigger(window.get(), "action_Update_Project");
     // What the label shows, as its rich text is drawn.
     QTextDocument shown;
@@ -408,7 +407,7 @@ void TestMainWindowChecks::treeScopesChooseTheirKeywords()
                    {shop, QStringLiteral("blue widgets")}));
     QVERIFY(runSql(QStringLiteral("INSERT INTO category(category) VALUES ('Shops')")));
     auto window = loadedWindow();
-    QTreeWidget* keywords = tree(window.get());
+    ProfileTreeView* keywords = tree(window.get());
     const auto askedFor = [this] {
         QStringList asked;
         for (const FixtureRequest& request : m_engines.requests())
@@ -419,16 +418,16 @@ void TestMainWindowChecks::treeScopesChooseTheirKeywords()
     };
 
     trigger(window.get(), "actionKeywords_In_Group");
-    QTreeWidgetItem* group = keywords->topLevelItem(0)->child(0);
+    TreeRow group = topLevelRow(keywords, 0)->child(0);
     QCOMPARE(group->text(0), QStringLiteral("Colours"));
-    keywords->setCurrentItem(group);
+    makeCurrent(keywords, group);
     trigger(window.get(), "actionUpdate_Group");
     QVERIFY(waitForRunEnd(window.get()));
     QCOMPARE(askedFor(), QStringList{"blue widgets"});
     trigger(window.get(), "actionKeywords_In_Group");
 
-    keywords->setCurrentItem(keywords->topLevelItem(0)->child(0));
-    keywords->topLevelItem(0)->child(1)->setSelected(true);
+    makeCurrent(keywords, topLevelRow(keywords, 0)->child(0));
+    topLevelRow(keywords, 0)->child(1)->setSelected(true);
     trigger(window.get(), "actionUpdate_Selected_Keywords");
     QVERIFY(waitForRunEnd(window.get()));
     QCOMPARE(askedFor(), (QStringList{"blue widgets", "red widgets"}));
@@ -442,7 +441,7 @@ void TestMainWindowChecks::treeScopesChooseTheirKeywords()
     QCOMPARE(askedFor(), (QStringList{"blue widgets", "red widgets"}));
 
     categories->setCurrentIndex(0);
-    keywords->setCurrentItem(keywords->topLevelItem(1));
+    makeCurrent(keywords, topLevelRow(keywords, 1));
     trigger(window.get(), "actionSingle_Profile");
     trigger(window.get(), "actionAsk");
     QVERIFY(waitForRunEnd(window.get()));
@@ -523,14 +522,14 @@ void TestMainWindowChecks::refusals()
 
     auto window = loadedWindow();
     ProgramOptions::instance()->setIsProxyMode(proxyMode);
-    QTreeWidget* keywords = tree(window.get());
-    QTreeWidgetItem* profile = keywords->topLevelItem(0);
+    ProfileTreeView* keywords = tree(window.get());
+    TreeRow profile = topLevelRow(keywords, 0);
     keywords->clearSelection();
     const QStringList parts = selection.split(QLatin1Char('+'));
     for (int i = 0; i < parts.size(); ++i) {
-        QTreeWidgetItem* item = parts.at(i) == QLatin1String("profile") ? profile : profile->child(i);
+        TreeRow item = parts.at(i) == QLatin1String("profile") ? profile : profile->child(i);
         if (i == 0)
-            keywords->setCurrentItem(item);
+            makeCurrent(keywords, item);
         item->setSelected(true);
     }
     ModalSeam::queueAnswer(QMessageBox::Ok);
@@ -598,7 +597,7 @@ void TestMainWindowChecks::cancelledRunIsNotReportedAsFinished()
     auto* recorder = window->findChild<CheckRecorder*>();
     QVERIFY(recorder);
     QSignalSpy ended(recorder, &CheckRecorder::cancelledRunEnded);
-    tree(window.get())->setCurrentItem(tree(window.get())->topLevelItem(0));
+    makeCurrent(tree(window.get()), topLevelRow(tree(window.get()), 0));
     trigger(window.get(), "actionUpdate_All_Projects");
     QTRY_COMPARE_WITH_TIMEOUT(rowsOfDay(shop, "blue widgets", today()), 1, 5000);
     auto* cancel = window->findChild<QPushButton*>(QStringLiteral("pushButtonCancelUpdateProfiles"));
@@ -862,7 +861,7 @@ void TestMainWindowChecks::autoExport()
     options->setAutoExportFormat(format);
 
     // A run over one profile never exports.
-    tree(window.get())->setCurrentItem(tree(window.get())->topLevelItem(1));
+    makeCurrent(tree(window.get()), topLevelRow(tree(window.get()), 1));
     trigger(window.get(), "action_Update_Project");
     QVERIFY(waitForRunEnd(window.get()));
     QTest::qWait(50);

@@ -2,7 +2,8 @@
 // the 88 actions, the 17 menus, the central widgets, the bars, the form's own
 // connections and its translation.
 
-#include "app/ProfileTreeWidget.h"
+#include "app/ProfileTreeModel.h"
+#include "app/ProfileTreeView.h"
 #include "app/RankTableWidget.h"
 #include "tests/mainwindow_frame/FormTable.h"
 
@@ -10,6 +11,7 @@
 
 #include <QHeaderView>
 #include <QMainWindow>
+#include <QStandardItemModel>
 #include <QTest>
 #include <QTextDocument>
 #include <QTranslator>
@@ -203,10 +205,13 @@ void TestMainWindowForm::centralWidgets()
     QCOMPARE(f.ui.splitter->widget(1), f.ui.graphFrame);
     QCOMPARE(f.ui.verticalLayout_6->contentsMargins(), QMargins(6, 6, 6, 0));
 
-    QVERIFY(qobject_cast<ProfileTreeWidget*>(f.ui.treeWidgetKeyword));
-    QCOMPARE(f.ui.treeWidgetKeyword->columnCount(), 2);
-    QCOMPARE(f.ui.treeWidgetKeyword->headerItem()->text(0), QStringLiteral("Profile List"));
-    QCOMPARE(f.ui.treeWidgetKeyword->headerItem()->text(1), QStringLiteral("Extra Info"));
+    QVERIFY(qobject_cast<ProfileTreeView*>(f.ui.treeWidgetKeyword));
+    // The header comes with the tree's model.
+    ProfileTreeModel model(nullptr, nullptr);
+    f.ui.treeWidgetKeyword->setProfileModel(&model);
+    QCOMPARE(f.ui.treeWidgetKeyword->header()->count(), 2);
+    QCOMPARE(model.headerData(0, Qt::Horizontal).toString(), QStringLiteral("Profile List"));
+    QCOMPARE(model.headerData(1, Qt::Horizontal).toString(), QStringLiteral("Extra Info"));
     QCOMPARE(f.ui.treeWidgetKeyword->selectionMode(), QAbstractItemView::ExtendedSelection);
     QCOMPARE(f.ui.treeWidgetKeyword->editTriggers(), QAbstractItemView::NoEditTriggers);
     QCOMPARE(f.ui.treeWidgetKeyword->contextMenuPolicy(), Qt::CustomContextMenu);
@@ -314,16 +319,21 @@ void TestMainWindowForm::barsStartEmpty()
 void TestMainWindowForm::formConnections()
 {
     FormFixture f;
-    auto* profile = new QTreeWidgetItem(f.ui.treeWidgetKeyword, {QStringLiteral("example.com")});
-    auto* group = new QTreeWidgetItem(profile, {QStringLiteral("group")});
-    new QTreeWidgetItem(group, {QStringLiteral("keyword")});
-    f.ui.treeWidgetKeyword->expandAll();
+    QStandardItemModel rows;
+    auto* profile = new QStandardItem(QStringLiteral("example.com"));
+    auto* group = new QStandardItem(QStringLiteral("group"));
+    group->appendRow(new QStandardItem(QStringLiteral("keyword")));
+    profile->appendRow(group);
+    rows.appendRow(profile);
+    QTreeView* tree = f.ui.treeWidgetKeyword;
+    tree->setModel(&rows);
+    tree->expandAll();
     f.ui.toolButtonCollapseList->click();
-    QVERIFY(!profile->isExpanded());
-    QVERIFY(!group->isExpanded());
+    QVERIFY(!tree->isExpanded(profile->index()));
+    QVERIFY(!tree->isExpanded(group->index()));
     f.ui.toolButtonExpandList->click();
-    QVERIFY(profile->isExpanded());
-    QVERIFY(group->isExpanded());
+    QVERIFY(tree->isExpanded(profile->index()));
+    QVERIFY(tree->isExpanded(group->index()));
 
     f.window.show();
     QVERIFY(f.ui.mainToolBar->isVisible());
@@ -339,13 +349,15 @@ void TestMainWindowForm::translatedBeforeSetup()
     MarkingTranslator translator;
     QVERIFY(QCoreApplication::installTranslator(&translator));
     FormFixture f;
+    // The tree's header asks for its texts whenever it is drawn.
+    const QString treeHeader = ProfileTreeModel(nullptr, nullptr).headerData(0, Qt::Horizontal).toString();
     QCoreApplication::removeTranslator(&translator);
     QCOMPARE(f.window.windowTitle(), QStringLiteral("[de] Quorvane"));
     QCOMPARE(f.ui.action_New_Project->text(), QStringLiteral("[de] &New Profile"));
     QCOMPARE(f.ui.action_New_Project->shortcut(), QKeySequence(QStringLiteral("Ctrl+Alt+N")));
     QCOMPARE(f.ui.menu_File->title(), QStringLiteral("[de] &Profile"));
     QCOMPARE(f.ui.labelProfileCategory->text(), QStringLiteral("[de] Category:"));
-    QCOMPARE(f.ui.treeWidgetKeyword->headerItem()->text(0), QStringLiteral("[de] Profile List"));
+    QCOMPARE(treeHeader, QStringLiteral("[de] Profile List"));
     QCOMPARE(f.ui.tableWidgetDetail->horizontalHeaderItem(7)->text(), QStringLiteral("[de] URL"));
     QCOMPARE(f.ui.tabWidget->tabText(0), QStringLiteral("[de] Updating Progress"));
     QCOMPARE(f.ui.toolButtonSevenDays->text(), QStringLiteral("[de] 7d"));

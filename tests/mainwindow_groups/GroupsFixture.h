@@ -75,8 +75,8 @@ struct LateEngines
 // Starts a check of the lonely profile; true when it runs.
 inline bool startLonelyCheck(MainWindow* window)
 {
-    QTreeWidget* tree = treeOf(window);
-    tree->setCurrentItem(itemAt(tree, {lonely}));
+    ProfileTreeView* tree = treeOf(window);
+    makeCurrent(tree, itemAt(tree, {lonely}));
     trigger(window, "action_Update_Project");
     return window->findChild<QProgressBar*>(QStringLiteral("progressBarKeyCheck"))->isVisible();
 }
@@ -97,11 +97,11 @@ inline QStringList commandsNotRefusedWhileChecking(MainWindow* window,
                                                    const QList<std::pair<QStringList, const char*>>& commands)
 {
     QStringList failed;
-    QTreeWidget* tree = treeOf(window);
+    ProfileTreeView* tree = treeOf(window);
     const auto before = ModalSeam::calls().size();
     for (const auto& [path, action] : commands) {
         tree->clearSelection();
-        tree->setCurrentItem(itemAt(tree, path));
+        makeCurrent(tree, itemAt(tree, path));
         ModalSeam::queueAnswer(QMessageBox::Ok);
         trigger(window, action);
         const ModalSeam::Call call = ModalSeam::lastCall();
@@ -152,10 +152,10 @@ inline QString groupOf(const QString& url, const QString& keyword)
 }
 
 // Makes the item at the first path current and selects the items of all paths.
-inline void selectItems(QTreeWidget* tree, const QList<QStringList>& paths)
+inline void selectItems(ProfileTreeView* tree, const QList<QStringList>& paths)
 {
     tree->clearSelection();
-    tree->setCurrentItem(itemAt(tree, paths.constFirst()));
+    makeCurrent(tree, itemAt(tree, paths.constFirst()));
     for (const QStringList& path : paths)
         itemAt(tree, path)->setSelected(true);
 }

@@ -87,9 +87,9 @@ void TestExtraInfoCommands::settingExtraInformation()
     QFETCH(QString, answer);
     auto window = loadedWindow();
     setGroupView(window.get(), groupView);
-    QTreeWidget* tree = treeOf(window.get());
-    QTreeWidgetItem* item = itemAt(tree, path);
-    tree->setCurrentItem(item);
+    ProfileTreeView* tree = treeOf(window.get());
+    TreeRow item = itemAt(tree, path);
+    makeCurrent(tree, item);
     const bool forProfile = path.size() == 1;
     const QString before = item->text(1);
     if (answer.isNull())
@@ -115,8 +115,8 @@ void TestExtraInfoCommands::groupsHaveNoExtraInformation()
 {
     auto window = loadedWindow();
     setGroupView(window.get(), true);
-    QTreeWidget* tree = treeOf(window.get());
-    tree->setCurrentItem(itemAt(tree, {shop, "Colours"}));
+    ProfileTreeView* tree = treeOf(window.get());
+    makeCurrent(tree, itemAt(tree, {shop, "Colours"}));
     const QStringList before = storedGroupState();
     ModalSeam::queueAnswer(QMessageBox::Ok);
     trigger(window.get(), "actionSet_Extra_Information");
@@ -140,8 +140,8 @@ void TestExtraInfoCommands::editedSummaryCellIsStored()
     ProgramOptions::instance()->isShowExtraInfoInSummaryTable = true;
     ProgramOptions::instance()->save();
     auto window = loadedWindow();
-    QTreeWidget* tree = treeOf(window.get());
-    tree->setCurrentItem(itemAt(tree, {shop}));
+    ProfileTreeView* tree = treeOf(window.get());
+    makeCurrent(tree, itemAt(tree, {shop}));
     auto* summary = window->findChild<KeywordsSummaryTable*>();
     const int row = summaryRowOf(summary->model(), QStringLiteral("apple"));
     QVERIFY(row >= 0);
@@ -208,8 +208,8 @@ void TestExtraInfoCommands::addingACompetitor()
     QFETCH(QString, text);
     QVERIFY(SqlDb::instance()->appendCompetitorForProfile(QStringLiteral("Rival.com"), shop));
     auto window = loadedWindow();
-    QTreeWidget* tree = treeOf(window.get());
-    tree->setCurrentItem(itemAt(tree, {shop, "apple"}));
+    ProfileTreeView* tree = treeOf(window.get());
+    makeCurrent(tree, itemAt(tree, {shop, "apple"}));
     if (typed.isNull())
         ModalSeam::queueAnswer(QMessageBox::Cancel);
     else

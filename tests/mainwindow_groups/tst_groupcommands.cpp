@@ -88,8 +88,8 @@ void TestGroupCommands::flatViewRefusesGroupCommands()
     QFETCH(QStringList, current);
     QFETCH(QString, text);
     auto window = loadedWindow();
-    QTreeWidget* tree = treeOf(window.get());
-    tree->setCurrentItem(itemAt(tree, current));
+    ProfileTreeView* tree = treeOf(window.get());
+    makeCurrent(tree, itemAt(tree, current));
     const QStringList before = storedGroupState();
     ModalSeam::queueAnswer(QMessageBox::Ok);
     trigger(window.get(), action.toLatin1().constData());
@@ -129,8 +129,8 @@ void TestGroupCommands::addingAGroup()
     QFETCH(QString, refusal);
     QFETCH(QStringList, stored);
     auto window = groupViewWindow();
-    QTreeWidget* tree = treeOf(window.get());
-    tree->setCurrentItem(itemAt(tree, {shop}));
+    ProfileTreeView* tree = treeOf(window.get());
+    makeCurrent(tree, itemAt(tree, {shop}));
     if (typed.isNull())
         ModalSeam::queueAnswer(QMessageBox::Cancel);
     else
@@ -144,7 +144,7 @@ void TestGroupCommands::addingAGroup()
     QCOMPARE(prompt.text, QStringLiteral("<p>Adding new keyword group for profile: <b>shop.com</b><br><br>Please enter "
                                          "the group name:</p>"));
     QCOMPARE(storedGroupsOf(shop), stored);
-    QTreeWidgetItem* profile = itemAt(tree, {shop});
+    TreeRow profile = itemAt(tree, {shop});
     if (!refusal.isEmpty()) {
         // One box, the prompt not shown again.
         QCOMPARE(ModalSeam::calls().size(), 2);
@@ -159,7 +159,7 @@ void TestGroupCommands::addingAGroup()
     const QString name = stored.constLast();
     QCOMPARE(ModalSeam::calls().size(), 1);
     QCOMPARE(childTexts(profile), QStringList{name} + shopChildren);
-    QCOMPARE(tree->currentItem(), profile->child(0));
+    QCOMPARE(currentRowOf(tree), profile->child(0));
     QCOMPARE(profile->child(0)->data(0, Qt::UserRole).toString(), QStringLiteral("group"));
     setGroupView(window.get(), false);
     setGroupView(window.get(), true);
@@ -181,8 +181,8 @@ void TestGroupCommands::deletingAGroup()
     QFETCH(bool, confirmed);
     QVERIFY(SqlDb::instance()->setEngineForGroup(shop, QStringLiteral("Colours"), {google}));
     auto window = groupViewWindow();
-    QTreeWidget* tree = treeOf(window.get());
-    tree->setCurrentItem(itemAt(tree, {shop, "Colours"}));
+    ProfileTreeView* tree = treeOf(window.get());
+    makeCurrent(tree, itemAt(tree, {shop, "Colours"}));
     const QStringList before = storedGroupState();
     ModalSeam::queueAnswer(confirmed ? QMessageBox::Yes : QMessageBox::No);
     if (confirmed)
@@ -205,16 +205,16 @@ void TestGroupCommands::deletingAGroup()
     QCOMPARE(groupOf(shop, "red"), QString());
     QVERIFY(SqlDb::instance()->engineListOfGroup(shop, QStringLiteral("Colours")).isEmpty());
     // Its keywords after the profile's other ungrouped keywords; the profile current.
-    QTreeWidgetItem* profile = itemAt(tree, {shop});
+    TreeRow profile = itemAt(tree, {shop});
     QCOMPARE(childTexts(profile), (QStringList{"Alpha", "Empty", "apple", "cheap", "blue", "red"}));
-    QCOMPARE(tree->currentItem(), profile);
+    QCOMPARE(currentRowOf(tree), profile);
     QCOMPARE(window->session()->keyword(shop, QStringLiteral("blue"))->group(), QString());
 }
 
 void TestGroupCommands::puttingKeywordsIntoAGroup()
 {
     auto window = groupViewWindow();
-    QTreeWidget* tree = treeOf(window.get());
+    ProfileTreeView* tree = treeOf(window.get());
     // One keyword of another group and one without: both go.
     selectItems(tree, {{shop, "Alpha", "zeta"}, {shop, "apple"}});
     ModalSeam::queueAnswer(QStringLiteral("Colours"));
@@ -232,8 +232,8 @@ void TestGroupCommands::puttingKeywordsIntoAGroup()
     QCOMPARE(childTexts(itemAt(tree, {shop, "Colours"})), (QStringList{"blue", "red", "zeta", "apple"}));
     QCOMPARE(itemAt(tree, {shop, "Alpha"})->childCount(), 0);
     QCOMPARE(childTexts(itemAt(tree, {shop})), (QStringList{"Alpha", "Colours", "Empty", "cheap"}));
-    QCOMPARE(tree->currentItem(), itemAt(tree, {shop, "Colours", "zeta"}));
-    QCOMPARE(tree->selectedItems().size(), 2);
+    QCOMPARE(currentRowOf(tree), itemAt(tree, {shop, "Colours", "zeta"}));
+    QCOMPARE(selectedRows(tree).size(), 2);
     QCOMPARE(window->session()->keyword(shop, QStringLiteral("apple"))->group(), QStringLiteral("Colours"));
     QVERIFY(keepPicture(window.get(), QStringLiteral("keywords-put-into-group.png")));
 }
@@ -241,7 +241,7 @@ void TestGroupCommands::puttingKeywordsIntoAGroup()
 void TestGroupCommands::takingKeywordsOutOfTheirGroups()
 {
     auto window = groupViewWindow();
-    QTreeWidget* tree = treeOf(window.get());
+    ProfileTreeView* tree = treeOf(window.get());
     // Keywords of two groups.
     selectItems(tree, {{shop, "Colours", "red"}, {shop, "Alpha", "zeta"}});
     trigger(window.get(), "actionMove_a_keyword_out_of_Group");
@@ -260,14 +260,14 @@ void TestGroupCommands::groupEnginesFromTheDialog()
     ProgramOptions::instance()->isEnableGroupEngineMode = true;
     ProgramOptions::instance()->save();
     auto window = groupViewWindow();
-    QTreeWidget* tree = treeOf(window.get());
-    tree->setCurrentItem(itemAt(tree, {shop, "Colours", "blue"}));
+    ProfileTreeView* tree = treeOf(window.get());
+    makeCurrent(tree, itemAt(tree, {shop, "Colours", "blue"}));
     ModalSeam::queueAnswer(QMessageBox::Ok);
     trigger(window.get(), "actionSet_Search_Engine_For_Group");
     QCOMPARE(ModalSeam::lastCall().title, QStringLiteral("Set Search Engine"));
     QCOMPARE(ModalSeam::lastCall().text, QStringLiteral("This is not a group, please choose a group item."));
 
-    tree->setCurrentItem(itemAt(tree, {shop, "Colours"}));
+    makeCurrent(tree, itemAt(tree, {shop, "Colours"}));
     const auto chooseKeys = [](QDialog* dialog) {
         const ChooserDriver chooser(dialog, "treeWidgetEngineList", "treeWidgetSettingEngines");
         chooser.toggle(google);
@@ -291,7 +291,7 @@ void TestGroupCommands::groupEnginesFromTheDialog()
 
     // The same keys again: nothing stored, nothing said.
     const QStringList before = storedGroupState();
-    tree->setCurrentItem(itemAt(tree, {shop, "Colours"}));
+    makeCurrent(tree, itemAt(tree, {shop, "Colours"}));
     QVERIFY(runModal(
         "DialogSetSearchEngine", [&] { trigger(window.get(), "actionSet_Search_Engine_For_Group"); },
         [](QDialog* dialog) { dialog->findChild<QPushButton*>(QStringLiteral("pushButtonOk"))->click(); }));
@@ -325,13 +325,13 @@ void TestGroupCommands::checkStartedWhileChoosingEnginesRefusesThem()
     LateEngines engines;
     QVERIFY(engines.start());
     auto window = groupViewWindow();
-    QTreeWidget* tree = treeOf(window.get());
-    tree->setCurrentItem(itemAt(tree, {shop, "Colours"}));
+    ProfileTreeView* tree = treeOf(window.get());
+    makeCurrent(tree, itemAt(tree, {shop, "Colours"}));
     const QStringList before = storedGroupState();
     const auto checkMeanwhile = [&](QDialog* dialog) {
         ChooserDriver(dialog, "treeWidgetEngineList", "treeWidgetSettingEngines").toggle(google);
         QVERIFY(startLonelyCheck(window.get()));
-        tree->setCurrentItem(itemAt(tree, {shop, "Colours"}));
+        makeCurrent(tree, itemAt(tree, {shop, "Colours"}));
         ModalSeam::queueAnswer(QMessageBox::Ok);
         dialog->findChild<QPushButton*>(QStringLiteral("pushButtonOk"))->click();
     };

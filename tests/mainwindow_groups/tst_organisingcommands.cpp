@@ -24,14 +24,6 @@ QStringList comboTexts(const QComboBox* box)
     return texts;
 }
 
-QStringList topLevelTexts(const QTreeWidget* tree)
-{
-    QStringList texts;
-    for (int row = 0; row < tree->topLevelItemCount(); ++row)
-        texts.append(tree->topLevelItem(row)->text(0));
-    return texts;
-}
-
 // Selects the row of a table whose first cell has the text.
 void selectRowWithText(QTableWidget* table, const QString& text)
 {
@@ -93,7 +85,7 @@ void TestOrganisingCommands::categoryManagerKeepsTheFilterUpToDate()
     auto window = loadedWindow();
     auto* categories = window->findChild<QComboBox*>(QStringLiteral("comboBoxProfileCategory"));
     categories->setCurrentText(QStringLiteral("Shops"));
-    QTreeWidget* tree = treeOf(window.get());
+    ProfileTreeView* tree = treeOf(window.get());
     QVERIFY(itemAt(tree, {lonely})->isHidden());
 
     // The lonely profile joins the shops; the unused category goes.
@@ -134,7 +126,7 @@ void TestOrganisingCommands::customOrderIsStoredAndShown()
     ProgramOptions::instance()->setSortProfileListBy(profileOrder);
     ProgramOptions::instance()->save();
     auto window = loadedWindow();
-    QTreeWidget* tree = treeOf(window.get());
+    ProfileTreeView* tree = treeOf(window.get());
     const QStringList treeBefore = topLevelTexts(tree);
 
     // The last profile moves first; the shop's first keyword goes last.

@@ -42,14 +42,6 @@ inline QStringList resultRowsOf(const QString& url)
                   {url});
 }
 
-inline QStringList topLevelTexts(const QTreeWidget* tree)
-{
-    QStringList texts;
-    for (int row = 0; row < tree->topLevelItemCount(); ++row)
-        texts.append(tree->topLevelItem(row)->text(0));
-    return texts;
-}
-
 inline QString statusText(MainWindow* window)
 {
     return window->statusBar()->currentMessage();
@@ -63,12 +55,12 @@ inline bool indexesAgree(MainWindow* window, QString* why)
 {
     if (!treeMatchesTheSession(window, why))
         return false;
-    QTreeWidget* tree = treeOf(window);
+    const ProfileTreeView* tree = treeOf(window);
     const bool groupView = window->findChild<QAction*>(QStringLiteral("actionKeywords_In_Group"))->isChecked();
     const QList<KeywordProject*>& profiles = window->keywordProjects();
     for (int row = 0; row < profiles.size(); ++row) {
         const QList<Keyword*> keywords = profiles.at(row)->keywords();
-        if (!groupView && childTexts(tree->topLevelItem(row)) != profiles.at(row)->keywordList()) {
+        if (!groupView && childTexts(topLevelRow(tree, row)) != profiles.at(row)->keywordList()) {
             *why = QStringLiteral("the tree shows other keywords of %1").arg(profiles.at(row)->url());
             return false;
         }

@@ -130,8 +130,8 @@ void TestKeywordCommands::wizardAddsKeywords()
     QFETCH(bool, groupView);
     auto window = loadedWindow();
     setGroupView(window.get(), groupView);
-    QTreeWidget* tree = treeOf(window.get());
-    tree->setCurrentItem(itemAt(tree, {shop}));
+    ProfileTreeView* tree = treeOf(window.get());
+    makeCurrent(tree, itemAt(tree, {shop}));
     const QStringList before = keywordsOf(shop);
     // apple is the profile's already: the wizard leaves it out.
     QVERIFY(runWizard(window.get(), "radioButtonManually", WizardAddKeywords::ManualInputPageId,
@@ -163,8 +163,8 @@ void TestKeywordCommands::wizardAddsKeywords()
 void TestKeywordCommands::wizardImportsExtraInformation()
 {
     auto window = loadedWindow();
-    QTreeWidget* tree = treeOf(window.get());
-    tree->setCurrentItem(itemAt(tree, {shop, "cheap"}));
+    ProfileTreeView* tree = treeOf(window.get());
+    makeCurrent(tree, itemAt(tree, {shop, "cheap"}));
     // A known keyword with information stays an entry: only its information changes.
     QVERIFY(runWizard(window.get(), "radioButtonFromFile", WizardAddKeywords::FilePageId,
                       QStringLiteral("seo tools, best tool\napple ,  red one , ignored"), true, false));
@@ -175,7 +175,7 @@ void TestKeywordCommands::wizardImportsExtraInformation()
     QCOMPARE(extraInfoOf(QStringLiteral("apple")), QStringLiteral("red one"));
     QCOMPARE(extraInfoOf(QStringLiteral("blue")), QStringLiteral("top seller"));
     QCOMPARE(itemAt(tree, {shop, "apple"})->text(1), QStringLiteral("red one"));
-    QCOMPARE(tree->currentItem()->text(0), QStringLiteral("cheap"));
+    QCOMPARE(currentRowOf(tree)->text(0), QStringLiteral("cheap"));
     VERIFY_INDEXES(window.get());
 }
 
@@ -193,8 +193,8 @@ void TestKeywordCommands::wizardChecksTheNewKeywordsAtOnce()
     QVERIFY(engines.start());
     auto window = loadedWindow();
     ProgramOptions::instance()->setIsProxyMode(proxyMode);
-    QTreeWidget* tree = treeOf(window.get());
-    tree->setCurrentItem(itemAt(tree, {shop}));
+    ProfileTreeView* tree = treeOf(window.get());
+    makeCurrent(tree, itemAt(tree, {shop}));
     if (proxyMode)
         ModalSeam::queueAnswer(QMessageBox::Ok);
     QVERIFY(runWizard(window.get(), "radioButtonManually", WizardAddKeywords::ManualInputPageId,
@@ -229,8 +229,8 @@ void TestKeywordCommands::combiningKeywords()
     QFETCH(QString, url);
     QFETCH(QStringList, keys);
     auto window = loadedWindow();
-    QTreeWidget* tree = treeOf(window.get());
-    tree->setCurrentItem(itemAt(tree, {lonely}));
+    ProfileTreeView* tree = treeOf(window.get());
+    makeCurrent(tree, itemAt(tree, {lonely}));
     const QStringList before = keywordsOf(url);
     QVERIFY(combineInto(window.get(), url));
     QCOMPARE(ModalSeam::calls().first().items, (QStringList{shop, emptyProfile, lonely}));
@@ -274,8 +274,8 @@ void TestKeywordCommands::removingByRankRange()
     QFETCH(bool, confirmed);
     QFETCH(QStringList, removed);
     auto window = loadedWindow();
-    QTreeWidget* tree = treeOf(window.get());
-    tree->setCurrentItem(itemAt(tree, {shop, "blue"}));
+    ProfileTreeView* tree = treeOf(window.get());
+    makeCurrent(tree, itemAt(tree, {shop, "blue"}));
     const QStringList before = storedRows();
     ModalSeam::queueAnswer(confirmed ? QMessageBox::Yes : QMessageBox::Cancel);
     const auto filter = [&](QDialog* dialog) {
@@ -365,7 +365,7 @@ void TestKeywordCommands::removingSelectedKeywords()
     QFETCH(QStringList, removed);
     auto window = loadedWindow();
     setGroupView(window.get(), groupView);
-    QTreeWidget* tree = treeOf(window.get());
+    ProfileTreeView* tree = treeOf(window.get());
     selectItems(tree, selection);
     const QStringList before = storedRows();
     const QStringList keptBefore = keywordsOf(shop);
@@ -433,8 +433,8 @@ void TestKeywordCommands::summaryIsBuiltOncePerCommand()
     QFETCH(QString, newRow);
     auto window = loadedWindow();
     setGroupView(window.get(), groupView);
-    QTreeWidget* tree = treeOf(window.get());
-    tree->setCurrentItem(itemAt(tree, {shop}));
+    ProfileTreeView* tree = treeOf(window.get());
+    makeCurrent(tree, itemAt(tree, {shop}));
     const QAbstractItemModel* summary = window->findChild<KeywordsSummaryTable*>()->model();
     const int rowsBefore = summary->rowCount();
     QSignalSpy built(summary, &QAbstractItemModel::modelReset);
@@ -457,8 +457,8 @@ void TestKeywordCommands::summaryIsBuiltOncePerCommand()
 void TestKeywordCommands::tenThousandKeywordsAreAddedQuickly()
 {
     auto window = loadedWindow();
-    QTreeWidget* tree = treeOf(window.get());
-    tree->setCurrentItem(itemAt(tree, {shop}));
+    ProfileTreeView* tree = treeOf(window.get());
+    makeCurrent(tree, itemAt(tree, {shop}));
     const QStringList names = tenThousandNames();
     const QStringList keys = SqlDb::instance()->fullEngineListByProject(shop);
     QElapsedTimer timer;
@@ -483,8 +483,8 @@ void TestKeywordCommands::tenThousandKeywordsAreAddedQuickly()
 void TestKeywordCommands::tenThousandKeywordsThroughTheWizard()
 {
     auto window = loadedWindow();
-    QTreeWidget* tree = treeOf(window.get());
-    tree->setCurrentItem(itemAt(tree, {shop}));
+    ProfileTreeView* tree = treeOf(window.get());
+    makeCurrent(tree, itemAt(tree, {shop}));
     const QStringList names = tenThousandNames();
     QElapsedTimer timer;
     timer.start();

@@ -141,7 +141,7 @@ void TestProfileCommands::newProfileIsStoredAndShown()
     QFETCH(QString, url);
     QFETCH(QStringList, keywords);
     auto window = loadedWindow();
-    QTreeWidget* tree = treeOf(window.get());
+    ProfileTreeView* tree = treeOf(window.get());
     const QStringList before = storedRows();
     QVERIFY(runModal(
         "DialogNewProject", [&] { trigger(window.get(), "action_New_Project"); },
@@ -166,9 +166,9 @@ void TestProfileCommands::newProfileIsStoredAndShown()
     QCOMPARE(others, before);
 
     // The new profile is last in the tree, current, with its keywords.
-    QTreeWidgetItem* last = tree->topLevelItem(tree->topLevelItemCount() - 1);
+    TreeRow last = topLevelRow(tree, topLevelRowCount(tree) - 1);
     QCOMPARE(last->text(0), url);
-    QCOMPARE(tree->currentItem(), last);
+    QCOMPARE(currentRowOf(tree), last);
     QVERIFY(keepPicture(window.get(), QStringLiteral("new-profile.png")));
     QStringList shown = childTexts(last);
     QStringList sortedKeywords = keywords;
@@ -203,7 +203,7 @@ void TestProfileCommands::cancelledNewProfileStoresNothing()
         "DialogNewProject", [&] { trigger(window.get(), "action_New_Project"); },
         [](QDialog* dialog) { dialog->findChild<QPushButton*>(QStringLiteral("pushButtonCancel"))->click(); }));
     QCOMPARE(storedRows(), before);
-    QCOMPARE(treeOf(window.get())->topLevelItemCount(), 3);
+    QCOMPARE(topLevelRowCount(treeOf(window.get())), 3);
 }
 
 void TestProfileCommands::settingSearchEngines_data()
@@ -217,8 +217,8 @@ void TestProfileCommands::settingSearchEngines()
 {
     QFETCH(bool, forAll);
     auto window = loadedWindow();
-    QTreeWidget* tree = treeOf(window.get());
-    tree->setCurrentItem(itemAt(tree, {shop, "cheap"}));
+    ProfileTreeView* tree = treeOf(window.get());
+    makeCurrent(tree, itemAt(tree, {shop, "cheap"}));
     const QStringList lonelyBefore = resultRowsOf(lonely);
     if (forAll)
         ModalSeam::queueAnswer(QMessageBox::Yes);
@@ -256,7 +256,7 @@ void TestProfileCommands::settingSearchEngines()
         loadedKeys.append(item->engineName + QLatin1Char('_') + item->language);
     QCOMPARE(loadedKeys, keys);
     if (!forAll)
-        QCOMPARE(tree->currentItem()->text(0), QStringLiteral("cheap"));
+        QCOMPARE(currentRowOf(tree)->text(0), QStringLiteral("cheap"));
     VERIFY_INDEXES(window.get());
 }
 
@@ -288,7 +288,7 @@ void TestProfileCommands::duplicatingProfiles()
     }
     QCOMPARE(keywordsOf(lonely), QStringList{"lonely keyword"});
     QCOMPARE(resultRowsOf(lonely), lonelyBefore);
-    QCOMPARE(treeOf(window.get())->topLevelItemCount(), 5);
+    QCOMPARE(topLevelRowCount(treeOf(window.get())), 5);
     VERIFY_INDEXES(window.get());
 }
 
@@ -350,8 +350,8 @@ void TestProfileCommands::renamingAProfile()
     QVERIFY(runSql(QStringLiteral("INSERT INTO proxy(address, port, engines) VALUES('10.0.0.1', 80, ?)"),
                    {QStringLiteral("lonely.org#Google_USA_English")}));
     auto window = loadedWindow();
-    QTreeWidget* tree = treeOf(window.get());
-    tree->setCurrentItem(itemAt(tree, {shop, "blue"}));
+    ProfileTreeView* tree = treeOf(window.get());
+    makeCurrent(tree, itemAt(tree, {shop, "blue"}));
     const QStringList before = storedRows();
     ModalSeam::queueAnswer(confirmed ? QMessageBox::Yes : QMessageBox::No);
     if (confirmed)
@@ -427,8 +427,8 @@ void TestProfileCommands::removingAProfile()
                    {shop}));
     auto window = loadedWindow();
     setGroupView(window.get(), groupView);
-    QTreeWidget* tree = treeOf(window.get());
-    tree->setCurrentItem(itemAt(tree, path));
+    ProfileTreeView* tree = treeOf(window.get());
+    makeCurrent(tree, itemAt(tree, path));
     const QStringList before = storedRows();
     ModalSeam::queueAnswer(refusal.isEmpty() && confirmed
                                ? QMessageBox::Yes
@@ -449,7 +449,7 @@ void TestProfileCommands::removingAProfile()
     }
     if (!confirmed) {
         QCOMPARE(storedRows(), before);
-        QCOMPARE(tree->topLevelItemCount(), 3);
+        QCOMPARE(topLevelRowCount(tree), 3);
         return;
     }
     const QString url = path.constFirst();
@@ -459,7 +459,7 @@ void TestProfileCommands::removingAProfile()
     // Its notes stay.
     QCOMPARE(column(QStringLiteral("SELECT content FROM note WHERE pro_url=?"), {shop}), QStringList{"kept"});
     QVERIFY(!itemAt(tree, {url}));
-    QCOMPARE(tree->topLevelItemCount(), 2);
+    QCOMPARE(topLevelRowCount(tree), 2);
     QCOMPARE(statusText(window.get()), QStringLiteral("Profile %1 removed!").arg(url));
     VERIFY_INDEXES(window.get());
 }
@@ -475,8 +475,8 @@ void TestProfileCommands::removingAllProfiles()
 {
     QFETCH(bool, confirmed);
     auto window = loadedWindow();
-    QTreeWidget* tree = treeOf(window.get());
-    tree->setCurrentItem(itemAt(tree, {shop, "blue"}));
+    ProfileTreeView* tree = treeOf(window.get());
+    makeCurrent(tree, itemAt(tree, {shop, "blue"}));
     const QStringList before = storedRows();
     const QStringList categories = column(QStringLiteral("SELECT category FROM category ORDER BY 1"));
     ModalSeam::queueAnswer(confirmed ? QMessageBox::Yes : QMessageBox::Cancel);
@@ -488,14 +488,14 @@ void TestProfileCommands::removingAllProfiles()
     if (!confirmed) {
         QCOMPARE(ModalSeam::calls().size(), 1);
         QCOMPARE(storedRows(), before);
-        QCOMPARE(tree->topLevelItemCount(), 3);
+        QCOMPARE(topLevelRowCount(tree), 3);
         return;
     }
     QCOMPARE(ModalSeam::lastCall().title, QStringLiteral("Profiles remove finished"));
     QCOMPARE(ModalSeam::lastCall().text, QStringLiteral("All the profiles removed from the database!"));
     QVERIFY(storedRows().isEmpty());
     QCOMPARE(column(QStringLiteral("SELECT category FROM category ORDER BY 1")), categories);
-    QCOMPARE(tree->topLevelItemCount(), 0);
+    QCOMPARE(topLevelRowCount(tree), 0);
     QVERIFY(window->keywordProjects().isEmpty());
     QCOMPARE(window->findChild<QTableWidget*>(QStringLiteral("tableWidgetDetail"))->rowCount(), 0);
 

@@ -4,6 +4,7 @@
 // profiles, keywords and result items. The data files the command refuses
 // are tested on the command itself (tests/commands).
 #include "app/MainWindow.h"
+#include "tests/support/ProfileTreeRows.h"
 #include "core/model/EngineItem.h"
 #include "core/model/Keyword.h"
 #include "core/model/KeywordProject.h"
@@ -93,7 +94,7 @@ private:
     // A window on the data file, its start-up load ended.
     MainWindow* openWindow(const QString& dataFile);
     bool waitUntilIdle();
-    QTreeWidget* tree() const;
+    ProfileTreeView* tree() const;
     void seedHostileProfiles();
     QString writeFile(const QString& name, const QByteArray& bytes) const;
 
@@ -162,9 +163,9 @@ bool TestMainWindowProfileFiles::waitUntilIdle()
         30000);
 }
 
-QTreeWidget* TestMainWindowProfileFiles::tree() const
+ProfileTreeView* TestMainWindowProfileFiles::tree() const
 {
-    return m_window->findChild<QTreeWidget*>(QStringLiteral("treeWidgetKeyword"));
+    return profileTreeOf(m_window.get());
 }
 
 QString TestMainWindowProfileFiles::writeFile(const QString& name, const QByteArray& bytes) const
@@ -217,7 +218,7 @@ void TestMainWindowProfileFiles::dataFileRoundTripIntoAnEmptyHome()
     ModalSeam::reset();
     ModalSeam::setStrict(true);
     openWindow(m_home->path() + QStringLiteral("/empty.db"));
-    QCOMPARE(tree()->topLevelItemCount(), 0);
+    QCOMPARE(topLevelRowCount(tree()), 0);
     ModalSeam::queueAnswer(QMessageBox::Ok);
     ModalSeam::queueAnswer(folder + u'/' + written.first());
     ModalSeam::queueAnswer(QMessageBox::Ok);
@@ -236,7 +237,7 @@ void TestMainWindowProfileFiles::dataFileRoundTripIntoAnEmptyHome()
     std::sort(expected.begin(), expected.end());
     QCOMPARE(imported, expected);
     // The window shows them, with their newest results loaded.
-    QCOMPARE(tree()->topLevelItemCount(), 2);
+    QCOMPARE(topLevelRowCount(tree()), 2);
     QCOMPARE(m_window->keywordProjects().size(), 2);
     const Keyword* keyword = m_window->keywordProjects().at(0)->keywords().value(0);
     QVERIFY(keyword);
@@ -367,14 +368,14 @@ void TestMainWindowProfileFiles::listFileImport()
     // In the window: the new profiles at the end of the tree and of the
     // loaded list, the last one current, every result item knowing where
     // it sits (the check stores its results through these positions).
-    QCOMPARE(tree()->topLevelItemCount(), profiles.size());
+    QCOMPARE(topLevelRowCount(tree()), profiles.size());
     QCOMPARE(m_window->keywordProjects().size(), profiles.size());
     if (profiles.size() > 1)
-        QCOMPARE(tree()->currentItem(), tree()->topLevelItem(tree()->topLevelItemCount() - 1));
+        QCOMPARE(currentRowOf(tree()), topLevelRow(tree(), topLevelRowCount(tree()) - 1));
     for (int row = 0; row < m_window->keywordProjects().size(); ++row) {
         const KeywordProject* profile = m_window->keywordProjects().at(row);
         QCOMPARE(profile->url(), profiles.at(row).section(u':', 0, 0));
-        QCOMPARE(tree()->topLevelItem(row)->text(0), profile->url());
+        QCOMPARE(topLevelRow(tree(), row)->text(0), profile->url());
         if (row == 0)
             continue;
         const QList<Keyword*> keywords = profile->keywords();
@@ -419,7 +420,7 @@ void TestMainWindowProfileFiles::cancelledListImportStoresNothing()
     QVERIFY(waitUntilIdle());
     QCOMPARE(StoreFixture::rows(m_dataFile, QStringLiteral("SELECT count(*) FROM projects")).value(0).value(0), 0);
     QCOMPARE(StoreFixture::rows(m_dataFile, QStringLiteral("SELECT count(*) FROM engines")).value(0).value(0), 0);
-    QCOMPARE(tree()->topLevelItemCount(), 0);
+    QCOMPARE(topLevelRowCount(tree()), 0);
     QCOMPARE(titles(), QStringList({"Import Profiles From CSV/TXT File", "Select File"}));
 }
 

@@ -16,7 +16,6 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTimer>
-#include <QTreeWidget>
 
 #include <functional>
 
@@ -93,9 +92,9 @@ private slots:
     void summaryPictureSize();
 
 private:
-    QTreeWidget* tree(MainWindow* window)
+    ProfileTreeView* tree(MainWindow* window)
     {
-        return window->findChild<QTreeWidget*>(QStringLiteral("treeWidgetKeyword"));
+        return profileTreeOf(window);
     }
     void selectProfile(MainWindow* window, int row, int keywordRow = -1);
 
@@ -158,9 +157,9 @@ void TestMainWindowReports::cleanupTestCase()
 
 void TestMainWindowReports::selectProfile(MainWindow* window, int row, int keywordRow)
 {
-    QTreeWidgetItem* profile = tree(window)->topLevelItem(row);
+    TreeRow profile = topLevelRow(tree(window), row);
     QVERIFY(profile);
-    tree(window)->setCurrentItem(keywordRow < 0 ? profile : profile->child(keywordRow));
+    makeCurrent(tree(window), keywordRow < 0 ? profile : profile->child(keywordRow));
 }
 
 void TestMainWindowReports::reportCommands_data()
@@ -248,7 +247,7 @@ void TestMainWindowReports::cancelledDialogTellsNothing()
     QVERIFY(QDir(m_reports->path()).isEmpty());
 
     // Without a current item nothing opens.
-    tree(window.get())->setCurrentItem(nullptr);
+    makeCurrent(tree(window.get()), TreeRow());
     trigger(window.get(), "action_Export_HTML");
     QVERIFY(!QApplication::activeModalWidget());
     QVERIFY(ModalSeam::calls().isEmpty());

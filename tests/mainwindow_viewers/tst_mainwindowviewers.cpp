@@ -1,6 +1,7 @@
 // The main window's commands that open the history, the notes manager and
 // the profile overview.
 #include "app/MainWindow.h"
+#include "tests/support/ProfileTreeRows.h"
 #include "charts/ChartScene.h"
 #include "charts/KeywordLine.h"
 #include "core/ProgramClock.h"
@@ -167,11 +168,11 @@ void TestMainWindowViewers::profileManagerOpensOnTheFirstProfile()
 
 void TestMainWindowViewers::closingTheNoteManagerRedrawsTheChart()
 {
-    auto* tree = m_window->findChild<QTreeWidget*>(QStringLiteral("treeWidgetKeyword"));
-    const QList<QTreeWidgetItem*> keyword =
-        tree->findItems(QStringLiteral("alpha"), Qt::MatchExactly | Qt::MatchRecursive);
+    ProfileTreeView* tree = profileTreeOf(m_window.get());
+    const QModelIndexList keyword = tree->model()->match(tree->model()->index(0, 0), Qt::DisplayRole, QStringLiteral("alpha"), 1,
+                                                         Qt::MatchExactly | Qt::MatchRecursive);
     QVERIFY(!keyword.isEmpty());
-    tree->setCurrentItem(keyword.constFirst());
+    makeCurrent(tree, TreeRow(tree, keyword.constFirst()));
     auto* chart = m_window->findChild<ChartScene*>();
     QVERIFY(!chart->getLines().isEmpty());
     const QPointer<KeywordLine> before = chart->getLines().constFirst();

@@ -12,7 +12,6 @@
 // lonely.org one keyword without any result row.
 
 #include "app/MainWindow.h"
-#include "app/ProfileTreeWidget.h"
 #include "core/ProgramClock.h"
 #include "core/model/KeywordProject.h"
 #include "core/options/ProgramOptions.h"
@@ -20,6 +19,7 @@
 #include "core/store/SqlDb.h"
 #include "gui/ModalSeam.h"
 #include "tests/support/LoadedMainWindow.h"
+#include "tests/support/ProfileTreeRows.h"
 #include "tests/support/TemporaryHome.h"
 
 #include <QAction>
@@ -27,7 +27,6 @@
 #include <QLoggingCategory>
 #include <QSqlQuery>
 #include <QTest>
-#include <QTreeWidget>
 
 #include <memory>
 
@@ -187,9 +186,9 @@ inline bool keepPicture(MainWindow* window, const QString& name)
     return window->grab().save(folder + QLatin1Char('/') + name);
 }
 
-inline QTreeWidget* treeOf(MainWindow* window)
+inline ProfileTreeView* treeOf(MainWindow* window)
 {
-    return window->findChild<QTreeWidget*>(QStringLiteral("treeWidgetKeyword"));
+    return profileTreeOf(window);
 }
 
 inline void trigger(MainWindow* window, const char* action)
@@ -197,18 +196,10 @@ inline void trigger(MainWindow* window, const char* action)
     window->findChild<QAction*>(QString::fromLatin1(action))->trigger();
 }
 
-// The item the column-0 texts name from the top level down; null when none.
-inline QTreeWidgetItem* itemAt(QTreeWidget* tree, const QStringList& path)
+// The row the column-0 texts name from the top level down; invalid when none.
+inline TreeRow itemAt(const ProfileTreeView* tree, const QStringList& path)
 {
-    return static_cast<ProfileTreeWidget*>(tree)->itemAtPath(path);
-}
-
-inline QStringList childTexts(const QTreeWidgetItem* item)
-{
-    QStringList texts;
-    for (int i = 0; i < item->childCount(); ++i)
-        texts << item->child(i)->text(0);
-    return texts;
+    return rowAtPath(tree, path);
 }
 
 // Switches to the group view (or back) as the menu does.
@@ -222,15 +213,15 @@ inline void setGroupView(MainWindow* window, bool on)
 // Rows of profiles, keywords and tree agree (what the commands rely on).
 inline bool treeMatchesTheSession(MainWindow* window, QString* why)
 {
-    QTreeWidget* tree = treeOf(window);
+    const ProfileTreeView* tree = treeOf(window);
     const QList<KeywordProject*>& profiles = window->keywordProjects();
-    if (tree->topLevelItemCount() != profiles.size()) {
-        *why = QStringLiteral("%1 profile items for %2 profiles").arg(tree->topLevelItemCount()).arg(profiles.size());
+    if (topLevelRowCount(tree) != profiles.size()) {
+        *why = QStringLiteral("%1 profile items for %2 profiles").arg(topLevelRowCount(tree)).arg(profiles.size());
         return false;
     }
     for (int row = 0; row < profiles.size(); ++row) {
-        if (tree->topLevelItem(row)->text(0) != profiles.at(row)->url()) {
-            *why = QStringLiteral("row %1 shows %2").arg(row).arg(tree->topLevelItem(row)->text(0));
+        if (topLevelRow(tree, row)->text(0) != profiles.at(row)->url()) {
+            *why = QStringLiteral("row %1 shows %2").arg(row).arg(topLevelRow(tree, row)->text(0));
             return false;
         }
     }

@@ -80,7 +80,7 @@ private:
     ChartScene* chart(MainWindow* window) { return window->findChild<ChartScene*>(); }
     void showKeyword(MainWindow* window, const QStringList& path)
     {
-        treeOf(window)->setCurrentItem(itemAt(treeOf(window), path));
+        makeCurrent(treeOf(window), itemAt(treeOf(window), path));
     }
     void clickCell(RankTableWidget* table, int row, int column)
     {

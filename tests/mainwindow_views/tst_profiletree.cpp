@@ -8,6 +8,7 @@
 #include "core/model/Keyword.h"
 
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QMenu>
 #include <QProgressDialog>
@@ -39,6 +40,7 @@ private slots:
     void treeFollowsTheSession();
     void refreshReadsResultsAndCategoriesAgain();
     void missingLastCategoryShowsAllProfiles();
+    void laptopScreenShowsWholeNames();
 
 private:
     ViewsBench m_bench;
@@ -53,9 +55,9 @@ void TestProfileTree::cleanup()
 void TestProfileTree::flatViewListsProfilesAndKeywords()
 {
     auto window = loadedWindow();
-    QTreeWidget* tree = treeOf(window.get());
-    QCOMPARE(tree->topLevelItemCount(), 3);
-    QTreeWidgetItem* profile = tree->topLevelItem(0);
+    ProfileTreeView* tree = treeOf(window.get());
+    QCOMPARE(topLevelRowCount(tree), 3);
+    TreeRow profile = topLevelRow(tree, 0);
     QCOMPARE(profile->text(0), shop);
     QCOMPARE(profile->text(1), QStringLiteral("Main shop"));
     QCOMPARE(profile->data(0, Qt::UserRole).toString(), QStringLiteral("profile"));
@@ -67,11 +69,11 @@ void TestProfileTree::flatViewListsProfilesAndKeywords()
     QCOMPARE(profile->child(1)->data(0, Qt::UserRole).toString(), QStringLiteral("keyword"));
     QVERIFY(profile->child(1)->icon(0).isNull());
     // A profile without keywords has no children, whatever groups it stored.
-    QCOMPARE(tree->topLevelItem(1)->text(0), emptyProfile);
-    QCOMPARE(tree->topLevelItem(1)->childCount(), 0);
-    QCOMPARE(childTexts(tree->topLevelItem(2)), QStringList{"lonely keyword"});
+    QCOMPARE(topLevelRow(tree, 1)->text(0), emptyProfile);
+    QCOMPARE(topLevelRow(tree, 1)->childCount(), 0);
+    QCOMPARE(childTexts(topLevelRow(tree, 2)), QStringList{"lonely keyword"});
     // The first keyword of the first profile is current; everything is expanded.
-    QCOMPARE(tree->currentItem(), profile->child(0));
+    QCOMPARE(currentRowOf(tree), profile->child(0));
     QVERIFY(profile->isExpanded());
     QString why;
     QVERIFY2(treeMatchesTheSession(window.get(), &why), qPrintable(why));
@@ -95,13 +97,13 @@ void TestProfileTree::groupViewListsSortedGroupsFirst()
     ProgramOptions::instance()->save();
     auto window = loadedWindow();
     setGroupView(window.get(), true);
-    QTreeWidget* tree = treeOf(window.get());
-    QTreeWidgetItem* profile = itemAt(tree, {shop});
+    ProfileTreeView* tree = treeOf(window.get());
+    TreeRow profile = itemAt(tree, {shop});
     // Groups sorted, no empty name from the "#" at either end or twice; the
     // ungrouped keywords after them.
     const QStringList ungrouped = profileOrder == 2 ? QStringList{"cheap", "apple"} : QStringList{"apple", "cheap"};
     QCOMPARE(childTexts(profile), QStringList({"Alpha", "Colours", "Empty"}) + ungrouped);
-    QTreeWidgetItem* group = profile->child(1);
+    TreeRow group = profile->child(1);
     QCOMPARE(group->data(0, Qt::UserRole).toString(), QStringLiteral("group"));
     QCOMPARE(group->background(0).color(), QColor(230, 220, 232));
     QVERIFY(!group->icon(0).isNull());
@@ -146,10 +148,10 @@ void TestProfileTree::currentItemIdentity()
     QFETCH(QString, keywordName);
     auto window = loadedWindow();
     setGroupView(window.get(), groupView);
-    QTreeWidget* tree = treeOf(window.get());
-    QTreeWidgetItem* item = path.isEmpty() ? nullptr : itemAt(tree, path);
+    ProfileTreeView* tree = treeOf(window.get());
+    const TreeRow item = path.isEmpty() ? TreeRow() : itemAt(tree, path);
     QVERIFY(path.isEmpty() || item);
-    tree->setCurrentItem(item);
+    makeCurrent(tree, item);
     QCOMPARE(window->currentProfileIndex(), profile);
     QCOMPARE(window->currentGroupIndex(), group);
     QCOMPARE(window->currentKeywordIndex(), keyword);
@@ -162,7 +164,7 @@ void TestProfileTree::quickFilterHidesOnlyLeaves()
 {
     auto window = loadedWindow();
     setGroupView(window.get(), true);
-    QTreeWidget* tree = treeOf(window.get());
+    ProfileTreeView* tree = treeOf(window.get());
     auto* filter = window->findChild<QLineEdit*>(QStringLiteral("lineEditKeywordsQuickFilter"));
     QTest::keyClicks(filter, QStringLiteral("RE"));
     QVERIFY(!itemAt(tree, {shop, "Colours", "red"})->isHidden());
@@ -182,7 +184,7 @@ void TestProfileTree::quickFilterHidesOnlyLeaves()
 void TestProfileTree::categoryFilterShowsItsProfiles()
 {
     auto window = loadedWindow();
-    QTreeWidget* tree = treeOf(window.get());
+    ProfileTreeView* tree = treeOf(window.get());
     auto* categories = window->findChild<QComboBox*>(QStringLiteral("comboBoxProfileCategory"));
     QCOMPARE(categories->count(), 3);
     QCOMPARE(categories->itemText(0), QStringLiteral("All Profiles"));
@@ -192,18 +194,18 @@ void TestProfileTree::categoryFilterShowsItsProfiles()
     QVERIFY(itemAt(tree, {lonely})->isHidden());
     // Items without children are neither shown nor hidden by categories.
     QVERIFY(!itemAt(tree, {emptyProfile})->isHidden());
-    QCOMPARE(tree->currentItem(), itemAt(tree, {shop}));
+    QCOMPARE(currentRowOf(tree), itemAt(tree, {shop}));
 
     // A category without profiles hides every profile with keywords and
     // leaves no item current.
     categories->setCurrentText(QStringLiteral("Nothing"));
     QVERIFY(itemAt(tree, {shop})->isHidden());
-    QCOMPARE(tree->currentItem(), nullptr);
+    QCOMPARE(currentRowOf(tree), TreeRow());
 
     categories->setCurrentIndex(0);
     QVERIFY(!itemAt(tree, {shop})->isHidden());
     QVERIFY(!itemAt(tree, {lonely})->isHidden());
-    QCOMPARE(tree->currentItem(), itemAt(tree, {shop}));
+    QCOMPARE(currentRowOf(tree), itemAt(tree, {shop}));
 }
 
 void TestProfileTree::contextMenuFitsTheItem_data()
@@ -245,14 +247,14 @@ void TestProfileTree::contextMenuFitsTheItem()
     QFETCH(QStringList, entries);
     auto window = loadedWindow();
     setGroupView(window.get(), groupView);
-    QTreeWidget* tree = treeOf(window.get());
+    ProfileTreeView* tree = treeOf(window.get());
     // Below the last item: no menu.
     emit tree->customContextMenuRequested(QPoint(5, tree->viewport()->height() - 2));
     QVERIFY(!tree->findChild<QMenu*>());
 
-    QTreeWidgetItem* item = itemAt(tree, path);
-    tree->setCurrentItem(item);
-    emit tree->customContextMenuRequested(tree->visualItemRect(item).center());
+    TreeRow item = itemAt(tree, path);
+    makeCurrent(tree, item);
+    emit tree->customContextMenuRequested(rowRect(tree, item).center());
     auto* menu = tree->findChild<QMenu*>();
     QVERIFY(menu);
     QStringList shown;
@@ -262,7 +264,7 @@ void TestProfileTree::contextMenuFitsTheItem()
     QTRY_VERIFY(menu->isVisible());
     menu->close();
     // A second request replaces the first menu.
-    emit tree->customContextMenuRequested(tree->visualItemRect(item).center());
+    emit tree->customContextMenuRequested(rowRect(tree, item).center());
     QTRY_COMPARE(tree->findChildren<QMenu*>().size(), 1);
     tree->findChild<QMenu*>()->close();
 }
@@ -271,9 +273,9 @@ void TestProfileTree::doubleClickOnExtraInfo()
 {
     auto window = loadedWindow();
     setGroupView(window.get(), true);
-    QTreeWidget* tree = treeOf(window.get());
+    ProfileTreeView* tree = treeOf(window.get());
     const auto doubleClick = [&](const QStringList& path, int column) {
-        tree->setCurrentItem(itemAt(tree, path), column);
+        makeCurrent(tree, itemAt(tree, path), column);
         emit tree->doubleClicked(tree->currentIndex());
     };
     doubleClick({shop, "Colours"}, 1);
@@ -306,18 +308,19 @@ void TestProfileTree::treeFollowsTheSession()
 {
     auto window = loadedWindow();
     setGroupView(window.get(), true);
-    QTreeWidget* tree = treeOf(window.get());
+    ProfileTreeView* tree = treeOf(window.get());
     ProfileSession* session = window->session();
     QString why;
+    // Each change touches its own rows: the tree is never built anew.
+    QSignalSpy resets(tree->model(), &QAbstractItemModel::modelReset);
 
-    // A keyword stored behind the session's back (as the keyword commands
-    // do), then the profile reloaded: its item is built again, the current
-    // keyword stays current.
-    tree->setCurrentItem(itemAt(tree, {shop, "Colours", "red"}));
+    // A keyword stored behind the session's back, then the profile reloaded:
+    // the new row comes in its place, the current keyword stays current.
+    makeCurrent(tree, itemAt(tree, {shop, "Colours", "red"}));
     QVERIFY(addKeyword(shop, QStringLiteral("green"), QStringLiteral("Colours")));
     session->reloadProfile(shop);
     QCOMPARE(childTexts(itemAt(tree, {shop, "Colours"})), (QStringList{"blue", "green", "red"}));
-    QCOMPARE(tree->currentItem(), itemAt(tree, {shop, "Colours", "red"}));
+    QCOMPARE(currentRowOf(tree), itemAt(tree, {shop, "Colours", "red"}));
     QVERIFY(itemAt(tree, {shop})->isExpanded());
 
     // A profile added to the data file and then to the session: a new last item.
@@ -331,7 +334,7 @@ void TestProfileTree::treeFollowsTheSession()
     // Renamed and removed: the rows stay those of the session.
     QVERIFY(session->renameProfile(QStringLiteral("new.org"), QStringLiteral("renamed.org")));
     QVERIFY(itemAt(tree, {QStringLiteral("renamed.org")}));
-    tree->setCurrentItem(itemAt(tree, {lonely}));
+    makeCurrent(tree, itemAt(tree, {lonely}));
     QVERIFY(session->removeProfile(lonely));
     QVERIFY2(treeMatchesTheSession(window.get(), &why), qPrintable(why));
     QVERIFY(!itemAt(tree, {lonely}));
@@ -339,7 +342,8 @@ void TestProfileTree::treeFollowsTheSession()
     // A new order of the profiles.
     session->reorderProfiles({QStringLiteral("renamed.org"), emptyProfile, shop});
     QVERIFY2(treeMatchesTheSession(window.get(), &why), qPrintable(why));
-    QCOMPARE(tree->topLevelItem(0)->text(0), QStringLiteral("renamed.org"));
+    QCOMPARE(topLevelRow(tree, 0)->text(0), QStringLiteral("renamed.org"));
+    QCOMPARE(resets.size(), 0);
 
     // Everything as it was for the other cases.
     QVERIFY(session->removeProfile(QStringLiteral("renamed.org")));
@@ -353,8 +357,8 @@ void TestProfileTree::treeFollowsTheSession()
 void TestProfileTree::refreshReadsResultsAndCategoriesAgain()
 {
     auto window = loadedWindow();
-    QTreeWidget* tree = treeOf(window.get());
-    tree->setCurrentItem(itemAt(tree, {shop, "red"}));
+    ProfileTreeView* tree = treeOf(window.get());
+    makeCurrent(tree, itemAt(tree, {shop, "red"}));
     // Written behind the window's back, as an import does.
     QVERIFY(runSql(QStringLiteral("INSERT INTO category(category) VALUES ('Later')")));
     QVERIFY(runSql(QStringLiteral("UPDATE engines SET nup_rank=2 WHERE keyword_id='red' AND engine_name='Google'")));
@@ -369,7 +373,7 @@ void TestProfileTree::refreshReadsResultsAndCategoriesAgain()
     QCOMPARE(categories->count(), 4);
     // The category list starts again at "All Profiles", which makes the first
     // profile current; the views show it with the ranks read anew.
-    QCOMPARE(tree->currentItem(), itemAt(tree, {shop}));
+    QCOMPARE(currentRowOf(tree), itemAt(tree, {shop}));
     const Keyword* red = window->session()->keyword(shop, QStringLiteral("red"));
     QCOMPARE(red->engines().constFirst()->nupRank, 2);
     QVERIFY(runSql(QStringLiteral("UPDATE engines SET nup_rank=0 WHERE keyword_id='red' AND engine_name='Google'")));
@@ -385,10 +389,31 @@ void TestProfileTree::missingLastCategoryShowsAllProfiles()
     auto window = loadedWindow();
     auto* categories = window->findChild<QComboBox*>(QStringLiteral("comboBoxProfileCategory"));
     QCOMPARE(categories->currentText(), QStringLiteral("All Profiles"));
-    QTreeWidget* tree = treeOf(window.get());
+    ProfileTreeView* tree = treeOf(window.get());
     QVERIFY(!itemAt(tree, {shop})->isHidden());
     QVERIFY(!itemAt(tree, {lonely})->isHidden());
-    QCOMPARE(tree->currentItem(), itemAt(tree, {shop, "apple"}));
+    QCOMPARE(currentRowOf(tree), itemAt(tree, {shop, "apple"}));
+}
+
+void TestProfileTree::laptopScreenShowsWholeNames()
+{
+    auto window = loadedMainWindow(QSize(1366, 768));
+    ProfileTreeView* tree = treeOf(window.get());
+    // Every row's name fits its column in both views: nothing shows as "sh...".
+    for (const bool groupView : {false, true}) {
+        setGroupView(window.get(), groupView);
+        makeCurrent(tree, itemAt(tree, groupView ? QStringList{shop, "Colours", "red"} : QStringList{shop, "red"}));
+        QVERIFY(window->currentKeyword());
+        const QFontMetrics metrics(tree->font());
+        for (const QStringList& path : {QStringList{shop}, QStringList{lonely, "lonely keyword"}}) {
+            const TreeRow row = itemAt(tree, path);
+            const QRect shown = rowRect(tree, row);
+            QVERIFY2(shown.isValid(), qPrintable(path.join('/')));
+            QVERIFY2(shown.width() >= metrics.horizontalAdvance(row->text(0)), qPrintable(path.join('/')));
+        }
+        QVERIFY(keepPicture(window.get(), groupView ? QStringLiteral("tree-groups-1366.png")
+                                                    : QStringLiteral("tree-flat-1366.png")));
+    }
 }
 
 QTEST_MAIN(TestProfileTree)

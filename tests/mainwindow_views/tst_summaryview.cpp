@@ -10,6 +10,7 @@
 #include "app/WebAddresses.h"
 #include "core/model/EngineItem.h"
 #include "core/model/Keyword.h"
+#include "core/session/ProfileSession.h"
 #include "dialogs/summary/KeywordsSummaryTable.h"
 #include "dialogs/summary/SummaryInfoBar.h"
 #include "tests/support/DesktopOpenRecorder.h"
@@ -67,8 +68,8 @@ Summary summaryOf(MainWindow* window)
 // Shows the profile (or group) at the path as a click in the tree does.
 Summary show(MainWindow* window, const QStringList& path)
 {
-    QTreeWidget* tree = treeOf(window);
-    tree->setCurrentItem(itemAt(tree, path));
+    ProfileTreeView* tree = treeOf(window);
+    makeCurrent(tree, itemAt(tree, path));
     return summaryOf(window);
 }
 
@@ -109,6 +110,7 @@ private slots:
     void profileWithoutKeywordsShowsAnEmptyTable();
     void groupShowsItsKeywords_data();
     void groupShowsItsKeywords();
+    void groupNamesItsKeywordsExactly();
     void sortsByRank();
     void keywordClickShowsTheKeyword();
     void storedResultChangesItsRowOnly_data();
@@ -363,6 +365,23 @@ void TestSummaryView::groupShowsItsKeywords()
     QCOMPARE(show(window.get(), {shop, "Empty"}).model->rowCount(), 0);
 }
 
+void TestSummaryView::groupNamesItsKeywordsExactly()
+{
+    auto window = loadedWindow();
+    // "RED" is another keyword than "red", in another group.
+    ProfileSession* session = window->session();
+    QVERIFY(session->addKeywords(shop, {QStringLiteral("RED")}, {}));
+    QVERIFY(session->moveKeywordsToGroup(shop, {QStringLiteral("RED")}, QStringLiteral("Alpha")));
+    setGroupView(window.get(), true);
+    const QStringList colours = show(window.get(), {shop, "Colours"}).keywords();
+    QStringList alpha = show(window.get(), {shop, "Alpha"}).keywords();
+    alpha.sort();
+    // The data file is shared with the other cases.
+    QVERIFY(session->removeKeywords(shop, {QStringLiteral("RED")}));
+    QCOMPARE(colours, (QStringList{"blue", "red"}));
+    QCOMPARE(alpha, (QStringList{"RED", "zeta"}));
+}
+
 void TestSummaryView::sortsByRank()
 {
     auto window = loadedWindow();
@@ -390,9 +409,9 @@ void TestSummaryView::keywordClickShowsTheKeyword()
     setGroupView(window.get(), true);
     const Summary summary = show(window.get(), {shop});
     emit summary.table->frozenTableView->clicked(summary.model->index(summary.rowOf("red"), 0));
-    QTreeWidget* tree = treeOf(window.get());
-    QCOMPARE(tree->currentItem(), itemAt(tree, {shop, "Colours", "red"}));
-    QCOMPARE(tree->selectedItems(), QList<QTreeWidgetItem*>{itemAt(tree, {shop, "Colours", "red"})});
+    ProfileTreeView* tree = treeOf(window.get());
+    QCOMPARE(currentRowOf(tree), itemAt(tree, {shop, "Colours", "red"}));
+    QCOMPARE(selectedRows(tree), QList<TreeRow>{itemAt(tree, {shop, "Colours", "red"})});
     QVERIFY(window->findChild<QFrame*>(QStringLiteral("graphFrame"))->isVisible());
     QVERIFY(summary.table->isHidden());
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/session/ProfileSession.h"
 #include "tests/reports/PdfReportFixture.h"
 
 #include <QAbstractButton>
@@ -14,6 +15,8 @@
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <memory>
 
 template <typename T> T* child(QWidget* dialog, const char* name)
 {
@@ -103,6 +106,15 @@ public:
         options->setIsInsertCompanyLogo(false);
     }
 
+    // A session over the data file, loaded as it is now: the windows list
+    // its profiles.
+    ProfileSession* session()
+    {
+        m_session = std::make_unique<ProfileSession>(SqlDb::instance());
+        m_session->loadProfiles();
+        return m_session.get();
+    }
+
     // A folder no one can write into: below a file.
     QString unwritableFolder()
     {
@@ -128,4 +140,5 @@ public:
 
 private:
     QTemporaryDir m_blockers;
+    std::unique_ptr<ProfileSession> m_session;
 };

@@ -69,7 +69,7 @@ private slots:
 void TestDialogGraphicPdf::profilesAndKeywords()
 {
     ReportDialogFixture f;
-    DialogGraphicPdf dialog(nullptr);
+    DialogGraphicPdf dialog(f.session(), nullptr);
     auto* profiles = child<QComboBox>(&dialog, "comboBoxProfile");
     QCOMPARE(profiles->count(), 2);
     QCOMPARE(profiles->currentText(), ReportDialogFixture::shop);
@@ -101,7 +101,7 @@ void TestDialogGraphicPdf::profilesAndKeywords()
 void TestDialogGraphicPdf::graphicTemplate()
 {
     ReportDialogFixture f;
-    DialogGraphicPdf dialog(nullptr);
+    DialogGraphicPdf dialog(f.session(), nullptr);
     dialog.setCurrentProfile(ReportDialogFixture::net);
     dialog.setExportTemplate(QStringLiteral("Graphic"));
     QCOMPARE(dialog.windowTitle(), QStringLiteral("bluewidget.net - Graphic"));
@@ -120,7 +120,7 @@ void TestDialogGraphicPdf::graphicTemplate()
 void TestDialogGraphicPdf::basicTemplate()
 {
     ReportDialogFixture f;
-    DialogGraphicPdf dialog(nullptr);
+    DialogGraphicPdf dialog(f.session(), nullptr);
     dialog.setExportTemplate(QStringLiteral("Basic"));
     QCOMPARE(dialog.windowTitle(), QStringLiteral("widgets-shop.com - Basic"));
     QStringList shownRanges;
@@ -153,7 +153,7 @@ void TestDialogGraphicPdf::keptOptions()
     options->monthsAgoForAddMoreData = 3;
     options->setResultDepth(50);
 
-    DialogGraphicPdf dialog(nullptr);
+    DialogGraphicPdf dialog(f.session(), nullptr);
     QVERIFY(child<QGroupBox>(&dialog, "groupBoxCustomizeGraphPageSize")->isChecked());
     QCOMPARE(child<QSpinBox>(&dialog, "spinBoxGraphPageWidth")->value(), 1200);
     QCOMPARE(child<QSpinBox>(&dialog, "spinBoxGraphPageHeight")->value(), 3000);
@@ -213,7 +213,7 @@ void TestDialogGraphicPdf::okWritesTheReport()
     if (!PdfProbe::missingTools().isEmpty())
         QSKIP(qPrintable(PdfProbe::missingTools()));
     ReportDialogFixture f;
-    DialogGraphicPdf dialog(nullptr);
+    DialogGraphicPdf dialog(f.session(), nullptr);
     dialog.setCurrentProfile(ReportDialogFixture::shop);
     dialog.setExportTemplate(exportTemplate);
     untick(&dialog, QStringLiteral("Zebra widgets"));
@@ -284,7 +284,7 @@ void TestDialogGraphicPdf::refusalsKeepTheDialogOpen()
     if (!folder.isEmpty())
         ProgramOptions::instance()->setAutoExportLocation(folder == QLatin1String("unwritable") ? f.unwritableFolder()
                                                                                                 : folder);
-    DialogGraphicPdf dialog(nullptr);
+    DialogGraphicPdf dialog(f.session(), nullptr);
     dialog.setCurrentProfile(profile);
     dialog.setExportTemplate(exportTemplate);
     child<QDateEdit>(&dialog, "dateEditEndDate")->setDate(end);
@@ -303,7 +303,7 @@ void TestDialogGraphicPdf::startsInTheFolderLastUsed()
     auto used = std::make_unique<QTemporaryDir>();
     const QString usedFolder = used->filePath(QStringLiteral("client reports"));
     {
-        DialogGraphicPdf dialog(nullptr);
+        DialogGraphicPdf dialog(f.session(), nullptr);
         // The options' folder until a report went elsewhere.
         QCOMPARE(dialog.saveDir(), f.exportDir());
         dialog.setCurrentProfile(ReportDialogFixture::shop);
@@ -317,7 +317,7 @@ void TestDialogGraphicPdf::startsInTheFolderLastUsed()
         QCOMPARE(ReportFixture::entries(usedFolder).size(), 1);
     }
     {
-        DialogGraphicPdf dialog(nullptr);
+        DialogGraphicPdf dialog(f.session(), nullptr);
         QCOMPARE(dialog.saveDir(), usedFolder);
         ModalSeam::queueAnswer(QString());
         ReportDialogFixture::click(&dialog, "pushButtonChooseFolder");
@@ -326,7 +326,7 @@ void TestDialogGraphicPdf::startsInTheFolderLastUsed()
     }
     // A folder gone since is no place to start in.
     used.reset();
-    DialogGraphicPdf dialog(nullptr);
+    DialogGraphicPdf dialog(f.session(), nullptr);
     QCOMPARE(dialog.saveDir(), f.exportDir());
 }
 
@@ -337,7 +337,7 @@ void TestDialogGraphicPdf::screenshot()
         QSKIP("set QUORVANE_SCREENSHOT_DIR to save pictures of the dialog");
     ReportDialogFixture f;
     for (const QString& exportTemplate : {QStringLiteral("Basic"), QStringLiteral("Graphic")}) {
-        DialogGraphicPdf dialog(nullptr);
+        DialogGraphicPdf dialog(f.session(), nullptr);
         dialog.setCurrentProfile(ReportDialogFixture::shop);
         dialog.setExportTemplate(exportTemplate);
         dialog.show();

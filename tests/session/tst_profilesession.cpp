@@ -18,10 +18,10 @@
 #include <QFile>
 #include <QPointer>
 #include <QSemaphore>
-#include <QThread>
 #include <QSignalSpy>
 #include <QSqlQuery>
 #include <QTest>
+#include <QThread>
 
 #include <memory>
 #include <thread>
@@ -67,6 +67,8 @@ private slots:
     void movingKeywordsIsAllOrNothing();
     void extraInformationIsStoredAndTold();
     void customOrderSurvivesANewSession();
+    void listsAreReadFromWhatIsLoaded_data();
+    void listsAreReadFromWhatIsLoaded();
 
 private:
     QStringList storedGroupsOf(const QString& url) const;
@@ -375,7 +377,8 @@ void TestProfileSession::keptResultsOfARemovedProfileStayOut()
     QVERIFY(m_session->removeProfile(blog));
     QCOMPARE(writes->pendingCount(), 0);
     QCOMPARE(done.count(), 1);
-    QVERIFY(StoreFixture::rows(m_fixture->defaultDataFile(), "SELECT id FROM engines WHERE pro_url=?", {blog}).isEmpty());
+    QVERIFY(
+        StoreFixture::rows(m_fixture->defaultDataFile(), "SELECT id FROM engines WHERE pro_url=?", {blog}).isEmpty());
 }
 
 // The program ends while another program holds the file for a moment more:
@@ -521,6 +524,50 @@ void TestProfileSession::customOrderSurvivesANewSession()
     QCOMPARE(again.profileByUrl(shop)->keywordList(), (QStringList{"red widgets", "blue widgets"}));
     QCOMPARE(m_store->keywordsListInProfile(shop), (QStringList{"red widgets", "blue widgets"}));
     ProgramOptions::instance()->setSortProfileListBy(0);
+}
+
+void TestProfileSession::listsAreReadFromWhatIsLoaded_data()
+{
+    QTest::addColumn<QString>("list");
+    QTest::addColumn<QStringList>("expected");
+    QTest::newRow("profiles") << "profiles" << QStringList{shop, blog};
+    QTest::newRow("keywords") << "keywords" << QStringList{"blue widgets", "Red widgets", "red widgets"};
+    // Group names are compared exactly: "colours" is another group.
+    QTest::newRow("group") << "Colours" << QStringList{"red widgets"};
+    QTest::newRow("group of another case") << "colours" << QStringList{"Red widgets"};
+    QTest::newRow("no group") << "" << QStringList{"blue widgets"};
+    QTest::newRow("groups") << "groups" << QStringList{"Colours", "colours"};
+    QTest::newRow("profiles with a keyword") << "with" << QStringList{shop, blog};
+    QTest::newRow("unknown profile") << "unknown" << QStringList();
+}
+
+void TestProfileSession::listsAreReadFromWhatIsLoaded()
+{
+    QFETCH(QString, list);
+    QFETCH(QStringList, expected);
+    loadAll();
+    QVERIFY(m_session->addKeywords(shop, {QStringLiteral("Red widgets")}, {googleKey}));
+    QVERIFY(m_session->addKeywords(blog, {QStringLiteral("blue widgets")}, {googleKey}));
+    QVERIFY(m_session->addGroup(shop, QStringLiteral("Colours")));
+    QVERIFY(m_session->addGroup(shop, QStringLiteral("colours")));
+    QVERIFY(m_session->moveKeywordsToGroup(shop, {QStringLiteral("red widgets")}, QStringLiteral("Colours")));
+    QVERIFY(m_session->moveKeywordsToGroup(shop, {QStringLiteral("Red widgets")}, QStringLiteral("colours")));
+    QStringList answer;
+    if (list == QLatin1String("profiles"))
+        answer = m_session->profileUrls();
+    else if (list == QLatin1String("keywords"))
+        answer = m_session->keywordNames(shop);
+    else if (list == QLatin1String("groups"))
+        answer = m_session->groupsOf(shop);
+    else if (list == QLatin1String("with"))
+        answer = m_session->profilesWithKeyword(QStringLiteral("blue widgets"));
+    else if (list == QLatin1String("unknown"))
+        answer = m_session->keywordNames(QStringLiteral("nowhere.example"));
+    else
+        answer = m_session->keywordsInGroup(shop, list);
+    answer.sort();
+    expected.sort();
+    QCOMPARE(answer, expected);
 }
 
 QTEST_GUILESS_MAIN(TestProfileSession)

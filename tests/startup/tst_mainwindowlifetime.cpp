@@ -4,6 +4,7 @@
 // was stored and saves the options.
 
 #include "app/MainWindow.h"
+#include "tests/support/ProfileTreeRows.h"
 #include "core/checking/KeywordCheckService.h"
 #include "core/model/EngineItem.h"
 #include "core/options/ProgramOptions.h"
@@ -17,7 +18,6 @@
 #include <QSqlQuery>
 #include <QTest>
 #include <QThreadPool>
-#include <QTreeWidget>
 
 #include <memory>
 
@@ -111,9 +111,9 @@ void TestMainWindowLifetime::storedProfilesReachTheTree()
 {
     auto window = std::make_unique<MainWindow>();
     window->show();
-    auto* tree = window->findChild<QTreeWidget*>(QStringLiteral("treeWidgetKeyword"));
-    QCOMPARE(tree->topLevelItemCount(), 3);
-    QTreeWidgetItem* profile = tree->topLevelItem(0);
+    const ProfileTreeView* tree = profileTreeOf(window.get());
+    QCOMPARE(topLevelRowCount(tree), 3);
+    TreeRow profile = topLevelRow(tree, 0);
     QCOMPARE(profile->text(0), QStringLiteral("example.com"));
     QCOMPARE(profile->data(0, Qt::UserRole).toString(), QStringLiteral("profile"));
     QCOMPARE(profile->childCount(), 2);
@@ -121,9 +121,9 @@ void TestMainWindowLifetime::storedProfilesReachTheTree()
     QCOMPARE(profile->child(1)->data(0, Qt::UserRole).toString(), QStringLiteral("keyword"));
     // The last category is chosen again at once; it holds no profile, so the
     // profiles with keywords are hidden and no item is current.
-    QCOMPARE(tree->currentItem(), nullptr);
+    QCOMPARE(currentRowOf(tree), TreeRow());
     QVERIFY(profile->isHidden());
-    QVERIFY(!tree->topLevelItem(2)->isHidden());
+    QVERIFY(!topLevelRow(tree, 2)->isHidden());
 
     // The start-up load runs 200 ms after construction and leaves the window usable.
     QTRY_VERIFY_WITH_TIMEOUT(window->findChild<QProgressDialog*>() != nullptr, 2000);
