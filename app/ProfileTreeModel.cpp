@@ -304,8 +304,8 @@ void ProfileTreeModel::appendKeywordNodes(Node* profileNode, const KeywordProjec
     SqlDb* store = m_session->store();
     const QString url = profile->url();
     const QHash<QString, QString> extras = store->extraInfoOfKeywords(url);
-    QStringList groups =
-        m_groupView ? store->groupListFromProfile(url).split(QLatin1Char('#'), Qt::SkipEmptyParts) : QStringList();
+    // Membership as the loaded keywords hold it, group names compared exactly.
+    QStringList groups = m_groupView ? m_session->groupsOf(url) : QStringList();
     if (groups.isEmpty()) {
         for (const QString& name : profile->keywordList())
             profileNode->append(Kind::Keyword, name, extras.value(name));
@@ -315,13 +315,13 @@ void ProfileTreeModel::appendKeywordNodes(Node* profileNode, const KeywordProjec
     groups.sort(Qt::CaseSensitive);
     for (const QString& group : std::as_const(groups)) {
         Node* groupNode = profileNode->append(Kind::Group, group);
-        QStringList names = store->keywordsListInGroup(url, group);
+        QStringList names = m_session->keywordsInGroup(url, group);
         if (!keepStoredOrder)
             names.sort(Qt::CaseSensitive);
         for (const QString& name : std::as_const(names))
             groupNode->append(Kind::Keyword, name, extras.value(name));
     }
-    for (const QString& name : store->keywordsListNotInGroup(url))
+    for (const QString& name : m_session->keywordsInGroup(url, QString()))
         profileNode->append(Kind::Keyword, name, extras.value(name));
 }
 
