@@ -301,27 +301,25 @@ void ProfileTreeModel::appendKeywordNodes(Node* profileNode, const KeywordProjec
     // A profile without keywords shows no groups either.
     if (profile->keywords().isEmpty())
         return;
-    SqlDb* store = m_session->store();
     const QString url = profile->url();
-    const QHash<QString, QString> extras = store->extraInfoOfKeywords(url);
-    QStringList groups =
-        m_groupView ? store->groupListFromProfile(url).split(QLatin1Char('#'), Qt::SkipEmptyParts) : QStringList();
+    const QHash<QString, QString> extras = m_session->store()->extraInfoOfKeywords(url);
+    QStringList groups = m_groupView ? m_session->groupsOf(url) : QStringList();
     if (groups.isEmpty()) {
         for (const QString& name : profile->keywordList())
             profileNode->append(Kind::Keyword, name, extras.value(name));
         return;
     }
-    const bool keepStoredOrder = m_options && m_options->getSortProfileListBy() == CustomisedOrder;
+    const bool keepLoadedOrder = m_options && m_options->getSortProfileListBy() == CustomisedOrder;
     groups.sort(Qt::CaseSensitive);
     for (const QString& group : std::as_const(groups)) {
         Node* groupNode = profileNode->append(Kind::Group, group);
-        QStringList names = store->keywordsListInGroup(url, group);
-        if (!keepStoredOrder)
+        QStringList names = m_session->keywordsInGroup(url, group);
+        if (!keepLoadedOrder)
             names.sort(Qt::CaseSensitive);
         for (const QString& name : std::as_const(names))
             groupNode->append(Kind::Keyword, name, extras.value(name));
     }
-    for (const QString& name : store->keywordsListNotInGroup(url))
+    for (const QString& name : m_session->keywordsInGroup(url, QString()))
         profileNode->append(Kind::Keyword, name, extras.value(name));
 }
 
