@@ -19,14 +19,22 @@
 
 class ChartScene;
 class ChartView;
+class CommandGuard;
+class CheckCommands;
 class CheckRecorder;
 class CheckUpdatesWorker;
+class GroupCommands;
 class KeywordCheckService;
+class KeywordCommands;
 class Keyword;
 class KeywordProject;
 class KeywordsSummaryTable;
 class PopupMessage;
+class ProfileCommands;
+class ProfileFileCommands;
 class ProfileSession;
+class ReportCommands;
+struct QuickPrintViews;
 class ProfileTreeModel;
 class ProgramOptions;
 class ProxyItem;
@@ -58,18 +66,19 @@ class Ui_MainWindow;
 //   MainWindowLinks.cpp          result links and pages, copying a cell
 //   MainWindowFrame.cpp          tool bar, status bar, tray icon, window adaptation
 //   MainWindowLaunchers.cpp      the commands that open other windows and web pages
-//   MainWindowChecks.cpp         the rank-check commands and the proxy-mode switch
+//   MainWindowChecks.cpp         the rank-check actions (CheckCommands) and the proxy-mode switch
 //   MainWindowResults.cpp        a check's progress, its results and the end of a run
 //   MainWindowSchedule.cpp       the update check after loading and the schedule
 //   MainWindowProxies.cpp        the proxy manager and the check service's proxy list
 //   MainWindowAnalysis.cpp       competitor manager, rank comparison, live results
-//   MainWindowReports.cpp        report dialogs, PDF templates and the quick print
-//   MainWindowProfileFiles.cpp   profile data files and profile list files
-//   MainWindowGroupCommands.cpp  keyword groups, extra information, competitor addresses
-//   MainWindowCategories.cpp     the category manager and the customised order
-//   MainWindowProfileCommands.cpp new, rename, remove profiles; their engine variants
-//   MainWindowKeywordCommands.cpp adding and removing a profile's keywords
-//   MainWindowCommands.cpp       the command objects and what ties them to the window
+//   MainWindowReports.cpp        the report actions (ReportCommands) and what the quick print draws
+//   MainWindowProfileFiles.cpp   the profile file actions (ProfileFileCommands)
+//   MainWindowGroupCommands.cpp  the group, extra-information and competitor actions (GroupCommands)
+//   MainWindowCategories.cpp     the category manager and the customised order's action
+//   MainWindowProfileCommands.cpp the actions on whole profiles (ProfileCommands)
+//   MainWindowKeywordCommands.cpp the actions on a profile's keywords (KeywordCommands)
+//   MainWindowCommands.cpp       the command objects (app/commands) and what ties them to
+//                                the window: the tree's selection, the checks they ask for
 class MainWindow : public QMainWindow
 {
     Q_OBJECT
@@ -105,6 +114,9 @@ public:
     // The keyword the current tree item stands for (found by name in the
     // group view), or null for a profile, a group or no item.
     Keyword* currentKeyword() const;
+
+    // The profile tree's selection as the command objects read it.
+    ProfileSelection* profileSelection() const { return m_selection.get(); }
 
     // The program's own start asks for a first profile when the data file
     // has none (the new-profile command runs once the start-up load ends);
@@ -320,6 +332,8 @@ private:
     // The tree's selection as the commands read it, and the commands
     // (MainWindowCommands.cpp).
     void createCommands();
+    // A check a command asked for: the items, for the profile at row (-1: all profiles).
+    void startCheckFor(const QList<EngineItem*>& items, int row);
     void createChart();
     void createSummary();
     void applyDisplayOptions();
@@ -374,30 +388,10 @@ private:
     bool isAllEngiensAssignedProxyArea(int profileRow) const;
     void sortEngineItems(QList<EngineItem*>& items);
     bool isGroupView() const;
-    // The common first test of the commands on the tree's current item.
-    bool hasTreeSelection() const;
     // The in-memory profile at a tree row, or null when the lists disagree.
     KeywordProject* profileAt(int row) const;
-    // The profile selected in the tree, with its row; tells the user and
-    // gives none when the selection is not a profile.
-    KeywordProject* selectedProfileForUpdate(int* row);
-    // Shows the proxy-area warning and returns true when the check must not start.
-    bool refusedByProxyGuard();
     // While a check runs, commands are ignored (with a note in the status bar).
     bool refusedWhileChecking();
-    // While a check runs, commands that change stored profiles or keywords
-    // are refused with a box: the run's results must land in the items it
-    // was started on (MainWindowGroupCommands.cpp).
-    bool refusedChangeWhileChecking();
-    // Puts the selected keywords of the current profile into a group the
-    // user chooses, or takes them out of theirs.
-    void moveSelectedKeywords(bool takingOut);
-    // Asks for one of the profile's groups; false when it has none or the
-    // user did not choose one.
-    bool chooseGroupFor(const QString& url, const QString& keyword, QString* group);
-    // Every result of the profile's keywords, filtered while singleEngineMode is on.
-    void appendProfileItems(KeywordProject* profile, QList<EngineItem*>& items) const;
-    void appendKeywordsNamed(KeywordProject* profile, const QStringList& names, QList<EngineItem*>& items) const;
 
     // Check results and run end (MainWindowResults.cpp).
     void startUpdateEngineItems(QList<EngineItem*> items);
@@ -412,16 +406,8 @@ private:
     bool isAutoExportDue() const;
     void showAutoExportOutcome(const QString& folder, int written, int failed, const QString& cause);
 
-    // Report commands and the quick print (MainWindowReports.cpp).
-    struct ReportCommand;
-    void runReportCommand(const ReportCommand& command);
-    void runPdfReportDialog(const QString& exportTemplate);
-    // Tells where a report dialog's file went and offers its folder; a
-    // missing file is told as such.
-    void announceReport(const QString& path, const QString& folder, const QString& title, const QString& text);
-    bool confirmQuickPrintOfOlderResults();
-    // The quick print of the current tree item; false when nothing was written.
-    bool printCurrentItem(Report& report, const QModelIndex& current, KeywordProject* profile);
+    // What the quick print takes from the views (MainWindowReports.cpp).
+    QuickPrintViews quickPrintViews();
     // The keyword summary table drawn whole, for the quick print.
     QImage summaryPicture(const KeywordProject* profile) const;
     // Where the keyword chart stands in frame (a widget that holds it); empty
@@ -455,23 +441,6 @@ private:
     void stopSchedule();
     void runStartupUpdate();
 
-    // Profile commands (MainWindowProfileCommands.cpp).
-    // The check of a new profile asked for in its dialog; true when it may
-    // start (proxy mode needs proxies and assigned areas).
-    bool mayCheckNewProfile();
-    // The items of the keywords, in keyword and engine order: what a check of them runs on.
-    static QList<EngineItem*> itemsOfKeywords(const QList<Keyword*>& keywords);
-    // Keyword commands (MainWindowKeywordCommands.cpp).
-    // Removes the current profile's keywords of these names from the data
-    // file, the session and the tree.
-    void removeKeywords(QStringList names);
-    // The selected keyword items, in tree order, when they may be removed;
-    // tells the user why not and gives none otherwise.
-    QModelIndexList removableSelection();
-
-    // Profile files (MainWindowProfileFiles.cpp).
-    // While an import runs, commands that write are ignored (with a note).
-    bool refusedWhileImportingProfiles();
 
     // Proxies (MainWindowProxies.cpp).
     // Gives the check service these proxies (taking them over) and frees the
@@ -481,6 +450,13 @@ private:
     Ui_MainWindow* ui;
     ProfileTreeModel* m_treeModel = nullptr;
     std::unique_ptr<ProfileSelection> m_selection;
+    CommandGuard* m_guard = nullptr;
+    ReportCommands* m_reportCommands = nullptr;
+    ProfileFileCommands* m_profileFileCommands = nullptr;
+    ProfileCommands* m_profileCommands = nullptr;
+    KeywordCommands* m_keywordCommands = nullptr;
+    GroupCommands* m_groupCommands = nullptr;
+    CheckCommands* m_checkCommands = nullptr;
     KeywordsSummaryTable* summaryTable = nullptr;
     SummaryTableModel* m_summaryModel = nullptr;
     SummaryInfoBar* summaryInfoBar = nullptr;
@@ -528,13 +504,8 @@ private:
     bool m_writeSummaryLegend = true;
     int keywordColumnWidth = 0;
     int extraInfoColumnWidth = 0;
-    QStringList categoryProfiles;
-    QString singleEngineName;
     int updateScope = 1;
-    bool singleEngineMode = false;
 
-    // The profile import running now, if any.
-    QPointer<QObject> m_profileFileJob;
     // A data load asked for while a check ran; it runs when the check ends.
     bool m_reloadPending = false;
     // The automatic reports of a run wait for the results the data file

@@ -1,329 +1,79 @@
-// The commands that start a rank check, one per scope, with their refusals,
-// and the proxy-mode switch of the tool bar.
+// The commands that start a rank check (CheckCommands), the proxy-mode switch
+// of the tool bar and the proxy and engine-order helpers of the window.
 #include "app/MainWindow.h"
 
-#include "app/ProfileTreeView.h"
+#include "app/ProfileTreeModel.h"
+#include "app/commands/CheckCommands.h"
+#include "app/commands/CommandGuard.h"
 
-#include "core/ProgramClock.h"
 #include "core/catalog/EngineLabels.h"
 #include "core/model/EngineItem.h"
 #include "core/model/Keyword.h"
 #include "core/model/KeywordProject.h"
 #include "core/options/ProgramOptions.h"
-#include "core/session/ProfileSession.h"
 #include "core/store/SqlDb.h"
-#include "gui/ModalSeam.h"
 
 #include "ui_MainWindow.h"
 
-#include <QDateTime>
-#include <QStatusBar>
 #include <QToolButton>
-
-namespace {
-
-using Kind = ProfileTreeModel::Kind;
-
-// Shown, untranslated, when proxy mode is on and no proxy has any area.
-const QString proxyInstruction = QStringLiteral(
-    "<p>Search Engines should be assigned to proxy area value first, if you update profile in proxy mode and do not "
-    "assign a proxy area for your current Search Engines, the rank result will be incorrect as your expect.</p>Goto "
-    "<b>Tool->Proxy Manage->Set Proxy Area</b>, then set your proxy area for Search Engines, will be "
-    "alright!<br><br>Note: Quorvane is in Proxy Mode now, to disable Proxy Mode, you could click the <b>Proxy "
-    "Mode</b> button which is on the toolbar once again.");
-
-const char* const timeFormat = "yyyy-MM-dd hh:mm:ss";
-
-} // namespace
-
-// --- Shared tests ---
-
-bool MainWindow::hasTreeSelection() const
-{
-    return ui->treeWidgetKeyword->currentRow().isValid() && m_treeModel->rowCount() > 0;
-}
 
 bool MainWindow::isNoProxyAssigned() const
 {
-    return SqlDb::instance()->allAssignedAreaString().isEmpty();
-}
-
-bool MainWindow::refusedByProxyGuard()
-{
-    if (!options->getIsProxyMode() || !isNoProxyAssigned())
-        return false;
-    ModalSeam::warning(this, tr("Proxy Area Assigned Warning"), proxyInstruction, QMessageBox::Ok);
-    return true;
+    return m_guard->isNoProxyAssigned();
 }
 
 bool MainWindow::refusedWhileChecking()
 {
-    if (refusedWhileImportingProfiles())
-        return true;
-    // The progress slot lets events through for every result, so a command
-    // can arrive while a check runs; it would cancel the running check halfway.
-    if (!isCheckRunning())
-        return false;
-    statusBar()->showMessage(tr("Quorvane is updating rankings now: wait until it ends or cancel it first."), 5000);
-    return true;
+    return m_guard->refusedWhileChecking();
 }
 
-void MainWindow::appendProfileItems(KeywordProject* profile, QList<EngineItem*>& items) const
-{
-    const QList<Keyword*> keywords = profile->keywords();
-    for (const Keyword* keyword : keywords) {
-        const QList<EngineItem*> engines = keyword->engines();
-        for (EngineItem* item : engines) {
-            if (!singleEngineMode || item->engineName == singleEngineName)
-                items.append(item);
-        }
-    }
-}
-
-void MainWindow::appendKeywordsNamed(KeywordProject* profile, const QStringList& names, QList<EngineItem*>& items) const
-{
-    const QList<Keyword*> keywords = profile->keywords();
-    for (const Keyword* keyword : keywords) {
-        if (names.contains(keyword->name()))
-            items.append(keyword->engines());
-    }
-}
-
-// --- The commands ---
+// --- The commands (CheckCommands) ---
 
 void MainWindow::on_action_Update_Keyword_Rank_triggered()
 {
-    if (refusedWhileChecking() || !hasTreeSelection())
-        return;
-    ProfileTreeView* tree = ui->treeWidgetKeyword;
-    const QModelIndex current = tree->currentRow();
-    if (isGroupView() && !ProfileTreeModel::isKind(current, Kind::Keyword))
-        return;
-    if (tree->selectedRowsInTreeOrder().size() >= 2) {
-        ModalSeam::information(
-            this, tr("More Than One Keyword"),
-            tr("Please make sure you are selecting a single keyword when using 'Update Single Keyword' menu!"),
-            QMessageBox::Ok);
-        return;
-    }
-    const int profile = currentProfileIndex();
-    int position = current.row();
-    KeywordProject* project = profileAt(profile);
-    if (!project)
-        return;
-    if (isGroupView() && current.isValid()) {
-        const QList<Keyword*> keywords = project->keywords();
-        for (int i = 0; i < keywords.size(); ++i) {
-            if (keywords.at(i)->name() == ProfileTreeModel::textOf(current)) {
-                position = i;
-                break;
-            }
-        }
-    }
-    if (refusedByProxyGuard())
-        return;
-    updateTarget = profile;
-    if (!current.parent().isValid()) {
-        ModalSeam::information(this, tr("Not a Keyword"),
-                               tr("You are not selecting a keyword. Please select the keyword you want to update."),
-                               QMessageBox::Ok);
-        return;
-    }
-    const QList<Keyword*> keywords = project->keywords();
-    if (position < 0 || position >= keywords.size())
-        return;
-    startUpdateEngineItems(keywords.at(position)->engines());
+    m_checkCommands->updateKeyword();
 }
 
 void MainWindow::on_actionUpdate_Selected_Keywords_triggered()
 {
-    if (refusedWhileChecking() || !hasTreeSelection())
-        return;
-    QStringList names;
-    bool profileSelected = false;
-    bool groupSelected = false;
-    for (const QModelIndex& row : ui->treeWidgetKeyword->selectedRowsInTreeOrder()) {
-        names.append(ProfileTreeModel::textOf(row));
-        profileSelected = profileSelected || ProfileTreeModel::isKind(row, Kind::Profile);
-        groupSelected = groupSelected || ProfileTreeModel::isKind(row, Kind::Group);
-    }
-    if (isGroupView() && (profileSelected || groupSelected)) {
-        ModalSeam::information(this, tr("Not Keywords"),
-                               tr("Please make sure you do not select the profile or group item!"), QMessageBox::Ok);
-        return;
-    }
-    if (!isGroupView() && profileSelected) {
-        ModalSeam::information(this, tr("Not Keywords"),
-                               tr("Please do not select profile item when updating multiple keywords!"),
-                               QMessageBox::Ok);
-        return;
-    }
-    const int profile = currentProfileIndex();
-    KeywordProject* project = profileAt(profile);
-    if (!project || refusedByProxyGuard())
-        return;
-    updateTarget = profile;
-    QList<EngineItem*> items;
-    appendKeywordsNamed(project, names, items);
-    startUpdateEngineItems(items);
-}
-
-KeywordProject* MainWindow::selectedProfileForUpdate(int* row)
-{
-    const QModelIndex current = ui->treeWidgetKeyword->currentRow();
-    if (!current.isValid() || m_treeModel->rowCount(current) == 0) {
-        ModalSeam::information(this, tr("Not a Profile"),
-                               tr("You are not selecting a profile. Please select the profile you want to update."),
-                               QMessageBox::Ok);
-        return nullptr;
-    }
-    *row = currentProfileIndex();
-    return profileAt(*row);
+    m_checkCommands->updateSelectedKeywords();
 }
 
 void MainWindow::on_actionUpdate_Remained_Keywords_triggered()
 {
-    if (refusedWhileChecking() || !hasTreeSelection())
-        return;
-    int profile = -1;
-    KeywordProject* project = selectedProfileForUpdate(&profile);
-    if (!project)
-        return;
-    updateTarget = profile;
-    if (refusedByProxyGuard())
-        return;
-
-    const QDate today = ProgramClock::today();
-    QList<EngineItem*> items;
-    const QList<Keyword*> keywords = project->keywords();
-    for (const Keyword* keyword : keywords) {
-        const QList<EngineItem*> engines = keyword->engines();
-        for (EngineItem* item : engines) {
-            const QDate checked = QDateTime::fromString(item->nupTime, QLatin1String(timeFormat)).date();
-            if (checked != today || item->nupRank == -1)
-                items.append(item);
-        }
-    }
-    if (items.isEmpty()) {
-        ModalSeam::information(this, tr("No Remaining Keywords"),
-                               tr("The current profile does not have any remaining keywords to update!"),
-                               QMessageBox::Ok);
-        return;
-    }
-    startUpdateEngineItems(items);
+    m_checkCommands->updateRemainingKeywords();
 }
 
 void MainWindow::on_actionContinue_Updating_Current_Profile_triggered()
 {
-    on_actionUpdate_Remained_Keywords_triggered();
+    m_checkCommands->updateRemainingKeywords();
 }
 
 void MainWindow::on_actionUpdate_Group_triggered()
 {
-    if (refusedWhileChecking() || !hasTreeSelection())
-        return;
-    const QModelIndex current = ui->treeWidgetKeyword->currentRow();
-    if (!ProfileTreeModel::isKind(current, Kind::Group)) {
-        ModalSeam::information(this, tr("Not a Group"), tr("This is not a group, please choose a group to update."),
-                               QMessageBox::Ok);
-        return;
-    }
-    if (m_treeModel->rowCount(current) == 0) {
-        ModalSeam::information(this, tr("Empty Keywords"), tr("There are not any keywords in this group!"),
-                               QMessageBox::Ok);
-        return;
-    }
-    const int profile = currentProfileIndex();
-    KeywordProject* project = profileAt(profile);
-    if (!project || refusedByProxyGuard())
-        return;
-    updateTarget = profile;
-    const QStringList names = m_session->keywordsInGroup(project->url(), ProfileTreeModel::textOf(current));
-    QList<EngineItem*> items;
-    appendKeywordsNamed(project, names, items);
-    startUpdateEngineItems(items);
+    m_checkCommands->updateGroup();
 }
 
 void MainWindow::on_action_Update_Project_triggered()
 {
-    if (refusedWhileChecking() || !hasTreeSelection())
-        return;
-    int profile = -1;
-    KeywordProject* project = selectedProfileForUpdate(&profile);
-    if (!project || refusedByProxyGuard())
-        return;
-    updateTarget = profile;
-    QList<EngineItem*> items;
-    appendProfileItems(project, items);
-    startUpdateEngineItems(items);
+    m_checkCommands->updateProfile();
 }
 
 void MainWindow::on_actionUpdate_All_Projects_triggered()
 {
-    if (refusedWhileChecking() || m_treeModel->rowCount() == 0)
-        return;
-    if (refusedByProxyGuard())
-        return;
-    updateTarget = -1;
-    QList<EngineItem*> items;
-    for (KeywordProject* project : keywordProjects())
-        appendProfileItems(project, items);
-    startUpdateEngineItems(items);
+    m_checkCommands->updateAllProfiles();
 }
 
 void MainWindow::on_actionUpdate_All_Profiles_in_Current_Category_triggered()
 {
-    if (refusedWhileChecking())
-        return;
-    const QString category = ui->comboBoxProfileCategory->currentText();
-    if (category == tr("All Profiles")) {
-        on_actionUpdate_All_Projects_triggered();
-        return;
-    }
-    if (m_treeModel->rowCount() == 0)
-        return;
-    updateTarget = -2;
-    categoryProfiles = SqlDb::instance()->profileListInCategory(category);
-    QList<EngineItem*> items;
-    for (KeywordProject* project : keywordProjects()) {
-        if (categoryProfiles.contains(project->url()))
-            appendProfileItems(project, items);
-    }
-    startUpdateEngineItems(items);
+    m_checkCommands->updateProfilesInCategory();
 }
 
 void MainWindow::updateProfilesForSingleEngine(SearchEngine engine)
 {
-    if (refusedWhileChecking())
-        return;
     static const char* const names[] = {"Google", "Yahoo", "Bing", "Ask", "AOL"};
-    singleEngineName = engine >= Google && engine <= AOL ? QString::fromLatin1(names[engine]) : QString();
-
-    SqlDb* store = SqlDb::instance();
-    bool anyProfileHasEngine = false;
-    const QStringList profiles = m_session->profileUrls();
-    for (const QString& url : profiles) {
-        if (store->enginesForProfile(url).contains(singleEngineName)) {
-            anyProfileHasEngine = true;
-            break;
-        }
-    }
-    if (!anyProfileHasEngine) {
-        ModalSeam::information(this, tr("Set Engine for Profile First"),
-                               tr("<p><b>%1</b> is not selected in profiles, please set the <b>%1</b> Search Engine "
-                                  "for profiles first!</p>")
-                                   .arg(singleEngineName),
-                               QMessageBox::Ok);
-    } else {
-        singleEngineMode = true;
-        if (updateScope == 1)
-            on_actionUpdate_All_Projects_triggered();
-        else if (updateScope == 2)
-            on_actionUpdate_All_Profiles_in_Current_Category_triggered();
-        else if (updateScope == 0)
-            on_action_Update_Project_triggered();
-    }
-    singleEngineMode = false;
+    if (engine >= Google && engine <= AOL)
+        m_checkCommands->updateForEngine(QString::fromLatin1(names[engine]), updateScope);
 }
 
 void MainWindow::on_actionGoogle_triggered()

@@ -1,330 +1,48 @@
-// Commands that organise a profile's keywords and describe them: keyword
-// groups (new, deleted, keywords put in or taken out, a group's own engine
-// variants), the extra information of profiles and keywords, and competitor
-// addresses. They ask, write through the session, and the tree follows the
-// session's signals (MainWindowGroupTree.cpp).
+// The commands that organise and describe a profile's keywords
+// (GroupCommands): keyword groups, extra information, competitor addresses;
+// and the extra information edited in place in the summary.
 #include "app/MainWindow.h"
 
-#include "app/ProfileTreeView.h"
 #include "app/SummaryTableModel.h"
-#include "core/model/KeywordProject.h"
+#include "app/commands/GroupCommands.h"
 #include "core/options/ProgramOptions.h"
-#include "core/session/ProfileSession.h"
-#include "core/store/SqlDb.h"
-#include "dialogs/competitors/CompetitorEntry.h"
-#include "dialogs/profiles/DialogSetSearchEngine.h"
-#include "dialogs/profiles/EngineSettingsBinding.h"
 #include "dialogs/summary/KeywordsSummaryTable.h"
-#include "gui/ModalSeam.h"
-
-#include "ui_MainWindow.h"
 
 #include <QLineEdit>
-#include <QStandardItemModel>
-
-namespace {
-
-using Kind = ProfileTreeModel::Kind;
-
-// Why a new group name is refused, tested in this order.
-struct GroupNameRule
-{
-    bool (*refuses)(SqlDb* store, const QString& url, const QString& name);
-    const char* text;
-};
-
-const GroupNameRule groupNameRules[] = {
-    {[](SqlDb* store, const QString& url, const QString& name) {
-         return name.isEmpty() || store->isGroupExist(url, name);
-     },
-     QT_TRANSLATE_NOOP("MainWindow", "This group has already exist, please enter a new name!")},
-    {[](SqlDb* store, const QString& url, const QString& name) { return store->isKeywordExist(name, url); },
-     QT_TRANSLATE_NOOP("MainWindow", "This name is the same as a keyword, please enter a different name!")},
-    // The stored group list is joined by "#": such a name would read back as two groups.
-    {[](SqlDb*, const QString&, const QString& name) { return !SqlDb::isValidGroupName(name); },
-     QT_TRANSLATE_NOOP("MainWindow", "A group name cannot contain \"#\", please enter a new name!")},
-};
-
-bool isProfileOrGroup(const QModelIndex& item, const QModelIndex&)
-{
-    return !ProfileTreeModel::isKind(item, Kind::Keyword);
-}
-
-// The commands store the keywords under the current profile's address: a
-// keyword of another profile would group a namesake of this one.
-bool isOfAnotherProfile(const QModelIndex& item, const QModelIndex& profileItem)
-{
-    return ProfileTreeModel::profileIndexOf(item) != profileItem;
-}
-
-bool isOutsideGroups(const QModelIndex& item, const QModelIndex&)
-{
-    return !ProfileTreeModel::isKind(item.parent(), Kind::Group);
-}
-
-// Why a selection of keywords cannot be moved, tested item by item in this
-// order; takingOutOnly rules apply to taking keywords out of their group.
-struct SelectionRule
-{
-    bool (*refuses)(const QModelIndex& item, const QModelIndex& profileItem);
-    bool takingOutOnly;
-    const char* title;
-    const char* text;
-};
-
-const SelectionRule selectionRules[] = {
-    {isProfileOrGroup, false, QT_TRANSLATE_NOOP("MainWindow", "Not a Keyword"),
-     QT_TRANSLATE_NOOP("MainWindow", "Please make sure you are not selecting a profile or group item!")},
-    {isOfAnotherProfile, false, QT_TRANSLATE_NOOP("MainWindow", "Selection Error"),
-     QT_TRANSLATE_NOOP("MainWindow", "Please select keywords of one profile only!")},
-    {isOutsideGroups, true, QT_TRANSLATE_NOOP("MainWindow", "Not in a Group"),
-     QT_TRANSLATE_NOOP("MainWindow", "Please make sure all the keywords are in a group!")},
-};
-
-// The first rule the selection breaks, or null.
-const SelectionRule* brokenSelectionRule(const QModelIndexList& items, const QModelIndex& profileItem, bool takingOut)
-{
-    for (const QModelIndex& item : items) {
-        for (const SelectionRule& rule : selectionRules) {
-            if ((takingOut || !rule.takingOutOnly) && rule.refuses(item, profileItem))
-                return &rule;
-        }
-    }
-    return nullptr;
-}
-
-QStringList textsOf(const QModelIndexList& items)
-{
-    QStringList texts;
-    for (const QModelIndex& item : items)
-        texts.append(ProfileTreeModel::textOf(item));
-    return texts;
-}
-
-} // namespace
-
-bool MainWindow::refusedChangeWhileChecking()
-{
-    if (refusedWhileImportingProfiles())
-        return true;
-    if (!isCheckRunning())
-        return false;
-    ModalSeam::information(this, tr("Update Running"),
-                           tr("Quorvane is updating rankings now. Please wait until the update finishes or cancel it "
-                              "first."),
-                           QMessageBox::Ok);
-    return true;
-}
-
-// --- Keyword groups ---
 
 void MainWindow::on_action_Add_a_Group_triggered()
 {
-    const QModelIndex current = ui->treeWidgetKeyword->currentRow();
-    if (keywordProjects().isEmpty() || !current.isValid())
-        return;
-    if (!isGroupView()) {
-        ModalSeam::information(this, tr("Not in Group View"),
-                               tr("You are not in Group View now, please switch to Group View first (go to "
-                                  "View->Keywords in Group)!"),
-                               QMessageBox::Ok);
-        return;
-    }
-    if (current.parent().isValid()) {
-        ModalSeam::information(this, tr("Selection Error"),
-                               tr("You are not selecting a profile. Please select a profile to add new keyword group!"),
-                               QMessageBox::Ok);
-        return;
-    }
-    if (refusedChangeWhileChecking())
-        return;
-    const QString url = ProfileTreeModel::textOf(current);
-    const QString title = tr("Add New Keyword Group");
-    bool ok = false;
-    const QString typed = ModalSeam::getText(
-        this, title,
-        tr("<p>Adding new keyword group for profile: <b>%1</b><br><br>Please enter the group name:</p>")
-            .arg(url.toHtmlEscaped()),
-        QLineEdit::Normal, QString(), &ok);
-    if (!ok)
-        return;
-    const QString name = typed.trimmed();
-    for (const GroupNameRule& rule : groupNameRules) {
-        if (rule.refuses(m_session->store(), url, name)) {
-            ModalSeam::information(this, title, tr(rule.text), QMessageBox::Ok);
-            return;
-        }
-    }
-    if (!m_session->addGroup(url, name)) {
-        ModalSeam::warning(this, title, tr("The keyword group could not be saved."), QMessageBox::Ok);
-        return;
-    }
-    // The tree put the new group first under its profile.
-    const QModelIndex profileItem = m_treeModel->indexAtPath({url});
-    if (m_treeModel->rowCount(profileItem) > 0)
-        ui->treeWidgetKeyword->setCurrentRow(m_treeModel->index(0, ProfileTreeModel::NameColumn, profileItem));
+    m_groupCommands->addGroup();
 }
 
 void MainWindow::on_action_Remove_a_Group_triggered()
 {
-    const QModelIndex current = ui->treeWidgetKeyword->currentRow();
-    if (keywordProjects().isEmpty() || !current.isValid())
-        return;
-    if (!isGroupView()) {
-        ModalSeam::information(this, tr("Not in Group View"),
-                               tr("Sorry, can not do this in Default View, please switch to Group View first(go to "
-                                  "View->Keywords in Group)!"),
-                               QMessageBox::Ok);
-        return;
-    }
-    if (!ProfileTreeModel::isKind(current, Kind::Group)) {
-        ModalSeam::information(this, tr("Not a Keyword Group"),
-                               tr("This is not a keyword group. Please select the keyword group you want to delete."),
-                               QMessageBox::Ok);
-        return;
-    }
-    if (refusedChangeWhileChecking())
-        return;
-    const QString title = tr("Delete Keyword Group");
-    const QString url = ProfileTreeModel::textOf(current.parent());
-    const QString group = ProfileTreeModel::textOf(current);
-    if (ModalSeam::warning(this, title, tr("Are you sure you want to delete this keyword group from profile?"),
-                           QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
-        return;
-    if (!m_session->removeGroup(url, group)) {
-        ModalSeam::warning(this, title, tr("The keyword group could not be deleted."), QMessageBox::Ok);
-        return;
-    }
-    ModalSeam::information(this, title, tr("Group is deleted!"), QMessageBox::Ok);
+    m_groupCommands->removeGroup();
 }
 
 void MainWindow::on_action_Move_a_Keyword_to_Group_triggered()
 {
-    moveSelectedKeywords(false);
+    m_groupCommands->moveSelectedKeywords(false);
 }
 
 void MainWindow::on_actionMove_a_keyword_out_of_Group_triggered()
 {
-    moveSelectedKeywords(true);
-}
-
-void MainWindow::moveSelectedKeywords(bool takingOut)
-{
-    if (!isGroupView()) {
-        ModalSeam::information(this, tr("Not in Group View"),
-                               tr("You are not in Group View, please switch to Group View before move a keyword!"),
-                               QMessageBox::Ok);
-        return;
-    }
-    ProfileTreeView* tree = ui->treeWidgetKeyword;
-    const QModelIndex current = tree->currentRow();
-    const QModelIndex profileItem = m_treeModel->profileIndex(currentProfileIndex());
-    if (!current.isValid() || !profileItem.isValid())
-        return;
-    // The order in which the rows were selected: the moved rows keep it.
-    const QModelIndexList selected = tree->selectedRowsInSelectionOrder();
-    if (const SelectionRule* rule = brokenSelectionRule(selected, profileItem, takingOut)) {
-        ModalSeam::information(this, tr(rule->title), tr(rule->text), QMessageBox::Ok);
-        return;
-    }
-    if (selected.isEmpty())
-        return;
-    if (refusedChangeWhileChecking())
-        return;
-    const QString url = ProfileTreeModel::textOf(profileItem);
-    QString group;
-    if (!takingOut && !chooseGroupFor(url, ProfileTreeModel::textOf(current), &group))
-        return;
-    if (!m_session->moveKeywordsToGroup(url, textsOf(selected), group))
-        ModalSeam::warning(this, tr("Keyword Group"), tr("The keywords could not be moved."), QMessageBox::Ok);
-}
-
-bool MainWindow::chooseGroupFor(const QString& url, const QString& keyword, QString* group)
-{
-    const QStringList groups = m_session->groupsOf(url);
-    if (groups.isEmpty()) {
-        ModalSeam::information(this, tr("No Group"),
-                               tr("There is not any group in profile %1, please add a new group for profile first!")
-                                   .arg(url.toHtmlEscaped()),
-                               QMessageBox::Ok);
-        return false;
-    }
-    bool ok = false;
-    *group = ModalSeam::getItem(this, tr("Add to Keyword Group"),
-                                tr("Choose a group for keyword(s):<br>%1").arg(keyword.toHtmlEscaped()), groups, 0,
-                                false, &ok);
-    return ok && !group->isEmpty();
+    m_groupCommands->moveSelectedKeywords(true);
 }
 
 void MainWindow::on_actionSet_Search_Engine_For_Group_triggered()
 {
-    const QModelIndex current = ui->treeWidgetKeyword->currentRow();
-    const KeywordProject* profile = currentProfile();
-    if (!current.isValid() || !profile)
-        return;
-    const QString title = tr("Set Search Engine");
-    if (!ProfileTreeModel::isKind(current, Kind::Group)) {
-        ModalSeam::information(this, title, tr("This is not a group, please choose a group item."), QMessageBox::Ok);
-        return;
-    }
-    if (refusedChangeWhileChecking())
-        return;
-    const QString url = profile->url();
-    const QString group = ProfileTreeModel::textOf(current);
-    DialogSetSearchEngine dialog(this);
-    EngineSettingsBinding binding = EngineSettingsBinding::forGroup(m_session, url, group);
-    binding.load(dialog);
-    // A scheduled check may have started while the dialog was open.
-    if (dialog.exec() != QDialog::Accepted || refusedChangeWhileChecking())
-        return;
-    if (!binding.store(dialog)) {
-        ModalSeam::warning(this, title, tr("The search engines of the group could not be saved."), QMessageBox::Ok);
-        return;
-    }
-    // The same keys in the same order store nothing and say nothing.
-    if (!binding.enginesChanged())
-        return;
-    // With the per-group engine mode on, the group's keywords follow the new
-    // keys: the session has read the profile again.
-    ModalSeam::information(
-        this, title,
-        tr("Set search engine for group <b>%1</b> finished.<br><b>Note: You need to relaunch Quorvane manually to make "
-           "this change work.</b><br><br>To enable different search engine settings mode, please go to settings page "
-           "\"Advanced\", enable the mode check box.")
-            .arg(group.toHtmlEscaped()),
-        QMessageBox::Ok);
+    m_groupCommands->setGroupSearchEngines();
 }
-
-// --- Extra information ---
 
 void MainWindow::on_actionSet_Extra_Information_triggered()
 {
-    const QModelIndex current = ui->treeWidgetKeyword->currentRow();
-    const KeywordProject* profile = currentProfile();
-    if (!current.isValid() || !profile)
-        return;
-    const QString title = tr("Set Extra Information");
-    if (ProfileTreeModel::isKind(current, Kind::Group)) {
-        ModalSeam::information(this, tr("Not a Profile or Keyword"),
-                               tr("Please choose a profile or keyword name to set the extra information!"),
-                               QMessageBox::Ok);
-        return;
-    }
-    SqlDb* store = m_session->store();
-    const QString url = profile->url();
-    const bool forKeyword = ProfileTreeModel::isKind(current, Kind::Keyword);
-    const QString keyword = forKeyword ? ProfileTreeModel::textOf(current) : QString();
-    const QString old = forKeyword ? store->extraInfoOfKeyword(url, keyword) : store->extraInfoOfProfile(url);
-    // The kind is the program's own word, not translated.
-    const QString kind = forKeyword ? QStringLiteral("keyword") : QStringLiteral("profile");
-    bool ok = false;
-    const QString value = ModalSeam::getText(this, title,
-                                             tr("<p>Please enter the extra information for %1 <b>%2</b>: <br></p>")
-                                                 .arg(kind, (forKeyword ? keyword : url).toHtmlEscaped()),
-                                             QLineEdit::Normal, old, &ok);
-    // An empty text clears the information.
-    if (ok && !m_session->setExtraInfo(url, keyword, value))
-        ModalSeam::warning(this, title, tr("The extra information could not be saved."), QMessageBox::Ok);
+    m_groupCommands->setExtraInformation();
+}
+
+void MainWindow::on_actionAdd_Competitor_URL_triggered()
+{
+    m_groupCommands->addCompetitor();
 }
 
 void MainWindow::slotEditExtraInfoFinished(QWidget* editor)
@@ -339,32 +57,5 @@ void MainWindow::slotEditExtraInfoFinished(QWidget* editor)
     const QString keyword = m_summaryModel->keywordAt(edited.row());
     if (keyword.isEmpty() || m_summaryModel->profileUrl().isEmpty())
         return;
-    if (!m_session->setExtraInfo(m_summaryModel->profileUrl(), keyword, lineEdit->text()))
-        ModalSeam::warning(this, tr("Set Extra Information"), tr("The extra information could not be saved."),
-                           QMessageBox::Ok);
-}
-
-// --- Competitors ---
-
-void MainWindow::on_actionAdd_Competitor_URL_triggered()
-{
-    const KeywordProject* profile = currentProfile();
-    if (!profile)
-        return;
-    const QString url = profile->url();
-    const QString title = tr("Add Competitor URL");
-    bool ok = false;
-    const QString entered = ModalSeam::getText(this, title, tr("Please enter a Competitor URL for \"%1\": ").arg(url),
-                                               QLineEdit::Normal, QString(), &ok);
-    const QString competitor = entered.trimmed();
-    if (!ok || competitor.isEmpty())
-        return;
-    if (!CompetitorEntry::store(m_session, this, title, competitor, url))
-        return;
-    // Also when the list had the address already (in any letter case).
-    ModalSeam::information(this, tr("Finished"),
-                           tr("Competitor URL \"%1\" added successfully!<br>For further editing, please use this menu "
-                              "'Tools-> Competitor Manager' to manage.")
-                               .arg(entered.toHtmlEscaped()),
-                           QMessageBox::Ok);
+    m_groupCommands->storeKeywordExtraInfo(m_summaryModel->profileUrl(), keyword, lineEdit->text());
 }

@@ -1,5 +1,7 @@
 #include "app/MainWindow.h"
 
+#include "app/commands/ReportCommands.h"
+
 #include "app/WebAddresses.h"
 #include "core/options/ProgramOptions.h"
 #include "dialogs/about/DialogAbout.h"
@@ -206,10 +208,5 @@ void MainWindow::slotSetExtraInfoColumnWidth(int width)
 
 void MainWindow::showReportFileNotExistAlert(QString path)
 {
-    // The path goes into rich text: escape it so that "<" or "&" in a folder name show as typed.
-    ModalSeam::warning(this, tr("Write File Error"),
-                       tr("Quorvane can not write report file to %1!<br><br>Please change the report export folder "
-                          "to a different disk like <b>D:</b> , do not use the system disk C:")
-                           .arg(path.toHtmlEscaped()),
-                       QMessageBox::Ok);
+    ReportCommands::alertMissingFile(this, path);
 }

@@ -1,6 +1,7 @@
 // The keyword-group commands of the main window: what each stores, how the
 // tree follows in place, the boxes that refuse (and then change nothing), a
-// group's own engine variants, and the refusal while a check runs.
+// group's own engine variants, and the refusal while a check runs. The rules
+// a selection must meet are tested on the command itself (tests/commands).
 
 #include "GroupsFixture.h"
 
@@ -35,13 +36,10 @@ private slots:
     void flatViewRefusesGroupCommands();
     void addingAGroup_data();
     void addingAGroup();
-    void aGroupNeedsAProfileItem();
     void deletingAGroup_data();
     void deletingAGroup();
     void puttingKeywordsIntoAGroup();
     void takingKeywordsOutOfTheirGroups();
-    void refusedSelectionChangesNothing_data();
-    void refusedSelectionChangesNothing();
     void groupEnginesFromTheDialog();
     void runningCheckRefusesChanges();
     void checkStartedWhileChoosingEnginesRefusesThem();
@@ -171,29 +169,6 @@ void TestGroupCommands::addingAGroup()
     QCOMPARE(childTexts(itemAt(tree, {shop})), groups + ungrouped);
 }
 
-void TestGroupCommands::aGroupNeedsAProfileItem()
-{
-    auto window = groupViewWindow();
-    ProfileTreeView* tree = treeOf(window.get());
-    makeCurrent(tree, itemAt(tree, {shop, "Colours"}));
-    ModalSeam::queueAnswer(QMessageBox::Ok);
-    trigger(window.get(), "action_Add_a_Group");
-    QCOMPARE(ModalSeam::lastCall().title, QStringLiteral("Selection Error"));
-    QCOMPARE(ModalSeam::lastCall().text,
-             QStringLiteral("You are not selecting a profile. Please select a profile to add new keyword group!"));
-
-    // Deleting needs a group item.
-    makeCurrent(tree, itemAt(tree, {shop, "Colours", "blue"}));
-    ModalSeam::queueAnswer(QMessageBox::Ok);
-    const QStringList before = storedGroupState();
-    trigger(window.get(), "action_Remove_a_Group");
-    QCOMPARE(ModalSeam::lastCall().title, QStringLiteral("Not a Keyword Group"));
-    QCOMPARE(ModalSeam::lastCall().text,
-             QStringLiteral("This is not a keyword group. Please select the keyword group you want to delete."));
-    QCOMPARE(ModalSeam::calls().size(), 2);
-    QCOMPARE(storedGroupState(), before);
-}
-
 void TestGroupCommands::deletingAGroup_data()
 {
     QTest::addColumn<bool>("confirmed");
@@ -277,53 +252,6 @@ void TestGroupCommands::takingKeywordsOutOfTheirGroups()
     QCOMPARE(childTexts(itemAt(tree, {shop})),
              (QStringList{"Alpha", "Colours", "Empty", "apple", "cheap", "red", "zeta"}));
     QCOMPARE(childTexts(itemAt(tree, {shop, "Colours"})), QStringList{"blue"});
-}
-
-void TestGroupCommands::refusedSelectionChangesNothing_data()
-{
-    QTest::addColumn<QString>("action");
-    QTest::addColumn<QList<QStringList>>("selection");
-    QTest::addColumn<QString>("title");
-    QTest::addColumn<QString>("text");
-
-    const QString into = QStringLiteral("action_Move_a_Keyword_to_Group");
-    const QString outOf = QStringLiteral("actionMove_a_keyword_out_of_Group");
-    const QString notKeyword = QStringLiteral("Please make sure you are not selecting a profile or group item!");
-    QTest::newRow("profile among them") << into << QList<QStringList>{{shop, "apple"}, {shop}} << "Not a Keyword"
-                                        << notKeyword;
-    QTest::newRow("group among them") << outOf << QList<QStringList>{{shop, "Colours", "red"}, {shop, "Alpha"}}
-                                      << "Not a Keyword" << notKeyword;
-    // The commands store under the current profile: another profile's
-    // keyword would move a namesake of this one.
-    QTest::newRow("two profiles") << into << QList<QStringList>{{shop, "apple"}, {lonely, "lonely keyword"}}
-                                  << "Selection Error"
-                                  << "Please select keywords of one profile only!";
-    QTest::newRow("one not in a group") << outOf << QList<QStringList>{{shop, "Colours", "red"}, {shop, "apple"}}
-                                        << "Not in a Group"
-                                        << "Please make sure all the keywords are in a group!";
-    QTest::newRow("profile without groups")
-        << into << QList<QStringList>{{lonely, "lonely keyword"}} << "No Group"
-        << "There is not any group in profile lonely.org, please add a new group for profile first!";
-}
-
-void TestGroupCommands::refusedSelectionChangesNothing()
-{
-    QFETCH(QString, action);
-    QFETCH(QList<QStringList>, selection);
-    QFETCH(QString, title);
-    QFETCH(QString, text);
-    auto window = groupViewWindow();
-    ProfileTreeView* tree = treeOf(window.get());
-    selectItems(tree, selection);
-    const QStringList before = storedGroupState();
-    ModalSeam::queueAnswer(QMessageBox::Ok);
-    trigger(window.get(), action.toLatin1().constData());
-    QCOMPARE(ModalSeam::calls().size(), 1);
-    QCOMPARE(ModalSeam::lastCall().title, title);
-    QCOMPARE(ModalSeam::lastCall().text, text);
-    QCOMPARE(storedGroupState(), before);
-    QCOMPARE(childTexts(itemAt(tree, {shop})), shopChildren);
-    QCOMPARE(childTexts(itemAt(tree, {shop, "Colours"})), (QStringList{"blue", "red"}));
 }
 
 void TestGroupCommands::groupEnginesFromTheDialog()

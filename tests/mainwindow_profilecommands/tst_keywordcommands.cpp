@@ -23,18 +23,6 @@ using namespace commands;
 
 namespace {
 
-// Adds keywords named "k00", "k01", ... to the lonely profile, each with a
-// result row, before a window loads them.
-bool addNumberedKeywords(int count)
-{
-    bool ok = true;
-    for (int number = 0; number < count; ++number) {
-        const QString name = QStringLiteral("k%1").arg(number, 2, 10, QLatin1Char('0'));
-        ok = ok && addKeyword(lonely, name) && addResult(lonely, name, "Google", "USA_English", 0, 5, 6);
-    }
-    return ok;
-}
-
 // Runs the add-keywords wizard of the command: the method (a radio button's
 // name), the text of that method's box, the extra-information tick, the
 // immediate check; then Finish.
@@ -115,8 +103,6 @@ private slots:
     void runningCheckRefusesKeywordChanges();
     void removingSelectedKeywords_data();
     void removingSelectedKeywords();
-    void confirmationListsFewerThanThirty_data();
-    void confirmationListsFewerThanThirty();
     void summaryIsBuiltOncePerCommand_data();
     void summaryIsBuiltOncePerCommand();
     void tenThousandKeywordsAreAddedQuickly();
@@ -417,35 +403,6 @@ void TestKeywordCommands::removingSelectedKeywords()
     }
     QCOMPARE(statusText(window.get()), QStringLiteral("Keyword(s) removed!"));
     QVERIFY(window->isEnabled());
-    VERIFY_INDEXES(window.get());
-}
-
-void TestKeywordCommands::confirmationListsFewerThanThirty_data()
-{
-    QTest::addColumn<int>("selected");
-    QTest::newRow("29 listed") << 29;
-    QTest::newRow("30 not listed") << 30;
-}
-
-void TestKeywordCommands::confirmationListsFewerThanThirty()
-{
-    QFETCH(int, selected);
-    QVERIFY(addNumberedKeywords(32));
-    auto window = loadedWindow();
-    ProfileTreeView* tree = treeOf(window.get());
-    QList<QStringList> paths;
-    QStringList names;
-    for (int number = 0; number < selected; ++number) {
-        names.append(QStringLiteral("k%1").arg(number, 2, 10, QLatin1Char('0')));
-        paths.append({lonely, names.constLast()});
-    }
-    selectItems(tree, paths);
-    ModalSeam::queueAnswer(QMessageBox::Yes);
-    trigger(window.get(), "action_Remove_Keyword");
-    const QString list = selected < 30 ? names.join(QLatin1Char('\n')) : QString();
-    QCOMPARE(ModalSeam::lastCall().text, QStringLiteral("Are you sure you want to remove these keywords:\n") + list);
-    QCOMPARE(keywordsOf(lonely).size(), 33 - selected);
-    QCOMPARE(resultRowsOf(lonely).size(), 32 - selected);
     VERIFY_INDEXES(window.get());
 }
 

@@ -1,7 +1,8 @@
 // The profile file commands through the program's own window, on real files
 // in a temporary home: a profile data file written by one data file and read
-// into an empty one, files that must be refused, and profile list files
-// written and read back into profiles, keywords and result items.
+// into an empty one, and profile list files written and read back into
+// profiles, keywords and result items. The data files the command refuses
+// are tested on the command itself (tests/commands).
 #include "app/MainWindow.h"
 #include "tests/support/ProfileTreeRows.h"
 #include "core/model/EngineItem.h"
@@ -83,8 +84,6 @@ private slots:
     void cleanupTestCase();
 
     void dataFileRoundTripIntoAnEmptyHome();
-    void brokenDataFilesAreRefused_data();
-    void brokenDataFilesAreRefused();
     void listFileWritesEveryProfile_data();
     void listFileWritesEveryProfile();
     void listFileImport_data();
@@ -243,49 +242,6 @@ void TestMainWindowProfileFiles::dataFileRoundTripIntoAnEmptyHome()
     const Keyword* keyword = m_window->keywordProjects().at(0)->keywords().value(0);
     QVERIFY(keyword);
     QCOMPARE(keyword->engines().size(), 2);
-}
-
-void TestMainWindowProfileFiles::brokenDataFilesAreRefused_data()
-{
-    QTest::addColumn<QByteArray>("bytes");
-    QTest::addColumn<QString>("reason");
-    const QByteArray valid = ProfileDataFixture::bytes();
-    const qsizetype commit = valid.indexOf("COMMIT;");
-    QTest::newRow("another statement") << QByteArray(valid).insert(commit, "DELETE FROM projects;\r\n")
-                                       << QStringLiteral("line 12: \"insert\" expected");
-    QTest::newRow("another table") << QByteArray(valid).insert(
-                                          commit, "insert or ignore into proxy (\"address\") values ('evil');\r\n")
-                                   << QStringLiteral("line 12: unknown table \"proxy\"");
-    QTest::newRow("truncated without COMMIT")
-        << valid.left(commit - 40) << QStringLiteral("line 11: a quoted value is not closed");
-    QTest::newRow("empty") << QByteArray() << QStringLiteral("line 1: the file holds no statement");
-    QTest::newRow("blanks only") << QByteArray(" \r\n\r\n\t") << QStringLiteral("line 1: the file holds no statement");
-    QTest::newRow("not UTF-8") << QByteArray(valid).replace("summer sale", "\xe9t\xe9 sale")
-                               << QStringLiteral("line 10: the text is not UTF-8");
-}
-
-void TestMainWindowProfileFiles::brokenDataFilesAreRefused()
-{
-    QFETCH(QByteArray, bytes);
-    QFETCH(QString, reason);
-    openWindow(m_dataFile);
-    seedHostileProfiles();
-    const QStringList before = ProfileDataFixture::storedRows(m_dataFile);
-    const QString path = writeFile(QStringLiteral("broken.pd"), bytes);
-
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^profile data file refused: ")));
-    ModalSeam::queueAnswer(QMessageBox::Ok);
-    ModalSeam::queueAnswer(path);
-    ModalSeam::queueAnswer(QMessageBox::Ok);
-    m_window->findChild<QAction*>(QStringLiteral("action_Import_Profile"))->trigger();
-    QTRY_COMPARE_WITH_TIMEOUT(titles().size(), 3, 30000);
-    const ModalSeam::Call box = ModalSeam::lastCall();
-    QCOMPARE(box.kind, ModalSeam::Kind::Critical);
-    QCOMPARE(box.title, QStringLiteral("Invalid Data File"));
-    QCOMPARE(box.text, QStringLiteral("Import data error, please choose a valid profile data file!<br><br>") +
-                           reason.toHtmlEscaped());
-    QCOMPARE(ProfileDataFixture::storedRows(m_dataFile), before);
-    QVERIFY(m_window->isEnabled());
 }
 
 void TestMainWindowProfileFiles::listFileWritesEveryProfile_data()

@@ -1,0 +1,293 @@
+#include "app/commands/ProfileCommands.h"
+
+#include "app/CommandBusyDialog.h"
+#include "app/commands/CommandGuard.h"
+#include "app/commands/ProfileSelection.h"
+#include "core/model/Keyword.h"
+#include "core/model/KeywordProject.h"
+#include "core/model/ProxyItem.h"
+#include "core/options/ProgramOptions.h"
+#include "core/session/ProfileSession.h"
+#include "core/store/SqlDb.h"
+#include "dialogs/order/DialogReorderManager.h"
+#include "dialogs/profiles/DialogAddToMultipleProfiles.h"
+#include "dialogs/profiles/DialogDuplicateProfile.h"
+#include "dialogs/profiles/DialogNewProject.h"
+#include "dialogs/profiles/DialogSetSearchEngine.h"
+#include "dialogs/profiles/EngineSettingsBinding.h"
+#include "gui/ModalSeam.h"
+
+namespace {
+
+using Kind = ProfileSelection::ItemKind;
+
+// The value of the profile-order option that orders by the stored sort ids.
+constexpr int kCustomisedOrder = 2;
+
+} // namespace
+
+ProfileCommands::ProfileCommands(ProfileSession* session, ProfileSelection* selection, CommandGuard* guard,
+                                 ProgramOptions* options, QWidget* parent)
+    : CommandFamily(session, selection, guard, parent), m_options(options)
+{
+}
+
+QList<EngineItem*> ProfileCommands::itemsOfKeywords(const QList<Keyword*>& keywords)
+{
+    QList<EngineItem*> items;
+    for (const Keyword* keyword : keywords)
+        items.append(keyword->engines());
+    return items;
+}
+
+// --- New profiles ---
+
+void ProfileCommands::newProfile()
+{
+    if (m_guard->refusedChangeWhileChecking())
+        return;
+    SqlDb* store = m_session->store();
+    DialogNewProject dialog(store, m_parent);
+    // A scheduled check may have started while the dialog was open.
+    if (dialog.exec() != QDialog::Accepted || m_guard->refusedChangeWhileChecking())
+        return;
+    const QString url = dialog.projectUrl();
+    KeywordProject* profile = nullptr;
+    {
+        CommandBusyDialog busy(m_parent, tr("Creating New Profile"),
+                               tr("Quorvane is creating new profile now... please wait..."));
+        // One transaction: a profile is stored whole or not at all.
+        profile = m_session->addNewProfile(url, dialog.projectKeywords(), dialog.projectSearchEngine());
+    }
+    if (!profile) {
+        ModalSeam::warning(
+            m_parent, tr("New Profile"),
+            tr("Quorvane could not store the new profile <b>%1</b> in its data file.").arg(url.toHtmlEscaped()),
+            QMessageBox::Ok);
+        return;
+    }
+    const int row = m_session->rowOfProfile(url);
+    m_selection->showProfile(row);
+    if (!dialog.isUpdateNow() || !mayCheckNewProfile())
+        return;
+    emit checkRequested(itemsOfKeywords(profile->keywords()), row);
+}
+
+bool ProfileCommands::mayCheckNewProfile()
+{
+    if (!m_options->getIsProxyMode())
+        return true;
+    const QList<ProxyItem*> proxies = m_session->store()->loadProxies();
+    const bool noProxy = proxies.isEmpty();
+    qDeleteAll(proxies);
+    if (noProxy) {
+        ModalSeam::information(m_parent, tr("No Proxy"),
+                               tr("You do not have any proxy items, please add your proxy server first! Goto "
+                                  "<b>(Tools->Proxy Manage)</b>, you can customize your proxy server items"),
+                               QMessageBox::Ok);
+        return false;
+    }
+    return !m_guard->refusedByProxyGuard();
+}
+
+bool ProfileCommands::addBuiltProfile(KeywordProject* project)
+{
+    if (m_guard->refusedChangeWhileChecking())
+        return false;
+    if (!m_session->addBuiltProfile(project)) {
+        ModalSeam::warning(m_parent, tr("New Profile"),
+                           tr("Quorvane could not store the new profile <b>%1</b> in its data file.")
+                               .arg(project ? project->url().toHtmlEscaped() : QString()),
+                           QMessageBox::Ok);
+        return false;
+    }
+    return true;
+}
+
+// --- Engine variants and colours ---
+
+void ProfileCommands::setSearchEngines()
+{
+    if (m_session->profiles().isEmpty() || m_selection->currentKind() == Kind::None)
+        return;
+    const KeywordProject* profile = m_selection->currentProfile();
+    if (!profile || m_guard->refusedChangeWhileChecking())
+        return;
+    const QString url = profile->url();
+    DialogSetSearchEngine dialog(m_parent);
+    EngineSettingsBinding binding = EngineSettingsBinding::forProfile(m_session, url);
+    binding.load(dialog);
+    if (dialog.exec() != QDialog::Accepted || m_guard->refusedChangeWhileChecking())
+        return;
+    if (!binding.store(dialog)) {
+        ModalSeam::warning(m_parent, tr("Set Search Engine"), tr("The search engines could not be saved."),
+                           QMessageBox::Ok);
+        return;
+    }
+    // The same keys in the same order: only the colours were stored.
+    if (!binding.enginesChanged())
+        return;
+    // Every keyword's items follow the new keys once loaded again; the tree
+    // keeps its keywords.
+    if (dialog.isApplyEnginesSettingsToAllProfiles()) {
+        emit resultsReloadRequested();
+        return;
+    }
+    emit viewsStale();
+}
+
+// --- Address ---
+
+void ProfileCommands::renameProfile()
+{
+    const KeywordProject* profile = m_session->profileAt(m_selection->currentProfileRow());
+    if (!profile || m_guard->refusedChangeWhileChecking())
+        return;
+    const QString name = profile->url();
+    const QString title = tr("Rename Profile");
+    if (ModalSeam::information(m_parent, title,
+                               tr("Are you sure you want to rename the profile <b>%1</b>?<br>(Note: This will reset "
+                                  "all proxy assigned area.)")
+                                   .arg(name.toHtmlEscaped()),
+                               QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
+        return;
+    bool ok = false;
+    const QString typed = ModalSeam::getText(m_parent, title,
+                                             tr("Please enter a new name for profile <b>%1</b>").arg(name.toHtmlEscaped()),
+                                             QLineEdit::Normal, QString(), &ok);
+    if (!ok)
+        return;
+    const QString newName = typed.simplified();
+    if (m_session->store()->isKeyProjectExist(newName)) {
+        ModalSeam::information(m_parent, tr("Profile Already Exist"), tr("Sorry, the profile name already exist."),
+                               QMessageBox::Ok);
+        return;
+    }
+    if (newName.isEmpty()) {
+        ModalSeam::information(m_parent, tr("Empty Profile Name"), tr("Please enter a new profile name first."),
+                               QMessageBox::Ok);
+        return;
+    }
+    if (m_guard->refusedChangeWhileChecking())
+        return;
+    if (!m_session->renameProfile(name, newName)) {
+        ModalSeam::warning(m_parent, title, tr("The profile could not be renamed."), QMessageBox::Ok);
+        return;
+    }
+    ModalSeam::information(m_parent, tr("Rename Finished"), tr("Rename finished, Quorvane will reload the data!"),
+                           QMessageBox::Ok);
+    // The profile order may follow the addresses.
+    emit profilesReloadRequested();
+}
+
+// --- Copies, keywords for several profiles, order ---
+
+void ProfileCommands::duplicateProfiles()
+{
+    if (m_guard->refusedChangeWhileChecking())
+        return;
+    DialogDuplicateProfile dialog(m_session, m_parent);
+    if (dialog.exec() != QDialog::Accepted || m_guard->refusedChangeWhileChecking())
+        return;
+    if (!m_session->duplicateProfiles(dialog.profilesList(), dialog.keywordList(), dialog.engineList())) {
+        ModalSeam::warning(m_parent, tr("Duplicate Profiles"),
+                           tr("Quorvane could not store the new profiles, so none was added."), QMessageBox::Ok);
+        return;
+    }
+    emit profilesReloadRequested();
+}
+
+void ProfileCommands::addKeywordsToProfiles()
+{
+    if (m_guard->refusedChangeWhileChecking())
+        return;
+    DialogAddToMultipleProfiles dialog(m_session, m_parent);
+    if (dialog.exec() != QDialog::Accepted || m_guard->refusedChangeWhileChecking())
+        return;
+    if (!m_session->addKeywordsToProfiles(dialog.keywordsList(), dialog.profilesList())) {
+        ModalSeam::warning(m_parent, tr("Add Keywords to Multiple Profiles"),
+                           tr("Quorvane could not store the keywords, so none was added."), QMessageBox::Ok);
+        return;
+    }
+    emit profilesReloadRequested();
+}
+
+void ProfileCommands::reorderProfilesAndKeywords()
+{
+    if (m_guard->refusedChangeWhileChecking())
+        return;
+    DialogReorderManager dialog(m_parent);
+    // A scheduled check may have started while the dialog was open.
+    if (dialog.exec() != QDialog::Accepted || m_guard->refusedChangeWhileChecking())
+        return;
+    const QStringList profiles = dialog.sortedProfilesList();
+    const QHash<int, QStringList> byPlace = dialog.sortedKeywordsList();
+    QHash<QString, QStringList> keywordOrders;
+    for (auto order = byPlace.cbegin(); order != byPlace.cend(); ++order)
+        keywordOrders.insert(profiles.value(order.key()), order.value());
+    if (!m_session->storeCustomOrder(profiles, keywordOrders)) {
+        ModalSeam::warning(m_parent, tr("Manage Profiles and Keywords Order"), tr("The order could not be saved."),
+                           QMessageBox::Ok);
+        return;
+    }
+    // Any other profile order leaves the tree as it is; the positions count
+    // once the user chooses the customised order.
+    if (m_options->getSortProfileListBy() == kCustomisedOrder)
+        emit profilesReloadRequested();
+}
+
+// --- Removing ---
+
+void ProfileCommands::removeProfile()
+{
+    const Kind kind = m_selection->currentKind();
+    if (kind == Kind::None)
+        return;
+    const QString title = tr("Not a Profile");
+    if (m_selection->isGroupView() && kind == Kind::Group) {
+        ModalSeam::information(m_parent, title, tr("This is a group item, please select a profile to remove."),
+                               QMessageBox::Ok);
+        return;
+    }
+    if (kind != Kind::Profile) {
+        ModalSeam::information(m_parent, title,
+                               tr("You are not selecting a profile. Please select the profile you want to remove."),
+                               QMessageBox::Ok);
+        return;
+    }
+    if (m_guard->refusedChangeWhileChecking())
+        return;
+    const QString name = m_selection->currentName();
+    if (ModalSeam::warning(m_parent, tr("Remove Profile"),
+                           tr("Are you sure you want to remove profile <b>%1</b>?<br><b>This will delete the database "
+                              "and all the ranking history!</b>")
+                               .arg(name.toHtmlEscaped()),
+                           QMessageBox::Yes | QMessageBox::Cancel, QMessageBox::Cancel) != QMessageBox::Yes)
+        return;
+    if (!m_session->removeProfile(name)) {
+        ModalSeam::warning(m_parent, tr("Remove Profile"), tr("The profile could not be removed."), QMessageBox::Ok);
+        return;
+    }
+    emit statusMessage(tr("Profile %1 removed!").arg(name), 0);
+}
+
+void ProfileCommands::removeAllProfiles()
+{
+    if (m_session->profiles().isEmpty() || m_guard->refusedChangeWhileChecking())
+        return;
+    if (ModalSeam::warning(m_parent, tr("Remove All Profiles"),
+                           tr("<b>Are you sure you want to remove all profiles?</b><br><b>This will delete the "
+                              "database and all the ranking history!</b>"),
+                           QMessageBox::Yes | QMessageBox::Cancel, QMessageBox::Cancel) != QMessageBox::Yes)
+        return;
+    // The views let go of the objects before the session frees them.
+    emit allProfilesAboutToGo();
+    if (!m_session->removeAllProfiles()) {
+        emit viewsStale();
+        ModalSeam::warning(m_parent, tr("Remove All Profiles"), tr("The profiles could not be removed."),
+                           QMessageBox::Ok);
+        return;
+    }
+    ModalSeam::information(m_parent, tr("Profiles remove finished"), tr("All the profiles removed from the database!"),
+                           QMessageBox::Ok);
+}
