@@ -301,22 +301,20 @@ void ProfileTreeModel::appendKeywordNodes(Node* profileNode, const KeywordProjec
     // A profile without keywords shows no groups either.
     if (profile->keywords().isEmpty())
         return;
-    SqlDb* store = m_session->store();
     const QString url = profile->url();
-    const QHash<QString, QString> extras = store->extraInfoOfKeywords(url);
-    // Membership as the loaded keywords hold it, group names compared exactly.
+    const QHash<QString, QString> extras = m_session->store()->extraInfoOfKeywords(url);
     QStringList groups = m_groupView ? m_session->groupsOf(url) : QStringList();
     if (groups.isEmpty()) {
         for (const QString& name : profile->keywordList())
             profileNode->append(Kind::Keyword, name, extras.value(name));
         return;
     }
-    const bool keepStoredOrder = m_options && m_options->getSortProfileListBy() == CustomisedOrder;
+    const bool keepLoadedOrder = m_options && m_options->getSortProfileListBy() == CustomisedOrder;
     groups.sort(Qt::CaseSensitive);
     for (const QString& group : std::as_const(groups)) {
         Node* groupNode = profileNode->append(Kind::Group, group);
         QStringList names = m_session->keywordsInGroup(url, group);
-        if (!keepStoredOrder)
+        if (!keepLoadedOrder)
             names.sort(Qt::CaseSensitive);
         for (const QString& name : std::as_const(names))
             groupNode->append(Kind::Keyword, name, extras.value(name));

@@ -25,7 +25,7 @@ class ProgramOptions;
 //
 // Changes made in place keep the order the user has just made (a new group
 // comes first under its profile, regrouped keywords come last under their
-// new parent); a reload of a profile shows the stored order (groups sorted,
+// new parent); a reload of a profile shows the loaded order (groups sorted,
 // keywords in the profile's order or, with the customised order off, sorted
 // within their group).
 class ProfileTreeModel : public QAbstractItemModel
@@ -89,7 +89,7 @@ private:
 
     Node* nodeOf(const QModelIndex& index) const;
     QModelIndex indexOf(const Node* node, int column = NameColumn) const;
-    // The profile's row with its children as the store shows them now.
+    // The profile's row with its children as the session holds them now.
     std::unique_ptr<Node> newProfileNode(const KeywordProject* profile) const;
     void appendKeywordNodes(Node* profileNode, const KeywordProject* profile) const;
     Node* profileNodeOf(const KeywordProject* profile) const;

@@ -13,7 +13,7 @@ void ProfileTreeView::setProfileModel(ProfileTreeModel* model)
     setModel(model);
     connect(model, &ProfileTreeModel::changeStarted, this, &ProfileTreeView::holdCurrent);
     connect(model, &ProfileTreeModel::changeFinished, this, &ProfileTreeView::restoreCurrent);
-    connect(model, &QAbstractItemModel::rowsInserted, this, &ProfileTreeView::expandInserted);
+    connect(model, &QAbstractItemModel::rowsInserted, this, &ProfileTreeView::followInserted);
     connect(model, &QAbstractItemModel::rowsMoved, this,
             [this](const QModelIndex&, int, int, const QModelIndex& destination) {
                 if (destination.isValid())
@@ -41,7 +41,7 @@ void ProfileTreeView::setCurrentRow(const QModelIndex& index)
 QModelIndexList ProfileTreeView::selectedRowsInTreeOrder() const
 {
     QModelIndexList rows;
-    for (const QModelIndex& row : allRows()) {
+    for (const QModelIndex& row : rowsUnder(QModelIndex())) {
         if (selectionModel()->isSelected(row))
             rows.append(row);
     }
@@ -58,7 +58,7 @@ QModelIndexList ProfileTreeView::selectedRowsInSelectionOrder() const
     return rows;
 }
 
-QModelIndexList ProfileTreeView::allRows() const
+QModelIndexList ProfileTreeView::rowsUnder(const QModelIndex& parent) const
 {
     QModelIndexList rows;
     if (!m_model)
@@ -69,7 +69,7 @@ QModelIndexList ProfileTreeView::allRows() const
         for (int row = m_model->rowCount(parent) - 1; row >= 0; --row)
             stack.push_back(m_model->index(row, ProfileTreeModel::NameColumn, parent));
     };
-    pushChildren(QModelIndex());
+    pushChildren(parent);
     while (!stack.empty()) {
         const QModelIndex next = stack.back();
         stack.pop_back();
@@ -83,17 +83,27 @@ QModelIndexList ProfileTreeView::allRows() const
 
 void ProfileTreeView::filterLeaves(const QString& text)
 {
-    for (const QModelIndex& row : allRows()) {
+    m_leafFilter = text;
+    filterLeavesAmong(rowsUnder(QModelIndex()));
+}
+
+void ProfileTreeView::filterLeavesAmong(const QModelIndexList& rows)
+{
+    for (const QModelIndex& row : rows) {
         if (m_model->rowCount(row) == 0)
-            setRowHidden(row.row(), row.parent(),
-                         !text.isEmpty() && !ProfileTreeModel::textOf(row).contains(text, Qt::CaseInsensitive));
+            setRowHidden(row.row(), row.parent(), isFilteredOut(row));
     }
+}
+
+bool ProfileTreeView::isFilteredOut(const QModelIndex& row) const
+{
+    return !m_leafFilter.isEmpty() && !ProfileTreeModel::textOf(row).contains(m_leafFilter, Qt::CaseInsensitive);
 }
 
 QModelIndex ProfileTreeView::showProfilesWithChildren(const QStringList* profiles)
 {
     QModelIndex firstShown;
-    for (const QModelIndex& row : allRows()) {
+    for (const QModelIndex& row : rowsUnder(QModelIndex())) {
         if (m_model->rowCount(row) == 0)
             continue;
         if (!profiles || profiles->contains(ProfileTreeModel::textOf(row))) {
@@ -129,6 +139,21 @@ void ProfileTreeView::restoreCurrent()
     m_quiet = true;
     setCurrentRow(profile);
     m_quiet = false;
+}
+
+void ProfileTreeView::followInserted(const QModelIndex& parent, int first, int last)
+{
+    expandInserted(parent, first, last);
+    if (m_leafFilter.isEmpty())
+        return;
+    // A parent with its first rows is no leaf any more: the quick filter
+    // leaves it shown; new leaves are filtered as the others are.
+    if (parent.isValid() && first == 0 && last == m_model->rowCount(parent) - 1)
+        setRowHidden(parent.row(), parent.parent(), false);
+    for (int row = first; row <= last; ++row) {
+        const QModelIndex inserted = m_model->index(row, ProfileTreeModel::NameColumn, parent);
+        filterLeavesAmong(QModelIndexList{inserted} + rowsUnder(inserted));
+    }
 }
 
 void ProfileTreeView::expandInserted(const QModelIndex& parent, int first, int last)

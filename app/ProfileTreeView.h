@@ -39,7 +39,8 @@ public:
 
     // Hides the rows without children (keywords, and empty profiles or
     // groups) whose name does not hold text (any case); an empty text shows
-    // them all. Profiles and groups with children stay.
+    // them all. Profiles and groups with children stay. Rows that come later
+    // are filtered as they come.
     void filterLeaves(const QString& text);
     // Shows the profiles with children that profiles names, and hides the
     // others; every profile with a null list. Rows without children keep
@@ -58,14 +59,19 @@ protected:
 private:
     void holdCurrent();
     void restoreCurrent();
+    void followInserted(const QModelIndex& parent, int first, int last);
     void expandInserted(const QModelIndex& parent, int first, int last);
+    bool isFilteredOut(const QModelIndex& row) const;
     void emitSelectionChanged();
-    // Every row (column 0) in tree order.
-    QModelIndexList allRows() const;
+    // Every row (column 0) below parent in tree order.
+    QModelIndexList rowsUnder(const QModelIndex& parent) const;
+    // Hides or shows the leaves among the rows as the quick filter asks.
+    void filterLeavesAmong(const QModelIndexList& rows);
 
     // Null once the model has gone, should the view outlive it.
     QPointer<ProfileTreeModel> m_model;
     QPersistentModelIndex m_heldCurrent;
     QPersistentModelIndex m_heldProfile;
     bool m_quiet = false;
+    QString m_leafFilter;
 };

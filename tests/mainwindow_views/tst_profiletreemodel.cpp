@@ -93,6 +93,7 @@ private slots:
     void followsEachChange();
     void aGoneKeywordLeavesItsProfileCurrent();
     void switchingTheViewShowsGroups();
+    void quickFilterFollowsNewRows();
     void commandsReadTheSelection_data();
     void commandsReadTheSelection();
 
@@ -281,6 +282,36 @@ void TestProfileTreeModel::switchingTheViewShowsGroups()
     QVERIFY(model.index(group.row(), 1, groupedShop).data().toString().isEmpty());
     // A profile without keywords shows no groups either.
     QCOMPARE(model.rowCount(model.indexAtPath({emptyProfile})), 0);
+}
+
+void TestProfileTreeModel::quickFilterFollowsNewRows()
+{
+    load();
+    ShownTree shown(m_session.get(), false);
+    const auto hidden = [&shown](const QStringList& path) {
+        const QModelIndex row = shown.model.indexAtPath(path);
+        return row.isValid() && shown.view.isRowHidden(row.row(), row.parent());
+    };
+    shown.view.filterLeaves(QStringLiteral("RE"));
+    QVERIFY(hidden({emptyProfile}));
+    QVERIFY(hidden({shop, "blue"}));
+    QVERIFY(!hidden({shop, "red"}));
+
+    // The empty profile gets keywords: it shows them as the filter lets it.
+    QVERIFY(m_session->addKeywords(emptyProfile, {"green", "gold"}, {google}));
+    QVERIFY(!hidden({emptyProfile}));
+    QVERIFY(!hidden({emptyProfile, "green"}));
+    QVERIFY(hidden({emptyProfile, "gold"}));
+    QVERIFY(shown.view.isExpanded(shown.model.indexAtPath({emptyProfile})));
+    // So does a profile added later.
+    QVERIFY(storeProfile(QStringLiteral("new.org"), {"fresh", "later"}));
+    QVERIFY(m_session->adoptStoredProfile(QStringLiteral("new.org")));
+    QVERIFY(!hidden({QStringLiteral("new.org"), "fresh"}));
+    QVERIFY(hidden({QStringLiteral("new.org"), "later"}));
+
+    shown.view.filterLeaves(QString());
+    QVERIFY(!hidden({emptyProfile, "gold"}));
+    QVERIFY(!hidden({shop, "blue"}));
 }
 
 void TestProfileTreeModel::commandsReadTheSelection_data()
