@@ -19,6 +19,7 @@
 #include "dialogs/summary/KeywordsSummaryTable.h"
 #include "tests/support/AddKeywordsWizardAnswers.h"
 #include "tests/support/LoadedMainWindow.h"
+#include "tests/support/ProfileTreeRows.h"
 #include "tests/support/TemporaryHome.h"
 
 #include <QAction>
@@ -31,7 +32,6 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTimer>
-#include <QTreeWidget>
 
 #include <algorithm>
 #include <cstdio>
@@ -146,16 +146,15 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "the window did not finish loading\n");
             return 1;
         }
-        auto* tree = window->findChild<QTreeWidget*>(QStringLiteral("treeWidgetKeyword"));
+        ProfileTreeView* tree = profileTreeOf(window.get());
         std::fprintf(stderr, "window loaded in %.1f s, %d profiles\n", loading.elapsed() / 1000.0,
-                     tree->topLevelItemCount());
+                     topLevelRowCount(tree));
         std::vector<double> seconds;
-        for (int run = 0; run < runs && run < tree->topLevelItemCount(); ++run) {
-            // The command builds the profile's tree item anew.
-            QTreeWidgetItem* profile = tree->topLevelItem(run);
-            const QString url = profile->text(0);
-            const int before = profile->childCount();
-            tree->setCurrentItem(profile);
+        for (int run = 0; run < runs && run < topLevelRowCount(tree); ++run) {
+            const TreeRow profile = topLevelRow(tree, run);
+            const QString url = profile.text(0);
+            const int before = profile.childCount();
+            makeCurrent(tree, profile);
             QCoreApplication::processEvents();
             const Outcome outcome = addThroughWizard(window.get(), namesOfRun(run));
             if (outcome.seconds < 0) {
