@@ -19,22 +19,16 @@
 
 class ChartScene;
 class ChartView;
-class CommandGuard;
-class CheckCommands;
+class CommandSet;
 class CheckRecorder;
 class CheckUpdatesWorker;
-class GroupCommands;
 class KeywordCheckService;
-class KeywordCommands;
 class KeywordDetailModel;
 class Keyword;
 class KeywordProject;
 class KeywordsSummaryTable;
 class PopupMessage;
-class ProfileCommands;
-class ProfileFileCommands;
 class ProfileSession;
-class ReportCommands;
 struct QuickPrintViews;
 class ProfileTreeModel;
 class ProgramOptions;
@@ -451,13 +445,8 @@ private:
     Ui_MainWindow* ui;
     ProfileTreeModel* m_treeModel = nullptr;
     std::unique_ptr<ProfileSelection> m_selection;
-    CommandGuard* m_guard = nullptr;
-    ReportCommands* m_reportCommands = nullptr;
-    ProfileFileCommands* m_profileFileCommands = nullptr;
-    ProfileCommands* m_profileCommands = nullptr;
-    KeywordCommands* m_keywordCommands = nullptr;
-    GroupCommands* m_groupCommands = nullptr;
-    CheckCommands* m_checkCommands = nullptr;
+    // The command families, the window's children.
+    CommandSet* m_commands = nullptr;
     KeywordsSummaryTable* summaryTable = nullptr;
     SummaryTableModel* m_summaryModel = nullptr;
     KeywordDetailModel* m_detailModel = nullptr;

@@ -2,6 +2,7 @@
 // of profiles and keywords (ProfileCommands).
 #include "app/MainWindow.h"
 
+#include "app/commands/CommandSet.h"
 #include "app/commands/ProfileCommands.h"
 #include "dialogs/categories/DialogManageProfileCategory.h"
 
@@ -25,5 +26,5 @@ void MainWindow::on_pushButtonManageProfileCategory_clicked()
 
 void MainWindow::on_actionManage_Profiles_and_Keywords_Order_in_List_triggered()
 {
-    m_profileCommands->reorderProfilesAndKeywords();
+    m_commands->profiles().reorderProfilesAndKeywords();
 }

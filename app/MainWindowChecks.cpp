@@ -3,6 +3,7 @@
 #include "app/MainWindow.h"
 
 #include "app/ProfileTreeModel.h"
+#include "app/commands/CommandSet.h"
 #include "app/commands/CheckCommands.h"
 #include "app/commands/CommandGuard.h"
 
@@ -19,61 +20,61 @@
 
 bool MainWindow::isNoProxyAssigned() const
 {
-    return m_guard->isNoProxyAssigned();
+    return m_commands->guard().isNoProxyAssigned();
 }
 
 bool MainWindow::refusedWhileChecking()
 {
-    return m_guard->refusedWhileChecking();
+    return m_commands->guard().refusedWhileChecking();
 }
 
 // --- The commands (CheckCommands) ---
 
 void MainWindow::on_action_Update_Keyword_Rank_triggered()
 {
-    m_checkCommands->updateKeyword();
+    m_commands->checks().updateKeyword();
 }
 
 void MainWindow::on_actionUpdate_Selected_Keywords_triggered()
 {
-    m_checkCommands->updateSelectedKeywords();
+    m_commands->checks().updateSelectedKeywords();
 }
 
 void MainWindow::on_actionUpdate_Remained_Keywords_triggered()
 {
-    m_checkCommands->updateRemainingKeywords();
+    m_commands->checks().updateRemainingKeywords();
 }
 
 void MainWindow::on_actionContinue_Updating_Current_Profile_triggered()
 {
-    m_checkCommands->updateRemainingKeywords();
+    m_commands->checks().updateRemainingKeywords();
 }
 
 void MainWindow::on_actionUpdate_Group_triggered()
 {
-    m_checkCommands->updateGroup();
+    m_commands->checks().updateGroup();
 }
 
 void MainWindow::on_action_Update_Project_triggered()
 {
-    m_checkCommands->updateProfile();
+    m_commands->checks().updateProfile();
 }
 
 void MainWindow::on_actionUpdate_All_Projects_triggered()
 {
-    m_checkCommands->updateAllProfiles();
+    m_commands->checks().updateAllProfiles();
 }
 
 void MainWindow::on_actionUpdate_All_Profiles_in_Current_Category_triggered()
 {
-    m_checkCommands->updateProfilesInCategory();
+    m_commands->checks().updateProfilesInCategory();
 }
 
 void MainWindow::updateProfilesForSingleEngine(SearchEngine engine)
 {
     static const char* const names[] = {"Google", "Yahoo", "Bing", "Ask", "AOL"};
     if (engine >= Google && engine <= AOL)
-        m_checkCommands->updateForEngine(QString::fromLatin1(names[engine]), updateScope);
+        m_commands->checks().updateForEngine(QString::fromLatin1(names[engine]), updateScope);
 }
 
 void MainWindow::on_actionGoogle_triggered()

@@ -4,6 +4,7 @@
 #include "app/MainWindow.h"
 
 #include "app/SummaryTableModel.h"
+#include "app/commands/CommandSet.h"
 #include "app/commands/GroupCommands.h"
 #include "core/options/ProgramOptions.h"
 #include "dialogs/summary/KeywordsSummaryTable.h"
@@ -12,37 +13,37 @@
 
 void MainWindow::on_action_Add_a_Group_triggered()
 {
-    m_groupCommands->addGroup();
+    m_commands->groups().addGroup();
 }
 
 void MainWindow::on_action_Remove_a_Group_triggered()
 {
-    m_groupCommands->removeGroup();
+    m_commands->groups().removeGroup();
 }
 
 void MainWindow::on_action_Move_a_Keyword_to_Group_triggered()
 {
-    m_groupCommands->moveSelectedKeywords(false);
+    m_commands->groups().moveSelectedKeywords(false);
 }
 
 void MainWindow::on_actionMove_a_keyword_out_of_Group_triggered()
 {
-    m_groupCommands->moveSelectedKeywords(true);
+    m_commands->groups().moveSelectedKeywords(true);
 }
 
 void MainWindow::on_actionSet_Search_Engine_For_Group_triggered()
 {
-    m_groupCommands->setGroupSearchEngines();
+    m_commands->groups().setGroupSearchEngines();
 }
 
 void MainWindow::on_actionSet_Extra_Information_triggered()
 {
-    m_groupCommands->setExtraInformation();
+    m_commands->groups().setExtraInformation();
 }
 
 void MainWindow::on_actionAdd_Competitor_URL_triggered()
 {
-    m_groupCommands->addCompetitor();
+    m_commands->groups().addCompetitor();
 }
 
 void MainWindow::slotEditExtraInfoFinished(QWidget* editor)
@@ -57,5 +58,5 @@ void MainWindow::slotEditExtraInfoFinished(QWidget* editor)
     const QString keyword = m_summaryModel->keywordAt(edited.row());
     if (keyword.isEmpty() || m_summaryModel->profileUrl().isEmpty())
         return;
-    m_groupCommands->storeKeywordExtraInfo(m_summaryModel->profileUrl(), keyword, lineEdit->text());
+    m_commands->groups().storeKeywordExtraInfo(m_summaryModel->profileUrl(), keyword, lineEdit->text());
 }

@@ -2,24 +2,25 @@
 // removing them.
 #include "app/MainWindow.h"
 
+#include "app/commands/CommandSet.h"
 #include "app/commands/KeywordCommands.h"
 
 void MainWindow::on_action_Add_Keyword_triggered()
 {
-    m_keywordCommands->addKeywords();
+    m_commands->keywords().addKeywords();
 }
 
 void MainWindow::on_actionKeywords_Combine_triggered()
 {
-    m_keywordCommands->combineKeywords();
+    m_commands->keywords().combineKeywords();
 }
 
 void MainWindow::on_actionRemove_Keywords_by_Rank_Range_triggered()
 {
-    m_keywordCommands->removeKeywordsByRankRange();
+    m_commands->keywords().removeKeywordsByRankRange();
 }
 
 void MainWindow::on_action_Remove_Keyword_triggered()
 {
-    m_keywordCommands->removeSelectedKeywords();
+    m_commands->keywords().removeSelectedKeywords();
 }

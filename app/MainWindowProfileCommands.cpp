@@ -2,6 +2,7 @@
 // command a data file without profiles opens at start.
 #include "app/MainWindow.h"
 
+#include "app/commands/CommandSet.h"
 #include "app/commands/ProfileCommands.h"
 
 #include "ui_MainWindow.h"
@@ -16,12 +17,12 @@ void MainWindow::showNewProjectDialog()
 
 void MainWindow::on_action_New_Project_triggered()
 {
-    m_profileCommands->newProfile();
+    m_commands->profiles().newProfile();
 }
 
 void MainWindow::setNewKeywordProjectToUi(KeywordProject* project)
 {
-    if (!m_profileCommands->addBuiltProfile(project))
+    if (!m_commands->profiles().addBuiltProfile(project))
         return;
     ui->progressBarKeyCheck->reset();
     ui->labelKeyCheckProcess->setText(tr("New profile was created!"));
@@ -29,30 +30,30 @@ void MainWindow::setNewKeywordProjectToUi(KeywordProject* project)
 
 void MainWindow::on_action_Set_Search_Engine_triggered()
 {
-    m_profileCommands->setSearchEngines();
+    m_commands->profiles().setSearchEngines();
 }
 
 void MainWindow::on_actionRename_Profile_triggered()
 {
-    m_profileCommands->renameProfile();
+    m_commands->profiles().renameProfile();
 }
 
 void MainWindow::on_actionDuplicate_Profile_triggered()
 {
-    m_profileCommands->duplicateProfiles();
+    m_commands->profiles().duplicateProfiles();
 }
 
 void MainWindow::on_action_Add_Keywords_to_Multiple_Profiles_triggered()
 {
-    m_profileCommands->addKeywordsToProfiles();
+    m_commands->profiles().addKeywordsToProfiles();
 }
 
 void MainWindow::on_action_Remove_Project_triggered()
 {
-    m_profileCommands->removeProfile();
+    m_commands->profiles().removeProfile();
 }
 
 void MainWindow::on_actionRemove_All_Projects_triggered()
 {
-    m_profileCommands->removeAllProfiles();
+    m_commands->profiles().removeAllProfiles();
 }

@@ -5,6 +5,7 @@
 
 #include "app/SummaryPictureSize.h"
 #include "app/SummaryTableModel.h"
+#include "app/commands/CommandSet.h"
 #include "app/commands/ReportCommands.h"
 #include "core/options/ProgramOptions.h"
 #include "core/session/ProfileSession.h"
@@ -35,42 +36,42 @@ constexpr int kDefaultExtraInfoWidth = 150;
 
 void MainWindow::on_actionBasicHTML_triggered()
 {
-    m_reportCommands->exportReport(ReportCommands::Kind::BasicHtml);
+    m_commands->reports().exportReport(ReportCommands::Kind::BasicHtml);
 }
 
 void MainWindow::on_action_Export_HTML_triggered()
 {
-    m_reportCommands->exportReport(ReportCommands::Kind::Html);
+    m_commands->reports().exportReport(ReportCommands::Kind::Html);
 }
 
 void MainWindow::on_action_PDF_triggered()
 {
-    m_reportCommands->exportReport(ReportCommands::Kind::Pdf);
+    m_commands->reports().exportReport(ReportCommands::Kind::Pdf);
 }
 
 void MainWindow::on_action_Csv_triggered()
 {
-    m_reportCommands->exportReport(ReportCommands::Kind::Csv);
+    m_commands->reports().exportReport(ReportCommands::Kind::Csv);
 }
 
 void MainWindow::on_action_BasicCSV_triggered()
 {
-    m_reportCommands->exportReport(ReportCommands::Kind::BasicCsv);
+    m_commands->reports().exportReport(ReportCommands::Kind::BasicCsv);
 }
 
 void MainWindow::on_action_PDF_Basic_triggered()
 {
-    m_reportCommands->exportPdfTemplate(QStringLiteral("Basic"));
+    m_commands->reports().exportPdfTemplate(QStringLiteral("Basic"));
 }
 
 void MainWindow::on_action_PDF_Graphic_triggered()
 {
-    m_reportCommands->exportPdfTemplate(QStringLiteral("Graphic"));
+    m_commands->reports().exportPdfTemplate(QStringLiteral("Graphic"));
 }
 
 void MainWindow::on_toolButtonQuickKeywordPrint_clicked()
 {
-    m_reportCommands->quickPrint();
+    m_commands->reports().quickPrint();
 }
 
 // --- What the quick print shows ---
