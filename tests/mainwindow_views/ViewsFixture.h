@@ -13,6 +13,7 @@
 
 #include "app/MainWindow.h"
 #include "core/ProgramClock.h"
+#include "core/model/EngineItem.h"
 #include "core/model/KeywordProject.h"
 #include "core/options/ProgramOptions.h"
 #include "core/session/ProfileSession.h"
@@ -117,6 +118,22 @@ inline bool seed()
     ok &= addResult(shop, "zeta", google, usa, 7, 10, 11);
     ok &= addResult(shop, "zeta", google, usa, 0, 13, 10);
     return ok;
+}
+
+// A check's finished result for a loaded engine variant, recorded now as a
+// run records it.
+inline bool recordCheck(ProfileSession* session, const QString& url, const QString& keyword, const QString& engine,
+                        const QString& language, int rank, const QString& foundUrl = QString())
+{
+    EngineItem result;
+    result.proUrl = url;
+    result.keywordId = keyword;
+    result.engineName = engine;
+    result.language = language;
+    result.nupRank = rank;
+    result.nupUrl = foundUrl;
+    result.nupTime = ProgramClock::nowText();
+    return session->recordResult(result);
 }
 
 // The options of a quiet window: no update check, no schedule, no pop-up.

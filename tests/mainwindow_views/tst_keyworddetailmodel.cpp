@@ -40,19 +40,12 @@ QStringList rowsOf(const QAbstractItemModel& model)
     return rows;
 }
 
-// A check's finished result for a loaded variant, stored now.
+// A check's result for one of blue's variants, found at an address of its own.
 bool storeResult(ProfileSession* session, const QString& url, const QString& keyword, const QString& engine,
                  const QString& language, int rank)
 {
-    EngineItem result;
-    result.proUrl = url;
-    result.keywordId = keyword;
-    result.engineName = engine;
-    result.language = language;
-    result.nupRank = rank;
-    result.nupUrl = rank > 0 ? QStringLiteral("http://%1/%2-now").arg(url, keyword) : QString();
-    result.nupTime = ProgramClock::nowText();
-    return session->recordResult(result);
+    const QString found = rank > 0 ? QStringLiteral("http://%1/%2-now").arg(url, keyword) : QString();
+    return recordCheck(session, url, keyword, engine, language, rank, found);
 }
 
 // Every signal by which a model tells its views that something changed.
@@ -87,6 +80,23 @@ struct Announcements
 
 using Change = std::function<bool(ProfileSession*)>;
 
+// The model as the window holds it: blue shown, its stored results handed
+// over as they come, and Qt's model tester watching every announcement.
+struct ShownBlue
+{
+    KeywordDetailModel model;
+    QAbstractItemModelTester tester;
+
+    explicit ShownBlue(ProfileSession* session)
+        : model(session, ProgramOptions::instance()),
+          tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest)
+    {
+        QObject::connect(session, &ProfileSession::resultStored, &model,
+                         [this](EngineItem* item) { model.showStoredResults({item}); });
+        model.show(session->keyword(shop, blue));
+    }
+};
+
 } // namespace
 
 Q_DECLARE_METATYPE(Change)
@@ -108,8 +118,6 @@ private slots:
 
 private:
     void loadResults();
-    // The model shows the keyword and gets stored results as the window hands them over.
-    void showBlue(KeywordDetailModel& model);
 
     ViewsBench m_bench;
     std::unique_ptr<ProfileSession> m_session;
@@ -135,20 +143,13 @@ void TestKeywordDetailModel::loadResults()
         m_session->loadResultsSlice(50);
 }
 
-void TestKeywordDetailModel::showBlue(KeywordDetailModel& model)
-{
-    connect(m_session.get(), &ProfileSession::resultStored, &model,
-            [&model](EngineItem* item) { model.showStoredResults({item}); });
-    model.show(m_session->keyword(shop, blue));
-}
-
 void TestKeywordDetailModel::showsOneRowPerVariant()
 {
-    KeywordDetailModel model(m_session.get(), ProgramOptions::instance());
-    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
-    QCOMPARE(model.columnCount(), 8);
-    QCOMPARE(model.rowCount(), 0);
-    showBlue(model);
+    const KeywordDetailModel empty(m_session.get(), ProgramOptions::instance());
+    QCOMPARE(empty.columnCount(), 8);
+    QCOMPARE(empty.rowCount(), 0);
+    ShownBlue fixture(m_session.get());
+    KeywordDetailModel& model = fixture.model;
     const QString time = dayText(0) + QStringLiteral(" 09:00:00");
     QCOMPARE(rowsOf(model), (QStringList{"Google||7|9|2|4|" + time + "|http://shop.com/blue",
                                          "Bing||25|20|5|25|" + time + "|file:///etc/passwd",
@@ -221,9 +222,8 @@ void TestKeywordDetailModel::followsTheSession()
     QFETCH(Change, change);
     QFETCH(bool, shown);
     QFETCH(bool, quiet);
-    KeywordDetailModel model(m_session.get(), ProgramOptions::instance());
-    showBlue(model);
-    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    ShownBlue fixture(m_session.get());
+    const KeywordDetailModel& model = fixture.model;
     const QStringList before = rowsOf(model);
     const Announcements announcements(&model);
 
@@ -269,9 +269,8 @@ void TestKeywordDetailModel::storedResultChangesItsRowOnly()
     QFETCH(int, rank);
     QFETCH(int, row);
     QFETCH(QStringList, ranks);
-    KeywordDetailModel model(m_session.get(), ProgramOptions::instance());
-    showBlue(model);
-    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    ShownBlue fixture(m_session.get());
+    const KeywordDetailModel& model = fixture.model;
     QStringList expected = rowsOf(model);
     const Announcements announcements(&model);
 
@@ -282,7 +281,8 @@ void TestKeywordDetailModel::storedResultChangesItsRowOnly()
     QStringList cells = expected.at(row).split(QLatin1Char('|'));
     for (int column = 0; column < ranks.size(); ++column)
         cells[Column::CurrentRankColumn + column] = ranks.at(column);
-    cells[Column::UpdateTimeColumn] = ProgramClock::nowText();
+    // The time the check was stored at, as the loaded item holds it.
+    cells[Column::UpdateTimeColumn] = m_session->engineItem(shop, blue, engine, language)->nupTime;
     cells[Column::UrlColumn] = rank > 0 ? QStringLiteral("http://shop.com/blue-now") : QString();
     expected[row] = cells.join(QLatin1Char('|'));
     QCOMPARE(rowsOf(model), expected);
@@ -293,8 +293,8 @@ void TestKeywordDetailModel::storedResultChangesItsRowOnly()
 
 void TestKeywordDetailModel::renamedProfileKeepsItsRows()
 {
-    KeywordDetailModel model(m_session.get(), ProgramOptions::instance());
-    showBlue(model);
+    ShownBlue fixture(m_session.get());
+    const KeywordDetailModel& model = fixture.model;
     const QString renamed = QStringLiteral("shop.org");
     QVERIFY(m_session->renameProfile(shop, renamed));
     QCOMPARE(model.rowCount(), 3);

@@ -12,7 +12,6 @@
 #include "charts/ChartScene.h"
 #include "charts/KeywordLine.h"
 #include "core/checking/ResultPageAddress.h"
-#include "core/model/EngineItem.h"
 #include "tests/support/DesktopOpenRecorder.h"
 
 #include <QApplication>
@@ -407,15 +406,8 @@ void TestKeywordView::storedResultUpdatesItsRowOnly()
     RankTableView* table = detail(window.get());
     QSignalSpy changes(table->model(), &QAbstractItemModel::dataChanged);
     QSignalSpy tableBuilt(table->model(), &QAbstractItemModel::modelReset);
-    EngineItem reported;
-    reported.proUrl = shop;
-    reported.keywordId = QStringLiteral("blue");
-    reported.engineName = QStringLiteral("Google");
-    reported.language = QStringLiteral("USA_English");
-    reported.nupRank = 1;
-    reported.nupUrl = QStringLiteral("http://shop.com/blue-new");
-    reported.nupTime = ProgramClock::nowText();
-    QVERIFY(window->session()->recordResult(reported));
+    QVERIFY(recordCheck(window->session(), shop, QStringLiteral("blue"), QStringLiteral("Google"),
+                        QStringLiteral("USA_English"), 1, QStringLiteral("http://shop.com/blue-new")));
     // The views catch up with stored results a few times a second.
     QTRY_COMPARE_WITH_TIMEOUT(rowTexts(table, 0).mid(2, 4), (QStringList{"1", "9", "8", "1"}), 2000);
     QCOMPARE(rowTexts(table, 0).at(7), QStringLiteral("http://shop.com/blue-new"));
@@ -423,9 +415,8 @@ void TestKeywordView::storedResultUpdatesItsRowOnly()
     QCOMPARE(changedRows(changes), QList<int>{0});
     QCOMPARE(tableBuilt.count(), 0);
     QCOMPARE(rowTexts(table, 1).mid(2, 4), (QStringList{"25", "20", "5", "25"}));
-    reported.nupRank = 7;
-    reported.nupUrl = QStringLiteral("http://shop.com/blue");
-    QVERIFY(window->session()->recordResult(reported));
+    QVERIFY(recordCheck(window->session(), shop, QStringLiteral("blue"), QStringLiteral("Google"),
+                        QStringLiteral("USA_English"), 7, QStringLiteral("http://shop.com/blue")));
     QTRY_COMPARE_WITH_TIMEOUT(rowTexts(table, 0).at(7), QStringLiteral("http://shop.com/blue"), 2000);
 }
 

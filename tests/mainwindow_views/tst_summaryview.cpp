@@ -8,7 +8,6 @@
 
 #include "app/RankCells.h"
 #include "app/WebAddresses.h"
-#include "core/model/EngineItem.h"
 #include "core/model/Keyword.h"
 #include "core/session/ProfileSession.h"
 #include "dialogs/summary/KeywordsSummaryTable.h"
@@ -474,14 +473,7 @@ void TestSummaryView::storedResultChangesItsRowOnly()
     QSignalSpy builds(summary.model, &QAbstractItemModel::modelReset);
     QSignalSpy changes(summary.model, &QAbstractItemModel::dataChanged);
 
-    EngineItem reported;
-    reported.proUrl = shop;
-    reported.keywordId = keyword;
-    reported.engineName = engine;
-    reported.language = language;
-    reported.nupRank = rank;
-    reported.nupTime = ProgramClock::nowText();
-    QVERIFY(window->session()->recordResult(reported));
+    QVERIFY(recordCheck(window->session(), shop, keyword, engine, language, rank));
     // The views catch up with stored results a few times a second.
     if (row >= 0) {
         QTRY_VERIFY_WITH_TIMEOUT(!changes.isEmpty(), 2000);
@@ -500,8 +492,7 @@ void TestSummaryView::storedResultChangesItsRowOnly()
 
     // The stored row back as it was, for the other cases.
     const qsizetype changedBefore = changes.size();
-    reported.nupRank = storedRank;
-    QVERIFY(window->session()->recordResult(reported));
+    QVERIFY(recordCheck(window->session(), shop, keyword, engine, language, storedRank));
     if (row >= 0)
         QTRY_VERIFY_WITH_TIMEOUT(changes.size() > changedBefore, 2000);
 }
@@ -520,14 +511,8 @@ void TestSummaryView::neverCheckedShowsNotCheckedUntilItsResult()
     QCOMPARE(change.data().toString(), QStringLiteral("-"));
     QCOMPARE(change.data(Qt::ToolTipRole).toString(), QStringLiteral("Not checked yet"));
 
-    EngineItem reported;
-    reported.proUrl = lonely;
-    reported.keywordId = QStringLiteral("lonely keyword");
-    reported.engineName = QStringLiteral("Google");
-    reported.language = QStringLiteral("USA_English");
-    reported.nupRank = 0;
-    reported.nupTime = ProgramClock::nowText();
-    QVERIFY(window->session()->recordResult(reported));
+    QVERIFY(recordCheck(window->session(), lonely, QStringLiteral("lonely keyword"), QStringLiteral("Google"),
+                        QStringLiteral("USA_English"), 0));
     // A stored 0 is a result: "Not in 100" (the view catches up within a
     // fraction of a second).
     QTRY_COMPARE_WITH_TIMEOUT(summary.text(QStringLiteral("lonely keyword"), 1), QStringLiteral("Not in 100"),
