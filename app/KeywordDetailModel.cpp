@@ -186,9 +186,12 @@ int KeywordDetailModel::rowOfVariant(const EngineItem* item) const
 
 void KeywordDetailModel::followProfileReloaded(KeywordProject* profile)
 {
-    // The profile's keyword objects may be new ones, the keyword gone.
-    if (!m_url.isEmpty() && profile->url() == m_url)
-        build(m_session->keyword(m_url, m_name));
+    // Keywords added or removed beside it leave the keyword's object and its
+    // rows as they are; read again, the profile has new objects (the keyword
+    // may be gone) and the rows are read from them.
+    if (m_url.isEmpty() || profile->url() != m_url || m_keyword)
+        return;
+    build(m_session->keyword(m_url, m_name));
 }
 
 void KeywordDetailModel::followRemoval(KeywordProject* profile)

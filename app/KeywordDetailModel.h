@@ -26,7 +26,7 @@ class ProgramOptions;
 // stored result of the keyword changes that row's cells only, the keyword's
 // profile read again shows the keyword again by name (or nothing when it went),
 // the profile removed or everything loaded anew shows nothing, and changes of
-// other profiles leave it alone.
+// other keywords and profiles leave it alone.
 class KeywordDetailModel : public QAbstractTableModel
 {
     Q_OBJECT

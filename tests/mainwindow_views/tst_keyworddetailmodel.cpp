@@ -190,9 +190,9 @@ void TestKeywordDetailModel::followsTheSession_data()
         << Change([](ProfileSession* session) { return session->removeProfile(emptyProfile); }) << true << true;
     QTest::newRow("the profile gets keywords")
         << Change([](ProfileSession* session) { return session->addKeywords(shop, {"green"}, {google}); }) << true
-        << false;
+        << true;
     QTest::newRow("another keyword of the profile removed")
-        << Change([](ProfileSession* session) { return session->removeKeywords(shop, {"red"}); }) << true << false;
+        << Change([](ProfileSession* session) { return session->removeKeywords(shop, {"red"}); }) << true << true;
     QTest::newRow("the profile read again after a change behind the session's back")
         << Change([](ProfileSession* session) {
                const bool ok = runSql(QStringLiteral("UPDATE engines SET nup_rank=3 WHERE keyword_id='blue' AND "
