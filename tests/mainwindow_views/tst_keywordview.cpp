@@ -242,6 +242,15 @@ void TestKeywordView::rowShowsItsChartLine()
             visible << line->engineTitle();
     }
     QCOMPARE(visible, QStringList{"Bing_United Kingdom_English"});
+
+    // Another keyword shows all its lines, and so does the same one again.
+    for (const QString& keyword : {QStringLiteral("red"), QStringLiteral("blue")}) {
+        showKeyword(window.get(), {shop, keyword});
+        for (const KeywordLine* line : chart(window.get())->getLines())
+            QVERIFY2(line->isVisible(), qPrintable(keyword + QLatin1Char(' ') + line->engineTitle()));
+        QCOMPARE(chart(window.get())->getLines().size(), 3);
+        detail(window.get())->selectRow(2);
+    }
 }
 
 // A row without a stored area shows "USA_English" but chooses the line it
