@@ -11,7 +11,6 @@
 #include <QList>
 #include <QMainWindow>
 #include <QModelIndex>
-#include <QPointer>
 #include <QStringList>
 #include <QSystemTrayIcon>
 
@@ -56,7 +55,7 @@ class Ui_MainWindow;
 //                                the current profile, group and keyword
 //   MainWindowTreeFilters.cpp    category and quick filters, context menu, update scope
 //   MainWindowSummary.cpp        the keyword summary of a profile or group
-//   MainWindowDetail.cpp         the keyword view: detail table and what refreshes the views
+//   MainWindowDetail.cpp         the keyword view (its table: KeywordDetailModel) and what refreshes the views
 //   MainWindowChartRange.cpp     the keyword chart and its range buttons
 //   MainWindowLinks.cpp          result links and pages, copying a cell
 //   MainWindowFrame.cpp          tool bar, status bar, tray icon, window adaptation
