@@ -122,8 +122,9 @@ void MainWindow::createCheckService()
     SqlDb* store = SqlDb::instance();
     m_session = new ProfileSession(store, this);
     createProfileTree();
-    // Made before the window follows the session: the summary drops the
-    // objects a change frees before the window's views read it again.
+    // Made before the window follows the session: the summary and the
+    // detail table drop the objects a change frees before the window's views
+    // read it again.
     m_summaryModel = new SummaryTableModel(m_session, options, this);
     m_detailModel = new KeywordDetailModel(m_session, options, this);
     connect(m_session, &ProfileSession::profilesReset, this, &MainWindow::refillProfileTree);
