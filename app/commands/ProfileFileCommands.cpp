@@ -152,10 +152,9 @@ void ProfileFileCommands::importListFile()
                                 QMessageBox::Ok);
             return;
         }
-        // The new profiles join the loaded ones at the end, each result with
-        // its positions; nothing else is loaded again. The tree follows.
-        for (const QString& url : job->writtenProfiles())
-            m_session->adoptStoredProfile(url);
+        // The batch has added the new profiles to the loaded ones at the
+        // end, each result with its positions; nothing else is loaded again.
+        // The tree follows.
         if (m_session->profileCount() > 0)
             m_selection->showProfile(m_session->profileCount() - 1);
     });
