@@ -1,7 +1,9 @@
 #include "app/MainWindow.h"
 
+#include "app/KeywordDetailModel.h"
 #include "app/LogVerbosity.h"
 #include "app/PopupMessage.h"
+#include "app/RankTableView.h"
 #include "app/ScheduleThread.h"
 #include "app/StoredResultBatch.h"
 #include "app/SummaryBestRanks.h"
@@ -124,6 +126,7 @@ void MainWindow::createCheckService()
     // Made before the window follows the session: the summary drops the
     // objects a change frees before the window's views read it again.
     m_summaryModel = new SummaryTableModel(m_session, options, this);
+    m_detailModel = new KeywordDetailModel(m_session, options, this);
     connect(m_session, &ProfileSession::profilesReset, this, &MainWindow::refillProfileTree);
     connect(m_session, &ProfileSession::profileAboutToBeRemoved, this, &MainWindow::followProfileAboutToBeRemoved);
     connect(m_session, &ProfileSession::profileRemoved, this, &MainWindow::followProfileRemoved);
@@ -232,12 +235,17 @@ void MainWindow::applyDisplayOptions()
 
 void MainWindow::connectViews()
 {
-    QTableWidget* detail = ui->tableWidgetDetail;
-    connect(detail, &QTableWidget::itemSelectionChanged, this, &MainWindow::switchEnginePolt);
+    RankTableView* detail = ui->tableWidgetDetail;
+    detail->setModel(m_detailModel);
+    connect(m_detailModel, &QAbstractItemModel::modelReset, this, &MainWindow::finishDetailColumns);
+    connect(detail->selectionModel(), &QItemSelectionModel::selectionChanged, this, &MainWindow::switchEnginePolt);
     // A click runs openResultLink, then openResultPage; each acts on its own column.
-    connect(detail, &QTableWidget::cellClicked, this, &MainWindow::openResultLink);
-    connect(detail, &QTableWidget::cellEntered, this, &MainWindow::showCellHoverHand);
-    connect(detail, &QTableWidget::cellClicked, this, &MainWindow::openResultPage);
+    connect(detail, &QAbstractItemView::clicked, this,
+            [this](const QModelIndex& cell) { openResultLink(cell.row(), cell.column()); });
+    connect(detail, &QAbstractItemView::entered, this,
+            [this](const QModelIndex& cell) { showCellHoverHand(cell.row(), cell.column()); });
+    connect(detail, &QAbstractItemView::clicked, this,
+            [this](const QModelIndex& cell) { openResultPage(cell.row(), cell.column()); });
     connect(trayIcon, &QSystemTrayIcon::activated, this, &MainWindow::trayIconActivated);
     connect(proxyModeButton, &QToolButton::toggled, this, &MainWindow::switchProxyMode);
     connect(ui->actionCopyToClipboard, &QAction::triggered, this, &MainWindow::copyToClipboard);
@@ -261,6 +269,8 @@ MainWindow::~MainWindow()
     // of a window that is half gone.
     ui->treeWidgetKeyword->disconnect(this);
     ui->tableWidgetDetail->disconnect(this);
+    ui->tableWidgetDetail->selectionModel()->disconnect(this);
+    m_detailModel->disconnect(this);
     ui->comboBoxProfileCategory->disconnect(this);
     delete ui;
     ui = nullptr;

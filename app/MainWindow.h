@@ -23,6 +23,7 @@ class CommandSet;
 class CheckRecorder;
 class CheckUpdatesWorker;
 class KeywordCheckService;
+class KeywordDetailModel;
 class Keyword;
 class KeywordProject;
 class KeywordsSummaryTable;
@@ -416,8 +417,8 @@ private:
 
     // The keyword view (MainWindowDetail.cpp).
     void showKeywordView(const QModelIndex& item);
-    void fillDetailRow(int row, const EngineItem* item);
-    void updateDetailRow(EngineItem* item);
+    // The columns fit each new set of rows.
+    void finishDetailColumns();
     QString extraInfoForKeyword() const;
     // The profile and keyword view show nothing any more (their data went).
     void forgetShownData();
@@ -445,6 +446,7 @@ private:
     CommandSet* m_commands = nullptr;
     KeywordsSummaryTable* summaryTable = nullptr;
     SummaryTableModel* m_summaryModel = nullptr;
+    KeywordDetailModel* m_detailModel = nullptr;
     SummaryInfoBar* summaryInfoBar = nullptr;
     QFrame* summaryFrame = nullptr;
     int lastOptionsPage = 0;
@@ -476,9 +478,8 @@ private:
     QList<ProxyItem*> m_checkServiceProxies;
     QProgressDialog* progressDialog = nullptr;
     LoadKind m_loadKind = LoadKind::Start;
-    // The keyword the keyword view shows and its text.
+    // The text of the keyword the keyword view shows.
     QString currentKeywordText;
-    QPointer<Keyword> m_shownKeyword;
     StoredResultBatch* m_storedResults = nullptr;
     // The bar repaints itself at once on each change of its percentage;
     // a fast run moves it at the views' pace instead.

@@ -3,7 +3,8 @@
 // changes the range (and the chart, when a keyword is shown).
 #include "app/MainWindow.h"
 
-#include "app/RankTableWidget.h"
+#include "app/KeywordDetailModel.h"
+#include "app/RankTableView.h"
 #include "charts/ChartRanges.h"
 #include "charts/ChartScene.h"
 #include "core/ProgramClock.h"
@@ -47,19 +48,16 @@ void MainWindow::changeChartRange(MainWindow::ChartRange range)
 
 void MainWindow::switchEnginePolt()
 {
-    const QTableWidget* table = ui->tableWidgetDetail;
+    const QModelIndex current = ui->tableWidgetDetail->currentIndex();
     const bool keywordShown = ui->treeWidgetKeyword->currentRow().parent().isValid();
-    const int row = table->currentRow();
-    if (!keywordShown || row < 0)
+    if (!keywordShown || !current.isValid())
         return;
-    const QTableWidgetItem* engine = table->item(row, RankTableWidget::EngineColumn);
-    const QTableWidgetItem* area = table->item(row, RankTableWidget::AreaColumn);
-    if (!engine || !area)
-        return;
+    const QModelIndex engine = current.siblingAtColumn(KeywordDetailModel::EngineColumn);
+    const QModelIndex area = current.siblingAtColumn(KeywordDetailModel::AreaColumn);
     // The lines carry the stored area and language; an empty one shows as
     // "USA_English" in the table but keys its line as stored.
-    chartScene->showThisLine(engine->text() + QLatin1Char('_') +
-                             area->data(RankTableWidget::storedLanguageRole).toString());
+    chartScene->showThisLine(engine.data().toString() + QLatin1Char('_') +
+                             area.data(KeywordDetailModel::storedLanguageRole).toString());
 }
 
 void MainWindow::on_toolButtonSevenDays_clicked()

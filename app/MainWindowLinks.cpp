@@ -6,7 +6,8 @@
 
 #include "app/ProfileTreeView.h"
 #include "app/RankCells.h"
-#include "app/RankTableWidget.h"
+#include "app/KeywordDetailModel.h"
+#include "app/RankTableView.h"
 #include "app/WebAddresses.h"
 #include "core/checking/ResultPageAddress.h"
 #include "core/options/ProgramOptions.h"
@@ -19,9 +20,17 @@
 
 namespace {
 
+using Column = KeywordDetailModel::Column;
+
 bool showsKeyword(const ProfileTreeView* tree)
 {
     return tree->currentRow().parent().isValid();
+}
+
+// The text a cell of the detail table shows.
+QString textAt(const QAbstractItemView* table, int row, int column)
+{
+    return table->model()->index(row, column).data().toString();
 }
 
 } // namespace
@@ -35,39 +44,36 @@ void MainWindow::openUpdateFailedHelp(const QModelIndex& index)
 
 void MainWindow::openResultLink(int, int column)
 {
-    if (column != RankTableWidget::UrlColumn || !showsKeyword(ui->treeWidgetKeyword))
+    if (column != Column::UrlColumn || !showsKeyword(ui->treeWidgetKeyword))
         return;
-    const QTableWidgetItem* cell = ui->tableWidgetDetail->currentItem();
+    const QString address = ui->tableWidgetDetail->currentIndex().data().toString();
     // The address comes from a result page or a data file: only a web
     // address goes to the browser, never a file or another program's scheme.
-    if (cell && !cell->text().isEmpty())
-        DesktopOpener::openWebAddress(cell->text());
+    if (!address.isEmpty())
+        DesktopOpener::openWebAddress(address);
 }
 
 void MainWindow::openResultPage(int row, int column)
 {
-    if (column != RankTableWidget::CurrentRankColumn || !showsKeyword(ui->treeWidgetKeyword))
+    if (column != Column::CurrentRankColumn || !showsKeyword(ui->treeWidgetKeyword))
         return;
-    const QTableWidget* table = ui->tableWidgetDetail;
-    const QTableWidgetItem* engine = table->item(row, RankTableWidget::EngineColumn);
-    const QTableWidgetItem* area = table->item(row, RankTableWidget::AreaColumn);
-    const QTableWidgetItem* rank = table->item(row, RankTableWidget::CurrentRankColumn);
-    if (!engine || !area || !rank)
-        return;
+    const RankTableView* table = ui->tableWidgetDetail;
     const int depth = options->getResultDepth();
-    const QString rankText = rank->text();
+    const QString rankText = textAt(table, row, Column::CurrentRankColumn);
     // "Not in %1", "Update Failed" and an empty cell name no page.
     if (rankText == RankCells::rankText(0, depth) || rankText.toInt() <= 0)
         return;
-    const QStringList parts = area->data(Qt::UserRole).toString().split(QLatin1Char('_'), Qt::SkipEmptyParts);
-    const QUrl page = resultPageForEngine(engine->text(), currentKeywordText, parts.value(0).trimmed(),
+    const QString area = table->model()->index(row, Column::AreaColumn).data(Qt::UserRole).toString();
+    const QStringList parts = area.split(QLatin1Char('_'), Qt::SkipEmptyParts);
+    const QUrl page = resultPageForEngine(textAt(table, row, Column::EngineColumn), currentKeywordText,
+                                          parts.value(0).trimmed(),
                                           parts.isEmpty() ? QString() : parts.constLast().trimmed(), rankText.toInt());
     DesktopOpener::openWebAddress(page);
 }
 
 void MainWindow::showCellHoverHand(int, int column)
 {
-    const bool isLink = column == RankTableWidget::UrlColumn || column == RankTableWidget::CurrentRankColumn;
+    const bool isLink = column == Column::UrlColumn || column == Column::CurrentRankColumn;
     if (!isLink)
         ui->tableWidgetDetail->setCursor(Qt::ArrowCursor);
     else if (showsKeyword(ui->treeWidgetKeyword))
@@ -76,10 +82,10 @@ void MainWindow::showCellHoverHand(int, int column)
 
 void MainWindow::copyToClipboard()
 {
-    const QTableWidgetItem* cell = ui->tableWidgetDetail->currentItem();
-    if (!cell || cell->text().isEmpty())
+    const QString text = ui->tableWidgetDetail->currentIndex().data().toString();
+    if (text.isEmpty())
         return;
     QClipboard* clipboard = QApplication::clipboard();
     clipboard->clear();
-    clipboard->setText(cell->text());
+    clipboard->setText(text);
 }

@@ -4,6 +4,7 @@
 // which profile, group and keyword the current row stands for.
 #include "app/MainWindow.h"
 
+#include "app/KeywordDetailModel.h"
 #include "app/ProfileTreeModel.h"
 #include "app/ProfileTreeView.h"
 #include "app/SummaryTableModel.h"
@@ -81,8 +82,6 @@ void MainWindow::followProfileAboutToBeRemoved(KeywordProject* profile, int)
 {
     if (m_summaryModel->profileUrl() == profile->url())
         forgetShownData();
-    if (m_shownKeyword && m_shownKeyword->projectUrl() == profile->url())
-        forgetShownData();
     // The views follow once the profile has gone (followProfileRemoved).
 }
 
@@ -125,8 +124,8 @@ void MainWindow::followKeywordsRegrouped(KeywordProject*, const QStringList&, co
 void MainWindow::followExtraInfoChanged(KeywordProject* profile, const QString& keyword, const QString& text)
 {
     // The keyword view shows the extra information of its keyword.
-    if (!keyword.isEmpty() && m_shownKeyword && m_shownKeyword->projectUrl() == profile->url() &&
-        m_shownKeyword->name() == keyword)
+    const Keyword* shown = m_detailModel->keyword();
+    if (!keyword.isEmpty() && shown && shown->projectUrl() == profile->url() && shown->name() == keyword)
         ui->lblExtraInfo->setText(text);
 }
 

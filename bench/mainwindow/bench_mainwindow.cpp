@@ -21,7 +21,7 @@
 #include <QLoggingCategory>
 #include <QProgressDialog>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QTableView>
 #include <QToolButton>
 
 #include <benchmark/benchmark.h>
@@ -111,7 +111,7 @@ void BM_SelectKeywordFillsDetailAndChart(benchmark::State& state)
                                    "toolButtonSixMonths", "toolButtonOneYear"};
     makeCurrent(tree(), profileItem()->child(0));
     g_window->findChild<QToolButton*>(QLatin1String(buttons[state.range(0)]))->click();
-    auto* detail = g_window->findChild<QTableWidget*>(QStringLiteral("tableWidgetDetail"));
+    auto* detail = g_window->findChild<QTableView*>(QStringLiteral("tableWidgetDetail"));
     auto* chart = g_window->findChild<ChartView*>();
     int next = 1;
     for (auto _ : state) {
@@ -122,7 +122,7 @@ void BM_SelectKeywordFillsDetailAndChart(benchmark::State& state)
             chart->viewport()->repaint();
         }
     }
-    state.counters["rows"] = double(detail->rowCount());
+    state.counters["rows"] = double(detail->model()->rowCount());
 }
 
 BENCHMARK(BM_SelectProfileFillsSummary)

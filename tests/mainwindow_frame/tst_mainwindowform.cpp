@@ -2,9 +2,10 @@
 // the 88 actions, the 17 menus, the central widgets, the bars, the form's own
 // connections and its translation.
 
+#include "app/KeywordDetailModel.h"
 #include "app/ProfileTreeModel.h"
 #include "app/ProfileTreeView.h"
-#include "app/RankTableWidget.h"
+#include "app/RankTableView.h"
 #include "tests/mainwindow_frame/FormTable.h"
 
 #include "ui_MainWindow.h"
@@ -216,13 +217,15 @@ void TestMainWindowForm::centralWidgets()
     QCOMPARE(f.ui.treeWidgetKeyword->editTriggers(), QAbstractItemView::NoEditTriggers);
     QCOMPARE(f.ui.treeWidgetKeyword->contextMenuPolicy(), Qt::CustomContextMenu);
 
-    QVERIFY(qobject_cast<RankTableWidget*>(f.ui.tableWidgetDetail));
-    QCOMPARE(f.ui.tableWidgetDetail->columnCount(), 9);
-    const QStringList headers = {"Search Engine", "Area",        "Current Rank", "Previous Rank",
-                                 "Day Change",    "Week Change", "Update Time",  "URL"};
+    QVERIFY(qobject_cast<RankTableView*>(f.ui.tableWidgetDetail));
+    // The detail table's header comes with its model.
+    KeywordDetailModel detail(nullptr, nullptr);
+    f.ui.tableWidgetDetail->setModel(&detail);
+    QCOMPARE(f.ui.tableWidgetDetail->horizontalHeader()->count(), 8);
+    const QStringList headers = {"Search Engine", "Area",   "Current Rank", "Previous Rank",
+                                 "Change",        "Best",   "Update Time",  "URL"};
     for (int column = 0; column < headers.size(); ++column)
-        QCOMPARE(f.ui.tableWidgetDetail->horizontalHeaderItem(column)->text(), headers.at(column));
-    QVERIFY(!f.ui.tableWidgetDetail->horizontalHeaderItem(8));
+        QCOMPARE(detail.headerData(column, Qt::Horizontal).toString(), headers.at(column));
     QVERIFY(f.ui.tableWidgetDetail->horizontalHeader()->isHidden());
     QVERIFY(f.ui.tableWidgetDetail->verticalHeader()->isHidden());
     QVERIFY(!f.ui.tableWidgetDetail->tabKeyNavigation());
@@ -351,6 +354,7 @@ void TestMainWindowForm::translatedBeforeSetup()
     FormFixture f;
     // The tree's header asks for its texts whenever it is drawn.
     const QString treeHeader = ProfileTreeModel(nullptr, nullptr).headerData(0, Qt::Horizontal).toString();
+    const QString detailHeader = KeywordDetailModel(nullptr, nullptr).headerData(7, Qt::Horizontal).toString();
     QCoreApplication::removeTranslator(&translator);
     QCOMPARE(f.window.windowTitle(), QStringLiteral("[de] Quorvane"));
     QCOMPARE(f.ui.action_New_Project->text(), QStringLiteral("[de] &New Profile"));
@@ -358,7 +362,7 @@ void TestMainWindowForm::translatedBeforeSetup()
     QCOMPARE(f.ui.menu_File->title(), QStringLiteral("[de] &Profile"));
     QCOMPARE(f.ui.labelProfileCategory->text(), QStringLiteral("[de] Category:"));
     QCOMPARE(treeHeader, QStringLiteral("[de] Profile List"));
-    QCOMPARE(f.ui.tableWidgetDetail->horizontalHeaderItem(7)->text(), QStringLiteral("[de] URL"));
+    QCOMPARE(detailHeader, QStringLiteral("[de] URL"));
     QCOMPARE(f.ui.tabWidget->tabText(0), QStringLiteral("[de] Updating Progress"));
     QCOMPARE(f.ui.toolButtonSevenDays->text(), QStringLiteral("[de] 7d"));
 }

@@ -13,7 +13,7 @@
 #include <QListWidget>
 #include <QProgressDialog>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTextEdit>
 
 using namespace commands;
@@ -497,7 +497,7 @@ void TestProfileCommands::removingAllProfiles()
     QCOMPARE(column(QStringLiteral("SELECT category FROM category ORDER BY 1")), categories);
     QCOMPARE(topLevelRowCount(tree), 0);
     QVERIFY(window->keywordProjects().isEmpty());
-    QCOMPARE(window->findChild<QTableWidget*>(QStringLiteral("tableWidgetDetail"))->rowCount(), 0);
+    QCOMPARE(window->findChild<QTableView*>(QStringLiteral("tableWidgetDetail"))->model()->rowCount(), 0);
 
     // Nothing left: the command does nothing and says nothing.
     trigger(window.get(), "actionRemove_All_Projects");

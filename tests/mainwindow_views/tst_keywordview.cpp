@@ -7,7 +7,8 @@
 #include "ViewsFixture.h"
 
 #include "app/RankCells.h"
-#include "app/RankTableWidget.h"
+#include "app/KeywordDetailModel.h"
+#include "app/RankTableView.h"
 #include "charts/ChartScene.h"
 #include "charts/KeywordLine.h"
 #include "core/checking/ResultPageAddress.h"
@@ -28,17 +29,50 @@ namespace {
 
 const QString legacy = QStringLiteral("legacy.net");
 
-QStringList rowTexts(const QTableWidget* table, int row)
+using Column = KeywordDetailModel::Column;
+
+// What the table shows, read through its model as its cells draw it.
+QModelIndex cellAt(const RankTableView* table, int row, int column)
+{
+    return table->model()->index(row, column);
+}
+
+int rowCountOf(const RankTableView* table)
+{
+    return table->model()->rowCount();
+}
+
+QStringList rowTexts(const RankTableView* table, int row)
 {
     QStringList texts;
-    for (int column = 0; column < table->columnCount(); ++column)
-        texts << (table->item(row, column) ? table->item(row, column)->text() : QString());
+    for (int column = 0; column < table->model()->columnCount(); ++column)
+        texts << cellAt(table, row, column).data().toString();
     return texts;
 }
 
-qint64 iconKey(const QTableWidgetItem* item)
+qint64 iconKey(const QModelIndex& cell)
 {
-    return item->icon().cacheKey();
+    return qvariant_cast<QIcon>(cell.data(Qt::DecorationRole)).cacheKey();
+}
+
+// A cell's colour as a delegate paints it, given as a colour or a brush.
+QColor colourOf(const QModelIndex& cell, int role)
+{
+    const QVariant value = cell.data(role);
+    return value.typeId() == QMetaType::QBrush ? qvariant_cast<QBrush>(value).color() : qvariant_cast<QColor>(value);
+}
+
+// The rows whose cells a spy on dataChanged saw change.
+QList<int> changedRows(const QSignalSpy& changes)
+{
+    QList<int> rows;
+    for (const QList<QVariant>& change : changes) {
+        const int top = change.at(0).toModelIndex().row();
+        const int bottom = change.at(1).toModelIndex().row();
+        for (int row = top; row <= bottom; ++row)
+            rows << row;
+    }
+    return rows;
 }
 
 bool isSelectedStyle(const QToolButton* button)
@@ -73,18 +107,18 @@ private slots:
     void storedResultUpdatesItsRowOnly();
 
 private:
-    RankTableWidget* detail(MainWindow* window)
+    RankTableView* detail(MainWindow* window)
     {
-        return window->findChild<RankTableWidget*>(QStringLiteral("tableWidgetDetail"));
+        return window->findChild<RankTableView*>(QStringLiteral("tableWidgetDetail"));
     }
     ChartScene* chart(MainWindow* window) { return window->findChild<ChartScene*>(); }
     void showKeyword(MainWindow* window, const QStringList& path)
     {
         makeCurrent(treeOf(window), itemAt(treeOf(window), path));
     }
-    void clickCell(RankTableWidget* table, int row, int column)
+    void clickCell(RankTableView* table, int row, int column)
     {
-        const QRect cell = table->visualItemRect(table->item(row, column));
+        const QRect cell = table->visualRect(cellAt(table, row, column));
         QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, cell.center());
     }
 
@@ -114,11 +148,11 @@ void TestKeywordView::keywordShowsChartAndDetailTable()
     auto window = loadedWindow();
     showKeyword(window.get(), {shop, "blue"});
     QVERIFY(window->findChild<QFrame*>(QStringLiteral("graphFrame"))->isVisible());
-    RankTableWidget* table = detail(window.get());
+    RankTableView* table = detail(window.get());
     QVERIFY(table->isVisible());
     QStringList headers;
-    for (int column = 0; column < table->columnCount(); ++column)
-        headers << table->horizontalHeaderItem(column)->text();
+    for (int column = 0; column < table->horizontalHeader()->count(); ++column)
+        headers << table->model()->headerData(column, Qt::Horizontal).toString();
     QCOMPARE(headers, (QStringList{"Search Engine", "Area", "Current Rank", "Previous Rank", "Change", "Best",
                                    "Update Time", "URL"}));
     QVERIFY(table->horizontalHeader()->isVisible());
@@ -133,6 +167,9 @@ void TestKeywordView::keywordShowsChartAndDetailTable()
     QVERIFY(isSelectedStyle(window->findChild<QToolButton*>(QStringLiteral("toolButtonOneMonth"))));
 
     QVERIFY(keepPicture(window.get(), QStringLiteral("keyword-view.png")));
+    // A laptop's screen: the table's columns and the chart share less room.
+    window->resize(1366, 768);
+    QVERIFY(keepPicture(window.get(), QStringLiteral("keyword-view-1366x768.png")));
 }
 
 void TestKeywordView::detailRows_data()
@@ -171,26 +208,27 @@ void TestKeywordView::detailRows()
     QFETCH(QString, changeIcon);
     auto window = loadedWindow();
     showKeyword(window.get(), {shop, keyword});
-    RankTableWidget* table = detail(window.get());
-    QCOMPARE(table->rowCount(), 3);
+    RankTableView* table = detail(window.get());
+    QCOMPARE(rowCountOf(table), 3);
     QCOMPARE(rowTexts(table, row), texts);
-    QCOMPARE(iconKey(table->item(row, RankTableWidget::ChangeColumn)),
+    QCOMPARE(iconKey(cellAt(table, row, Column::ChangeColumn)),
              changeIcon.isEmpty() ? QIcon().cacheKey() : RankCells::icon(changeIcon).cacheKey());
-    QVERIFY(!table->item(row, RankTableWidget::EngineColumn)->icon().isNull());
-    const QTableWidgetItem* area = table->item(row, RankTableWidget::AreaColumn);
-    QCOMPARE(area->toolTip(), texts.at(0) == QLatin1String("Bing") ? QStringLiteral("United Kingdom_English")
-                                                                   : QStringLiteral("USA_English"));
-    QVERIFY(!area->icon().isNull());
-    QCOMPARE(table->item(row, RankTableWidget::UrlColumn)->foreground().color(), QColor(Qt::blue));
-    const QTableWidgetItem* current = table->item(row, RankTableWidget::CurrentRankColumn);
-    QCOMPARE(current->toolTip(), QStringLiteral("Click here to view rank result in browser"));
-    if (current->text() == QLatin1String("Update Failed")) {
-        QCOMPARE(current->background().color(), QColor(Qt::white));
-        QCOMPARE(current->textAlignment(), int(Qt::AlignLeft | Qt::AlignVCenter));
+    QVERIFY(!qvariant_cast<QIcon>(cellAt(table, row, Column::EngineColumn).data(Qt::DecorationRole)).isNull());
+    const QModelIndex area = cellAt(table, row, Column::AreaColumn);
+    QCOMPARE(area.data(Qt::ToolTipRole).toString(), texts.at(0) == QLatin1String("Bing")
+                                                         ? QStringLiteral("United Kingdom_English")
+                                                         : QStringLiteral("USA_English"));
+    QVERIFY(!qvariant_cast<QIcon>(area.data(Qt::DecorationRole)).isNull());
+    QCOMPARE(colourOf(cellAt(table, row, Column::UrlColumn), Qt::ForegroundRole), QColor(Qt::blue));
+    const QModelIndex current = cellAt(table, row, Column::CurrentRankColumn);
+    QCOMPARE(current.data(Qt::ToolTipRole).toString(), QStringLiteral("Click here to view rank result in browser"));
+    if (current.data().toString() == QLatin1String("Update Failed")) {
+        QCOMPARE(colourOf(current, Qt::BackgroundRole), QColor(Qt::white));
+        QCOMPARE(current.data(Qt::TextAlignmentRole).toInt(), int(Qt::AlignLeft | Qt::AlignVCenter));
         QCOMPARE(iconKey(current), RankCells::icon(QStringLiteral(":notice.png")).cacheKey());
     } else {
-        QCOMPARE(current->background().color(), QColor(QStringLiteral("#CDDCEF")));
-        QCOMPARE(current->textAlignment(), int(Qt::AlignCenter));
+        QCOMPARE(colourOf(current, Qt::BackgroundRole), QColor(QStringLiteral("#CDDCEF")));
+        QCOMPARE(current.data(Qt::TextAlignmentRole).toInt(), int(Qt::AlignCenter));
     }
 }
 
@@ -213,9 +251,9 @@ void TestKeywordView::storedLanguageKeysTheLine()
 {
     auto window = loadedWindow();
     showKeyword(window.get(), {legacy, "old"});
-    RankTableWidget* table = detail(window.get());
-    QCOMPARE(table->rowCount(), 1);
-    QCOMPARE(table->item(0, RankTableWidget::AreaColumn)->toolTip(), QStringLiteral("USA_English"));
+    RankTableView* table = detail(window.get());
+    QCOMPARE(rowCountOf(table), 1);
+    QCOMPARE(cellAt(table, 0, Column::AreaColumn).data(Qt::ToolTipRole).toString(), QStringLiteral("USA_English"));
     table->selectRow(0);
     const QList<KeywordLine*> lines = chart(window.get())->getLines();
     QCOMPARE(lines.size(), 1);
@@ -243,11 +281,11 @@ void TestKeywordView::rangeButtons()
     QCOMPARE(scene->getDateRange(), ChartScene::ThreeMonths);
 
     // With a keyword shown the chart follows at once; the table stays.
-    const QTableWidgetItem* before = detail(window.get())->item(0, 0);
+    QSignalSpy tableBuilt(detail(window.get())->model(), &QAbstractItemModel::modelReset);
     sevenDays->click();
     QCOMPARE(scene->getStartDate(), today.addDays(-6));
     QCOMPARE(scene->getDayCount(), 7);
-    QCOMPARE(detail(window.get())->item(0, 0), before);
+    QCOMPARE(tableBuilt.count(), 0);
     QVERIFY(isSelectedStyle(sevenDays) && !isSelectedStyle(threeMonths));
     window->findChild<QToolButton*>(QStringLiteral("toolButtonOneYear"))->click();
     QCOMPARE(scene->getStartDate(), today.addYears(-1));
@@ -264,18 +302,18 @@ void TestKeywordView::linksOpenWebAddressesOnly_data()
                                                    QStringLiteral("USA"), QStringLiteral("English"), 7);
     const QUrl ukPage = ResultPageAddress::forEngine(QStringLiteral("Bing"), QStringLiteral("blue"),
                                                      QStringLiteral("United Kingdom"), QStringLiteral("English"), 25);
-    QTest::newRow("found address") << "blue" << 0 << int(RankTableWidget::UrlColumn)
+    QTest::newRow("found address") << "blue" << 0 << int(Column::UrlColumn)
                                    << QList<QUrl>{QUrl(QStringLiteral("http://shop.com/blue"))};
-    QTest::newRow("https address") << "red" << 2 << int(RankTableWidget::UrlColumn)
+    QTest::newRow("https address") << "red" << 2 << int(Column::UrlColumn)
                                    << QList<QUrl>{QUrl(QStringLiteral("https://shop.com/red"))};
-    QTest::newRow("file address") << "blue" << 1 << int(RankTableWidget::UrlColumn) << QList<QUrl>();
-    QTest::newRow("no address") << "blue" << 2 << int(RankTableWidget::UrlColumn) << QList<QUrl>();
-    QTest::newRow("result page") << "blue" << 0 << int(RankTableWidget::CurrentRankColumn) << QList<QUrl>{page};
+    QTest::newRow("file address") << "blue" << 1 << int(Column::UrlColumn) << QList<QUrl>();
+    QTest::newRow("no address") << "blue" << 2 << int(Column::UrlColumn) << QList<QUrl>();
+    QTest::newRow("result page") << "blue" << 0 << int(Column::CurrentRankColumn) << QList<QUrl>{page};
     QTest::newRow("result page of an area")
-        << "blue" << 1 << int(RankTableWidget::CurrentRankColumn) << QList<QUrl>{ukPage};
-    QTest::newRow("not found") << "red" << 0 << int(RankTableWidget::CurrentRankColumn) << QList<QUrl>();
-    QTest::newRow("failed") << "red" << 1 << int(RankTableWidget::CurrentRankColumn) << QList<QUrl>();
-    QTest::newRow("other column") << "blue" << 0 << int(RankTableWidget::PreviousRankColumn) << QList<QUrl>();
+        << "blue" << 1 << int(Column::CurrentRankColumn) << QList<QUrl>{ukPage};
+    QTest::newRow("not found") << "red" << 0 << int(Column::CurrentRankColumn) << QList<QUrl>();
+    QTest::newRow("failed") << "red" << 1 << int(Column::CurrentRankColumn) << QList<QUrl>();
+    QTest::newRow("other column") << "blue" << 0 << int(Column::PreviousRankColumn) << QList<QUrl>();
 }
 
 void TestKeywordView::linksOpenWebAddressesOnly()
@@ -295,21 +333,21 @@ void TestKeywordView::copyAndHover()
 {
     auto window = loadedWindow();
     showKeyword(window.get(), {shop, "blue"});
-    RankTableWidget* table = detail(window.get());
+    RankTableView* table = detail(window.get());
     QApplication::clipboard()->setText(QStringLiteral("before"));
-    table->setCurrentCell(0, RankTableWidget::UrlColumn);
+    table->setCurrentIndex(cellAt(table, 0, Column::UrlColumn));
     trigger(window.get(), "actionCopyToClipboard");
     QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("http://shop.com/blue"));
     // An empty cell copies nothing.
-    table->setCurrentCell(2, RankTableWidget::UrlColumn);
+    table->setCurrentIndex(cellAt(table, 2, Column::UrlColumn));
     trigger(window.get(), "actionCopyToClipboard");
     QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("http://shop.com/blue"));
 
-    emit table->cellEntered(0, RankTableWidget::UrlColumn);
+    emit table->entered(cellAt(table, 0, Column::UrlColumn));
     QCOMPARE(table->cursor().shape(), Qt::PointingHandCursor);
-    emit table->cellEntered(0, RankTableWidget::BestColumn);
+    emit table->entered(cellAt(table, 0, Column::BestColumn));
     QCOMPARE(table->cursor().shape(), Qt::ArrowCursor);
-    emit table->cellEntered(0, RankTableWidget::CurrentRankColumn);
+    emit table->entered(cellAt(table, 0, Column::CurrentRankColumn));
     QCOMPARE(table->cursor().shape(), Qt::PointingHandCursor);
 }
 
@@ -317,24 +355,24 @@ void TestKeywordView::headerClicksDoNotSortOrSelect()
 {
     auto window = loadedWindow();
     showKeyword(window.get(), {shop, "blue"});
-    RankTableWidget* table = detail(window.get());
+    RankTableView* table = detail(window.get());
     QHeaderView* header = table->horizontalHeader();
     const auto click = [&](int column, Qt::KeyboardModifiers modifiers = {}) {
         QTest::mouseClick(header->viewport(), Qt::LeftButton, modifiers,
                           QPoint(header->sectionViewportPosition(column) + 5, header->height() / 2));
     };
-    click(RankTableWidget::CurrentRankColumn);
-    QVERIFY(table->selectedItems().isEmpty());
+    click(Column::CurrentRankColumn);
+    QVERIFY(table->selectionModel()->selectedIndexes().isEmpty());
     QCOMPARE(rowTexts(table, 0).at(0), QStringLiteral("Google"));
     QCOMPARE(table->sortKeys().size(), 1);
-    click(RankTableWidget::BestColumn, Qt::ControlModifier);
+    click(Column::BestColumn, Qt::ControlModifier);
     QCOMPARE(table->sortKeys().size(), 2);
     QCOMPARE(table->sortKeys().at(1).order, true);
     // Ctrl+click on the last recorded column flips its order.
-    click(RankTableWidget::BestColumn, Qt::ControlModifier);
+    click(Column::BestColumn, Qt::ControlModifier);
     QCOMPARE(table->sortKeys().size(), 2);
     QCOMPARE(table->sortKeys().at(1).order, false);
-    QCOMPARE(table->findSection(RankTableWidget::BestColumn), 1);
+    QCOMPARE(table->findSection(Column::BestColumn), 1);
     QCOMPARE(rowTexts(table, 0).at(0), QStringLiteral("Google"));
 }
 
@@ -343,22 +381,22 @@ void TestKeywordView::noteChangeRefreshesOnce()
     auto window = loadedWindow();
     showKeyword(window.get(), {shop, "red"});
     showKeyword(window.get(), {shop, "blue"});
-    QSignalSpy rows(detail(window.get())->model(), &QAbstractItemModel::rowsInserted);
+    QSignalSpy tableBuilt(detail(window.get())->model(), &QAbstractItemModel::modelReset);
     emit chart(window.get())->noteReactived();
-    QCOMPARE(rows.count(), 3);
+    QCOMPARE(tableBuilt.count(), 1);
+    QCOMPARE(rowCountOf(detail(window.get())), 3);
 }
 
 void TestKeywordView::keywordWithoutResults()
 {
     auto window = loadedWindow();
     showKeyword(window.get(), {lonely, "lonely keyword"});
-    RankTableWidget* table = detail(window.get());
-    QCOMPARE(table->rowCount(), 1);
+    RankTableView* table = detail(window.get());
+    QCOMPARE(rowCountOf(table), 1);
     // Never checked: no rank, no change, and no "Not in 100".
     QCOMPARE(rowTexts(table, 0).mid(0, 5), (QStringList{"Google", "", "-", "-", "-"}));
-    for (int column :
-         {RankTableWidget::CurrentRankColumn, RankTableWidget::PreviousRankColumn, RankTableWidget::ChangeColumn})
-        QCOMPARE(table->item(0, column)->toolTip(), QStringLiteral("Not checked yet"));
+    for (int column : {Column::CurrentRankColumn, Column::PreviousRankColumn, Column::ChangeColumn})
+        QCOMPARE(cellAt(table, 0, column).data(Qt::ToolTipRole).toString(), QStringLiteral("Not checked yet"));
     QCOMPARE(chart(window.get())->getLines().size(), 1);
 }
 
@@ -366,8 +404,9 @@ void TestKeywordView::storedResultUpdatesItsRowOnly()
 {
     auto window = loadedWindow();
     showKeyword(window.get(), {shop, "blue"});
-    RankTableWidget* table = detail(window.get());
-    QTableWidgetItem* otherRow = table->item(1, RankTableWidget::CurrentRankColumn);
+    RankTableView* table = detail(window.get());
+    QSignalSpy changes(table->model(), &QAbstractItemModel::dataChanged);
+    QSignalSpy tableBuilt(table->model(), &QAbstractItemModel::modelReset);
     EngineItem reported;
     reported.proUrl = shop;
     reported.keywordId = QStringLiteral("blue");
@@ -380,7 +419,10 @@ void TestKeywordView::storedResultUpdatesItsRowOnly()
     // The views catch up with stored results a few times a second.
     QTRY_COMPARE_WITH_TIMEOUT(rowTexts(table, 0).mid(2, 4), (QStringList{"1", "9", "8", "1"}), 2000);
     QCOMPARE(rowTexts(table, 0).at(7), QStringLiteral("http://shop.com/blue-new"));
-    QCOMPARE(table->item(1, RankTableWidget::CurrentRankColumn), otherRow);
+    // Only the Google row changed, and the table was not built again.
+    QCOMPARE(changedRows(changes), QList<int>{0});
+    QCOMPARE(tableBuilt.count(), 0);
+    QCOMPARE(rowTexts(table, 1).mid(2, 4), (QStringList{"25", "20", "5", "25"}));
     reported.nupRank = 7;
     reported.nupUrl = QStringLiteral("http://shop.com/blue");
     QVERIFY(window->session()->recordResult(reported));

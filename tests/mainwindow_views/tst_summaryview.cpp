@@ -134,7 +134,7 @@ void TestSummaryView::profileShowsItsSummary()
     QVERIFY(summary.table->isVisible());
     QVERIFY(window->findChild<SummaryInfoBar*>()->isVisible());
     QVERIFY(window->findChild<QFrame*>(QStringLiteral("graphFrame"))->isHidden());
-    QVERIFY(window->findChild<QTableWidget*>(QStringLiteral("tableWidgetDetail"))->isHidden());
+    QVERIFY(window->findChild<QTableView*>(QStringLiteral("tableWidgetDetail"))->isHidden());
     QCOMPARE(summary.headers(), shopHeaders);
     QVERIFY(!summary.model->headerData(googleColumn, Qt::Horizontal, Qt::DecorationRole).value<QIcon>().isNull());
     QVERIFY(summary.model->headerData(2, Qt::Horizontal, Qt::DecorationRole).value<QIcon>().isNull());

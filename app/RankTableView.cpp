@@ -1,22 +1,22 @@
-#include "app/RankTableWidget.h"
+#include "app/RankTableView.h"
 
 #include <QGuiApplication>
 #include <QHeaderView>
 
-RankTableWidget::RankTableWidget(QWidget* parent) : QTableWidget(parent)
+RankTableView::RankTableView(QWidget* parent) : QTableView(parent)
 {
     updateSortOrder();
-    connect(horizontalHeader(), &QHeaderView::sectionClicked, this, &RankTableWidget::onHeaderClicked);
+    connect(horizontalHeader(), &QHeaderView::sectionClicked, this, &RankTableView::onHeaderClicked);
     keepHeaderFromSelecting();
 }
 
-void RankTableWidget::setSortingEnabled(bool enable)
+void RankTableView::setSortingEnabled(bool enable)
 {
-    QTableWidget::setSortingEnabled(enable);
+    QTableView::setSortingEnabled(enable);
     keepHeaderFromSelecting();
 }
 
-void RankTableWidget::keepHeaderFromSelecting()
+void RankTableView::keepHeaderFromSelecting()
 {
     // A header click records a key; it must not select the column as well.
     // The view makes the connection in either form, depending on the path.
@@ -25,16 +25,14 @@ void RankTableWidget::keepHeaderFromSelecting()
     disconnect(horizontalHeader(), &QHeaderView::sectionEntered, this, nullptr);
 }
 
-int RankTableWidget::findSection(int column) const
+int RankTableView::findSection(int column) const
 {
     return m_sortKeys.findSection(column);
 }
 
-void RankTableWidget::sortItems(int, Qt::SortOrder) {}
+void RankTableView::updateSortOrder() {}
 
-void RankTableWidget::updateSortOrder() {}
-
-void RankTableWidget::onHeaderClicked(int column)
+void RankTableView::onHeaderClicked(int column)
 {
     m_sortKeys.recordClick(column, QGuiApplication::keyboardModifiers());
     updateSortOrder();
