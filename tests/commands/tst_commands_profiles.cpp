@@ -214,6 +214,14 @@ QStringList loadedOrder(const ProfileSession& session)
     return lines;
 }
 
+// Profiles, keywords and every result, as the window loads them.
+void loadWhole(ProfileSession& session)
+{
+    session.loadProfiles();
+    while (!session.resultsLoaded())
+        session.loadResultsSlice(50);
+}
+
 QList<QPointer<EngineItem>> itemsOf(const KeywordProject* profile)
 {
     QList<QPointer<EngineItem>> items;
@@ -311,9 +319,7 @@ void TestProfileCommands::loadedProfilesFollowTheCommandInPlace()
     QFETCH(int, moves);
     ProgramOptions::instance()->setSortProfileListBy(profileOrder);
     ProfileSession* session = m_bench.session.get();
-    session->loadProfiles();
-    while (!session->resultsLoaded())
-        session->loadResultsSlice(50);
+    loadWhole(*session);
     QList<QPointer<EngineItem>> kept;
     for (const QString& url : untouched)
         kept.append(itemsOf(session->profileByUrl(url)));
@@ -336,9 +342,7 @@ void TestProfileCommands::loadedProfilesFollowTheCommandInPlace()
     QCOMPARE(session->profileUrls(), profiles);
     ProgramOptions::instance()->setSortProfileListBy(profileOrder);
     ProfileSession fresh(m_bench.store);
-    fresh.loadProfiles();
-    while (!fresh.resultsLoaded())
-        fresh.loadResultsSlice(50);
+    loadWhole(fresh);
     ProgramOptions::instance()->setSortProfileListBy(0);
     QCOMPARE(loadedOrder(*session), loadedOrder(fresh));
     QCOMPARE(reordered.count(), moves);
