@@ -20,6 +20,7 @@
 #include "core/session/ResultWriteQueue.h"
 #include "core/session/ProfileSession.h"
 #include "core/store/SqlDb.h"
+#include "charts/PointNoteCommands.h"
 #include "dialogs/notes/DialogManageNote.h"
 #include "dialogs/summary/KeywordsSummaryTable.h"
 #include "dialogs/summary/SummaryInfoBar.h"
@@ -76,8 +77,6 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), ui(new Ui_MainWin
     ui->progressBarKeyCheck->hide();
 
     createChart();
-    // The chart points' note commands work through the notes manager.
-    DialogManageNote::installPointNoteHandler();
     createSummary();
 
     createToolBarMenus();
@@ -121,6 +120,8 @@ void MainWindow::createCheckService()
 {
     SqlDb* store = SqlDb::instance();
     m_session = new ProfileSession(store, this);
+    // The chart points' note commands work through the notes manager.
+    DialogManageNote::installPointNoteHandler(m_session);
     createProfileTree();
     // Made before the window follows the session: the summary and the
     // detail table drop the objects a change frees before the window's views
@@ -274,6 +275,8 @@ MainWindow::~MainWindow()
     ui->comboBoxProfileCategory->disconnect(this);
     delete ui;
     ui = nullptr;
+    // The chart points' note commands must not reach the session that goes with the window.
+    PointNoteCommands::setHandler(nullptr);
 
     stopCheckService();
 

@@ -346,9 +346,6 @@ private:
     enum class LoadKind { Start, Refresh };
     // The profiles and keywords (no results) from the data file, into the tree.
     void loadProjectsFromDb();
-    // Everything anew after the set or order of stored profiles changed:
-    // profiles, keywords and tree, then every keyword's results.
-    void refreshEngineIndex();
     void startResultsLoad(LoadKind kind);
     void showLoadProgress(int loaded);
     void finishLoading();

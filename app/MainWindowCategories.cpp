@@ -10,7 +10,7 @@
 
 void MainWindow::on_pushButtonManageProfileCategory_clicked()
 {
-    DialogManageProfileCategory dialog(this);
+    DialogManageProfileCategory dialog(m_session, this);
     // The manager stores every change at once and always closes as rejected.
     if (dialog.exec() != QDialog::Rejected)
         return;

@@ -28,7 +28,6 @@ void MainWindow::createCommands()
 
     const ProfileCommands* profiles = &m_commands->profiles();
     connect(profiles, &ProfileCommands::checkRequested, this, &MainWindow::startCheckFor);
-    connect(profiles, &ProfileCommands::profilesReloadRequested, this, &MainWindow::refreshEngineIndex);
     connect(profiles, &ProfileCommands::resultsReloadRequested, this, &MainWindow::refreshDataFromDb);
     connect(profiles, &ProfileCommands::viewsStale, this, &MainWindow::refreshViewsAfterTreeChange);
     connect(profiles, &ProfileCommands::allProfilesAboutToGo, this, &MainWindow::forgetShownData);

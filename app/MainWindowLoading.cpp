@@ -31,13 +31,6 @@ void MainWindow::refreshDataFromDb()
     startResultsLoad(LoadKind::Refresh);
 }
 
-void MainWindow::refreshEngineIndex()
-{
-    // The tree follows the session's profilesReset; the results come next.
-    loadProjectsFromDb();
-    refreshDataFromDb();
-}
-
 void MainWindow::startResultsLoad(LoadKind kind)
 {
     // A load replaces the items a running check reports into: it waits for

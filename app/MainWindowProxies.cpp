@@ -10,8 +10,7 @@
 void MainWindow::on_actionManage_Proxy_triggered()
 {
     {
-        DialogProxyManage dialog(this);
-        dialog.setProfiles(keywordProjects());
+        DialogProxyManage dialog(m_session, this);
         dialog.exec();
     }
     // The manager stores every change as it is made, so the data file has

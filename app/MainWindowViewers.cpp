@@ -23,15 +23,14 @@ void MainWindow::on_action_History_triggered()
 
 void MainWindow::on_action_Profile_Manager_triggered()
 {
-    DialogProfileManager dialog(this);
+    DialogProfileManager dialog(m_session, this);
     dialog.exec();
 }
 
 void MainWindow::on_action_Manage_Note_triggered()
 {
-    DialogManageNote dialog(this);
+    DialogManageNote dialog(m_session, this);
     dialog.setNoteMode(QStringLiteral("Profile"));
-    dialog.setProfileList(m_session->profileUrls());
     // The manager only ever closes with Rejected; the chart shows the notes as they are now.
     if (dialog.exec() == QDialog::Rejected)
         showKeywordsDetail();

@@ -122,6 +122,8 @@ bool Report::beginRun(PdfReport kind)
 
 QStringList Report::groupsOfProfile()
 {
+    // Reports are also written with no window and no session (automatic
+    // reports): what they show is read from the data file.
     const QStringList groups =
         SqlDb::instance()->groupListFromProfile(m_runUrl).split(QLatin1Char('#'), Qt::SkipEmptyParts);
     if (groups.isEmpty()) {

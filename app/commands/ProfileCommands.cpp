@@ -128,7 +128,8 @@ void ProfileCommands::setSearchEngines()
     if (!binding.enginesChanged())
         return;
     // Every keyword's items follow the new keys once loaded again; the tree
-    // keeps its keywords.
+    // keeps its keywords. The one change after which everything is read
+    // again: every loaded item of every profile is replaced.
     if (dialog.isApplyEnginesSettingsToAllProfiles()) {
         emit resultsReloadRequested();
         return;
@@ -176,8 +177,8 @@ void ProfileCommands::renameProfile()
     }
     ModalSeam::information(m_parent, tr("Rename Finished"), tr("Rename finished, Quorvane will reload the data!"),
                            QMessageBox::Ok);
-    // The profile order may follow the addresses.
-    emit profilesReloadRequested();
+    // The session renamed what is loaded; the profile order may follow the addresses.
+    m_session->followStoredOrder();
 }
 
 // --- Copies, keywords for several profiles, order ---
@@ -189,12 +190,10 @@ void ProfileCommands::duplicateProfiles()
     DialogDuplicateProfile dialog(m_session, m_parent);
     if (dialog.exec() != QDialog::Accepted || m_guard->refusedChangeWhileChecking())
         return;
-    if (!m_session->duplicateProfiles(dialog.profilesList(), dialog.keywordList(), dialog.engineList())) {
+    // The session adds the new profiles in their places; the views follow it.
+    if (!m_session->duplicateProfiles(dialog.profilesList(), dialog.keywordList(), dialog.engineList()))
         ModalSeam::warning(m_parent, tr("Duplicate Profiles"),
                            tr("Quorvane could not store the new profiles, so none was added."), QMessageBox::Ok);
-        return;
-    }
-    emit profilesReloadRequested();
 }
 
 void ProfileCommands::addKeywordsToProfiles()
@@ -204,12 +203,10 @@ void ProfileCommands::addKeywordsToProfiles()
     DialogAddToMultipleProfiles dialog(m_session, m_parent);
     if (dialog.exec() != QDialog::Accepted || m_guard->refusedChangeWhileChecking())
         return;
-    if (!m_session->addKeywordsToProfiles(dialog.keywordsList(), dialog.profilesList())) {
+    // The session reads each profile given again; the views follow it.
+    if (!m_session->addKeywordsToProfiles(dialog.keywordsList(), dialog.profilesList()))
         ModalSeam::warning(m_parent, tr("Add Keywords to Multiple Profiles"),
                            tr("Quorvane could not store the keywords, so none was added."), QMessageBox::Ok);
-        return;
-    }
-    emit profilesReloadRequested();
 }
 
 void ProfileCommands::reorderProfilesAndKeywords()
@@ -233,7 +230,7 @@ void ProfileCommands::reorderProfilesAndKeywords()
     // Any other profile order leaves the tree as it is; the positions count
     // once the user chooses the customised order.
     if (m_options->getSortProfileListBy() == kCustomisedOrder)
-        emit profilesReloadRequested();
+        m_session->followStoredOrder();
 }
 
 // --- Removing ---

@@ -41,8 +41,6 @@ public:
 signals:
     // A check of these items for the profile at row (-1: all profiles).
     void checkRequested(const QList<EngineItem*>& items, int row);
-    // The profiles and their results are to be read anew from the data file.
-    void profilesReloadRequested();
     // Every keyword's results are to be read anew (the profiles stay).
     void resultsReloadRequested();
     // The summary and the keyword view are to be built anew.

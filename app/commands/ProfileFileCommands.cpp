@@ -23,7 +23,7 @@ void ProfileFileCommands::exportDataFile()
                               "keywords, and rankings. The file could be easily imported to another Quorvane for "
                               "demonstration purposes."),
                            QMessageBox::Ok);
-    DialogExportProfileData dialog(m_parent);
+    DialogExportProfileData dialog(m_session, m_parent);
     dialog.exec();
 }
 
@@ -92,10 +92,9 @@ void ProfileFileCommands::exportListFile()
                                                     tr("CSV File (*.csv)"));
     if (path.isEmpty())
         return;
-    SqlDb* store = m_session->store();
     QList<QPair<QString, QStringList>> profiles;
-    for (const QString& url : store->profilesList())
-        profiles.append({url, store->keywordsForProfile(url)});
+    for (const QString& url : m_session->profileUrls())
+        profiles.append({url, m_session->keywordNames(url)});
     const QByteArray bytes = ProfileListFile::write(profiles);
     // Replaces an earlier file only once the new one is complete.
     SafeFileWriter file(path);
@@ -152,10 +151,9 @@ void ProfileFileCommands::importListFile()
                                 QMessageBox::Ok);
             return;
         }
-        // The new profiles join the loaded ones at the end, each result with
-        // its positions; nothing else is loaded again. The tree follows.
-        for (const QString& url : job->writtenProfiles())
-            m_session->adoptStoredProfile(url);
+        // The batch has added the new profiles to the loaded ones at the
+        // end, each result with its positions; nothing else is loaded again.
+        // The tree follows.
         if (m_session->profileCount() > 0)
             m_selection->showProfile(m_session->profileCount() - 1);
     });

@@ -14,6 +14,7 @@
 #include "core/model/KeywordProject.h"
 #include "core/options/ProgramOptions.h"
 #include "core/store/OwnedObjects.h"
+#include "core/session/ProfileSession.h"
 #include "core/store/SqlDb.h"
 #include "dialogs/history/DialogDetail.h"
 #include "dialogs/overview/DialogProfileManager.h"
@@ -140,8 +141,10 @@ void BM_HistoryOfWholeProfile(benchmark::State& state)
 // keywords, with the average chart over the default range (one month).
 void BM_OpenOverview(benchmark::State& state)
 {
+    ProfileSession session(SqlDb::instance());
+    session.loadProfiles();
     for (auto _ : state) {
-        auto window = std::make_unique<DialogProfileManager>();
+        auto window = std::make_unique<DialogProfileManager>(&session);
         waitUntil([] { return true; });
         window->repaint();
         state.PauseTiming();
@@ -154,7 +157,9 @@ void BM_OpenOverview(benchmark::State& state)
 // rank band.
 void BM_OverviewRankBands(benchmark::State& state)
 {
-    auto window = std::make_unique<DialogProfileManager>();
+    ProfileSession session(SqlDb::instance());
+    session.loadProfiles();
+    auto window = std::make_unique<DialogProfileManager>(&session);
     int listed = 0;
     for (auto _ : state) {
         window->showKeywordsByRankRange(SyntheticDataFile::profileUrl(0), layout().engineKeys.at(0),

@@ -405,6 +405,47 @@ void ProfileSession::reorderProfiles(const QStringList& urls)
     emit profilesReordered();
 }
 
+void ProfileSession::followStoredOrder()
+{
+    QStringList urls = m_store->profilesList();
+    // A profile listed twice is loaded once, at its first place.
+    urls.removeDuplicates();
+    if (urls != profileUrls())
+        reorderProfiles(urls);
+    // One read of every keyword's name in the loaders' order.
+    QHash<QString, QStringList> keywordOrders;
+    const QList<QPair<QString, QString>> keys = m_store->keywordKeysInOrder();
+    for (const QPair<QString, QString>& key : keys)
+        keywordOrders[key.first].append(key.second);
+    for (KeywordProject* profile : std::as_const(m_profiles)) {
+        if (reorderKeywords(profile, keywordOrders.value(profile->url())))
+            emit profileReloaded(profile);
+    }
+}
+
+bool ProfileSession::reorderKeywords(KeywordProject* profile, const QStringList& names)
+{
+    const QList<Keyword*> keywords = profile->keywords();
+    QHash<QString, Keyword*> byName;
+    for (Keyword* keyword : keywords)
+        byName.insert(keyword->name(), keyword);
+    QList<Keyword*> ordered;
+    ordered.reserve(keywords.size());
+    for (const QString& name : names) {
+        if (Keyword* keyword = byName.take(name))
+            ordered.append(keyword);
+    }
+    for (Keyword* keyword : keywords) {
+        if (byName.contains(keyword->name()))
+            ordered.append(keyword);
+    }
+    if (ordered == keywords)
+        return false;
+    profile->setKeywordsForNewProject(ordered);
+    refreshKeywordPositions(profile);
+    return true;
+}
+
 bool ProfileSession::addGroup(const QString& url, const QString& group)
 {
     KeywordProject* profile = profileByUrl(url);
@@ -604,6 +645,7 @@ bool ProfileSession::duplicateProfiles(const QStringList& newUrls, const QString
         return false;
     for (const QString& url : std::as_const(added))
         adoptStoredProfile(url);
+    followStoredOrder();
     return true;
 }
 

@@ -107,6 +107,13 @@ public:
     bool renameProfile(const QString& oldUrl, const QString& newUrl);
     // New order of the loaded profiles, as addresses; unknown ones ignored.
     void reorderProfiles(const QStringList& urls);
+    // Puts the loaded profiles, and each profile's keywords, in the order a
+    // new load would give them now (after a change of the profile-order
+    // option's key: new profiles, a new address, stored places). Only the
+    // two orders are read from the store; the loaded objects stay.
+    // profilesReordered when the profiles moved, profileReloaded for each
+    // profile whose keywords moved.
+    void followStoredOrder();
 
     // Keyword groups of a loaded profile. The store refuses a name that is
     // empty or holds "#" (SqlDb::isValidGroupName).
@@ -134,7 +141,8 @@ public:
     // The customised order: each profile's place, and for the profiles
     // given keyword lists each keyword's place, counted from 0, all or none.
     // The loaded lists keep their order: they follow it from the next load
-    // when the profile-order option asks for the customised order.
+    // or followStoredOrder() when the profile-order option asks for the
+    // customised order.
     bool storeCustomOrder(const QStringList& urls, const QHash<QString, QStringList>& keywordOrders);
 
     // A new profile: for each keyword one empty result row per engine key,
@@ -145,7 +153,8 @@ public:
     KeywordProject* addNewProfile(const QString& url, const QStringList& keywords, const QStringList& engineKeys);
     // New profiles with the same keywords and engine keys, in one
     // transaction; addresses are trimmed, empty ones and profiles passed
-    // over. Each new one joins the lists at the end (profileAdded each).
+    // over. Each new one joins the lists (profileAdded each, at the end),
+    // then takes its place in the profile order (followStoredOrder()).
     bool duplicateProfiles(const QStringList& newUrls, const QStringList& keywords, const QStringList& engineKeys);
     // The keywords for every profile given, each with an empty result row
     // per engine key of its profile, in one transaction; names a profile has
@@ -210,8 +219,9 @@ signals:
     void profileRemoved(const QString& url);
     void profileRenamed(const QString& oldUrl, const QString& newUrl);
     void profilesReordered();
-    // Keywords were added, removed or moved between groups; the profile's
-    // keyword objects may be new ones (emitted after the old were freed).
+    // Keywords were added, removed, moved between groups or put in another
+    // order; the profile's keyword objects may be new ones (emitted after the
+    // old were freed).
     void profileReloaded(KeywordProject* profile);
     // A check result was stored into this loaded item.
     void resultStored(EngineItem* item);
@@ -238,8 +248,11 @@ private:
     void rebuildItemIndex() const;
     // The items' profile positions after a removal or a new order.
     void refreshPositions();
-    // The items' keyword positions after keywords of the profile went.
+    // The items' keyword positions after keywords of the profile went or moved.
     static void refreshKeywordPositions(const KeywordProject* profile);
+    // Puts the profile's keywords in the order of the names; keywords the
+    // names leave out keep their order at the end. False when none moved.
+    static bool reorderKeywords(KeywordProject* profile, const QStringList& names);
     // A keyword made here, with an empty result per key (not yet stored).
     static Keyword* newKeyword(const QString& url, const QString& name, const QStringList& engineKeys, int profileRow,
                                int keywordRow);

@@ -1,6 +1,7 @@
 #include "dialogs/categories/DialogManageProfileCategory.h"
 
 #include "core/session/CategoryService.h"
+#include "core/session/ProfileSession.h"
 #include "core/store/SqlDb.h"
 #include "gui/ModalSeam.h"
 
@@ -30,8 +31,8 @@ void fillTable(QTableWidget* table, const QStringList& headers, const QList<QStr
 
 } // namespace
 
-DialogManageProfileCategory::DialogManageProfileCategory(QWidget* parent)
-    : QDialog(parent), ui(std::make_unique<Ui_DialogManageProfileCategory>())
+DialogManageProfileCategory::DialogManageProfileCategory(ProfileSession* session, QWidget* parent)
+    : QDialog(parent), ui(std::make_unique<Ui_DialogManageProfileCategory>()), m_session(session)
 {
     ui->setupUi(this);
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
@@ -48,7 +49,7 @@ void DialogManageProfileCategory::loadProfileList()
 {
     SqlDb* store = SqlDb::instance();
     QList<QStringList> rows;
-    for (const QString& url : store->profilesList())
+    for (const QString& url : m_session->profileUrls())
         rows.append({url, store->categoryOfProfile(url)});
     fillTable(ui->tableWidgetProfileList, {tr("Profile"), tr("Category")}, rows);
 }

@@ -5,6 +5,7 @@
 
 #include <memory>
 
+class ProfileSession;
 class QTableWidget;
 class Ui_DialogManageProfileCategory;
 
@@ -19,7 +20,8 @@ class DialogManageProfileCategory : public QDialog
     Q_OBJECT
 
 public:
-    explicit DialogManageProfileCategory(QWidget* parent = nullptr);
+    // Lists the session's profiles.
+    explicit DialogManageProfileCategory(ProfileSession* session, QWidget* parent = nullptr);
     ~DialogManageProfileCategory() override;
 
 private slots:
@@ -39,4 +41,5 @@ private:
     void setCategoryForSelectedProfiles(const QString& category);
 
     std::unique_ptr<Ui_DialogManageProfileCategory> ui;
+    ProfileSession* m_session;
 };

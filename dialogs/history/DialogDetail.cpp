@@ -110,6 +110,7 @@ void DialogDetail::fillProfilesInfoToUi()
     ui->treeWidget->clear();
     QTableWidget* table = ui->tableWidgetProfilesInfo;
     table->setRowCount(0);
+    // The data file's keywords: the history also shows profiles nothing has loaded.
     SqlDb* store = SqlDb::instance();
     for (const QString& address : std::as_const(profiles)) {
         QStringList keywords = store->keywordsForProfile(address);

@@ -2,6 +2,7 @@
 
 #include "core/ProgramClock.h"
 #include "core/session/ProfileNoteService.h"
+#include "core/session/ProfileSession.h"
 #include "core/store/SqlDb.h"
 #include "dialogs/calendar/MyCalendar.h"
 #include "dialogs/notes/DialogAddNodeNote.h"
@@ -16,7 +17,8 @@ const QString kDayFormat = QStringLiteral("yyyy-MM-dd");
 
 } // namespace
 
-DialogManageNote::DialogManageNote(QWidget* parent) : QDialog(parent), ui(new Ui_DialogManageNote)
+DialogManageNote::DialogManageNote(ProfileSession* session, QWidget* parent)
+    : QDialog(parent), ui(new Ui_DialogManageNote), m_session(session)
 {
     ui->setupUi(this);
     ui->splitter->setStretchFactor(0, 1);
@@ -35,7 +37,7 @@ DialogManageNote::DialogManageNote(QWidget* parent) : QDialog(parent), ui(new Ui
     connect(ui->radioButtonKeywordMode, &QRadioButton::toggled, this, &DialogManageNote::fillKeywordsForProfile);
 
     slotSwitchProfileSelection(ui->comboBoxProfile->currentText());
-    profileList = SqlDb::instance()->profilesList();
+    profileList = m_session->profileUrls();
     ui->comboBoxProfile->addItems(profileList);
 }
 
@@ -177,14 +179,14 @@ void DialogManageNote::showProfileDay(const QString& profile)
                 return;
             // The day's result-row notes become its note (written only when
             // the day has no note row yet).
-            ProfileNoteService::of(SqlDb::instance())->add(profile, day, resultNotes);
+            m_session->notes()->add(profile, day, resultNotes);
             ui->textEditNoteContent->setPlainText(resultNotes);
         });
 }
 
 void DialogManageNote::fillKeywordsForProfile()
 {
-    QStringList keywords = SqlDb::instance()->keywordsForProfile(selectedProfile());
+    QStringList keywords = m_session->keywordNames(selectedProfile());
     keywords.sort();
     ui->listWidgetKeywordList->clear();
     ui->listWidgetKeywordList->addItems(keywords);
@@ -193,7 +195,7 @@ void DialogManageNote::fillKeywordsForProfile()
 void DialogManageNote::listKeywordsOf(const QString& profile)
 {
     ui->listWidgetKeywordList->clear();
-    ui->listWidgetKeywordList->addItems(SqlDb::instance()->keywordsForProfile(profile));
+    ui->listWidgetKeywordList->addItems(m_session->keywordNames(profile));
     if (ui->listWidgetKeywordList->count() > 0)
         ui->listWidgetKeywordList->setCurrentRow(0);
 }
@@ -283,10 +285,10 @@ void DialogManageNote::on_toolButtonRemoveProfileNote_clicked()
     removeNote();
 }
 
-bool DialogManageNote::runPointNoteCommand(PointNoteCommands::Command command, const QString& profileUrl,
-                                           const QDate& day)
+bool DialogManageNote::runPointNoteCommand(ProfileSession* session, PointNoteCommands::Command command,
+                                           const QString& profileUrl, const QDate& day)
 {
-    DialogManageNote manager(nullptr);
+    DialogManageNote manager(session, nullptr);
     manager.setNoteMode(QStringLiteral("Profile"));
     manager.setCurrentProfile(profileUrl);
     manager.setNoteDate(day);
@@ -307,7 +309,9 @@ bool DialogManageNote::runPointNoteCommand(PointNoteCommands::Command command, c
     return written;
 }
 
-void DialogManageNote::installPointNoteHandler()
+void DialogManageNote::installPointNoteHandler(ProfileSession* session)
 {
-    PointNoteCommands::setHandler(&DialogManageNote::runPointNoteCommand);
+    PointNoteCommands::setHandler([session](PointNoteCommands::Command command, const QString& url, const QDate& day) {
+        return runPointNoteCommand(session, command, url, day);
+    });
 }

@@ -11,6 +11,7 @@
 
 #include <functional>
 
+class ProfileSession;
 class QEvent;
 class Ui_DialogManageNote;
 
@@ -29,7 +30,8 @@ class DialogManageNote : public QDialog
     Q_OBJECT
 
 public:
-    explicit DialogManageNote(QWidget* parent = nullptr);
+    // Lists the session's profiles and their keywords.
+    explicit DialogManageNote(ProfileSession* session, QWidget* parent = nullptr);
     ~DialogManageNote() override;
 
     // "Profile" shows the description; anything else the keyword list.
@@ -55,9 +57,10 @@ public:
     // What a chart point's note command runs: the flow for the point's
     // profile and day in a manager of its own, which then stays open until
     // the user closes it. True when the note table was written.
-    static bool runPointNoteCommand(PointNoteCommands::Command command, const QString& profileUrl, const QDate& day);
-    // Makes the chart points use the manager from now on.
-    static void installPointNoteHandler();
+    static bool runPointNoteCommand(ProfileSession* session, PointNoteCommands::Command command,
+                                    const QString& profileUrl, const QDate& day);
+    // Makes the chart points use the manager, over the session, from now on.
+    static void installPointNoteHandler(ProfileSession* session);
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -91,6 +94,7 @@ private:
     static bool askInNoteEditor(QWidget* parent, const PointNoteCommands::NoteQuestion& question, QString* content);
 
     Ui_DialogManageNote* ui;
+    ProfileSession* m_session;
     QStringList profileList;
     // Every day shown asks anew; an answer for an earlier one is dropped.
     int m_dayRequest = 0;

@@ -33,6 +33,8 @@ DialogReorderManager::DialogReorderManager(QWidget* parent)
     ui->splitter->setStretchFactor(1, 2);
     ui->labelSortNote->setVisible(ProgramOptions::instance()->getSortProfileListBy() != kCustomisedOrder);
 
+    // The stored customised order it edits, not the loaded one: that one
+    // follows whatever profile order the option chooses.
     SqlDb* store = SqlDb::instance();
     const QStringList profiles = store->profilesList();
     ui->listWidgetProfilesList->addItems(profiles);

@@ -5,6 +5,7 @@
 #include "core/ProgramClock.h"
 #include "core/catalog/EngineImages.h"
 #include "core/options/ProgramOptions.h"
+#include "core/session/ProfileSession.h"
 #include "core/store/EngineKeyParts.h"
 #include "core/store/SqlDb.h"
 #include "charts/ChartRanges.h"
@@ -54,7 +55,8 @@ const RankBand& bandSpec(int band)
 
 } // namespace
 
-DialogProfileManager::DialogProfileManager(QWidget* parent) : QDialog(parent), ui(new Ui_DialogProfileManager)
+DialogProfileManager::DialogProfileManager(ProfileSession* session, QWidget* parent)
+    : QDialog(parent), ui(new Ui_DialogProfileManager), m_session(session)
 {
     ui->setupUi(this);
     // Buttons of commands the overview does not offer.
@@ -130,7 +132,7 @@ void DialogProfileManager::loadProfiles()
 {
     auto* root = new QTreeWidgetItem(ui->treeWidgetProfiles, {tr("All Profiles")});
     root->setBackground(0, QBrush(QColor(QStringLiteral("#DDEAFB"))));
-    for (const QString& url : SqlDb::instance()->profilesList())
+    for (const QString& url : m_session->profileUrls())
         new QTreeWidgetItem(root, {url});
     ui->treeWidgetProfiles->expandAll();
 }
@@ -171,7 +173,7 @@ void DialogProfileManager::changeProfileInfo()
         const QString url = profile->text(0);
         ui->labelCreateDate->show();
         ui->labelCreateDate->setText(tr("Create date: %1").arg(store->createDateForProfile(url)));
-        ui->labelKeywordsCount->setText(tr("Keywords count: %1").arg(store->keywordsStringListInProfile(url).size()));
+        ui->labelKeywordsCount->setText(tr("Keywords count: %1").arg(m_session->keywordNames(url).size()));
         const QDate start = startDateForRange(dateRange);
         // The scene keeps its range and bottom rank; the averages go to 100.
         chartScene->clear();

@@ -6,6 +6,7 @@
 
 class ChartScene;
 class ChartView;
+class ProfileSession;
 class QTableView;
 class QTreeWidgetItem;
 class Ui_DialogProfileManager;
@@ -23,7 +24,8 @@ class DialogProfileManager : public QDialog
 public:
     enum DateRange { SevenDays = 0, OneMonth = 1, ThreeMonths = 2, SixMonths = 3, OneYear = 4 };
 
-    explicit DialogProfileManager(QWidget* parent = nullptr);
+    // Lists the session's profiles.
+    explicit DialogProfileManager(ProfileSession* session, QWidget* parent = nullptr);
     ~DialogProfileManager() override;
 
     // The untranslated name of a rank band (1 to 4) that ends its tab title
@@ -60,6 +62,7 @@ private:
     void fillBand(int band, const QString& proUrl, const QString& engineKey, const QDate& date);
 
     Ui_DialogProfileManager* ui;
+    ProfileSession* m_session;
     DateRange dateRange = OneMonth;
     ChartView* chartView = nullptr;
     ChartScene* chartScene = nullptr;

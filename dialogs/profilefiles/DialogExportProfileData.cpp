@@ -2,6 +2,7 @@
 
 #include "core/ProgramClock.h"
 #include "core/options/ProgramOptions.h"
+#include "core/session/ProfileSession.h"
 #include "core/store/SqlDb.h"
 #include "dialogs/profilefiles/ProfileDataExportJob.h"
 #include "gui/ModalSeam.h"
@@ -51,7 +52,7 @@ int rowsInRange(const QString& url, const QString& from, const QString& to)
 
 } // namespace
 
-DialogExportProfileData::DialogExportProfileData(QWidget* parent)
+DialogExportProfileData::DialogExportProfileData(ProfileSession* session, QWidget* parent)
     : QDialog(parent), ui(std::make_unique<Ui_DialogExportProfileData>())
 {
     ui->setupUi(this);
@@ -65,7 +66,7 @@ DialogExportProfileData::DialogExportProfileData(QWidget* parent)
     connect(ui->dateEditEndDate, &QDateEdit::dateChanged, this, &DialogExportProfileData::setStartDateValue);
     connect(ui->checkBoxExportAllProfileData, &QCheckBox::toggled, this,
             &DialogExportProfileData::slotSwitchSetDataRange);
-    ui->comboBoxProfile->addItems(SqlDb::instance()->profilesList());
+    ui->comboBoxProfile->addItems(session->profileUrls());
     ui->lineEditExportTo->setText(ProgramOptions::instance()->getAutoExportLocation());
 }
 

@@ -8,6 +8,7 @@
 #include <memory>
 
 class ProfileDataExportJob;
+class ProfileSession;
 class Ui_DialogExportProfileData;
 
 // Writes one profile, or every profile, into a profile data file (".pd")
@@ -21,7 +22,8 @@ class DialogExportProfileData : public QDialog
     Q_OBJECT
 
 public:
-    explicit DialogExportProfileData(QWidget* parent = nullptr);
+    // Offers the session's profiles.
+    explicit DialogExportProfileData(ProfileSession* session, QWidget* parent = nullptr);
     ~DialogExportProfileData() override;
 
     // The line end of the file: carriage return and line feed.

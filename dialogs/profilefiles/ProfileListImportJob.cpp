@@ -43,7 +43,6 @@ bool ProfileListImportJob::runStep()
     if (ok && m_next < m_profiles.size())
         return true;
     m_isWritten = m_batch->finish(ok);
-    m_written = m_batch->added();
     return false;
 }
 
@@ -52,5 +51,4 @@ void ProfileListImportJob::cancelWork()
     m_isCancelled = true;
     // Rolls back.
     m_batch.reset();
-    m_written.clear();
 }

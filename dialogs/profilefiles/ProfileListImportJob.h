@@ -29,8 +29,6 @@ public:
     // session's lists.
     bool isWritten() const { return m_isWritten; }
     bool isCancelled() const { return m_isCancelled; }
-    // Their addresses, in list order.
-    QStringList writtenProfiles() const { return m_written; }
 
 protected:
     bool runStep() override;
@@ -42,7 +40,6 @@ private:
     QStringList m_engineKeys;
     std::unique_ptr<NewProfilesBatch> m_batch;
     qsizetype m_next = 0;
-    QStringList m_written;
     bool m_isWritten = false;
     bool m_isCancelled = false;
 };

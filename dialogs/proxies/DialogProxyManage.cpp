@@ -4,6 +4,7 @@
 #include "core/model/Keyword.h"
 #include "core/model/KeywordProject.h"
 #include "core/model/ProxyItem.h"
+#include "core/session/ProfileSession.h"
 #include "core/session/ProxyService.h"
 #include "core/store/EngineKeyParts.h"
 #include "core/store/OwnedObjects.h"
@@ -43,7 +44,8 @@ void addProxyRow(QTreeWidget* list, const ProxyItem& proxy)
 
 } // namespace
 
-DialogProxyManage::DialogProxyManage(QWidget* parent) : QDialog(parent), m_ui(new Ui_DialogProxyManage)
+DialogProxyManage::DialogProxyManage(ProfileSession* session, QWidget* parent)
+    : QDialog(parent), m_ui(new Ui_DialogProxyManage), m_session(session)
 {
     m_ui->setupUi(this);
     // There is no proxy status check: its row stays hidden.
@@ -54,10 +56,11 @@ DialogProxyManage::DialogProxyManage(QWidget* parent) : QDialog(parent), m_ui(ne
     m_ui->treeWidgetProxiesList->sortByColumn(AddressColumn, Qt::AscendingOrder);
     loadProxies();
     fillProxyAreaList();
-    // Connected before setProfiles fills the box, so that the first profile's
+    // Connected before the box is filled, so that the first profile's
     // variants are listed as soon as it is added.
     connect(m_ui->comboBoxProfileList, &QComboBox::currentTextChanged, this,
             &DialogProxyManage::slotSwitchProfileEngines);
+    loadProfileList();
 }
 
 DialogProxyManage::~DialogProxyManage()
@@ -65,18 +68,9 @@ DialogProxyManage::~DialogProxyManage()
     delete m_ui;
 }
 
-void DialogProxyManage::setProfiles(QList<KeywordProject*> profiles)
-{
-    m_profiles = std::move(profiles);
-    loadProfileList();
-}
-
 void DialogProxyManage::loadProfileList()
 {
-    for (const KeywordProject* profile : std::as_const(m_profiles)) {
-        if (profile)
-            m_ui->comboBoxProfileList->addItem(profile->url());
-    }
+    m_ui->comboBoxProfileList->addItems(m_session->profileUrls());
 }
 
 void DialogProxyManage::loadProxies()
@@ -233,9 +227,8 @@ void DialogProxyManage::slotSwitchProfileEngines(const QString& address)
     QTreeWidget* engines = m_ui->treeWidgetEngines;
     engines->clear();
     const OwnedObjects<ProxyItem> proxies(SqlDb::instance()->loadProxies());
-    for (const KeywordProject* profile : std::as_const(m_profiles)) {
-        if (!profile || profile->url() != address || profile->keywords().isEmpty())
-            continue;
+    const KeywordProject* profile = m_session->profileByUrl(address);
+    if (profile && !profile->keywords().isEmpty()) {
         // The variants of the first keyword stand for the profile's.
         const Keyword* first = profile->keywords().constFirst();
         for (const QString& key : first->fullEnginesList()) {
@@ -338,7 +331,7 @@ void DialogProxyManage::on_pushButtonSetProxyAreaForAll_clicked()
         return;
     SqlDb* store = SqlDb::instance();
     QStringList entries;
-    for (const QString& url : store->profilesList()) {
+    for (const QString& url : m_session->profileUrls()) {
         for (const QString& key : store->fullEngineListByProject(url))
             entries.append(ProxyAreaValue::entry(url, key));
     }

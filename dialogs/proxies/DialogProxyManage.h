@@ -4,7 +4,7 @@
 #include <QList>
 #include <QString>
 
-class KeywordProject;
+class ProfileSession;
 class ProxyListFile;
 class QEvent;
 class QTreeWidgetItem;
@@ -20,11 +20,10 @@ class DialogProxyManage : public QDialog
     Q_OBJECT
 
 public:
-    explicit DialogProxyManage(QWidget* parent);
+    // The area tab lists the session's profiles and binds their variants.
+    DialogProxyManage(ProfileSession* session, QWidget* parent);
     ~DialogProxyManage() override;
 
-    // The profiles stay the caller's; the window only reads them.
-    void setProfiles(QList<KeywordProject*> profiles);
     void loadProxies();
     void fillProxyAreaList();
     void loadProfileList();
@@ -83,5 +82,5 @@ private:
     bool moveEntry(const QString& entry, const QString& fromArea, const QString& toArea);
 
     Ui_DialogProxyManage* m_ui;
-    QList<KeywordProject*> m_profiles;
+    ProfileSession* m_session;
 };

@@ -1,13 +1,20 @@
 // The commands on whole profiles without a window: removing one or every
-// profile, a new address, and a profile built elsewhere; each asks what the
-// user sees in the window, writes through the session and says what the
-// views must do next.
+// profile, a new address, copies, keywords for several profiles, the
+// customised order and a profile built elsewhere; each asks what the user
+// sees in the window, writes through the session and leaves it as a new load
+// of the data file would, without reading what it has loaded again.
 
 #include "tests/commands/CommandBench.h"
 
 #include "app/commands/ProfileCommands.h"
+#include "tests/mainwindow_groups/GroupsFixture.h"
 
+#include <QComboBox>
+#include <QListWidget>
+#include <QPointer>
+#include <QPushButton>
 #include <QSignalSpy>
+#include <QTextEdit>
 
 using namespace commandtests;
 
@@ -27,8 +34,12 @@ private slots:
     void renaming_data();
     void renaming();
     void builtProfileIsStoredUnlessACheckRuns();
+    void loadedProfilesFollowTheCommandInPlace_data();
+    void loadedProfilesFollowTheCommandInPlace();
 
 private:
+    // Runs the command of the row as a user does, in its dialog or boxes.
+    void run(const QString& command);
     QStringList storedProfiles() const
     {
         return m_bench.column(QStringLiteral("SELECT pro_url FROM projects ORDER BY pro_url"));
@@ -151,7 +162,7 @@ void TestProfileCommands::renaming()
     QFETCH(QStringList, titles);
     QFETCH(QStringList, stored);
     m_bench.selection->pointAtKeyword(0, blue);
-    QSignalSpy reload(m_commands.get(), &ProfileCommands::profilesReloadRequested);
+    QSignalSpy reset(m_bench.session.get(), &ProfileSession::profilesReset);
     ModalSeam::queueAnswer(confirm);
     if (!typed.isNull()) {
         ModalSeam::queueAnswer(typed);
@@ -163,7 +174,8 @@ void TestProfileCommands::renaming()
              QStringLiteral("Are you sure you want to rename the profile <b>widgets-shop.com</b>?<br>(Note: This will "
                             "reset all proxy assigned area.)"));
     QCOMPARE(storedProfiles(), stored);
-    QCOMPARE(reload.count(), titles.contains(QStringLiteral("Rename Finished")) ? 1 : 0);
+    QCOMPARE(m_bench.session->profileUrls(), QStringList({stored.constLast(), stored.constFirst()}));
+    QCOMPARE(reset.count(), 0);
 }
 
 void TestProfileCommands::builtProfileIsStoredUnlessACheckRuns()
@@ -180,6 +192,162 @@ void TestProfileCommands::builtProfileIsStoredUnlessACheckRuns()
     QVERIFY(m_commands->addBuiltProfile(&built));
     QCOMPARE(storedProfiles(), QStringList({net, QStringLiteral("built.example"), shop}));
     QCOMPARE(m_bench.session->profileCount(), 3);
+}
+
+namespace {
+
+// What is loaded, in order: each keyword with its group and each item with
+// the positions a check reports its result by.
+QStringList loadedOrder(const ProfileSession& session)
+{
+    QStringList lines;
+    for (const KeywordProject* profile : session.profiles()) {
+        lines.append(profile->url());
+        for (const Keyword* keyword : profile->keywords()) {
+            for (const EngineItem* item : keyword->engines())
+                lines.append(QStringLiteral("  %1 [%2] %3_%4 at %5,%6")
+                                 .arg(keyword->name(), keyword->group(), item->engineName, item->language)
+                                 .arg(item->projectIndex)
+                                 .arg(item->keywordIndex));
+        }
+    }
+    return lines;
+}
+
+// Profiles, keywords and every result, as the window loads them.
+void loadWhole(ProfileSession& session)
+{
+    session.loadProfiles();
+    while (!session.resultsLoaded())
+        session.loadResultsSlice(50);
+}
+
+QList<QPointer<EngineItem>> itemsOf(const KeywordProject* profile)
+{
+    QList<QPointer<EngineItem>> items;
+    for (const Keyword* keyword : profile->keywords()) {
+        for (EngineItem* item : keyword->engines())
+            items.append(item);
+    }
+    return items;
+}
+
+} // namespace
+
+void TestProfileCommands::loadedProfilesFollowTheCommandInPlace_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<int>("profileOrder");
+    QTest::addColumn<QStringList>("profiles");
+    // The loaded profiles whose items stay the same objects.
+    QTest::addColumn<QStringList>("untouched");
+    // How often the loaded profiles move to new places.
+    QTest::addColumn<int>("moves");
+
+    const QString copy = QStringLiteral("aaa-copy.com");
+    const QString renamed = QStringLiteral("zzz-widgets.net");
+    QTest::newRow("copies, in creation order") << "copies" << 0 << QStringList{shop, net, copy}
+                                               << QStringList{shop, net} << 0;
+    QTest::newRow("copies, by address") << "copies" << 1 << QStringList{copy, net, shop} << QStringList{shop, net}
+                                        << 1;
+    QTest::newRow("keywords for one of two profiles") << "keywords" << 1 << QStringList{net, shop}
+                                                      << QStringList{net} << 0;
+    QTest::newRow("new address, by address") << "rename" << 1 << QStringList{shop, renamed}
+                                             << QStringList{shop, net} << 1;
+    QTest::newRow("new address, in creation order") << "rename" << 0 << QStringList{shop, renamed}
+                                                     << QStringList{shop, net} << 0;
+    QTest::newRow("customised order chosen") << "order" << 2 << QStringList{net, shop} << QStringList{shop, net}
+                                             << 1;
+    // Stored for later: what is loaded stays as it is.
+    QTest::newRow("customised order not chosen") << "order" << 0 << QStringList{shop, net}
+                                                 << QStringList{shop, net} << 0;
+}
+
+void TestProfileCommands::run(const QString& command)
+{
+    if (command == QLatin1String("rename")) {
+        // The last profile gets an address that sorts after every other.
+        m_bench.selection->pointAtProfile(m_bench.session->rowOfProfile(net));
+        ModalSeam::queueAnswer(QMessageBox::Yes);
+        ModalSeam::queueAnswer(QStringLiteral("zzz-widgets.net"));
+        ModalSeam::queueAnswer(QMessageBox::Ok);
+        m_commands->renameProfile();
+        return;
+    }
+    if (command == QLatin1String("copies")) {
+        QVERIFY(groups::runModal(
+            "DialogDuplicateProfile", [&] { m_commands->duplicateProfiles(); },
+            [](QDialog* dialog) {
+                dialog->findChild<QComboBox*>(QStringLiteral("comboBoxFromProfile"))->setCurrentText(shop);
+                dialog->findChild<QTextEdit*>(QStringLiteral("textEditNewProfilesUrl"))
+                    ->setPlainText(QStringLiteral("aaa-copy.com"));
+                dialog->findChild<QPushButton*>(QStringLiteral("pushButtonOK"))->click();
+            }));
+        return;
+    }
+    if (command == QLatin1String("keywords")) {
+        QVERIFY(groups::runModal(
+            "DialogAddToMultipleProfiles", [&] { m_commands->addKeywordsToProfiles(); },
+            [](QDialog* dialog) {
+                // Sorted by name the new keywords go before and between the old ones.
+                dialog->findChild<QTextEdit*>(QStringLiteral("textEditSelectedKeywords"))
+                    ->setPlainText(QStringLiteral("green widgets\nazure widgets"));
+                auto* profiles = dialog->findChild<QListWidget*>(QStringLiteral("listWidgetSelectProfiles"));
+                profiles->findItems(net, Qt::MatchExactly).constFirst()->setCheckState(Qt::Unchecked);
+                dialog->findChild<QPushButton*>(QStringLiteral("pushButtonOK"))->click();
+            }));
+        return;
+    }
+    QVERIFY(groups::runModal(
+        "DialogReorderManager", [&] { m_commands->reorderProfilesAndKeywords(); },
+        [](QDialog* dialog) {
+            auto* profiles = dialog->findChild<QListWidget*>(QStringLiteral("listWidgetProfilesList"));
+            auto* keywords = dialog->findChild<QListWidget*>(QStringLiteral("listWidgetKeywordsList"));
+            QVERIFY(profiles->model()->moveRow(QModelIndex(), 1, QModelIndex(), 0));
+            profiles->setCurrentItem(profiles->findItems(shop, Qt::MatchExactly).constFirst());
+            QVERIFY(keywords->model()->moveRow(QModelIndex(), 0, QModelIndex(), keywords->count()));
+            dialog->findChild<QPushButton*>(QStringLiteral("pushButtonOK"))->click();
+        }));
+}
+
+void TestProfileCommands::loadedProfilesFollowTheCommandInPlace()
+{
+    QFETCH(QString, command);
+    QFETCH(int, profileOrder);
+    QFETCH(QStringList, profiles);
+    QFETCH(QStringList, untouched);
+    QFETCH(int, moves);
+    ProgramOptions::instance()->setSortProfileListBy(profileOrder);
+    ProfileSession* session = m_bench.session.get();
+    loadWhole(*session);
+    QList<QPointer<EngineItem>> kept;
+    for (const QString& url : untouched)
+        kept.append(itemsOf(session->profileByUrl(url)));
+    QSignalSpy reset(session, &ProfileSession::profilesReset);
+    QSignalSpy resultsRead(session, &ProfileSession::resultsReady);
+    QSignalSpy reordered(session, &ProfileSession::profilesReordered);
+
+    run(command);
+    ProgramOptions::instance()->setSortProfileListBy(0);
+    if (QTest::currentTestFailed())
+        return;
+
+    // Nothing loaded was read again...
+    QCOMPARE(reset.count(), 0);
+    QCOMPARE(resultsRead.count(), 0);
+    QVERIFY(!kept.isEmpty());
+    for (const QPointer<EngineItem>& item : std::as_const(kept))
+        QVERIFY(item);
+    // ...yet the session holds what a new load of the file gives, in its order.
+    QCOMPARE(session->profileUrls(), profiles);
+    ProgramOptions::instance()->setSortProfileListBy(profileOrder);
+    ProfileSession fresh(m_bench.store);
+    loadWhole(fresh);
+    ProgramOptions::instance()->setSortProfileListBy(0);
+    QCOMPARE(loadedOrder(*session), loadedOrder(fresh));
+    QCOMPARE(reordered.count(), moves);
+    if (command == QLatin1String("order") && profileOrder == 2)
+        QCOMPARE(session->keywordNames(shop), (QStringList{red, blue}));
 }
 
 QTEST_MAIN(TestProfileCommands)

@@ -10,6 +10,7 @@
 #include "core/model/KeywordProject.h"
 #include "core/options/ProgramOptions.h"
 #include "core/store/SqlDb.h"
+#include "core/session/ProfileSession.h"
 #include "dialogs/profilefiles/DialogExportProfileData.h"
 #include "dialogs/profilefiles/DialogImportProfileFromFile.h"
 #include "gui/ModalSeam.h"
@@ -180,8 +181,9 @@ QString TestMainWindowProfileFiles::writeFile(const QString& name, const QByteAr
 void TestMainWindowProfileFiles::seedHostileProfiles()
 {
     const QString shop = QStringLiteral("www.o'brien.example/a;b");
-    QVERIFY(SqlDb::instance()->duplicateProfiles({shop, QStringLiteral("plain.example")},
-                                                 {QStringLiteral("a;;b"), QStringLiteral("k")}, {kKey, kOtherKey}));
+    // Through the window's session: the export lists the profiles it holds.
+    QVERIFY(m_window->session()->duplicateProfiles({shop, QStringLiteral("plain.example")},
+                                                   {QStringLiteral("a;;b"), QStringLiteral("k")}, {kKey, kOtherKey}));
     QVERIFY(checks::runSql(QStringLiteral("UPDATE projects SET extra=?, category=NULL, compe='' WHERE pro_url=?"),
                            {QStringLiteral("line one\r\nline two;\rthree\n"), shop}));
     QVERIFY(checks::runSql(QStringLiteral("UPDATE keywords SET extra=?, groupname=? WHERE keyword_name='k'"),
@@ -256,10 +258,11 @@ void TestMainWindowProfileFiles::listFileWritesEveryProfile()
 {
     QFETCH(bool, diskFull);
     openWindow(m_dataFile);
-    SqlDb* store = SqlDb::instance();
-    QVERIFY(store->duplicateProfiles({QStringLiteral("beta")}, {QStringLiteral("x")}, {kKey}));
-    QVERIFY(store->duplicateProfiles({QStringLiteral("Alpha")}, {QStringLiteral("k2"), QStringLiteral("K1")}, {kKey}));
-    QVERIFY(store->duplicateProfiles({QStringLiteral("alpha")}, {}, {kKey}));
+    // Through the window's session: the export lists the profiles it holds.
+    ProfileSession* session = m_window->session();
+    QVERIFY(session->duplicateProfiles({QStringLiteral("beta")}, {QStringLiteral("x")}, {kKey}));
+    QVERIFY(session->duplicateProfiles({QStringLiteral("Alpha")}, {QStringLiteral("k2"), QStringLiteral("K1")}, {kKey}));
+    QVERIFY(session->duplicateProfiles({QStringLiteral("alpha")}, {}, {kKey}));
     const QString folder = m_home->path() + QStringLiteral("/lists");
     QVERIFY(QDir().mkpath(folder));
     const QString path = folder + QStringLiteral("/profiles");

@@ -3,6 +3,7 @@
 // writes.
 #include "core/ProgramClock.h"
 #include "core/options/ProgramOptions.h"
+#include "core/session/ProfileSession.h"
 #include "core/store/ProfileDataFile.h"
 #include "core/store/SqlDb.h"
 #include "dialogs/profilefiles/DialogExportProfileData.h"
@@ -79,6 +80,8 @@ private slots:
 private:
     QString m_folder;
     std::unique_ptr<TemporaryStore> m_store;
+    // The profiles as the window holds them.
+    std::unique_ptr<ProfileSession> m_session;
 };
 
 void TestDialogExportProfileData::initTestCase()
@@ -100,6 +103,8 @@ void TestDialogExportProfileData::initTestCase()
                                       "nup_url, nup_time, pro_url) SELECT 'k' || i, 'Google', 'USA_English', "
                                       "i % 100, 'http://plain.example/page-' || i, '2010-05-01 08:00:00', "
                                       "'plain.example' FROM n")));
+    m_session = std::make_unique<ProfileSession>(store);
+    m_session->loadProfiles();
 }
 
 void TestDialogExportProfileData::init()
@@ -120,12 +125,13 @@ void TestDialogExportProfileData::cleanup()
 void TestDialogExportProfileData::cleanupTestCase()
 {
     ProgramClock::reset();
+    m_session.reset();
     m_store.reset();
 }
 
 void TestDialogExportProfileData::startsWithAllDataOfToday()
 {
-    DialogExportProfileData dialog;
+    DialogExportProfileData dialog(m_session.get());
     QCOMPARE(dialog.windowTitle(), QStringLiteral("Export Profile"));
     QCOMPARE(child<QDateEdit>(dialog, "dateEditStartDate")->date(), QDate(2010, 6, 12));
     QCOMPARE(child<QDateEdit>(dialog, "dateEditEndDate")->date(), QDate(2010, 6, 12));
@@ -157,7 +163,7 @@ void TestDialogExportProfileData::periodSetsTheStartDate()
     QFETCH(QString, button);
     QFETCH(QDate, end);
     QFETCH(QDate, start);
-    DialogExportProfileData dialog;
+    DialogExportProfileData dialog(m_session.get());
     dialog.show();
     child<QCheckBox>(dialog, "checkBoxExportAllProfileData")->click();
     QVERIFY(child<QGroupBox>(dialog, "groupBoxDateRange")->isEnabled());
@@ -193,7 +199,7 @@ void TestDialogExportProfileData::okRefuses()
     QFETCH(QString, folder);
     QFETCH(bool, noProfile);
     QFETCH(QStringList, box);
-    DialogExportProfileData dialog;
+    DialogExportProfileData dialog(m_session.get());
     if (noProfile)
         child<QComboBox>(dialog, "comboBoxProfile")->clear();
     if (folder == QLatin1String("<file>")) {
@@ -220,7 +226,7 @@ void TestDialogExportProfileData::okRefuses()
 void TestDialogExportProfileData::exportsEveryProfile()
 {
     DesktopOpenRecorder desktop;
-    DialogExportProfileData dialog;
+    DialogExportProfileData dialog(m_session.get());
     ModalSeam::queueAnswer(QMessageBox::Open);
     dialog.show();
     QTest::mouseClick(child<QPushButton>(dialog, "pushButtonOk"), Qt::LeftButton);
@@ -266,7 +272,7 @@ void TestDialogExportProfileData::exportsOneProfileOfTheRange()
     QFETCH(QString, name);
     QFETCH(QString, notFound);
     QFETCH(QStringList, results);
-    DialogExportProfileData dialog;
+    DialogExportProfileData dialog(m_session.get());
     dialog.show();
     child<QCheckBox>(dialog, "checkBoxExportAllProfileData")->click();
     child<QRadioButton>(dialog, qPrintable(period))->click();
@@ -290,7 +296,7 @@ void TestDialogExportProfileData::exportsOneProfileOfTheRange()
 
 void TestDialogExportProfileData::cancelLeavesNoFileAndTheDialogOpen()
 {
-    DialogExportProfileData dialog;
+    DialogExportProfileData dialog(m_session.get());
     dialog.show();
     QTest::mouseClick(child<QPushButton>(dialog, "pushButtonOk"), Qt::LeftButton);
     QProgressDialog* progress = nullptr;

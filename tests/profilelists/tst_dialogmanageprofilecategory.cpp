@@ -2,6 +2,7 @@
 // how the counts follow at once, and the boxes that refuse.
 
 #include "core/options/ProgramOptions.h"
+#include "core/session/ProfileSession.h"
 #include "core/store/SqlDb.h"
 #include "dialogs/categories/DialogManageProfileCategory.h"
 #include "gui/ModalSeam.h"
@@ -75,6 +76,7 @@ private:
 
     std::unique_ptr<StoreFixture> m_fixture;
     SqlDb* m_store = nullptr;
+    std::unique_ptr<ProfileSession> m_session;
     std::unique_ptr<DialogManageProfileCategory> m_dialog;
 };
 
@@ -91,7 +93,9 @@ void TestDialogManageProfileCategory::init()
     QVERIFY(m_store->setCategoryForProfile(kShop, QStringLiteral("Shops")));
     QVERIFY(m_store->setCategoryForProfile(kBlog, QStringLiteral("Blogs")));
     StrictSeam::begin();
-    m_dialog = std::make_unique<DialogManageProfileCategory>();
+    m_session = std::make_unique<ProfileSession>(m_store);
+    m_session->loadProfiles();
+    m_dialog = std::make_unique<DialogManageProfileCategory>(m_session.get());
     m_dialog->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_dialog.get()));
 }
@@ -99,6 +103,7 @@ void TestDialogManageProfileCategory::init()
 void TestDialogManageProfileCategory::cleanup()
 {
     m_dialog.reset();
+    m_session.reset();
     const QString seamProblems = StrictSeam::end();
     m_store = nullptr;
     m_fixture.reset();

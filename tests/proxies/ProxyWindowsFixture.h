@@ -8,6 +8,7 @@
 #include "core/model/Keyword.h"
 #include "core/model/KeywordProject.h"
 #include "core/options/ProgramOptions.h"
+#include "core/session/ProfileSession.h"
 #include "core/store/SqlDb.h"
 #include "tests/support/TemporaryHome.h"
 
@@ -155,37 +156,25 @@ inline bool storeProxy(const QString& address, int port, const QString& country,
                   {address, port, country, method, engines});
 }
 
-// A profile in memory as the main window holds it: one keyword per name,
-// each with a result item per engine key.
-class Profiles
+// The stored profiles, loaded with their keywords and newest results as the
+// main window's session holds them.
+class LoadedProfiles
 {
 public:
-    KeywordProject* add(const QString& url, const QStringList& keywords, const QStringList& engineKeys)
+    ProfileSession* load()
     {
-        auto* profile = new KeywordProject(&m_owner);
-        profile->setUrl(url);
-        for (const QString& name : keywords) {
-            auto* keyword = new Keyword(profile);
-            keyword->setName(name);
-            keyword->setProjectUrl(url);
-            for (const QString& key : engineKeys) {
-                auto* item = new EngineItem(keyword);
-                item->engineName = key.section(QLatin1Char('_'), 0, 0);
-                item->language = key.section(QLatin1Char('_'), 1);
-                item->keywordId = name;
-                item->proUrl = url;
-                keyword->appendEngine(item);
-            }
-            profile->appendNewKeyword(keyword);
-        }
-        m_list.append(profile);
-        return profile;
+        m_session = std::make_unique<ProfileSession>(SqlDb::instance());
+        m_session->loadProfiles();
+        while (!m_session->resultsLoaded())
+            m_session->loadResultsSlice(1000);
+        return m_session.get();
     }
-    const QList<KeywordProject*>& list() const { return m_list; }
+    ProfileSession* session() const { return m_session.get(); }
+    // Before the store closes.
+    void reset() { m_session.reset(); }
 
 private:
-    QObject m_owner;
-    QList<KeywordProject*> m_list;
+    std::unique_ptr<ProfileSession> m_session;
 };
 
 // Runs act on the next modal window whose class is className as soon as it

@@ -129,18 +129,18 @@ private:
 
     StoreHome m_store;
     std::unique_ptr<QTemporaryDir> m_files;
-    Profiles m_profiles;
+    LoadedProfiles m_profiles;
 };
 
 void TestDialogProxyManage::initTestCase()
 {
     QVERIFY(m_store.open());
-    // Stored profiles: "set for all" reads them from the data file, also
-    // http://other.net/, which the window's list does not hold.
+    // The window lists the session's profiles, "set for all" binds every
+    // variant of each, also of a profile without keywords.
     QVERIFY(SqlDb::instance()->duplicateProfiles({shop}, {QStringLiteral("blue widgets")}, {google, ask}));
     QVERIFY(SqlDb::instance()->duplicateProfiles({other}, {QStringLiteral("red widgets")}, {ask}));
-    m_profiles.add(shop, {QStringLiteral("blue widgets"), QStringLiteral("green widgets")}, {ask, google});
-    m_profiles.add(QStringLiteral("empty.org"), {}, {});
+    QVERIFY(SqlDb::instance()->duplicateProfiles({QStringLiteral("empty.org")}, {}, {ask}));
+    m_profiles.load();
 }
 
 void TestDialogProxyManage::init()
@@ -161,13 +161,13 @@ void TestDialogProxyManage::cleanup()
 
 void TestDialogProxyManage::cleanupTestCase()
 {
+    m_profiles.reset();
     m_store.close();
 }
 
 std::unique_ptr<DialogProxyManage> TestDialogProxyManage::openManager()
 {
-    auto manager = std::make_unique<DialogProxyManage>(nullptr);
-    manager->setProfiles(m_profiles.list());
+    auto manager = std::make_unique<DialogProxyManage>(m_profiles.session(), nullptr);
     manager->show();
     return manager;
 }
@@ -450,15 +450,16 @@ void TestDialogProxyManage::profilesAndTheirBoundAreas()
                                       "USA_English")));
     auto manager = openManager();
     const ManagerForm form(manager.get());
-    QCOMPARE(form.profiles->count(), 2);
+    QCOMPARE(form.profiles->count(), 3);
     QCOMPARE(form.profiles->itemText(0), shop);
-    QCOMPARE(form.profiles->itemText(1), QStringLiteral("empty.org"));
+    QCOMPARE(form.profiles->itemText(1), other);
+    QCOMPARE(form.profiles->itemText(2), QStringLiteral("empty.org"));
     QCOMPARE(form.engineRows(), (QStringList{QStringLiteral("Google(United Kingdom_English)|Japan"),
                                              QStringLiteral("Ask(USA_English)|Japan")}));
     QCOMPARE(form.engines->topLevelItem(0)->data(0, Qt::UserRole).toString(), google);
     QVERIFY(!form.engines->topLevelItem(0)->icon(0).isNull());
     QCOMPARE(form.engines->topLevelItem(0)->textAlignment(1), int(Qt::AlignCenter));
-    form.profiles->setCurrentIndex(1);
+    form.profiles->setCurrentIndex(2);
     QVERIFY(form.engineRows().isEmpty());
     form.profiles->setCurrentIndex(0);
     QCOMPARE(form.engineRows().size(), 2);
@@ -535,7 +536,7 @@ void TestDialogProxyManage::bindAllAndResetAll()
     form.areas->setCurrentText(QStringLiteral("USA"));
     form.press("pushButtonSetProxyAreaForAll");
     QStringList all;
-    for (const QString& url : SqlDb::instance()->profilesList())
+    for (const QString& url : m_profiles.session()->profileUrls())
         for (const QString& key : SqlDb::instance()->fullEngineListByProject(url))
             all << url + QLatin1Char('#') + key;
     QVERIFY(all.contains(other + QStringLiteral("#") + ask));
@@ -572,13 +573,13 @@ void TestDialogProxyManage::refusedWritesShowWhatIsStored()
 void TestDialogProxyManage::closeAccepts()
 {
     {
-        DialogProxyManage manager(nullptr);
+        DialogProxyManage manager(m_profiles.session(), nullptr);
         whenModal("DialogProxyManage",
                   [](QDialog* dialog) { dialog->findChild<QPushButton*>(QStringLiteral("pushButtonClose"))->click(); });
         QCOMPARE(manager.exec(), int(QDialog::Accepted));
     }
     {
-        DialogProxyManage manager(nullptr);
+        DialogProxyManage manager(m_profiles.session(), nullptr);
         whenModal("DialogProxyManage", [](QDialog* dialog) { dialog->close(); });
         QCOMPARE(manager.exec(), int(QDialog::Rejected));
     }

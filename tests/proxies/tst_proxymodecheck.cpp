@@ -59,7 +59,7 @@ private:
 
     StoreHome m_store;
     QTemporaryDir m_files;
-    Profiles m_profiles;
+    LoadedProfiles m_profiles;
     FixtureHttpServer m_internet;
     FixtureHttpServer m_usa;
     FixtureHttpServer m_germany;
@@ -69,7 +69,7 @@ void TestProxyModeCheck::initTestCase()
 {
     QVERIFY(m_store.open());
     QVERIFY(SqlDb::instance()->duplicateProfiles({shop}, {QStringLiteral("blue widgets")}, {askKey}));
-    m_profiles.add(shop, {QStringLiteral("blue widgets")}, {askKey});
+    m_profiles.load();
     for (FixtureHttpServer* server : {&m_internet, &m_usa, &m_germany})
         QVERIFY(server->start());
     // Whatever leaves without a proxy of the user's reaches this one.
@@ -95,6 +95,7 @@ void TestProxyModeCheck::cleanupTestCase()
 {
     QNetworkProxy::setApplicationProxy(QNetworkProxy());
     CheckTiming::setScale(1.0);
+    m_profiles.reset();
     m_store.close();
 }
 
@@ -102,8 +103,7 @@ void TestProxyModeCheck::cleanupTestCase()
 // the Ask variant of the profile is bound to area.
 void TestProxyModeCheck::keepProxiesThroughTheWindows(const QString& area)
 {
-    DialogProxyManage manager(nullptr);
-    manager.setProfiles(m_profiles.list());
+    DialogProxyManage manager(m_profiles.session(), nullptr);
     whenModal("DialogProxyManage", [this, area](QDialog* dialog) {
         whenModal("DialogAddProxy", [this](QDialog* add) {
             fillAndAdd(add, {QStringLiteral("127.0.0.1"), m_usa.port(), QStringLiteral("USA"), user, secret});

@@ -25,11 +25,16 @@ ViewerFixture::~ViewerFixture()
 
 const QList<KeywordProject*>& ViewerFixture::loadProfiles()
 {
+    return loadSession()->profiles();
+}
+
+ProfileSession* ViewerFixture::loadSession()
+{
     m_session = std::make_unique<ProfileSession>(store());
     m_session->loadProfiles();
     while (!m_session->resultsLoaded())
         m_session->loadResultsSlice(1000);
-    return m_session->profiles();
+    return m_session.get();
 }
 
 bool ViewerFixture::waitForReads()

@@ -27,6 +27,8 @@ public:
 
     // The stored profiles with their keywords and newest results, loaded anew.
     const QList<KeywordProject*>& loadProfiles();
+    // The session holding them, as the main window's holds what it shows.
+    ProfileSession* loadSession();
     // Until every background read has been handed back; false after 10 s.
     static bool waitForReads();
     // The note table: "address|day|content" per row, in row order.

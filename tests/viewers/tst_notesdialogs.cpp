@@ -129,9 +129,8 @@ void TestNotesDialogs::cleanup()
 std::unique_ptr<DialogManageNote> TestNotesDialogs::openManager()
 {
     // As the Manage Note command makes it.
-    auto manager = std::make_unique<DialogManageNote>();
+    auto manager = std::make_unique<DialogManageNote>(m_fixture->loadSession());
     manager->setNoteMode(QStringLiteral("Profile"));
-    manager->setProfileList(m_fixture->store()->profilesList());
     manager->show();
     if (!QTest::qWaitForWindowExposed(manager.get()) || !ViewerFixture::waitForReads())
         qWarning("the notes manager did not fill in");
@@ -383,7 +382,7 @@ void TestNotesDialogs::okClosesRejected()
 
 void TestNotesDialogs::chartPointCommandsRunTheManager()
 {
-    DialogManageNote::installPointNoteHandler();
+    DialogManageNote::installPointNoteHandler(m_fixture->loadSession());
     SeenEditor seen;
     answerEditor(QStringLiteral("From the chart"), "pushButtonAdd", &seen);
     QString shownNote;

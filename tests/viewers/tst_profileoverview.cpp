@@ -130,7 +130,7 @@ void TestProfileOverview::choose(int profileRow)
 void TestProfileOverview::opensOnTheFirstProfile()
 {
     seed();
-    m_window = std::make_unique<DialogProfileManager>();
+    m_window = std::make_unique<DialogProfileManager>(m_fixture->loadSession());
     QCOMPARE(m_window->windowTitle(), QStringLiteral("Profile Manager"));
     QVERIFY(m_window->windowState() & Qt::WindowMaximized);
     for (const char* hidden : {"pushButtonRename", "pushButtonRemove", "pushButtonGenerateReport"})
@@ -176,7 +176,7 @@ void TestProfileOverview::opensOnTheFirstProfile()
 void TestProfileOverview::allProfilesShowsTheProfileCount()
 {
     seed();
-    m_window = std::make_unique<DialogProfileManager>();
+    m_window = std::make_unique<DialogProfileManager>(m_fixture->loadSession());
     choose(-1);
     QVERIFY(label("labelCreateDate")->isHidden());
     QCOMPARE(label("labelKeywordsCount")->text(), QStringLiteral("Profiles count: 2"));
@@ -188,7 +188,7 @@ void TestProfileOverview::allProfilesShowsTheProfileCount()
 void TestProfileOverview::engineBoxShowsOneLineOrAll()
 {
     seed();
-    m_window = std::make_unique<DialogProfileManager>();
+    m_window = std::make_unique<DialogProfileManager>(m_fixture->loadSession());
     engines()->setCurrentText(kBing);
     QCOMPARE(ViewerFixture::visibleLines(scene()), QStringList{kBing});
     engines()->setCurrentText(QStringLiteral("ALL"));
@@ -205,7 +205,7 @@ void TestProfileOverview::engineBoxShowsOneLineOrAll()
 void TestProfileOverview::rangeButtonWhileAllProfilesOnlyRestyles()
 {
     seed();
-    m_window = std::make_unique<DialogProfileManager>();
+    m_window = std::make_unique<DialogProfileManager>(m_fixture->loadSession());
     choose(-1);
     m_window->findChild<QToolButton*>(QStringLiteral("toolButtonSevenDays"))->click();
     QVERIFY(isHighlighted(QStringLiteral("toolButtonSevenDays")));
@@ -220,7 +220,7 @@ void TestProfileOverview::rangeButtonDrawsDownToTheResultDepth()
 {
     seed();
     ProgramOptions::instance()->setResultDepth(50);
-    m_window = std::make_unique<DialogProfileManager>();
+    m_window = std::make_unique<DialogProfileManager>(m_fixture->loadSession());
     QCOMPARE(scene()->getBottomRank(), 100);
     m_window->findChild<QToolButton*>(QStringLiteral("toolButtonThreeMonths"))->click();
     QCOMPARE(scene()->getDateRange(), ChartScene::ThreeMonths);
@@ -236,7 +236,7 @@ void TestProfileOverview::rangeButtonDrawsDownToTheResultDepth()
 void TestProfileOverview::chartPointListsKeywordsByRankBand()
 {
     seed();
-    m_window = std::make_unique<DialogProfileManager>();
+    m_window = std::make_unique<DialogProfileManager>(m_fixture->loadSession());
     // The point of the Google line on the day, as its menu command runs.
     KeywordNode* point = nullptr;
     for (KeywordLine* line : scene()->getLines()) {
@@ -268,7 +268,7 @@ void TestProfileOverview::chartPointListsKeywordsByRankBand()
 void TestProfileOverview::refreshOnADayWithoutRowsCountsNothing()
 {
     seed();
-    m_window = std::make_unique<DialogProfileManager>();
+    m_window = std::make_unique<DialogProfileManager>(m_fixture->loadSession());
     m_window->showKeywordsByRankRange(kSiteA, kGoogle, QDate(2010, 5, 3));
     QCOMPARE(tabTitles(), (QStringList{"Avg. Rank", "0 (2010-05-03) Rank: 1-10", "0 (2010-05-03) Rank: 11-30",
                                        "0 (2010-05-03) Rank: 31-100", "0 (2010-05-03) Rank: Not in 100"}));
@@ -281,7 +281,7 @@ void TestProfileOverview::refreshOnADayWithoutRowsCountsNothing()
 
 void TestProfileOverview::withoutProfilesNothingIsShown()
 {
-    m_window = std::make_unique<DialogProfileManager>();
+    m_window = std::make_unique<DialogProfileManager>(m_fixture->loadSession());
     QCOMPARE(tree()->topLevelItem(0)->childCount(), 0);
     QCOMPARE(label("labelCreateDate")->text(), QStringLiteral("Created date:"));
     QCOMPARE(label("labelKeywordsCount")->text(), QStringLiteral("Keywords count:"));
