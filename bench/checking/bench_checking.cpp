@@ -1,3 +1,4 @@
+#include "bench/common/AskItems.h"
 #include "core/catalog/EngineHosts.h"
 #include "core/checking/CheckTiming.h"
 #include "core/checking/KeywordCheckService.h"
@@ -17,8 +18,6 @@
 
 #include <sys/resource.h>
 
-#include <memory>
-#include <vector>
 
 namespace {
 
@@ -59,17 +58,8 @@ void BM_AskRun(benchmark::State& state)
     double cpu = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        std::vector<std::unique_ptr<EngineItem>> items;
-        QList<EngineItem*> list;
-        for (int i = 0; i < itemCount; ++i) {
-            auto item = std::make_unique<EngineItem>();
-            item->engineName = QStringLiteral("Ask");
-            item->language = QStringLiteral("USA_English");
-            item->keywordId = QStringLiteral("keyword %1").arg(i);
-            item->proUrl = QStringLiteral("widgets-shop.com");
-            list.append(item.get());
-            items.push_back(std::move(item));
-        }
+        const AskItems items(itemCount, QStringLiteral("widgets-shop.com"),
+                             [](int i) { return QStringLiteral("keyword %1").arg(i); });
         KeywordCheckService service;
         QEventLoop loop;
         int reported = 0;
@@ -78,13 +68,13 @@ void BM_AskRun(benchmark::State& state)
         const double cpuBefore = processCpuSeconds();
         state.ResumeTiming();
 
-        service.checkEngineItems(list);
+        service.checkEngineItems(items.list());
         loop.exec();
 
         state.PauseTiming();
         cpu += processCpuSeconds() - cpuBefore;
         int found = 0;
-        for (const auto& item : items)
+        for (const EngineItem* item : items.list())
             found += item->nupRank == 1 ? 1 : 0;
         state.ResumeTiming();
         if (reported != itemCount || found != itemCount) {

@@ -11,6 +11,7 @@
 //
 //   bench_checkrun [ITEMS] [RUNS]
 #include "app/MainWindow.h"
+#include "bench/common/AskItems.h"
 #include "core/catalog/EngineHosts.h"
 #include "core/checking/CheckTiming.h"
 #include "core/checking/KeywordCheckService.h"
@@ -177,23 +178,13 @@ QList<QUrl> pagesAsked(const FixtureHttpServer& engine, int itemCount)
 // The same items through the check service alone: seconds for the run.
 double serviceRun(int itemCount)
 {
-    std::vector<std::unique_ptr<EngineItem>> items;
-    QList<EngineItem*> list;
-    for (int i = 0; i < itemCount; ++i) {
-        auto item = std::make_unique<EngineItem>();
-        item->engineName = QStringLiteral("Ask");
-        item->language = QStringLiteral("USA_English");
-        item->keywordId = keywordName(i);
-        item->proUrl = site;
-        list.append(item.get());
-        items.push_back(std::move(item));
-    }
+    const AskItems items(itemCount, site, keywordName);
     KeywordCheckService service;
     QEventLoop loop;
     QObject::connect(&service, &KeywordCheckService::checkServiceFinished, &loop, &QEventLoop::quit);
     QElapsedTimer timer;
     timer.start();
-    service.checkEngineItems(list);
+    service.checkEngineItems(items.list());
     loop.exec();
     return timer.elapsed() / 1000.0;
 }

@@ -83,6 +83,16 @@ private:
     QString dataFile() const { return m_home->path() + QStringLiteral("/.local/share/Quorvane/data.db"); }
     // Starts the program on the prepared home and waits for its loaded window.
     QString startProgram(JourneyProgram& program);
+    // The first start on a home without profiles: the program's window, and
+    // the New Profile dialog it then opens by itself, focused (empty when it
+    // does not show).
+    struct FirstStart
+    {
+        QString mainWindow;
+        QString newProfile;
+    };
+    FirstStart startToNewProfile(JourneyProgram& program);
+    static inline const QString newProfileTitle = QStringLiteral("^New Profile$");
     // A menu of the menu bar, then one of its entries, clicked.
     bool chooseMenu(const QString& menu, const QString& entry);
     // A report dialog opened by keys: its folder set, the period chosen,
@@ -144,6 +154,18 @@ void TestJourneys::prepareHome(const std::function<void(ProgramOptions&)>& optio
 QString TestJourneys::startProgram(JourneyProgram& program)
 {
     return program.startAndWaitForLoadedWindow(m_x11, mainWindowTitle);
+}
+
+TestJourneys::FirstStart TestJourneys::startToNewProfile(JourneyProgram& program)
+{
+    FirstStart start;
+    start.mainWindow = startProgram(program);
+    if (start.mainWindow.isEmpty())
+        return start;
+    start.newProfile = m_x11.waitForWindow(newProfileTitle);
+    if (!start.newProfile.isEmpty())
+        m_x11.focus(start.newProfile);
+    return start;
 }
 
 bool TestJourneys::chooseMenu(const QString& menu, const QString& entry)
@@ -283,15 +305,12 @@ void TestJourneys::firstStartNewProfileAndUpdate()
                            FixtureResponse::file(QStringLiteral("checking/ask_page0.html")).withDelay(100));
     prepareHome([](ProgramOptions&) {});
     JourneyProgram program(*m_home, m_x11, m_engines.proxy().port());
-    const QString mainWindow = startProgram(program);
-    QVERIFY2(!mainWindow.isEmpty(), qPrintable(program.errors()));
-    const QString main = mainWindowTitle;
-
     // With no profile yet the program asks for one by itself.
-    const QString dialog = QStringLiteral("^New Profile$");
-    const QString dialogWindow = m_x11.waitForWindow(dialog);
-    QVERIFY2(!dialogWindow.isEmpty(), qPrintable(program.errors()));
-    m_x11.focus(dialogWindow);
+    const FirstStart start = startToNewProfile(program);
+    QVERIFY2(!start.newProfile.isEmpty(), qPrintable(program.errors()));
+    const QString mainWindow = start.mainWindow;
+    const QString main = mainWindowTitle;
+    const QString dialog = newProfileTitle;
     fillNewProfile(dialog, site, areas);
     if (QTest::currentTestFailed())
         return;
@@ -647,14 +666,11 @@ void TestJourneys::newProfileFitsTheScreenAndShowsUncheckedRanks()
     QTemporaryDir reports;
     prepareHome([&](ProgramOptions& o) { o.setAutoExportLocation(reports.path()); });
     JourneyProgram program(*m_home, m_x11, m_engines.proxy().port());
-    const QString mainWindow = startProgram(program);
-    QVERIFY2(!mainWindow.isEmpty(), qPrintable(program.errors()));
+    const FirstStart start = startToNewProfile(program);
+    QVERIFY2(!start.newProfile.isEmpty(), qPrintable(program.errors()));
+    const QString mainWindow = start.mainWindow;
     const QString main = mainWindowTitle;
-
-    const QString dialog = QStringLiteral("^New Profile$");
-    const QString dialogWindow = m_x11.waitForWindow(dialog);
-    QVERIFY2(!dialogWindow.isEmpty(), qPrintable(program.errors()));
-    m_x11.focus(dialogWindow);
+    const QString dialog = newProfileTitle;
     m_x11.screenshot(artefact(QStringLiteral("journey5-new-profile.png")));
     const QRect screen = m_x11.screen();
     for (const char* name : {"DialogNewProject", "pushButtonOk", "pushButtonCancel", "checkBoxUpdateImmediately",
