@@ -35,7 +35,6 @@ void MainWindow::createCommands()
 
     const KeywordCommands* keywords = &m_commands->keywords();
     connect(keywords, &KeywordCommands::checkRequested, this, &MainWindow::startCheckFor);
-    connect(keywords, &KeywordCommands::viewsStale, this, &MainWindow::refreshViewsAfterTreeChange);
     connect(keywords, &KeywordCommands::progressText, ui->labelKeyCheckProcess, &QLabel::setText);
     connect(keywords, &KeywordCommands::statusMessage, status, &QStatusBar::showMessage);
 

@@ -79,7 +79,7 @@ void KeywordCommands::addKeywords()
                            QMessageBox::Ok);
         return;
     }
-    emit viewsStale();
+    // The views follow the session's announcement of the profile's new keywords.
     emit progressText(tr("Adding keywords finished."));
     if (!wizard.isUpdateNow() || m_guard->refusedByProxyGuard())
         return;
@@ -200,6 +200,5 @@ void KeywordCommands::removeKeywords(const QStringList& names)
                            QMessageBox::Ok);
         return;
     }
-    emit viewsStale();
     emit statusMessage(tr("Keyword(s) removed!"), 0);
 }

@@ -26,8 +26,6 @@ public:
 signals:
     // A check of these items for the profile at row.
     void checkRequested(const QList<EngineItem*>& items, int row);
-    // The summary and the keyword view are to be built anew.
-    void viewsStale();
     // The line beside the progress bar (empty: cleared).
     void progressText(const QString& text);
     void statusMessage(const QString& text, int timeoutMs);

@@ -134,7 +134,7 @@ void ProfileCommands::setSearchEngines()
         emit resultsReloadRequested();
         return;
     }
-    emit viewsStale();
+    // One profile's new keys: the session reloads it and the views follow.
 }
 
 // --- Address ---

@@ -71,7 +71,8 @@ void TestKeywordCommands::wizardAddsKeywords()
     QFETCH(QStringList, checked);
     ProgramOptions::instance()->setIsProxyMode(proxyMode);
     m_bench.selection->pointAtKeyword(0, red);
-    QSignalSpy stale(m_commands.get(), &KeywordCommands::viewsStale);
+    // The views follow the session's announcement of the profile's keywords.
+    QSignalSpy stale(m_bench.session.get(), &ProfileSession::profileReloaded);
     QSignalSpy progress(m_commands.get(), &KeywordCommands::progressText);
     QSignalSpy checks(m_commands.get(), &KeywordCommands::checkRequested);
     if (proxyMode)
@@ -121,7 +122,8 @@ void TestKeywordCommands::selectedKeywordsAreRemovedAfterTheQuestion()
     QFETCH(QMessageBox::StandardButton, answer);
     QFETCH(QStringList, kept);
     m_bench.selection->pointAtKeyword(0, red);
-    QSignalSpy stale(m_commands.get(), &KeywordCommands::viewsStale);
+    // The views follow the session's announcement of the profile's keywords.
+    QSignalSpy stale(m_bench.session.get(), &ProfileSession::profileReloaded);
     QSignalSpy notes(m_commands.get(), &KeywordCommands::statusMessage);
     ModalSeam::queueAnswer(answer);
     m_commands->removeSelectedKeywords();
