@@ -3,6 +3,7 @@
 #include <QtGlobal>
 
 #include <atomic>
+#include <limits>
 
 namespace {
 
@@ -37,12 +38,25 @@ qint64 ProgramClock::nowSecsSinceEpoch()
 
 QDate ProgramClock::today()
 {
-    return now().date();
+    // Asked for every checked item: read from the text of the second, which
+    // each thread writes once a second, rather than from the time zone.
+    return dayOfTimeText(nowText());
 }
 
 QString ProgramClock::nowText()
 {
-    return now().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+    // Every check result asks for it, on several threads at once: each
+    // thread writes the text of a second once and hands out copies of it
+    // until the next second begins.
+    thread_local qint64 secondWritten = std::numeric_limits<qint64>::min();
+    thread_local QString text;
+    const qint64 msecs = QDateTime::currentMSecsSinceEpoch() + offsetMs.load();
+    const qint64 second = msecs >= 0 ? msecs / 1000 : (msecs - 999) / 1000;
+    if (second != secondWritten) {
+        text = QDateTime::fromMSecsSinceEpoch(second * 1000).toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+        secondWritten = second;
+    }
+    return text;
 }
 
 void ProgramClock::startAt(const QDateTime& start)

@@ -23,8 +23,9 @@ const char* const timeFormat = "yyyy-MM-dd hh:mm:ss";
 void appendProfileItems(const KeywordProject* profile, const QString& engine, QList<EngineItem*>& items)
 {
     const QList<Keyword*> keywords = profile->keywords();
+    const QStringList profileKeys = SqlDb::instance()->fullEngineListByProject(profile->url());
     for (const Keyword* keyword : keywords) {
-        const QList<EngineItem*> engines = keyword->engines();
+        const QList<EngineItem*> engines = keyword->engines(profileKeys);
         for (EngineItem* item : engines) {
             if (engine.isEmpty() || item->engineName == engine)
                 items.append(item);
@@ -127,8 +128,9 @@ void CheckCommands::updateRemainingKeywords()
     const QDate today = ProgramClock::today();
     QList<EngineItem*> items;
     const QList<Keyword*> keywords = profile->keywords();
+    const QStringList profileKeys = SqlDb::instance()->fullEngineListByProject(profile->url());
     for (const Keyword* keyword : keywords) {
-        const QList<EngineItem*> engines = keyword->engines();
+        const QList<EngineItem*> engines = keyword->engines(profileKeys);
         for (EngineItem* item : engines) {
             const QDate checked = QDateTime::fromString(item->nupTime, QLatin1String(timeFormat)).date();
             if (checked != today || item->nupRank == -1)

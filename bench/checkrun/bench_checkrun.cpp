@@ -5,9 +5,11 @@
 // through the same proxy by a plain client with as many threads as the check
 // pool, each reading its answer and asking the next at once; and the same
 // items through the check service alone, nothing painted: the rate the
-// engine and the checking give without the window. A thread of its own reads data.db every 50 ms and
-// notes, for each keyword, when its page was asked for and when its result
-// showed in the file: every result must be there within a second.
+// engine and the checking give without the window. A thread of its own reads
+// data.db every 50 ms and notes, for each keyword, when its page was asked
+// for and when its result showed in the file: every result must be there
+// within a second. The GUI thread's processor time during the window's run
+// tells how busy it was.
 //
 //   bench_checkrun [ITEMS] [RUNS]
 #include "app/MainWindow.h"
@@ -21,8 +23,8 @@
 #include "dialogs/summary/KeywordsSummaryTable.h"
 #include "tests/mainwindow_checks/ChecksFixture.h"
 #include "tests/support/FixtureHttpServer.h"
-#include "tests/support/ProfileTreeRows.h"
 #include "tests/support/LoadedMainWindow.h"
+#include "tests/support/ProfileTreeRows.h"
 #include "tests/support/TemporaryHome.h"
 
 #include <QAction>
@@ -43,6 +45,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <ctime>
 #include <memory>
 #include <vector>
 
@@ -63,8 +66,7 @@ class ArrivalWatch : public QThread
 public:
     ArrivalWatch(const QString& dataFile, FixtureHttpServer& engine, const QString& since)
         : m_dataFile(dataFile), m_engine(engine), m_since(since)
-    {
-    }
+    {}
 
     void finish()
     {
@@ -189,29 +191,59 @@ double serviceRun(int itemCount)
     return timer.elapsed() / 1000.0;
 }
 
-bool runEnded(MainWindow* window)
+// The run's end as the window shows it: the progress bar hidden and the
+// status line telling that the run is over. The widgets are found once: a
+// search through the window's children at every turn of the event loop
+// would be work of the benchmark's own on the GUI thread.
+class RunEndWatch
 {
-    const QString text = window->findChild<QLabel*>(QStringLiteral("labelKeyCheckProcess"))->text();
-    return window->findChild<QProgressBar*>(QStringLiteral("progressBarKeyCheck"))->isHidden() &&
-           (text.startsWith(QLatin1String("Last updated on")) || text.startsWith(QLatin1String("Update ended")));
+public:
+    explicit RunEndWatch(MainWindow* window)
+        : m_status(window->findChild<QLabel*>(QStringLiteral("labelKeyCheckProcess")))
+        , m_progress(window->findChild<QProgressBar*>(QStringLiteral("progressBarKeyCheck")))
+    {}
+
+    bool ended() const
+    {
+        const QString text = m_status->text();
+        return m_progress->isHidden() &&
+               (text.startsWith(QLatin1String("Last updated on")) || text.startsWith(QLatin1String("Update ended")));
+    }
+
+private:
+    QLabel* m_status;
+    QProgressBar* m_progress;
+};
+
+// Seconds of processor time the calling thread has used.
+double threadCpuSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
 }
 
-// The profile's check through the window: seconds for the run.
-double windowRun(MainWindow* window)
+// The profile's check through the window: seconds for the run; busy gets the
+// share of them the GUI thread spent working rather than waiting.
+double windowRun(MainWindow* window, double* busy)
 {
     QElapsedTimer timer;
     timer.start();
+    const double cpuBefore = threadCpuSeconds();
+    const RunEndWatch runEnd(window);
     window->findChild<QAction*>(QStringLiteral("action_Update_Project"))->trigger();
-    while (!runEnded(window) && timer.elapsed() < 600000)
+    while (!runEnd.ended() && timer.elapsed() < 600000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    return timer.elapsed() / 1000.0;
+    const double seconds = timer.elapsed() / 1000.0;
+    *busy = 100.0 * (threadCpuSeconds() - cpuBefore) / seconds;
+    return seconds;
 }
 
 void printSummary(const char* name, std::vector<double> values, const char* unit)
 {
     std::sort(values.begin(), values.end());
-    std::printf("%s: min %.2f, median %.2f, max %.2f %s (%zu runs)\n", name, values.front(),
-                values[values.size() / 2], values.back(), unit, values.size());
+    std::printf("%s: min %.2f, median %.2f, max %.2f %s (%zu runs)\n", name, values.front(), values[values.size() / 2],
+                values.back(), unit, values.size());
 }
 
 } // namespace
@@ -249,7 +281,7 @@ int main(int argc, char** argv)
     // As many as the check service's pool has.
     const int clientThreads = QThread::idealThreadCount();
     std::vector<double> plainRates, separateRates, serviceRates, windowRates, ratios, plainRatios, separateRatios,
-        slowest;
+        slowest, guiBusy;
     int late = 0;
     for (int run = 0; run < runs; ++run) {
         // The engine keeps every request it answered, and the watch copies
@@ -267,7 +299,9 @@ int main(int argc, char** argv)
         ArrivalWatch watch(SqlDb::instance()->dataFilePath(), engine,
                            QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")));
         watch.start();
-        const double windowSeconds = windowRun(window.get());
+        double busy = 0;
+        const double windowSeconds = windowRun(window.get(), &busy);
+        guiBusy.push_back(busy);
         QThread::msleep(300);
         watch.finish();
         const std::vector<double> lags = watch.lags();
@@ -283,11 +317,12 @@ int main(int argc, char** argv)
         slowest.push_back(lags.empty() ? -1 : lags.back());
         std::printf("run %d: engine's own rate (plain client, %d threads) %.0f pages/s kept alive, %.0f pages/s a "
                     "connection per page; service alone %.0f items/s; window %.0f items/s (%.0f %% / %.0f %% of the "
-                    "engine's rates, %.0f %% of the service's); %zu results seen in data.db, median %.2f s after the "
+                    "engine's rates, %.0f %% of the service's; GUI thread %.0f %% busy); %zu results seen in data.db, "
+                    "median %.2f s after the "
                     "page, slowest %.2f s, %d over 1 s\n",
                     run + 1, clientThreads, plainRates.back(), separateRates.back(), serviceRates.back(),
-                    windowRates.back(), plainRatios.back(), separateRatios.back(), ratios.back(), lags.size(),
-                    lags.empty() ? -1 : lags[lags.size() / 2], slowest.back(), over);
+                    windowRates.back(), plainRatios.back(), separateRatios.back(), ratios.back(), guiBusy.back(),
+                    lags.size(), lags.empty() ? -1 : lags[lags.size() / 2], slowest.back(), over);
         std::fflush(stdout);
     }
     printSummary("engine's own rate, kept alive", plainRates, "pages/s");
@@ -297,6 +332,7 @@ int main(int argc, char** argv)
     printSummary("window / engine's own rate, kept alive", plainRatios, "%");
     printSummary("window / engine's own rate, a connection per page", separateRatios, "%");
     printSummary("window / service alone", ratios, "%");
+    printSummary("GUI thread busy during the window's run", guiBusy, "%");
     printSummary("slowest result to data.db", slowest, "s");
     std::printf("results later than 1 s: %d\n", late);
     window.reset();

@@ -2,6 +2,7 @@
 
 #include "core/ProgramClock.h"
 #include "core/checking/BoundedWait.h"
+#include "core/checking/CheckNetworkManager.h"
 #include "core/checking/CheckRun.h"
 #include "core/checking/CheckTiming.h"
 #include "core/checking/CheckingLog.h"
@@ -16,6 +17,8 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QTextCodec>
+
+#include <memory>
 
 namespace {
 
@@ -108,8 +111,8 @@ void EngineRequestFrame::check(const EngineCheck& engine, EngineItem& item)
         // the old values would store them on the old day's row.
         writeFailure(item);
     } else {
-        QNetworkAccessManager manager;
-        manager.setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
+        CheckNetworkManager network;
+        QNetworkAccessManager& manager = network.manager();
         m_deadline = QDeadlineTimer(CheckTiming::checkTimeout());
         if (options.isProxyMode) {
             const QString engineKey = EngineItemKey::engineKey(item);
@@ -144,8 +147,9 @@ EngineRequestFrame::Fetch EngineRequestFrame::fetch(QNetworkAccessManager& manag
     m_request.setUrl(page.url);
     m_request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     applyHeaders(page);
-    QNetworkReply* reply = manager.get(m_request);
-    Fetch waited = waitForReply(reply);
+    // The manager outlives the check: each reply goes when its page is read.
+    std::unique_ptr<QNetworkReply> reply(manager.get(m_request));
+    Fetch waited = waitForReply(reply.get());
     if (waited != Fetch::Page)
         return waited;
 
@@ -154,8 +158,8 @@ EngineRequestFrame::Fetch EngineRequestFrame::fetch(QNetworkAccessManager& manag
         // One redirect per page; a relative target is taken from the address asked.
         m_request.setUrl(engine.redirectAddress(m_request.url().resolved(target), page, m_run.options()));
         applyHeaders(page);
-        reply = manager.get(m_request);
-        waited = waitForReply(reply);
+        reply.reset(manager.get(m_request));
+        waited = waitForReply(reply.get());
         if (waited != Fetch::Page)
             return waited;
         if (!reply->attribute(QNetworkRequest::RedirectionTargetAttribute).toUrl().isEmpty())

@@ -5,13 +5,13 @@
 #include "core/checking/AolCheck.h"
 #include "core/checking/AskCheck.h"
 #include "core/checking/BingCheck.h"
-#include "core/checking/GoogleCheck.h"
-#include "core/checking/YahooCheck.h"
 #include "core/checking/BoundedWait.h"
 #include "core/checking/CheckRun.h"
 #include "core/checking/CheckTiming.h"
 #include "core/checking/EngineCheckTable.h"
 #include "core/checking/EngineRequestFrame.h"
+#include "core/checking/GoogleCheck.h"
+#include "core/checking/YahooCheck.h"
 #include "core/model/EngineItem.h"
 #include "core/model/ProxyItem.h"
 #include "core/options/ProgramOptions.h"
@@ -38,15 +38,13 @@ QList<ProxyItem*> m_proxyItems;
 // Keywords counted in the current cycle of the advanced delay; GUI thread only.
 int keywordsCycleCounter = 1;
 
-const char* const timeFormat = "yyyy-MM-dd hh:mm:ss";
-
 // On a new day the latest result becomes the previous one. The competitor
 // entries have no previous field: they are cleared, so that a row of a new
 // day never carries positions measured on an earlier one.
 void rollOver(EngineItem& item)
 {
-    const QDateTime checked = QDateTime::fromString(item.nupTime, QLatin1String(timeFormat));
-    if (checked.isValid() && checked.date() >= ProgramClock::today())
+    const QDate checked = ProgramClock::dayOfTimeText(item.nupTime);
+    if (checked.isValid() && checked >= ProgramClock::today())
         return;
     item.lupUrl = item.nupUrl;
     item.lupRank = item.nupRank;

@@ -70,6 +70,8 @@ void CheckRecorder::cancel()
 {
     if (!m_running || m_cancelled)
         return;
+    // What arrived before the cancel was checked to its end.
+    recordArrived();
     m_cancelled = true;
     m_service->cancelKeywordCheck();
     emit runCancelled();
@@ -77,6 +79,7 @@ void CheckRecorder::cancel()
 
 bool CheckRecorder::stop(int timeoutMs)
 {
+    recordArrived();
     m_service->quitService();
     m_service->cancelKeywordCheck();
     const bool ended = m_service->waitForWorkers(timeoutMs);
@@ -88,22 +91,50 @@ void CheckRecorder::recordReported(EngineItem* copy)
 {
     if (!m_running || m_cancelled || !copy)
         return;
-    EngineItem* stored = m_session->storedItemLike(*copy);
-    const bool written = stored && m_session->recordResult(*copy);
-    if (!stored)
+    // Results that arrive while the thread is busy are recorded together,
+    // after the ones already waiting to be reported: one commit for them
+    // all, so that a fast run is not held back by a commit per result. A
+    // result waits no longer than the reports queued before it.
+    m_arrived.append(copy);
+    if (m_arrived.size() == 1)
+        QMetaObject::invokeMethod(this, &CheckRecorder::recordArrived, Qt::QueuedConnection);
+}
+
+void CheckRecorder::recordArrived()
+{
+    if (m_arrived.isEmpty())
+        return;
+    const QList<EngineItem*> arrived = std::exchange(m_arrived, {});
+    QList<const EngineItem*> matched;
+    QList<EngineItem*> stored;
+    for (EngineItem* copy : arrived) {
+        EngineItem* item = m_session->storedItemLike(*copy);
+        if (item) {
+            matched.append(copy);
+            stored.append(item);
+            continue;
+        }
         // Counted below: the status line tells the user how many were not stored.
         qCInfo(lcChecking) << "a check result matches no loaded item; not stored:" << copy->proUrl << copy->keywordId
                            << copy->engineName << copy->language;
-    if (!written)
         ++m_unstored;
-    ++m_handled;
-    emit resultRecorded(stored, written);
+        ++m_handled;
+        emit resultRecorded(nullptr, false);
+    }
+    const QList<bool> written = m_session->recordResults(matched);
+    for (qsizetype i = 0; i < stored.size(); ++i) {
+        if (!written.at(i))
+            ++m_unstored;
+        ++m_handled;
+        emit resultRecorded(stored.at(i), written.at(i));
+    }
 }
 
 void CheckRecorder::serviceFinished()
 {
     if (!m_running)
         return;
+    recordArrived();
     const bool cancelled = m_cancelled;
     endRun();
     // Results the file could not take during the run get one more try now;
@@ -125,6 +156,7 @@ void CheckRecorder::serviceCancelled()
     // The proxy question's Cancel: the service has stopped the run already.
     if (!m_running || m_cancelled)
         return;
+    recordArrived();
     m_cancelled = true;
     emit runCancelled();
 }

@@ -15,7 +15,8 @@ class ProfileSession;
 // Runs rank checks over loaded items and records every result as it arrives,
 // with no window needed: the workers check copies of the items; each
 // finished copy is applied to its loaded item and stored through the session
-// on the GUI thread, one result at a time. A window follows the signals for
+// on the GUI thread, as soon as the reports before it are handled (results
+// that arrive together share one commit). A window follows the signals for
 // its progress and status texts.
 class CheckRecorder : public QObject
 {
@@ -64,12 +65,16 @@ private slots:
     void serviceCancelled();
 
 private:
+    // Records the results that arrived since the last time, in their order.
+    void recordArrived();
     void endRun();
 
     ProfileSession* m_session = nullptr;
     KeywordCheckService* m_service = nullptr;
     // The workers' copies of the current run; freed once no worker can use them.
     std::vector<std::unique_ptr<EngineItem>> m_copies;
+    // Reported copies not yet recorded.
+    QList<EngineItem*> m_arrived;
     bool m_running = false;
     bool m_cancelled = false;
     int m_total = 0;

@@ -756,27 +756,47 @@ void ProfileSession::refreshPositions()
 
 bool ProfileSession::recordResult(const EngineItem& reported)
 {
-    EngineItem* stored = storedItemLike(reported);
-    if (!stored)
-        return false;
-    if (stored != &reported) {
-        // The newest result becomes the previous one on the first result of a
-        // later day, so a run across midnight rolls over exactly once.
-        const QDate storedDay = ProgramClock::dayOfTimeText(stored->nupTime);
-        const QDate reportedDay = ProgramClock::dayOfTimeText(reported.nupTime);
-        if (!storedDay.isValid() || (reportedDay.isValid() && storedDay < reportedDay)) {
-            stored->lupRank = stored->nupRank;
-            stored->lupTime = stored->nupTime;
-            stored->lupUrl = stored->nupUrl;
-        }
-        stored->nupRank = reported.nupRank;
-        stored->nupTime = reported.nupTime;
-        stored->nupUrl = reported.nupUrl;
-        stored->compe = reported.compe;
+    return recordResults({&reported}).constFirst();
+}
+
+QList<bool> ProfileSession::recordResults(const QList<const EngineItem*>& reported)
+{
+    QList<bool> recorded(reported.size(), false);
+    QList<EngineItem*> stored;
+    QList<qsizetype> storedAt;
+    for (qsizetype i = 0; i < reported.size(); ++i) {
+        EngineItem* item = reported.at(i) ? storedItemLike(*reported.at(i)) : nullptr;
+        if (!item)
+            continue;
+        applyResult(*item, *reported.at(i));
+        stored.append(item);
+        storedAt.append(i);
     }
-    const bool written = m_resultWrites->write(stored) != ResultWriteQueue::Outcome::Failed;
-    emit resultStored(stored);
-    return written;
+    const QList<ResultWriteQueue::Outcome> outcomes = m_resultWrites->writeAll(stored);
+    for (qsizetype i = 0; i < stored.size(); ++i) {
+        recorded[storedAt.at(i)] = outcomes.at(i) != ResultWriteQueue::Outcome::Failed;
+        emit resultStored(stored.at(i));
+    }
+    return recorded;
+}
+
+void ProfileSession::applyResult(EngineItem& stored, const EngineItem& reported)
+{
+    if (&stored == &reported)
+        return;
+    // The newest result becomes the previous one on the first result of a
+    // later day, so a run across midnight rolls over exactly once.
+    const QDate storedDay = ProgramClock::dayOfTimeText(stored.nupTime);
+    const QDate reportedDay = ProgramClock::dayOfTimeText(reported.nupTime);
+    if (!storedDay.isValid() || (reportedDay.isValid() && storedDay < reportedDay)) {
+        stored.lupRank = stored.nupRank;
+        stored.lupTime = stored.nupTime;
+        stored.lupUrl = stored.nupUrl;
+    }
+    stored.nupRank = reported.nupRank;
+    stored.nupTime = reported.nupTime;
+    stored.nupUrl = reported.nupUrl;
+    stored.compe = reported.compe;
 }
 
 // --- Freeing ---

@@ -205,6 +205,10 @@ public:
     // A result the data file cannot take now (locked, full disk) counts as
     // recorded: resultWrites() keeps it and writes it once the file frees.
     bool recordResult(const EngineItem& reported);
+    // recordResult() for results that came together: they are applied, then
+    // stored in one commit, then announced. For each, whether it was
+    // recorded, in their order.
+    QList<bool> recordResults(const QList<const EngineItem*>& reported);
     // Where check results go on their way into the data file.
     ResultWriteQueue* resultWrites() const { return m_resultWrites.get(); }
 
@@ -240,6 +244,8 @@ signals:
     void competitorsChanged(const QString& url);
 
 private:
+    // A worker's result copied into its loaded item.
+    static void applyResult(EngineItem& stored, const EngineItem& reported);
     void freeAll();
     void freeProfile(KeywordProject* profile);
     void loadResultsOf(Keyword* keyword, int profileRow, int keywordRow);

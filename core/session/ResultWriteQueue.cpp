@@ -40,8 +40,8 @@ ResultWriteQueue::~ResultWriteQueue()
     while (!flush() && m_problem == StoreProblem::FileInUse && !deadline.hasExpired())
         QThread::msleep(kLastTryPauseMs);
     if (!m_pending.empty())
-        qWarning("%d check result(s) could not be written into the data file before the end: %s",
-                 pendingCount(), qPrintable(StoreProblem::describe(m_problem, m_store->dataFilePath())));
+        qWarning("%d check result(s) could not be written into the data file before the end: %s", pendingCount(),
+                 qPrintable(StoreProblem::describe(m_problem, m_store->dataFilePath())));
 }
 
 void ResultWriteQueue::setRetryInterval(int ms)
@@ -70,6 +70,19 @@ ResultWriteQueue::Outcome ResultWriteQueue::write(EngineItem* item)
              qPrintable(StoreProblem::describe(problem, m_store->dataFilePath())));
     emit writesDelayed(problem);
     return Outcome::Kept;
+}
+
+QList<ResultWriteQueue::Outcome> ResultWriteQueue::writeAll(const QList<EngineItem*>& items)
+{
+    if (items.size() > 1 && m_pending.empty() && m_store->updateEngines(items))
+        return QList<Outcome>(items.size(), Outcome::Written);
+    // Behind kept results, or refused together: one at a time finds the
+    // result the file refuses and keeps the ones it cannot take yet.
+    QList<Outcome> outcomes;
+    outcomes.reserve(items.size());
+    for (EngineItem* item : items)
+        outcomes.append(write(item));
+    return outcomes;
 }
 
 void ResultWriteQueue::keep(const EngineItem* item)

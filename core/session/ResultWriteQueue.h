@@ -2,6 +2,7 @@
 
 #include "core/StoreProblem.h"
 
+#include <QList>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -41,6 +42,10 @@ public:
 
     // Writes the result's values now, or keeps a copy of them.
     Outcome write(EngineItem* item);
+    // Writes results that came together in one commit, or, when the file
+    // cannot take them all so, each on its own as write() does (kept,
+    // refused or written); an outcome for each, in their order.
+    QList<Outcome> writeAll(const QList<EngineItem*>& items);
     // Tries now to write what is kept, in order; true when nothing is kept
     // any more.
     bool flush();

@@ -129,7 +129,12 @@ public:
     // new row is added for a new day. False when a statement failed; it
     // waits only a moment for another program's lock.
     QUORVANE_STORE_WRITE bool updateEngine(EngineItem* item);
-    // Why the last updateEngine() failed; None after one that succeeded.
+    // Stores finished checks that came together in one transaction, each as
+    // updateEngine() would. False, with none of them stored, when a
+    // statement or the commit failed.
+    QUORVANE_STORE_WRITE bool updateEngines(const QList<EngineItem*>& items);
+    // Why the last updateEngine() or updateEngines() failed; None after one
+    // that succeeded.
     StoreProblem::Kind lastWriteProblem() const;
     // Adds a row for the item unless its day already has one. False only
     // when the insert failed.
@@ -461,6 +466,11 @@ private:
     QList<EngineItem*> newestRowsByWalkingHistory(const QString& url, const QString& keyword, const QStringList& keys);
     // updateEngine() without its short wait for a lock.
     bool storeResult(EngineItem* item);
+    // updateEngines() without its short wait for a lock.
+    bool storeResultsTogether(const QList<EngineItem*>& items);
+    // Runs a statement without values on the native connection; false, with
+    // the reason remembered, when it failed.
+    bool runNative(const char* sql, const char* what);
     // Remembers why a result statement failed and logs it.
     void noteWriteFailure(const NativeStatement& statement, const char* what);
     // How long the store's statements wait for another connection's lock.

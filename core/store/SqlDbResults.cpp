@@ -107,6 +107,68 @@ bool SqlDb::updateEngine(EngineItem* item)
     return stored;
 }
 
+bool SqlDb::updateEngines(const QList<EngineItem*>& items)
+{
+    if (items.size() == 1)
+        return updateEngine(items.first());
+    m_lastWriteProblem = StoreProblem::None;
+    sqlite3* connection = nativeConnection();
+    if (!connection || items.contains(nullptr))
+        return false;
+    sqlite3_busy_timeout(connection, kResultBusyWaitMs);
+    const bool stored = storeResultsTogether(items);
+    sqlite3_busy_timeout(connection, busyTimeoutMs());
+    return stored;
+}
+
+bool SqlDb::storeResultsTogether(const QList<EngineItem*>& items)
+{
+    sqlite3* connection = nativeConnection();
+    // Inside a transaction of another write (a list import in steps) the
+    // results become part of it, one statement each, as a single one does.
+    if (!sqlite3_get_autocommit(connection)) {
+        for (EngineItem* item : items) {
+            if (!storeResult(item))
+                return false;
+        }
+        return true;
+    }
+    // The write lock is taken at the start: a busy file refuses the whole
+    // group at once instead of after some of its statements.
+    if (!runNative("BEGIN IMMEDIATE", "cannot start storing results"))
+        return false;
+    bool stored = true;
+    for (EngineItem* item : items) {
+        if (!storeResult(item)) {
+            stored = false;
+            break;
+        }
+    }
+    if (stored && runNative("COMMIT", "cannot commit stored results"))
+        return true;
+    // A failed statement or commit may have ended the transaction already.
+    const StoreProblem::Kind problem = m_lastWriteProblem;
+    if (!sqlite3_get_autocommit(connection))
+        runNative("ROLLBACK", "cannot undo a part of stored results");
+    m_lastWriteProblem = problem;
+    return false;
+}
+
+bool SqlDb::runNative(const char* sql, const char* what)
+{
+    char* message = nullptr;
+    const int code = sqlite3_exec(nativeConnection(), sql, nullptr, nullptr, &message);
+    if (code == SQLITE_OK)
+        return true;
+    m_lastWriteProblem = StoreProblem::fromSqliteCode(code, m_dataFilePath);
+    if (StoreProblem::passes(m_lastWriteProblem))
+        qCDebug(lcStore) << what << message;
+    else
+        qCWarning(lcStore) << what << message;
+    sqlite3_free(message);
+    return false;
+}
+
 StoreProblem::Kind SqlDb::lastWriteProblem() const
 {
     return m_lastWriteProblem;

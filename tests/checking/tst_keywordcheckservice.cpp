@@ -95,6 +95,7 @@ private slots:
     void proxyQuestion_data();
     void proxyQuestion();
     void failedProxyStaysSkipped();
+    void checksShareConnectionsButNotCookiesOrProxies();
 
 private:
     TemporaryHome m_home;
@@ -637,6 +638,57 @@ void TestKeywordCheckService::failedProxyStaysSkipped()
     QTest::qWait(100);
     QCOMPARE(second->nupRank, 1); // directly, after the question
     QCOMPARE(prompter.asked.size(), 1);
+    service.setProxyItems({});
+}
+
+// A checking thread keeps its connections from one check to the next, but
+// each check starts afresh otherwise: no cookie an earlier check was given,
+// and its own proxy (or none) whatever the check before it used.
+void TestKeywordCheckService::checksShareConnectionsButNotCookiesOrProxies()
+{
+    options().setIsProxyMode(true);
+    for (FixtureHttpServer* server : {&m_internet, &m_userProxy}) {
+        server->clearRoutes();
+        for (int page = 0; page < 3; ++page)
+            server->addRoute(FixtureRoute::at(askHost(), QStringLiteral("/web"))
+                                 .withQueryItem(QStringLiteral("page"), QString::number(page)),
+                             FixtureResponse::file(QStringLiteral("checking/ask_page%1.html").arg(page))
+                                 .withCookie("visitor=" + QByteArray::number(page) + "; path=/"));
+    }
+    const QString proxied = QStringLiteral("proxied.com");
+    auto data = std::make_shared<CheckDataSnapshot>();
+    data->addProxyAssignments(proxied + QStringLiteral("#Ask_USA_English"));
+    ProxyItem proxy;
+    proxy.address = QStringLiteral("127.0.0.1");
+    proxy.port = m_userProxy.port();
+    proxy.engines = proxied + QStringLiteral("#Ask_USA_English");
+    Items items;
+    for (int i = 0; i < 60; ++i)
+        items.push_back(askItem(QStringLiteral("kw%1").arg(i), i % 2 ? proxied : QStringLiteral("direct.com")));
+    const int connectionsBefore = m_internet.connectionCount();
+    KeywordCheckService service;
+    service.setProxyItems({&proxy});
+    service.setDataSource(data);
+    Reports reports(service);
+    service.checkEngineItems(pointers(items));
+    QVERIFY(reports.waitFinished());
+
+    QCOMPARE(reports.items.size(), 60);
+    for (const FixtureHttpServer* server : {&m_internet, &m_userProxy}) {
+        const bool viaProxy = server == &m_userProxy;
+        const QList<FixtureRequest> requests = server->requests();
+        QVERIFY(requests.size() >= 30);
+        for (const FixtureRequest& request : requests) {
+            const int keyword = request.queryItem(QStringLiteral("q")).mid(2).toInt();
+            QVERIFY2(bool(keyword % 2) == viaProxy, qPrintable(request.queryItem(QStringLiteral("q"))));
+            // A check's own first page goes without any cookie.
+            if (request.queryItem(QStringLiteral("page")) == QLatin1String("0"))
+                QVERIFY2(!request.hasHeader("Cookie"), request.header("Cookie").constData());
+        }
+    }
+    const int connections = m_internet.connectionCount() - connectionsBefore;
+    QVERIFY2(connections <= QThread::idealThreadCount() && connections < m_internet.requestCount(),
+             qPrintable(QStringLiteral("%1 connections for %2 pages").arg(connections).arg(m_internet.requestCount())));
     service.setProxyItems({});
 }
 

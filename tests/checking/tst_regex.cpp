@@ -4,6 +4,8 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QtTest>
 
 using ResultList = Regex::ResultList;
@@ -48,6 +50,8 @@ private slots:
     void lazyForm();
     void bareSite_data();
     void bareSite();
+    void prefixesGoAsThePatternRemovesThem_data();
+    void prefixesGoAsThePatternRemovesThem();
     void savedPages_data();
     void savedPages();
     void siteTest_data();
@@ -117,6 +121,65 @@ void TestRegex::bareSite()
     QFETCH(QString, site);
     QCOMPARE(SiteText::bareSite(site), bare);
     QCOMPARE(SiteText::siteText(site), siteText);
+}
+
+// The pattern the prefixes were first removed with; the scan must remove
+// exactly what it removes.
+QString removedByPattern(const QString& text)
+{
+    static const QRegularExpression pattern(QStringLiteral("(?:http://|https://|www.|http://www.|https://www.)?"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    QString stripped = text;
+    return stripped.remove(pattern);
+}
+
+void TestRegex::prefixesGoAsThePatternRemovesThem_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("plain") << "example.com/a";
+    QTest::newRow("schemes and www") << "http://www.example.com/?u=https://www.other.org";
+    QTest::newRow("letter case") << "HtTpS://WwW.Example.com";
+    QTest::newRow("www takes any character") << "wwwXwww-www/www";
+    QTest::newRow("www at the end") << "example.www";
+    QTest::newRow("www before a line break") << "www\nwww.";
+    QTest::newRow("long s folds to s") << QString::fromUtf8("http\u017f://example.com");
+    QTest::newRow("www before a surrogate pair") << QString::fromUtf8("www\U0001F600.com");
+    QTest::newRow("nested prefixes") << "hthttp://tp://wwwwww..";
+    QTest::newRow("empty") << "";
+
+    // Random texts over the characters that make or break a prefix.
+    const QStringList pieces = {"h",
+                                "t",
+                                "p",
+                                "s",
+                                "S",
+                                ":",
+                                "/",
+                                "w",
+                                "W",
+                                ".",
+                                "\n",
+                                "x",
+                                QString::fromUtf8("\u017f"),
+                                QString::fromUtf8("\U0001F600"),
+                                QString::fromUtf8("\u00e9"),
+                                "http://",
+                                "www."};
+    QRandomGenerator random(45);
+    for (int row = 0; row < 300; ++row) {
+        QString text;
+        const int length = random.bounded(1, 24);
+        for (int i = 0; i < length; ++i)
+            text += pieces.at(random.bounded(int(pieces.size())));
+        QTest::addRow("random %d", row) << text;
+    }
+}
+
+void TestRegex::prefixesGoAsThePatternRemovesThem()
+{
+    QFETCH(QString, text);
+    QCOMPARE(SiteText::removePrefix(text), removedByPattern(text));
+    QCOMPARE(SiteText::bareSite(text), removedByPattern(text.toLower()));
 }
 
 void TestRegex::savedPages_data()

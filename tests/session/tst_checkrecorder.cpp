@@ -139,9 +139,17 @@ void TestCheckRecorder::everyResultIsStoredAsItArrives()
     // Each result is in the data file (read through a connection of its own)
     // when it is reported, not at the end of the run.
     int checkedOnReport = 0;
-    connect(m_recorder.get(), &CheckRecorder::resultRecorded, this, [&](EngineItem*, bool stored) {
+    connect(m_recorder.get(), &CheckRecorder::resultRecorded, this, [&](EngineItem* item, bool stored) {
         QVERIFY(stored);
-        if (storedRows() == m_recorder->handled())
+        QVERIFY(item);
+        const int rowsOfItem = StoreFixture::rows(m_fixture->defaultDataFile(),
+                                                  "SELECT COUNT(*) FROM engines WHERE nup_rank=1 AND pro_url=? AND "
+                                                  "keyword_id=?",
+                                                  {site, item->keywordId})
+                                   .first()
+                                   .first()
+                                   .toInt();
+        if (rowsOfItem == 1 && storedRows() >= m_recorder->handled())
             ++checkedOnReport;
     });
     QVERIFY(m_recorder->start(allItems(*m_session)));
@@ -167,9 +175,8 @@ void TestCheckRecorder::workersNeverTouchLoadedItems()
     for (const EngineItem* item : items)
         ranksBefore.append(item->nupRank);
     QSet<EngineItem*> reported;
-    connect(m_recorder.get(), &CheckRecorder::resultRecorded, this, [&](EngineItem* item, bool) {
-        reported.insert(item);
-    });
+    connect(m_recorder.get(), &CheckRecorder::resultRecorded, this,
+            [&](EngineItem* item, bool) { reported.insert(item); });
     QSignalSpy finished(m_recorder.get(), &CheckRecorder::runFinished);
     QVERIFY(m_recorder->start(items));
     // While the workers wait for their pages, every loaded item that has not

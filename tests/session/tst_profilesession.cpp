@@ -56,9 +56,12 @@ private slots:
     void resultRollsOverOnceAcrossMidnight();
     void dayOfACheckTimeReadsAsQtsParsingDid_data();
     void dayOfACheckTimeReadsAsQtsParsingDid();
+    void checkTimeTextFollowsTheClock();
     void failedStoreIsReported();
     void resultsTheFileCannotTakeAreKeptAndWrittenInOrder_data();
     void resultsTheFileCannotTakeAreKeptAndWrittenInOrder();
+    void resultsThatComeTogetherAreStoredTogether_data();
+    void resultsThatComeTogetherAreStoredTogether();
     void keptResultsOfARemovedProfileStayOut();
     void keptResultsGetALastTryAtTheEnd();
     void groupsChangeStoreMemoryAndTellViews();
@@ -273,6 +276,23 @@ void TestProfileSession::dayOfACheckTimeReadsAsQtsParsingDid()
     QCOMPARE(ProgramClock::dayOfTimeText(time), parsed);
 }
 
+// The time a result carries is written once a second per thread: it must
+// still follow the program's clock when that is set or moved meanwhile.
+void TestProfileSession::checkTimeTextFollowsTheClock()
+{
+    const QDateTime start(QDate(2026, 3, 1), QTime(23, 59, 58));
+    ProgramClock::startAt(start);
+    const QString first = ProgramClock::nowText();
+    QVERIFY(first == start.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")) ||
+            first == start.addSecs(1).toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")));
+    ProgramClock::advance(3);
+    QCOMPARE(ProgramClock::dayOfTimeText(ProgramClock::nowText()), QDate(2026, 3, 2));
+    ProgramClock::startAt(QDateTime(QDate(1999, 12, 31), QTime(12, 0, 0)));
+    QVERIFY(ProgramClock::nowText().startsWith(QLatin1String("1999-12-31 12:00:0")));
+    ProgramClock::reset();
+    QCOMPARE(ProgramClock::nowText().left(10), QDate::currentDate().toString(Qt::ISODate));
+}
+
 void TestProfileSession::failedStoreIsReported()
 {
     loadAll();
@@ -287,8 +307,11 @@ void TestProfileSession::resultsTheFileCannotTakeAreKeptAndWrittenInOrder_data()
 {
     QTest::addColumn<QString>("trouble");
     QTest::addColumn<int>("problem");
-    QTest::newRow("held by another program") << "locked" << int(StoreProblem::FileInUse);
-    QTest::newRow("disk full") << "full" << int(StoreProblem::DiskFull);
+    QTest::addColumn<bool>("together");
+    QTest::newRow("held by another program") << "locked" << int(StoreProblem::FileInUse) << false;
+    QTest::newRow("disk full") << "full" << int(StoreProblem::DiskFull) << false;
+    QTest::newRow("held, results together") << "locked" << int(StoreProblem::FileInUse) << true;
+    QTest::newRow("disk full, results together") << "full" << int(StoreProblem::DiskFull) << true;
 }
 
 // While the data file cannot take results they are kept, each kept at once
@@ -298,6 +321,7 @@ void TestProfileSession::resultsTheFileCannotTakeAreKeptAndWrittenInOrder()
 {
     QFETCH(QString, trouble);
     QFETCH(int, problem);
+    QFETCH(bool, together);
     QString dataFile = m_fixture->defaultDataFile();
     std::unique_ptr<SmallDisk> disk;
     if (trouble == QLatin1String("full")) {
@@ -332,15 +356,22 @@ void TestProfileSession::resultsTheFileCannotTakeAreKeptAndWrittenInOrder()
     {
         FileTrouble fileTrouble(dataFile, disk.get());
         QVERIFY(fileTrouble.isOn());
+        std::vector<std::unique_ptr<EngineItem>> reported;
         for (const auto& [item, rank, time] : results) {
-            std::unique_ptr<EngineItem> reported(item->detachedCopy());
-            reported->nupRank = rank;
-            reported->nupTime = time;
-            QElapsedTimer taken;
-            taken.start();
-            QVERIFY(m_session->recordResult(*reported));
-            QVERIFY2(taken.elapsed() < 1000, qPrintable(QStringLiteral("%1 ms").arg(taken.elapsed())));
+            reported.emplace_back(item->detachedCopy());
+            reported.back()->nupRank = rank;
+            reported.back()->nupTime = time;
         }
+        QElapsedTimer taken;
+        taken.start();
+        if (together) {
+            QCOMPARE(m_session->recordResults({reported[0].get(), reported[1].get(), reported[2].get()}),
+                     QList<bool>(3, true));
+        } else {
+            for (const auto& result : reported)
+                QVERIFY(m_session->recordResult(*result));
+        }
+        QVERIFY2(taken.elapsed() < 3000, qPrintable(QStringLiteral("%1 ms").arg(taken.elapsed())));
         QCOMPARE(delayed.count(), 1);
         QCOMPARE(int(delayed.first().first().value<StoreProblem::Kind>()), problem);
         QTest::qWait(300);
@@ -401,6 +432,68 @@ void TestProfileSession::keptResultsGetALastTryAtTheEnd()
     otherProgram.join();
     QCOMPARE(StoreFixture::rows(dataFile, "SELECT nup_rank FROM engines WHERE nup_time=?", {reported->nupTime}),
              (QList<QVariantList>{{6}}));
+}
+
+void TestProfileSession::resultsThatComeTogetherAreStoredTogether_data()
+{
+    QTest::addColumn<QString>("refusedKeyword");
+    QTest::addColumn<bool>("insideAnotherWrite");
+    QTest::newRow("all taken") << QString() << false;
+    QTest::newRow("one refused, the others stored") << "red widgets" << false;
+    QTest::newRow("inside another write's transaction") << QString() << true;
+}
+
+// Results that arrive together share a commit; one the file refuses for
+// good costs the others nothing, and each is announced once.
+void TestProfileSession::resultsThatComeTogetherAreStoredTogether()
+{
+    QFETCH(QString, refusedKeyword);
+    QFETCH(bool, insideAnotherWrite);
+    loadAll();
+    if (!refusedKeyword.isEmpty()) {
+        QSqlQuery trigger(m_store->database());
+        QVERIFY(trigger.exec(QStringLiteral("CREATE TEMP TRIGGER refuse BEFORE INSERT ON main.engines WHEN "
+                                            "NEW.keyword_id='%1' BEGIN SELECT RAISE(ABORT, 'refused'); END")
+                                 .arg(refusedKeyword)));
+    }
+    const QList<EngineItem*> items = {m_session->engineItem(shop, QStringLiteral("blue widgets"),
+                                                            QStringLiteral("Google"), QStringLiteral("USA_English")),
+                                      m_session->engineItem(shop, QStringLiteral("red widgets"), QStringLiteral("Bing"),
+                                                            QStringLiteral("Canada_French")),
+                                      m_session->engineItem(blog, QStringLiteral("it's a blog"),
+                                                            QStringLiteral("Google"), QStringLiteral("USA_English"))};
+    std::vector<std::unique_ptr<EngineItem>> copies;
+    QList<const EngineItem*> reported;
+    QList<bool> expected;
+    for (int i = 0; i < items.size(); ++i) {
+        QVERIFY(items.at(i));
+        copies.emplace_back(items.at(i)->detachedCopy());
+        copies.back()->nupRank = 10 + i;
+        copies.back()->nupTime = QStringLiteral("2030-01-01 10:0%1:00").arg(i);
+        reported.append(copies.back().get());
+        expected.append(items.at(i)->keywordId != refusedKeyword);
+    }
+    QSignalSpy stored(m_session.get(), &ProfileSession::resultStored);
+    QSqlQuery transaction(m_store->database());
+    if (insideAnotherWrite)
+        QVERIFY(transaction.exec(QStringLiteral("BEGIN")));
+
+    QCOMPARE(m_session->recordResults(reported), expected);
+    if (insideAnotherWrite)
+        QVERIFY(transaction.exec(QStringLiteral("COMMIT")));
+
+    QCOMPARE(stored.count(), 3);
+    QCOMPARE(m_session->resultWrites()->pendingCount(), 0);
+    QList<QVariantList> storedRows;
+    for (int i = 0; i < items.size(); ++i) {
+        QCOMPARE(items.at(i)->nupRank, 10 + i);
+        if (expected.at(i))
+            storedRows.append({items.at(i)->keywordId, 10 + i});
+    }
+    QCOMPARE(StoreFixture::rows(m_fixture->defaultDataFile(),
+                                "SELECT keyword_id, nup_rank FROM engines WHERE nup_time LIKE '2030-01-01%' ORDER BY "
+                                "nup_time"),
+             storedRows);
 }
 
 std::unique_ptr<EngineItem> TestProfileSession::blogResult(int rank, const QString& time) const
