@@ -223,6 +223,15 @@ double threadCpuSeconds()
     return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
 }
 
+// Seconds of processor time the whole process has used, every thread of
+// the engine included.
+double processCpuSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+}
+
 // The profile's check through the window: seconds for the run; busy gets the
 // share of them the GUI thread spent working rather than waiting.
 double windowRun(MainWindow* window, double* busy)
@@ -288,9 +297,13 @@ int main(int argc, char** argv)
         // them all each time it looks: a list grown over runs would slow the
         // engine itself.
         engine.clearRequests();
+        double cpuBefore = processCpuSeconds();
         const double serviceSeconds = serviceRun(itemCount);
+        const double serviceCpu = processCpuSeconds() - cpuBefore;
         const QList<QUrl> pages = pagesAsked(engine, itemCount);
+        cpuBefore = processCpuSeconds();
         const double plainSeconds = plainClientRun(pages, clientThreads, Connections::KeptAlive);
+        const double plainCpu = processCpuSeconds() - cpuBefore;
         const double separateSeconds = plainClientRun(pages, clientThreads, Connections::OnePerPage);
         // Results carry the time to the second: a run starting in the same
         // second as the last one ended would see its rows at once.
@@ -300,7 +313,9 @@ int main(int argc, char** argv)
                            QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")));
         watch.start();
         double busy = 0;
+        cpuBefore = processCpuSeconds();
         const double windowSeconds = windowRun(window.get(), &busy);
+        const double windowCpu = processCpuSeconds() - cpuBefore;
         guiBusy.push_back(busy);
         QThread::msleep(300);
         watch.finish();
@@ -319,10 +334,12 @@ int main(int argc, char** argv)
                     "connection per page; service alone %.0f items/s; window %.0f items/s (%.0f %% / %.0f %% of the "
                     "engine's rates, %.0f %% of the service's; GUI thread %.0f %% busy); %zu results seen in data.db, "
                     "median %.2f s after the "
-                    "page, slowest %.2f s, %d over 1 s\n",
+                    "page, slowest %.2f s, %d over 1 s; processor time per item (all threads): plain client %.0f us, "
+                    "service %.0f us, window %.0f us\n",
                     run + 1, clientThreads, plainRates.back(), separateRates.back(), serviceRates.back(),
                     windowRates.back(), plainRatios.back(), separateRatios.back(), ratios.back(), guiBusy.back(),
-                    lags.size(), lags.empty() ? -1 : lags[lags.size() / 2], slowest.back(), over);
+                    lags.size(), lags.empty() ? -1 : lags[lags.size() / 2], slowest.back(), over,
+                    plainCpu * 1e6 / itemCount, serviceCpu * 1e6 / itemCount, windowCpu * 1e6 / itemCount);
         std::fflush(stdout);
     }
     printSummary("engine's own rate, kept alive", plainRates, "pages/s");

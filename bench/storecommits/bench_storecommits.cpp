@@ -1,5 +1,6 @@
 // Times storing 10,000 results of a new day through the program's store, one
-// commit per result as a check run stores them, against plain SQLite
+// commit per result as a check run stores a result that arrives alone (results
+// that arrive together share one), against plain SQLite
 // inserting the same rows one commit each with SQLite's default page cache:
 // the limit a commit per result sets. The two take turns, run by run; after
 // each run the new rows are deleted again, so every run starts from the same
