@@ -3,13 +3,14 @@
 // against the loopback engine, which answers at once. Beside it, in the
 // same process and turn by turn: the engine's own rate, the same pages asked
 // through the same proxy by a plain client with as many threads as the check
-// pool, each reading its answer and asking the next at once; and the same
-// items through the check service alone, nothing painted: the rate the
-// engine and the checking give without the window. A thread of its own reads
-// data.db every 50 ms and notes, for each keyword, when its page was asked
-// for and when its result showed in the file: every result must be there
-// within a second. The GUI thread's processor time during the window's run
-// tells how busy it was.
+// pool, each reading its answer and asking the next at once (kept-alive
+// connections right before and right after the window's run, their mean set
+// beside it; and a connection per page); and the same items through the
+// check service alone, nothing painted: the rate the engine and the checking
+// give without the window. A thread of its own reads data.db every 50 ms and
+// notes, for each keyword, when its page was asked for and when its result
+// showed in the file: every result must be there within a second. The GUI
+// thread's processor time during the window's run tells how busy it was.
 //
 //   bench_checkrun [ITEMS] [RUNS]
 #include "app/MainWindow.h"
@@ -19,6 +20,7 @@
 #include "core/checking/KeywordCheckService.h"
 #include "core/model/EngineItem.h"
 #include "core/options/ProgramOptions.h"
+#include "core/session/CheckRecorder.h"
 #include "core/store/SqlDb.h"
 #include "dialogs/summary/KeywordsSummaryTable.h"
 #include "tests/mainwindow_checks/ChecksFixture.h"
@@ -41,6 +43,7 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QThread>
+#include <QTimer>
 
 #include <algorithm>
 #include <atomic>
@@ -233,18 +236,34 @@ double processCpuSeconds()
 }
 
 // The profile's check through the window: seconds for the run; busy gets the
-// share of them the GUI thread spent working rather than waiting.
+// share of them the GUI thread spent working rather than waiting. The GUI
+// thread waits in its event loop as the program's own does: a loop that
+// asked for events again and again would keep it busy for nothing and take
+// a processor from the checks.
 double windowRun(MainWindow* window, double* busy)
 {
+    const RunEndWatch runEnd(window);
+    auto* recorder = window->findChild<CheckRecorder*>();
+    QEventLoop loop;
+    // Queued: the window handles the run's end first, then the watch looks.
+    const QMetaObject::Connection ended = QObject::connect(
+        recorder, &CheckRecorder::runFinished, &loop,
+        [&] {
+            if (runEnd.ended())
+                loop.quit();
+        },
+        Qt::QueuedConnection);
+    QTimer::singleShot(600000, &loop, &QEventLoop::quit);
     QElapsedTimer timer;
     timer.start();
     const double cpuBefore = threadCpuSeconds();
-    const RunEndWatch runEnd(window);
     window->findChild<QAction*>(QStringLiteral("action_Update_Project"))->trigger();
-    while (!runEnd.ended() && timer.elapsed() < 600000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    loop.exec();
     const double seconds = timer.elapsed() / 1000.0;
     *busy = 100.0 * (threadCpuSeconds() - cpuBefore) / seconds;
+    QObject::disconnect(ended);
+    if (!runEnd.ended())
+        std::printf("the run did not end as the window shows it\n");
     return seconds;
 }
 
@@ -301,13 +320,16 @@ int main(int argc, char** argv)
         const double serviceSeconds = serviceRun(itemCount);
         const double serviceCpu = processCpuSeconds() - cpuBefore;
         const QList<QUrl> pages = pagesAsked(engine, itemCount);
-        cpuBefore = processCpuSeconds();
-        const double plainSeconds = plainClientRun(pages, clientThreads, Connections::KeptAlive);
-        const double plainCpu = processCpuSeconds() - cpuBefore;
         const double separateSeconds = plainClientRun(pages, clientThreads, Connections::OnePerPage);
         // Results carry the time to the second: a run starting in the same
         // second as the last one ended would see its rows at once.
         QThread::msleep(1100);
+        // The engine's own rate is taken right before and right after the
+        // window's run, and their mean is set beside it: the machine's other
+        // work changes the rates from one moment to the next.
+        cpuBefore = processCpuSeconds();
+        const double plainBeforeSeconds = plainClientRun(pages, clientThreads, Connections::KeptAlive);
+        const double plainCpu = processCpuSeconds() - cpuBefore;
         engine.clearRequests();
         ArrivalWatch watch(SqlDb::instance()->dataFilePath(), engine,
                            QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")));
@@ -319,6 +341,8 @@ int main(int argc, char** argv)
         guiBusy.push_back(busy);
         QThread::msleep(300);
         watch.finish();
+        const double plainSeconds =
+            (plainBeforeSeconds + plainClientRun(pages, clientThreads, Connections::KeptAlive)) / 2;
         const std::vector<double> lags = watch.lags();
         const int over = int(std::count_if(lags.begin(), lags.end(), [](double lag) { return lag > 1.0; }));
         late += over;
