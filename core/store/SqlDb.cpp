@@ -18,6 +18,8 @@
 #include <QSqlRecord>
 #include <QThread>
 
+#include <sqlite3.h>
+
 #include <cstdlib>
 
 Q_LOGGING_CATEGORY(lcStore, "quorvane.store")
@@ -683,6 +685,12 @@ bool SqlDb::isDataExist(const QString&, const QString&, const QString&, const QS
     return false;
 }
 
+qint64 SqlDb::changeCount() const
+{
+    sqlite3* connection = nativeConnection();
+    return connection ? sqlite3_total_changes64(connection) : 0;
+}
+
 sqlite3* SqlDb::nativeConnection() const
 {
     return SqliteHandle::of(m_database);
@@ -692,6 +700,7 @@ void SqlDb::finishStatements()
 {
     m_updateRowOfDay.finalize();
     m_insertUnlessDayHasRow.finalize();
+    m_newestRows.finalize();
     m_unpreparedStatement.reset();
     m_preparedStatements.clear();
 }
