@@ -201,6 +201,7 @@ void ProfileSession::loadProfiles()
     m_nextKeyword = 0;
     m_keywordsWithResults = 0;
     m_profileKeysRow = -1;
+    m_keywordsReadAhead = 0;
     m_resultsLoaded = m_keywordTotal == 0;
     m_itemIndexDirty = true;
     // The results are read from here on, while the window is being built;
@@ -281,6 +282,7 @@ bool ProfileSession::takePrefetchedResults(Keyword* keyword, QDeadlineTimer dead
         const NewestResultPrefetch::KeywordKeys& read = m_prefetch->keywordAt(index);
         adoptItems(keyword, m_store->enginesFromNewestRows(read.url, m_nextProfile, read.keyword, m_nextKeyword,
                                                            read.keys, rows));
+        ++m_keywordsReadAhead;
         return true;
     }
     if (m_profileKeysRow != m_nextProfile) {
@@ -326,6 +328,7 @@ void ProfileSession::restartResults()
     if (!hasCurrentPrefetch())
         startResultsPrefetch();
     m_profileKeysRow = -1;
+    m_keywordsReadAhead = 0;
     m_nextProfile = 0;
     m_nextKeyword = 0;
     m_keywordsWithResults = 0;

@@ -89,6 +89,9 @@ public:
     // items loaded so far are replaced (and freed) keyword by keyword.
     void restartResults();
     int keywordTotal() const { return m_keywordTotal; }
+    // How many keywords of the last load took rows read ahead on the reading
+    // thread; the others were read one by one on the calling thread.
+    int keywordsReadAhead() const { return m_keywordsReadAhead; }
     // Reloads one profile's keywords and results from the store (after a
     // change made behind the session's back). Emits profileReloaded.
     void reloadProfile(const QString& url);
@@ -282,6 +285,7 @@ private:
     QStringList m_profileKeys;
     int m_profileKeysRow = -1;
     std::unique_ptr<NewestResultPrefetch> m_prefetch;
+    int m_keywordsReadAhead = 0;
     // The store's change count when the prefetch began.
     qint64 m_prefetchChangeCount = 0;
     // Loaded items by identity, for the results of a run; rebuilt when stale.

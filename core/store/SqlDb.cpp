@@ -688,7 +688,15 @@ bool SqlDb::isDataExist(const QString&, const QString&, const QString&, const QS
 qint64 SqlDb::changeCount() const
 {
     sqlite3* connection = nativeConnection();
-    return connection ? sqlite3_total_changes64(connection) : 0;
+    if (!connection)
+        return 0;
+    // The connection's own changes, plus the data version, which moves with
+    // every commit of another connection. Both only grow, so their sum
+    // stays the same only while neither moves.
+    QSqlQuery version(m_database);
+    const qint64 othersCommits =
+        version.exec(QStringLiteral("PRAGMA data_version")) && version.next() ? version.value(0).toLongLong() : 0;
+    return sqlite3_total_changes64(connection) + othersCommits;
 }
 
 sqlite3* SqlDb::nativeConnection() const

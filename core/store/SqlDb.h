@@ -171,8 +171,9 @@ public:
     // Whether the newest rows of keys are read by index probes (every key
     // splits as rows store it); else only a walk over the history finds them.
     static bool keysHaveNewestRowProbes(const QStringList& keys);
-    // How many rows this connection has changed since it opened: the same
-    // count means the same data for what a reader read meanwhile.
+    // A count that moves with every row this connection changes and every
+    // commit of another connection: while it stays the same, so does the
+    // data a reader of another connection read meanwhile.
     qint64 changeCount() const;
     // The profile's stored engine keys, or those found in its result rows.
     QStringList engineKeysOfProfile(const QString& url);
