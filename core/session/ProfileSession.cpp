@@ -4,6 +4,7 @@
 #include "core/model/EngineItem.h"
 #include "core/model/Keyword.h"
 #include "core/model/KeywordProject.h"
+#include "core/options/ProgramOptions.h"
 #include "core/session/CategoryService.h"
 #include "core/session/ProfileNoteService.h"
 #include "core/session/ProfileRecords.h"
@@ -227,13 +228,16 @@ void ProfileSession::startResultsPrefetch()
             keywords.append({url, keyword->name(), m_store->engineKeysOfKeyword(url, keyword->name(), profileKeys)});
     }
     m_prefetchChangeCount = m_store->changeCount();
+    m_prefetchGroupMode = ProgramOptions::instance()->isEnableGroupEngineMode;
     m_prefetch = std::make_unique<NewestResultPrefetch>(m_store->dataFilePath(), std::move(keywords));
 }
 
 bool ProfileSession::hasCurrentPrefetch() const
 {
-    // A change stored since the prefetch began may not be in its rows.
-    return m_prefetch && m_store->changeCount() == m_prefetchChangeCount;
+    // A change stored since the prefetch began may not be in its rows, and
+    // the group-engine option chose the keys it reads.
+    return m_prefetch && m_store->changeCount() == m_prefetchChangeCount &&
+           ProgramOptions::instance()->isEnableGroupEngineMode == m_prefetchGroupMode;
 }
 
 int ProfileSession::loadResultsSlice(int budgetMs)

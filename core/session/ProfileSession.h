@@ -288,6 +288,7 @@ private:
     int m_keywordsReadAhead = 0;
     // The store's change count when the prefetch began.
     qint64 m_prefetchChangeCount = 0;
+    bool m_prefetchGroupMode = false;
     // Loaded items by identity, for the results of a run; rebuilt when stale.
     mutable QHash<QString, EngineItem*> m_itemIndex;
     mutable bool m_itemIndexDirty = true;

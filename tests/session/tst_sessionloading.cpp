@@ -238,29 +238,33 @@ void TestSessionLoading::newestRowsAreTheRowsOfTheLatestDay()
 
 void TestSessionLoading::changesStoredAfterTheReadingBeganShow_data()
 {
-    QTest::addColumn<bool>("throughTheStore");
-    QTest::newRow("the program's own connection") << true;
-    QTest::newRow("another connection") << false;
+    QTest::addColumn<QString>("change");
+    QTest::newRow("a row, on the program's own connection") << "own connection";
+    QTest::newRow("a row, on another connection") << "other connection";
+    // The option chooses which keys a keyword's items follow.
+    QTest::newRow("the group-engine option") << "group option";
 }
 
 void TestSessionLoading::changesStoredAfterTheReadingBeganShow()
 {
-    QFETCH(bool, throughTheStore);
+    QFETCH(QString, change);
     m_session->loadProfiles();
     // Time for the reading thread to read the rows as they were.
     QThread::msleep(200);
-    const QString change = QStringLiteral(
-        "UPDATE engines SET nup_rank=1 WHERE keyword_id='notes' AND engine_name='Google'");
-    if (throughTheStore)
-        QVERIFY(QSqlQuery(m_store->database()).exec(change));
+    const QString update =
+        QStringLiteral("UPDATE engines SET nup_rank=1 WHERE keyword_id='notes' AND engine_name='Google'");
+    if (change == QLatin1String("own connection"))
+        QVERIFY(QSqlQuery(m_store->database()).exec(update));
+    else if (change == QLatin1String("other connection"))
+        QVERIFY(StoreFixture::execute(m_path, update));
     else
-        QVERIFY(StoreFixture::execute(m_path, change));
+        ProgramOptions::instance()->isEnableGroupEngineMode = true;
     while (!m_session->resultsLoaded())
         m_session->loadResultsSlice(50);
     const EngineItem* item = m_session->engineItem(QStringLiteral("blog.example"), QStringLiteral("notes"),
                                                    QStringLiteral("Google"), QStringLiteral("UK_English"));
     QVERIFY(item);
-    QCOMPARE(item->nupRank, 1);
+    QCOMPARE(item->nupRank, change == QLatin1String("group option") ? 6 : 1);
     QCOMPARE(loadedValues(), readRowByRow());
 }
 
