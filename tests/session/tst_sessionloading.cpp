@@ -103,6 +103,7 @@ private slots:
 
 private:
     void loadAll();
+    void finishLoad();
     // What the keyword-by-keyword loader (the one a profile's reload uses)
     // makes of every loaded keyword, as values.
     QList<QStringList> readRowByRow();
@@ -138,6 +139,11 @@ void TestSessionLoading::cleanup()
 void TestSessionLoading::loadAll()
 {
     m_session->loadProfiles();
+    finishLoad();
+}
+
+void TestSessionLoading::finishLoad()
+{
     while (!m_session->resultsLoaded())
         m_session->loadResultsSlice(50);
 }
@@ -259,8 +265,7 @@ void TestSessionLoading::changesStoredAfterTheReadingBeganShow()
         QVERIFY(StoreFixture::execute(m_path, update));
     else
         ProgramOptions::instance()->isEnableGroupEngineMode = true;
-    while (!m_session->resultsLoaded())
-        m_session->loadResultsSlice(50);
+    finishLoad();
     const EngineItem* item = m_session->engineItem(QStringLiteral("blog.example"), QStringLiteral("notes"),
                                                    QStringLiteral("Google"), QStringLiteral("UK_English"));
     QVERIFY(item);
