@@ -222,10 +222,13 @@ void ProfileSession::startResultsPrefetch()
     keywords.reserve(m_keywordTotal);
     for (const KeywordProject* profile : std::as_const(m_profiles)) {
         const QString& url = profile->url();
-        const QStringList profileKeys = m_store->engineKeysOfProfile(url);
+        QStringList names;
         const QList<Keyword*> profileKeywords = profile->keywords();
         for (const Keyword* keyword : profileKeywords)
-            keywords.append({url, keyword->name(), m_store->engineKeysOfKeyword(url, keyword->name(), profileKeys)});
+            names.append(keyword->name());
+        const QList<QStringList> keys = m_store->engineKeysOfKeywords(url, names, m_store->engineKeysOfProfile(url));
+        for (qsizetype position = 0; position < names.size(); ++position)
+            keywords.append({url, names.at(position), keys.at(position)});
     }
     m_prefetchChangeCount = m_store->changeCount();
     m_prefetchGroupMode = ProgramOptions::instance()->isEnableGroupEngineMode;

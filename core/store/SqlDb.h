@@ -180,6 +180,10 @@ public:
     // The keys a keyword's items follow: its group's own keys in group-engine
     // mode, else the profile's keys given.
     QStringList engineKeysOfKeyword(const QString& url, const QString& keyword, const QStringList& profileKeys);
+    // The same for many keywords of the profile, in their order, with two
+    // reads in all instead of two per keyword.
+    QList<QStringList> engineKeysOfKeywords(const QString& url, const QStringList& keywords,
+                                            const QStringList& profileKeys);
     int averageEngienCountInAllProfiles();
     QList<EngineItem*> enginesInDb();
     QList<EngineItem*> enginesInProfile(const QString& url);

@@ -267,6 +267,42 @@ QStringList SqlDb::engineKeysOfKeyword(const QString& url, const QString& keywor
     return profileKeys;
 }
 
+QList<QStringList> SqlDb::engineKeysOfKeywords(const QString& url, const QStringList& keywords,
+                                               const QStringList& profileKeys)
+{
+    QList<QStringList> keys(keywords.size(), profileKeys);
+    if (!ProgramOptions::instance()->isEnableGroupEngineMode)
+        return keys;
+    // What engineKeysOfKeyword() reads for one keyword, read for all of
+    // them at once. A profile and keyword name have one row (the keyword
+    // index is unique); of a group listed twice the first row counts.
+    QHash<QString, QString> groupOfKeyword;
+    QSqlQuery query = newQuery();
+    query.prepare(QStringLiteral("SELECT keyword_name, groupname FROM keywords WHERE pro_id=?"));
+    bindValues(query, {url});
+    if (query.exec()) {
+        while (query.next())
+            groupOfKeyword.insert(query.value(0).toString(), query.value(1).toString());
+    }
+    QHash<QString, QStringList> keysOfGroup;
+    query.prepare(QStringLiteral("SELECT group_name, engines FROM groups WHERE pro_url=? ORDER BY id"));
+    bindValues(query, {url});
+    if (query.exec()) {
+        while (query.next()) {
+            const QString group = query.value(0).toString();
+            if (!keysOfGroup.contains(group))
+                keysOfGroup.insert(group, splitList(query.value(1).toString()));
+        }
+    }
+    for (qsizetype position = 0; position < keywords.size(); ++position) {
+        const QString group = groupOfKeyword.value(keywords.at(position));
+        const QStringList groupKeys = group.isEmpty() ? QStringList() : keysOfGroup.value(group);
+        if (!groupKeys.isEmpty())
+            keys[position] = groupKeys;
+    }
+    return keys;
+}
+
 QList<EngineItem*> SqlDb::enginesInKeyword(const QString& url, int projectIndex, const QString& keyword,
                                            int keywordIndex)
 {

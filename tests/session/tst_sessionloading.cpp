@@ -35,8 +35,13 @@ const char* const kFixture =
     "INSERT INTO keywords(pro_id, keyword_name) VALUES('blog.example', 'notes');\n"
     "INSERT INTO keywords(pro_id, keyword_name) VALUES('blog.example', 'never checked');\n"
     "INSERT INTO keywords(pro_id, keyword_name) VALUES('m\xc3\xbcller.example/\xc3\xa4', 'k');\n"
+    "UPDATE keywords SET groupname='none listed' WHERE keyword_name='it''s \"red\", cheap';\n"
+    "UPDATE keywords SET groupname='colours' WHERE keyword_name='notes';\n"
+    // Of a group listed twice the first row counts; an empty list means the
+    // profile's keys; each profile has its own groups.
     "INSERT INTO groups(group_name, pro_url, engines) VALUES('colours', 'shop.example', "
-    "'Bing_Canada_French,Ask_USA_English');\n"
+    "'Bing_Canada_French,Ask_USA_English'), ('colours', 'shop.example', 'Yahoo_USA_English'), "
+    "('none listed', 'shop.example', ''), ('colours', 'blog.example', 'Google_UK_English');\n"
     "INSERT INTO engines(keyword_id, engine_name, language, lup_rank, lup_url, lup_time, nup_rank, nup_url, "
     "nup_time, pro_url, note, compe) VALUES"
     "('blue widgets', 'Google', 'USA_English', 4, 'http://shop.example/a', '2024-05-01 10:00:00', 3, "
@@ -201,7 +206,7 @@ void TestSessionLoading::readAheadLoadEqualsReadingRowByRow()
     // Only the walk-over-the-history keyword is read on the calling thread.
     QCOMPARE(m_session->keywordsReadAhead(), 5);
     const QList<QStringList> loaded = loadedValues();
-    QCOMPARE(loaded.size(), groupMode ? 15 : 16);
+    QCOMPARE(loaded.size(), groupMode ? 14 : 16);
     QCOMPARE(loaded, readRowByRow());
 }
 
