@@ -4,17 +4,19 @@
 #include "core/model/EngineItem.h"
 #include "core/model/Keyword.h"
 #include "core/model/KeywordProject.h"
+#include "core/options/ProgramOptions.h"
 #include "core/session/CategoryService.h"
 #include "core/session/ProfileNoteService.h"
 #include "core/session/ProfileRecords.h"
 #include "core/session/ProxyService.h"
 #include "core/session/ResultWriteQueue.h"
 #include "core/store/EngineKeyParts.h"
+#include "core/store/NewestResultPrefetch.h"
 #include "core/store/SqlDb.h"
 #include "core/store/StoreTransaction.h"
 
 #include <QDateTime>
-#include <QElapsedTimer>
+#include <QDeadlineTimer>
 #include <QHash>
 #include <QSet>
 
@@ -35,6 +37,7 @@ ProfileSession::ProfileSession(SqlDb* store, QObject* parent)
 
 ProfileSession::~ProfileSession()
 {
+    m_prefetch.reset();
     // Kept results get their last try while the store is still there.
     m_resultWrites.reset();
     freeAll();
@@ -172,6 +175,7 @@ void ProfileSession::rebuildItemIndex() const
 
 void ProfileSession::loadProfiles()
 {
+    m_prefetch.reset();
     freeAll();
     const QList<KeywordProject*> profiles = m_store->keyProjectsInDb();
     QHash<QString, KeywordProject*> byUrl;
@@ -197,45 +201,114 @@ void ProfileSession::loadProfiles()
     m_nextProfile = 0;
     m_nextKeyword = 0;
     m_keywordsWithResults = 0;
+    m_profileKeysRow = -1;
+    m_keywordsReadAhead = 0;
     m_resultsLoaded = m_keywordTotal == 0;
     m_itemIndexDirty = true;
+    // The results are read from here on, while the window is being built;
+    // loadResultsSlice() takes them.
+    startResultsPrefetch();
     emit profilesReset();
     if (m_resultsLoaded)
         emit resultsReady();
+}
+
+void ProfileSession::startResultsPrefetch()
+{
+    m_prefetch.reset();
+    if (m_keywordTotal == 0)
+        return;
+    QList<NewestResultPrefetch::KeywordKeys> keywords;
+    keywords.reserve(m_keywordTotal);
+    for (const KeywordProject* profile : std::as_const(m_profiles)) {
+        const QString& url = profile->url();
+        QStringList names;
+        const QList<Keyword*> profileKeywords = profile->keywords();
+        for (const Keyword* keyword : profileKeywords)
+            names.append(keyword->name());
+        const QList<QStringList> keys = m_store->engineKeysOfKeywords(url, names, m_store->engineKeysOfProfile(url));
+        for (qsizetype position = 0; position < names.size(); ++position)
+            keywords.append({url, names.at(position), keys.at(position)});
+    }
+    m_prefetchChangeCount = m_store->changeCount();
+    m_prefetchGroupMode = ProgramOptions::instance()->isEnableGroupEngineMode;
+    m_prefetch = std::make_unique<NewestResultPrefetch>(m_store->dataFilePath(), std::move(keywords));
+}
+
+bool ProfileSession::hasCurrentPrefetch() const
+{
+    // A change stored since the prefetch began may not be in its rows, and
+    // the group-engine option chose the keys it reads.
+    return m_prefetch && m_store->changeCount() == m_prefetchChangeCount &&
+           ProgramOptions::instance()->isEnableGroupEngineMode == m_prefetchGroupMode;
 }
 
 int ProfileSession::loadResultsSlice(int budgetMs)
 {
     if (m_resultsLoaded)
         return m_keywordsWithResults;
-    QElapsedTimer timer;
-    timer.start();
+    if (!hasCurrentPrefetch())
+        m_prefetch.reset();
+    const QDeadlineTimer deadline(budgetMs);
     while (m_nextProfile < m_profiles.size()) {
         KeywordProject* profile = m_profiles.at(m_nextProfile);
-        if (m_nextKeyword == 0)
-            m_profileKeys = m_store->engineKeysOfProfile(profile->url());
         const QList<Keyword*> keywords = profile->keywords();
         while (m_nextKeyword < keywords.size()) {
-            loadResultsOf(keywords.at(m_nextKeyword), m_nextProfile, m_nextKeyword);
+            if (!takePrefetchedResults(keywords.at(m_nextKeyword), deadline))
+                return m_keywordsWithResults;
             ++m_nextKeyword;
             ++m_keywordsWithResults;
-            if (timer.elapsed() >= budgetMs)
+            if (deadline.hasExpired())
                 return m_keywordsWithResults;
         }
         ++m_nextProfile;
         m_nextKeyword = 0;
     }
+    m_prefetch.reset();
     m_resultsLoaded = true;
     m_itemIndexDirty = true;
     emit resultsReady();
     return m_keywordsWithResults;
 }
 
-void ProfileSession::loadResultsOf(Keyword* keyword, int profileRow, int keywordRow)
+bool ProfileSession::takePrefetchedResults(Keyword* keyword, QDeadlineTimer deadline)
+{
+    // The prefetch lists the keywords in the order they are loaded; one it
+    // does not know, or could not read, is read here.
+    const qsizetype index = m_keywordsWithResults;
+    NewestResultRows rows;
+    NewestResultPrefetch::Outcome outcome = NewestResultPrefetch::Outcome::NotRead;
+    const bool known = m_prefetch && index < m_prefetch->size() &&
+                       m_prefetch->keywordAt(index).url == keyword->projectUrl() &&
+                       m_prefetch->keywordAt(index).keyword == keyword->name();
+    if (known)
+        outcome = m_prefetch->take(index, deadline, &rows);
+    if (outcome == NewestResultPrefetch::Outcome::NotYet)
+        return false;
+    if (outcome == NewestResultPrefetch::Outcome::Taken) {
+        const NewestResultPrefetch::KeywordKeys& read = m_prefetch->keywordAt(index);
+        adoptItems(keyword, m_store->enginesFromNewestRows(read.url, m_nextProfile, read.keyword, m_nextKeyword,
+                                                           read.keys, rows));
+        ++m_keywordsReadAhead;
+        return true;
+    }
+    if (m_profileKeysRow != m_nextProfile) {
+        m_profileKeys = m_store->engineKeysOfProfile(keyword->projectUrl());
+        m_profileKeysRow = m_nextProfile;
+    }
+    loadResultsOf(keyword, m_nextProfile, m_nextKeyword, m_profileKeys);
+    return true;
+}
+
+void ProfileSession::loadResultsOf(Keyword* keyword, int profileRow, int keywordRow, const QStringList& profileKeys)
 {
     const QString& url = keyword->projectUrl();
-    const QStringList keys = m_store->engineKeysOfKeyword(url, keyword->name(), m_profileKeys);
-    const QList<EngineItem*> items = m_store->enginesInKeyword(url, profileRow, keyword->name(), keywordRow, keys);
+    const QStringList keys = m_store->engineKeysOfKeyword(url, keyword->name(), profileKeys);
+    adoptItems(keyword, m_store->enginesInKeyword(url, profileRow, keyword->name(), keywordRow, keys));
+}
+
+void ProfileSession::adoptItems(Keyword* keyword, const QList<EngineItem*>& items)
+{
     // A keyword loaded again lets go of its earlier items.
     const QList<EngineItem*> earlier = ownedItemsOf(keyword);
     keyword->clearEngines();
@@ -259,6 +332,10 @@ QList<EngineItem*> ProfileSession::ownedItemsOf(const Keyword* keyword)
 
 void ProfileSession::restartResults()
 {
+    if (!hasCurrentPrefetch())
+        startResultsPrefetch();
+    m_profileKeysRow = -1;
+    m_keywordsReadAhead = 0;
     m_nextProfile = 0;
     m_nextKeyword = 0;
     m_keywordsWithResults = 0;
@@ -282,12 +359,11 @@ void ProfileSession::reloadProfile(const QString& url)
     const QList<Keyword*> keywords = m_store->keywordsInDbForProfile(url);
     profile->setKeywordsForNewProject({});
     const QStringList keys = m_store->engineKeysOfProfile(url);
-    m_profileKeys = keys;
     for (int position = 0; position < keywords.size(); ++position) {
         Keyword* keyword = keywords.at(position);
         keyword->setParent(profile);
         profile->appendNewKeyword(keyword);
-        loadResultsOf(keyword, row, position);
+        loadResultsOf(keyword, row, position, keys);
     }
     m_keywordTotal += int(keywords.size() - old.size());
     qDeleteAll(old);
@@ -308,12 +384,12 @@ KeywordProject* ProfileSession::adoptStoredProfile(const QString& url)
     m_profiles.append(profile);
     const int row = int(m_profiles.size()) - 1;
     const QList<Keyword*> keywords = m_store->keywordsInDbForProfile(url);
-    m_profileKeys = m_store->engineKeysOfProfile(url);
+    const QStringList keys = m_store->engineKeysOfProfile(url);
     for (int position = 0; position < keywords.size(); ++position) {
         Keyword* keyword = keywords.at(position);
         keyword->setParent(profile);
         profile->appendNewKeyword(keyword);
-        loadResultsOf(keyword, row, position);
+        loadResultsOf(keyword, row, position, keys);
     }
     m_keywordTotal += int(keywords.size());
     m_itemIndexDirty = true;
@@ -359,6 +435,7 @@ bool ProfileSession::removeAllProfiles()
         return false;
     for (const KeywordProject* profile : std::as_const(m_profiles))
         m_resultWrites->discardProfile(profile->url());
+    m_prefetch.reset();
     freeAll();
     m_keywordTotal = 0;
     m_nextProfile = 0;

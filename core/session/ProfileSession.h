@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDeadlineTimer>
 #include <QHash>
 #include <QList>
 #include <QObject>
@@ -10,6 +11,7 @@
 
 class EngineItem;
 class Keyword;
+class NewestResultPrefetch;
 class KeywordProject;
 class CategoryService;
 class ProfileNoteService;
@@ -87,6 +89,9 @@ public:
     // items loaded so far are replaced (and freed) keyword by keyword.
     void restartResults();
     int keywordTotal() const { return m_keywordTotal; }
+    // How many keywords of the last load took rows read ahead on the reading
+    // thread; the others were read one by one on the calling thread.
+    int keywordsReadAhead() const { return m_keywordsReadAhead; }
     // Reloads one profile's keywords and results from the store (after a
     // change made behind the session's back). Emits profileReloaded.
     void reloadProfile(const QString& url);
@@ -248,7 +253,16 @@ private:
     static void applyResult(EngineItem& stored, const EngineItem& reported);
     void freeAll();
     void freeProfile(KeywordProject* profile);
-    void loadResultsOf(Keyword* keyword, int profileRow, int keywordRow);
+    // Starts reading every loaded keyword's results on a thread of its own.
+    void startResultsPrefetch();
+    // Whether the prefetch still reads what the store holds.
+    bool hasCurrentPrefetch() const;
+    // Gives the next keyword of the load its results, from the prefetch when
+    // it has them; false when they did not come before deadline.
+    bool takePrefetchedResults(Keyword* keyword, QDeadlineTimer deadline);
+    void loadResultsOf(Keyword* keyword, int profileRow, int keywordRow, const QStringList& profileKeys);
+    // The keyword's items from now on; its earlier ones are freed.
+    void adoptItems(Keyword* keyword, const QList<EngineItem*>& items);
     // The items the keyword owns (its Qt children), whatever its list shows.
     static QList<EngineItem*> ownedItemsOf(const Keyword* keyword);
     void rebuildItemIndex() const;
@@ -272,8 +286,15 @@ private:
     int m_nextKeyword = 0;
     int m_keywordsWithResults = 0;
     bool m_resultsLoaded = false;
-    // Engine keys of the profile being loaded, read once per profile.
+    // Engine keys of the profile being loaded (the row m_profileKeysRow),
+    // read once per profile when the prefetch does not have its keywords.
     QStringList m_profileKeys;
+    int m_profileKeysRow = -1;
+    std::unique_ptr<NewestResultPrefetch> m_prefetch;
+    int m_keywordsReadAhead = 0;
+    // The store's change count when the prefetch began.
+    qint64 m_prefetchChangeCount = 0;
+    bool m_prefetchGroupMode = false;
     // Loaded items by identity, for the results of a run; rebuilt when stale.
     mutable QHash<QString, EngineItem*> m_itemIndex;
     mutable bool m_itemIndexDirty = true;

@@ -1,5 +1,8 @@
 #include "core/store/NativeStatement.h"
 
+#include <QByteArray>
+#include <QVariant>
+
 #include <sqlite3.h>
 
 NativeStatement::~NativeStatement()
@@ -61,6 +64,54 @@ bool NativeStatement::run()
     sqlite3_reset(m_statement);
     sqlite3_clear_bindings(m_statement);
     return ok;
+}
+
+bool NativeStatement::next()
+{
+    const int result = sqlite3_step(m_statement);
+    if (result == SQLITE_ROW)
+        return true;
+    m_lastErrorCode = 0;
+    if (result != SQLITE_DONE) {
+        m_lastError = QString::fromUtf8(sqlite3_errmsg(m_connection));
+        m_lastErrorCode = result;
+    }
+    reset();
+    return false;
+}
+
+void NativeStatement::reset()
+{
+    // Resetting also ends the read the statement held open.
+    sqlite3_reset(m_statement);
+    sqlite3_clear_bindings(m_statement);
+}
+
+QString NativeStatement::text(int column) const
+{
+    // Texts are kept as UTF-8 in the file; reading them as such spares
+    // SQLite a conversion and an allocation per value.
+    const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(m_statement, column));
+    if (!bytes)
+        return QString();
+    const int size = sqlite3_column_bytes(m_statement, column);
+    // '' stays an empty text, not a null one.
+    return size > 0 ? QString::fromUtf8(bytes, size) : QStringLiteral("");
+}
+
+int NativeStatement::number(int column) const
+{
+    switch (sqlite3_column_type(m_statement, column)) {
+    case SQLITE_INTEGER:
+        return QVariant(qint64(sqlite3_column_int64(m_statement, column))).toInt();
+    case SQLITE_NULL:
+        return 0;
+    case SQLITE_FLOAT:
+        return QVariant(sqlite3_column_double(m_statement, column)).toInt();
+    default:
+        // A text (or bytes) in a number column converts as the text would.
+        return QVariant(text(column)).toInt();
+    }
 }
 
 int NativeStatement::changes() const

@@ -8,9 +8,11 @@ struct sqlite3_stmt;
 // A statement prepared once on the SQLite connection under a QSqlDatabase
 // and run many times without the database layer's per-call work (its
 // value lists and variants cost as much as the statement itself). For the
-// few statements a check run repeats for every result; everything else
-// goes through QSqlQuery. Values are bound as the database layer binds
-// them: a null text as NULL, an empty one as ''.
+// few statements a check run repeats for every result and the newest-row
+// probes of the start-up load; everything else goes through QSqlQuery.
+// Values are bound as the database layer binds them: a null text as NULL,
+// an empty one as ''; and read as it reads them: NULL as a null text, ''
+// as an empty one.
 //
 // It must be reset (finalize()) before its connection closes.
 class NativeStatement
@@ -31,6 +33,17 @@ public:
     // Runs the statement to its end and makes it ready for the next run;
     // false when it failed.
     bool run();
+    // Steps a reading statement to its next row: true while there is one.
+    // At the end or on a failure (false; lastErrorCode() is 0 at the end) it
+    // is made ready for the next run. A caller that stops before the end
+    // calls reset().
+    bool next();
+    void reset();
+    // Values of the current row, column 0 first.
+    QString text(int column) const;
+    // A number as the database layer's value would convert it: NULL and
+    // texts that are no number read as 0.
+    int number(int column) const;
     // Rows the last run changed.
     int changes() const;
     QString lastError() const;

@@ -18,6 +18,8 @@
 #include <QSqlRecord>
 #include <QThread>
 
+#include <sqlite3.h>
+
 #include <cstdlib>
 
 Q_LOGGING_CATEGORY(lcStore, "quorvane.store")
@@ -683,6 +685,20 @@ bool SqlDb::isDataExist(const QString&, const QString&, const QString&, const QS
     return false;
 }
 
+qint64 SqlDb::changeCount() const
+{
+    sqlite3* connection = nativeConnection();
+    if (!connection)
+        return 0;
+    // The connection's own changes, plus the data version, which moves with
+    // every commit of another connection. Both only grow, so their sum
+    // stays the same only while neither moves.
+    QSqlQuery version(m_database);
+    const qint64 othersCommits =
+        version.exec(QStringLiteral("PRAGMA data_version")) && version.next() ? version.value(0).toLongLong() : 0;
+    return sqlite3_total_changes64(connection) + othersCommits;
+}
+
 sqlite3* SqlDb::nativeConnection() const
 {
     return SqliteHandle::of(m_database);
@@ -692,6 +708,7 @@ void SqlDb::finishStatements()
 {
     m_updateRowOfDay.finalize();
     m_insertUnlessDayHasRow.finalize();
+    m_newestRows.finalize();
     m_unpreparedStatement.reset();
     m_preparedStatements.clear();
 }

@@ -15,6 +15,7 @@
 
 #include "core/StoreProblem.h"
 #include "core/store/NativeStatement.h"
+#include "core/store/NewestResultReader.h"
 #include "core/store/StoreWrite.h"
 
 #include <functional>
@@ -167,11 +168,27 @@ public:
     // keywords reads the profile's keys once.
     QList<EngineItem*> enginesInKeyword(const QString& url, int projectIndex, const QString& keyword, int keywordIndex,
                                         const QStringList& keys);
+    // The items of a keyword for keys from rows read beforehand (by a
+    // NewestResultReader, perhaps on another thread), as enginesInKeyword()
+    // makes them.
+    QList<EngineItem*> enginesFromNewestRows(const QString& url, int projectIndex, const QString& keyword,
+                                             int keywordIndex, const QStringList& keys, const NewestResultRows& rows);
+    // Whether the newest rows of keys are read by index probes (every key
+    // splits as rows store it); else only a walk over the history finds them.
+    static bool keysHaveNewestRowProbes(const QStringList& keys);
+    // A count that moves with every row this connection changes and every
+    // commit of another connection: while it stays the same, so does the
+    // data a reader of another connection read meanwhile.
+    qint64 changeCount() const;
     // The profile's stored engine keys, or those found in its result rows.
     QStringList engineKeysOfProfile(const QString& url);
     // The keys a keyword's items follow: its group's own keys in group-engine
     // mode, else the profile's keys given.
     QStringList engineKeysOfKeyword(const QString& url, const QString& keyword, const QStringList& profileKeys);
+    // The same for many keywords of the profile, in their order, with two
+    // reads in all instead of two per keyword.
+    QList<QStringList> engineKeysOfKeywords(const QString& url, const QStringList& keywords,
+                                            const QStringList& profileKeys);
     int averageEngienCountInAllProfiles();
     QList<EngineItem*> enginesInDb();
     QList<EngineItem*> enginesInProfile(const QString& url);
@@ -459,10 +476,17 @@ private:
     QStringList columnNames(const QString& table) const;
     EngineItem* engineItemFromRow(const QSqlQuery& row, bool withCompetitors);
     // The loaded item holds one copy of the texts many items hold alike.
-    void shareLoadedTexts(EngineItem* item, const QString& url, const QString& keyword);
     QList<Keyword*> keywordsFromRows(QSqlQuery& rows);
     static QList<QPair<QString, QString>> keywordKeysFromRows(QSqlQuery& query);
-    QList<EngineItem*> newestRowsOfKeys(const QString& url, const QString& keyword, const QStringList& keys);
+    EngineItem* itemFromNewestRow(const QString& url, const QString& keyword, const QString& key,
+                                  const NewestResultRow& row);
+    // A new item of the keyword for key, holding no result.
+    EngineItem* newItemOfKey(const QString& url, const QString& keyword, const QString& key);
+    // The items of keys in their order: storedItem(position) gives the item
+    // read for a key (null when none was); others get an unchecked item.
+    QList<EngineItem*> placeItems(const QString& url, int projectIndex, const QString& keyword, int keywordIndex,
+                                  const QStringList& keys,
+                                  const std::function<EngineItem*(qsizetype position)>& storedItem);
     QList<EngineItem*> newestRowsByWalkingHistory(const QString& url, const QString& keyword, const QStringList& keys);
     // updateEngine() without its short wait for a lock.
     bool storeResult(EngineItem* item);
@@ -534,6 +558,8 @@ private:
     // check run.
     NativeStatement m_updateRowOfDay;
     NativeStatement m_insertUnlessDayHasRow;
+    // The newest-row probes of the loaders.
+    NewestResultReader m_newestRows;
     // Why the last result could not be stored.
     StoreProblem::Kind m_lastWriteProblem = StoreProblem::None;
     // Why opening the data file failed, when a failure named a cause.

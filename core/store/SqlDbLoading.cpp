@@ -267,6 +267,42 @@ QStringList SqlDb::engineKeysOfKeyword(const QString& url, const QString& keywor
     return profileKeys;
 }
 
+QList<QStringList> SqlDb::engineKeysOfKeywords(const QString& url, const QStringList& keywords,
+                                               const QStringList& profileKeys)
+{
+    QList<QStringList> keys(keywords.size(), profileKeys);
+    if (!ProgramOptions::instance()->isEnableGroupEngineMode)
+        return keys;
+    // What engineKeysOfKeyword() reads for one keyword, read for all of
+    // them at once. A profile and keyword name have one row (the keyword
+    // index is unique); of a group listed twice the first row counts.
+    QHash<QString, QString> groupOfKeyword;
+    QSqlQuery query = newQuery();
+    query.prepare(QStringLiteral("SELECT keyword_name, groupname FROM keywords WHERE pro_id=?"));
+    bindValues(query, {url});
+    if (query.exec()) {
+        while (query.next())
+            groupOfKeyword.insert(query.value(0).toString(), query.value(1).toString());
+    }
+    QHash<QString, QStringList> keysOfGroup;
+    query.prepare(QStringLiteral("SELECT group_name, engines FROM groups WHERE pro_url=? ORDER BY id"));
+    bindValues(query, {url});
+    if (query.exec()) {
+        while (query.next()) {
+            const QString group = query.value(0).toString();
+            if (!keysOfGroup.contains(group))
+                keysOfGroup.insert(group, splitList(query.value(1).toString()));
+        }
+    }
+    for (qsizetype position = 0; position < keywords.size(); ++position) {
+        const QString group = groupOfKeyword.value(keywords.at(position));
+        const QStringList groupKeys = group.isEmpty() ? QStringList() : keysOfGroup.value(group);
+        if (!groupKeys.isEmpty())
+            keys[position] = groupKeys;
+    }
+    return keys;
+}
+
 QList<EngineItem*> SqlDb::enginesInKeyword(const QString& url, int projectIndex, const QString& keyword,
                                            int keywordIndex)
 {
@@ -274,104 +310,97 @@ QList<EngineItem*> SqlDb::enginesInKeyword(const QString& url, int projectIndex,
                             engineKeysOfKeyword(url, keyword, engineKeysOfProfile(url)));
 }
 
+bool SqlDb::keysHaveNewestRowProbes(const QStringList& keys)
+{
+    return std::all_of(keys.cbegin(), keys.cend(),
+                       [](const QString& key) { return EngineKeyParts::of(key).isComplete(); });
+}
+
 QList<EngineItem*> SqlDb::enginesInKeyword(const QString& url, int projectIndex, const QString& keyword,
                                            int keywordIndex, const QStringList& keys)
 {
     if (keys.isEmpty())
         return {};
-
     // Each key gets its newest row; the walk over the whole history is kept
     // for keys that do not split the way rows store them.
-    const bool everyKeySplits = std::all_of(keys.cbegin(), keys.cend(),
-                                            [](const QString& key) { return EngineKeyParts::of(key).isComplete(); });
-    const QList<EngineItem*> newest =
-        everyKeySplits ? newestRowsOfKeys(url, keyword, keys) : newestRowsByWalkingHistory(url, keyword, keys);
-    QHash<QString, EngineItem*> itemOfKey;
-    for (EngineItem* item : newest)
-        itemOfKey.insert(EngineKeyParts::keyOf(item->engineName, item->language), item);
+    if (!keysHaveNewestRowProbes(keys)) {
+        QHash<QString, EngineItem*> itemOfKey;
+        for (EngineItem* item : newestRowsByWalkingHistory(url, keyword, keys))
+            itemOfKey.insert(EngineKeyParts::keyOf(item->engineName, item->language), item);
+        return placeItems(url, projectIndex, keyword, keywordIndex, keys,
+                          [&](qsizetype position) { return itemOfKey.value(keys.at(position)); });
+    }
+    NewestResultRows rows;
+    m_newestRows.setConnection(nativeConnection());
+    if (!m_newestRows.read(url, keyword, keys, m_sharedTexts, &rows))
+        qCWarning(lcStore) << "cannot read the newest results:" << m_newestRows.lastError();
+    return enginesFromNewestRows(url, projectIndex, keyword, keywordIndex, keys, rows);
+}
 
+QList<EngineItem*> SqlDb::enginesFromNewestRows(const QString& url, int projectIndex, const QString& keyword,
+                                                int keywordIndex, const QStringList& keys,
+                                                const NewestResultRows& rows)
+{
+    return placeItems(url, projectIndex, keyword, keywordIndex, keys, [&](qsizetype position) -> EngineItem* {
+        if (position >= rows.size() || !rows.at(position).found)
+            return nullptr;
+        return itemFromNewestRow(url, keyword, keys.at(position), rows.at(position));
+    });
+}
+
+EngineItem* SqlDb::itemFromNewestRow(const QString& url, const QString& keyword, const QString& key,
+                                     const NewestResultRow& row)
+{
+    // The row's key columns equal what it was looked up by.
+    EngineItem* item = newItemOfKey(url, keyword, key);
+    item->lupRank = row.lupRank;
+    item->lupUrl = row.lupUrl;
+    item->lupTime = row.lupTime;
+    item->nupRank = row.nupRank;
+    item->nupUrl = row.nupUrl;
+    item->nupTime = row.nupTime;
+    item->note = row.note;
+    item->compe = row.competitors;
+    return item;
+}
+
+EngineItem* SqlDb::newItemOfKey(const QString& url, const QString& keyword, const QString& key)
+{
+    // A keyword's items hold the keyword's own copies of its address and
+    // text, and one copy of each engine name and area for all items: each
+    // text apart costs some 50 to 100 bytes.
+    auto* item = new EngineItem(this);
+    item->keywordId = keyword;
+    item->proUrl = url;
+    const EngineKeyParts parts = EngineKeyParts::of(key);
+    item->engineName = m_sharedTexts.shared(parts.engineName);
+    item->language = m_sharedTexts.shared(parts.language);
+    return item;
+}
+
+QList<EngineItem*> SqlDb::placeItems(const QString& url, int projectIndex, const QString& keyword, int keywordIndex,
+                                     const QStringList& keys,
+                                     const std::function<EngineItem*(qsizetype position)>& storedItem)
+{
     QList<EngineItem*> items;
     items.reserve(keys.size());
-    for (int position = 0; position < keys.size(); ++position) {
-        const QString& key = keys.at(position);
-        EngineItem* item = itemOfKey.value(key);
+    for (qsizetype position = 0; position < keys.size(); ++position) {
+        // A key listed twice shares the item of its first place.
+        const qsizetype first = keys.indexOf(keys.at(position));
+        EngineItem* item = first < position ? items.at(first) : storedItem(position);
         if (!item) {
             // Not checked yet: an item for the first check to store, with
             // no time, as no check has stored a result for it.
-            item = new EngineItem(this);
-            item->keywordId = keyword;
-            const EngineKeyParts parts = EngineKeyParts::of(key);
-            item->engineName = m_sharedTexts.shared(parts.engineName);
-            item->language = m_sharedTexts.shared(parts.language);
+            item = newItemOfKey(url, keyword, keys.at(position));
             item->lupUrl = QStringLiteral("");
             item->nupUrl = QStringLiteral("");
-            item->lupTime = QStringLiteral("");
-            item->nupTime = QStringLiteral("");
-            item->proUrl = url;
-            itemOfKey.insert(key, item);
         }
         item->projectIndex = projectIndex;
         item->keywordIndex = keywordIndex;
-        item->engineIndex = position;
+        item->engineIndex = int(position);
         items.append(item);
     }
     return items;
-}
-
-QList<EngineItem*> SqlDb::newestRowsOfKeys(const QString& url, const QString& keyword, const QStringList& keys)
-{
-    // One index probe per key instead of reading the keyword's whole history,
-    // all probes of a keyword in one statement.
-    QStringList distinctKeys = keys;
-    distinctKeys.removeDuplicates();
-    static const int kKeysPerStatement = 16;
-    QList<EngineItem*> items;
-    for (int first = 0; first < distinctKeys.size(); first += kKeysPerStatement) {
-        const QStringList chunk = distinctKeys.mid(first, kKeysPerStatement);
-        QStringList probes;
-        for (int i = 0; i < chunk.size(); ++i)
-            probes.append(QStringLiteral("SELECT * FROM (SELECT * FROM engines WHERE pro_url=? AND keyword_id=? AND "
-                                         "engine_name=? AND language=? ORDER BY nup_time DESC LIMIT 1)"));
-        StatementScope scope(preparedStatement(probes.join(QStringLiteral(" UNION ALL "))));
-        QSqlQuery& query = scope.query();
-        int position = 0;
-        for (const QString& key : chunk) {
-            const EngineKeyParts parts = EngineKeyParts::of(key);
-            query.bindValue(position++, url);
-            query.bindValue(position++, keyword);
-            query.bindValue(position++, parts.engineName);
-            query.bindValue(position++, parts.language);
-        }
-        if (!query.exec())
-            continue;
-        while (query.next()) {
-            EngineItem* item = engineItemFromRow(query, true);
-            shareLoadedTexts(item, url, keyword);
-            items.append(item);
-        }
-    }
-    return items;
-}
-
-void SqlDb::shareLoadedTexts(EngineItem* item, const QString& url, const QString& keyword)
-{
-    // A keyword's items are loaded by its address and text: they hold the
-    // keyword's own copies. Each text apart costs some 50 to 100 bytes, and
-    // an item holds eight of them. Equal but empty texts may differ as null
-    // and empty, which are stored differently: they are left as read.
-    const auto shareEqual = [](QString& text, const QString& equal) {
-        if (!equal.isEmpty() && text == equal)
-            text = equal;
-    };
-    shareEqual(item->proUrl, url);
-    shareEqual(item->keywordId, keyword);
-    item->engineName = m_sharedTexts.shared(item->engineName);
-    item->language = m_sharedTexts.shared(item->language);
-    // A check run stores all its results within a few seconds.
-    item->lupTime = m_sharedTexts.shared(item->lupTime);
-    item->nupTime = m_sharedTexts.shared(item->nupTime);
-    // A rank that held kept its page.
-    shareEqual(item->lupUrl, item->nupUrl);
 }
 
 QList<EngineItem*> SqlDb::newestRowsByWalkingHistory(const QString& url, const QString& keyword,

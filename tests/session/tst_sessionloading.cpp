@@ -1,0 +1,300 @@
+// The start-up load reads the results ahead on a thread of its own: the
+// session it gives must hold exactly what reading each keyword's newest rows
+// one by one gives (NULL and '' apart, odd texts, missing rows, several
+// days), and a change stored after the reading began must still show.
+
+#include "core/model/EngineItem.h"
+#include "core/model/Keyword.h"
+#include "core/model/KeywordProject.h"
+#include "core/options/ProgramOptions.h"
+#include "core/session/ProfileSession.h"
+#include "core/store/SqlDb.h"
+#include "tests/store/StoreFixture.h"
+
+#include <QSqlQuery>
+#include <QTest>
+#include <QThread>
+
+#include <memory>
+
+namespace {
+
+// Three profiles: stored keys with one listed twice and one without rows; no
+// stored keys (the keys come from the rows); keys that only a walk over the
+// history matches. Several days per variant, the newest not always the last
+// inserted; NULL beside '' in every text; ranks stored as texts and NULL;
+// texts with quotes, commas, line breaks and letters outside Latin-1.
+const char* const kFixture =
+    "INSERT INTO projects(pro_url, engines) VALUES('shop.example', "
+    "'Google_USA_English,Bing_Canada_French,Yahoo_USA_English,Google_USA_English');\n"
+    "INSERT INTO projects(pro_url, engines) VALUES('blog.example', NULL);\n"
+    "INSERT INTO projects(pro_url, engines) VALUES('m\xc3\xbcller.example/\xc3\xa4', 'Google_,Ask_Deutschland_Deutsch,Bing');\n"
+    "INSERT INTO keywords(pro_id, keyword_name, groupname) VALUES('shop.example', 'blue widgets', 'colours');\n"
+    "INSERT INTO keywords(pro_id, keyword_name) VALUES('shop.example', 'it''s \"red\", cheap');\n"
+    "INSERT INTO keywords(pro_id, keyword_name) VALUES('shop.example', '\xe6\x9d\xb1\xe4\xba\xac \xf0\x9f\x8d\x9c');\n"
+    "INSERT INTO keywords(pro_id, keyword_name) VALUES('blog.example', 'notes');\n"
+    "INSERT INTO keywords(pro_id, keyword_name) VALUES('blog.example', 'never checked');\n"
+    "INSERT INTO keywords(pro_id, keyword_name) VALUES('m\xc3\xbcller.example/\xc3\xa4', 'k');\n"
+    "UPDATE keywords SET groupname='none listed' WHERE keyword_name='it''s \"red\", cheap';\n"
+    "UPDATE keywords SET groupname='colours' WHERE keyword_name='notes';\n"
+    // Of a group listed twice the first row counts; an empty list means the
+    // profile's keys; each profile has its own groups.
+    "INSERT INTO groups(group_name, pro_url, engines) VALUES('colours', 'shop.example', "
+    "'Bing_Canada_French,Ask_USA_English'), ('colours', 'shop.example', 'Yahoo_USA_English'), "
+    "('none listed', 'shop.example', ''), ('colours', 'blog.example', 'Google_UK_English');\n"
+    "INSERT INTO engines(keyword_id, engine_name, language, lup_rank, lup_url, lup_time, nup_rank, nup_url, "
+    "nup_time, pro_url, note, compe) VALUES"
+    "('blue widgets', 'Google', 'USA_English', 4, 'http://shop.example/a', '2024-05-01 10:00:00', 3, "
+    "'http://shop.example/a', '2024-05-02 10:00:00', 'shop.example', NULL, 'r.com( # )2,,s.com( # )0'),"
+    "('blue widgets', 'Google', 'USA_English', 9, NULL, NULL, 4, 'http://shop.example/old', "
+    "'2024-04-30 10:00:00', 'shop.example', 'old', NULL),"
+    "('blue widgets', 'Bing', 'Canada_French', '', '', '', '7', '', '2024-05-02 10:00:01', 'shop.example', '', ''),"
+    "('blue widgets', 'Ask', 'USA_English', NULL, NULL, NULL, NULL, NULL, '2024-05-02 10:00:02', 'shop.example', "
+    "'a note\nwith two lines', 'x.com( # )1'),"
+    "('it''s \"red\", cheap', 'Google', 'USA_English', 0, 'http://shop.example/\xc3\xa9', '2024-05-01 10:00:00', -1, "
+    "NULL, '2024-05-03 09:00:00', 'shop.example', 'd\xc3\xa9j\xc3\xa0 vu', NULL),"
+    "('it''s \"red\", cheap', 'Google', 'USA_English', 1, 'x', 'y', 2, 'z', '2024-05-01 09:00:00', 'shop.example', "
+    "NULL, NULL),"
+    "('\xe6\x9d\xb1\xe4\xba\xac \xf0\x9f\x8d\x9c', 'Yahoo', 'USA_English', 12, '\xe6\x9d\xb1', '2024-05-01 10:00:00', 11, "
+    "'\xf0\x9f\x8d\x9c', '2024-05-02 10:00:00', 'shop.example', NULL, NULL),"
+    "('notes', 'Google', 'UK_English', 5, 'http://blog.example/', '2024-05-01 10:00:00', 6, "
+    "'http://blog.example/', '2024-05-02 10:00:00', 'blog.example', NULL, NULL),"
+    "('notes', 'Bing', 'UK_English', 8, NULL, NULL, 8, NULL, '2024-05-02 10:00:00', 'blog.example', NULL, NULL),"
+    "('k', 'Google', '', 4, NULL, NULL, 4, 'http://m.example/', '2024-05-02 10:00:00', "
+    "'m\xc3\xbcller.example/\xc3\xa4', NULL, NULL),"
+    "('k', 'Ask', 'Deutschland_Deutsch', 2, NULL, NULL, 1, 'http://m.example/de', '2024-05-02 10:00:00', "
+    "'m\xc3\xbcller.example/\xc3\xa4', NULL, NULL)";
+
+// Every value of an item that a view shows or a check takes over, with a
+// marker for null texts, so that NULL and '' never compare equal.
+QString textOf(const QString& text)
+{
+    return text.isNull() ? QStringLiteral("<null>") : QLatin1Char('"') + text + QLatin1Char('"');
+}
+
+QStringList valuesOf(const EngineItem* item)
+{
+    return {textOf(item->proUrl),
+            textOf(item->keywordId),
+            textOf(item->engineName),
+            textOf(item->language),
+            QString::number(item->lupRank),
+            textOf(item->lupUrl),
+            textOf(item->lupTime),
+            QString::number(item->nupRank),
+            textOf(item->nupUrl),
+            textOf(item->nupTime),
+            textOf(item->note),
+            item->compe.join(QLatin1Char('|')),
+            QStringLiteral("at %1/%2/%3").arg(item->projectIndex).arg(item->keywordIndex).arg(item->engineIndex)};
+}
+
+} // namespace
+
+class TestSessionLoading : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void readAheadLoadEqualsReadingRowByRow_data();
+    void readAheadLoadEqualsReadingRowByRow();
+    void newestRowsAreTheRowsOfTheLatestDay();
+    void changesStoredAfterTheReadingBeganShow_data();
+    void changesStoredAfterTheReadingBeganShow();
+    void abandonedLoadsLeaveNothingBehind();
+
+private:
+    void loadAll();
+    void finishLoad();
+    // What the keyword-by-keyword loader (the one a profile's reload uses)
+    // makes of every loaded keyword, as values.
+    QList<QStringList> readRowByRow();
+    QList<QStringList> loadedValues() const;
+
+    std::unique_ptr<StoreFixture> m_fixture;
+    QString m_path;
+    SqlDb* m_store = nullptr;
+    std::unique_ptr<ProfileSession> m_session;
+};
+
+void TestSessionLoading::init()
+{
+    m_fixture = std::make_unique<StoreFixture>();
+    m_path = m_fixture->defaultDataFile();
+    m_store = m_fixture->openStore(m_path);
+    QVERIFY(m_store);
+    QVERIFY(StoreFixture::execute(m_path, QString::fromUtf8(kFixture)));
+    ProgramOptions* options = ProgramOptions::instance();
+    options->setSortProfileListBy(0);
+    options->sortKeywordsBy = 0;
+    options->isEnableGroupEngineMode = false;
+    m_session = std::make_unique<ProfileSession>(m_store);
+}
+
+void TestSessionLoading::cleanup()
+{
+    m_session.reset();
+    SqlDb::resetInstance();
+    m_fixture.reset();
+}
+
+void TestSessionLoading::loadAll()
+{
+    m_session->loadProfiles();
+    finishLoad();
+}
+
+void TestSessionLoading::finishLoad()
+{
+    while (!m_session->resultsLoaded())
+        m_session->loadResultsSlice(50);
+}
+
+QList<QStringList> TestSessionLoading::loadedValues() const
+{
+    QList<QStringList> values;
+    for (const KeywordProject* profile : m_session->profiles()) {
+        // The items in the order the load gave them to their keyword.
+        for (const Keyword* keyword : profile->keywords()) {
+            for (const EngineItem* item : keyword->findChildren<EngineItem*>(Qt::FindDirectChildrenOnly))
+                values.append(valuesOf(item));
+        }
+    }
+    return values;
+}
+
+QList<QStringList> TestSessionLoading::readRowByRow()
+{
+    QList<QStringList> values;
+    for (int row = 0; row < m_session->profileCount(); ++row) {
+        const KeywordProject* profile = m_session->profileAt(row);
+        const QStringList profileKeys = m_store->engineKeysOfProfile(profile->url());
+        const QList<Keyword*> keywords = profile->keywords();
+        for (int position = 0; position < keywords.size(); ++position) {
+            const QString& name = keywords.at(position)->name();
+            const QStringList keys = m_store->engineKeysOfKeyword(profile->url(), name, profileKeys);
+            // A key listed twice gives the same item twice; a keyword holds it once.
+            QList<EngineItem*> items;
+            for (EngineItem* item : m_store->enginesInKeyword(profile->url(), row, name, position, keys)) {
+                if (!items.contains(item))
+                    items.append(item);
+            }
+            for (const EngineItem* item : items)
+                values.append(valuesOf(item));
+            qDeleteAll(items);
+        }
+    }
+    return values;
+}
+
+void TestSessionLoading::readAheadLoadEqualsReadingRowByRow_data()
+{
+    QTest::addColumn<bool>("groupMode");
+    QTest::newRow("profile keys") << false;
+    QTest::newRow("group engine mode") << true;
+}
+
+void TestSessionLoading::readAheadLoadEqualsReadingRowByRow()
+{
+    QFETCH(bool, groupMode);
+    ProgramOptions::instance()->isEnableGroupEngineMode = groupMode;
+    loadAll();
+    QCOMPARE(m_session->keywordTotal(), 6);
+    // Only the walk-over-the-history keyword is read on the calling thread.
+    QCOMPARE(m_session->keywordsReadAhead(), 5);
+    const QList<QStringList> loaded = loadedValues();
+    QCOMPARE(loaded.size(), groupMode ? 14 : 16);
+    QCOMPARE(loaded, readRowByRow());
+}
+
+void TestSessionLoading::newestRowsAreTheRowsOfTheLatestDay()
+{
+    // The loaded values against the newest row as the database layer reads
+    // it: NULL a null text, '' an empty one, ranks as numbers.
+    loadAll();
+    int compared = 0;
+    for (const QStringList& values : loadedValues()) {
+        const QString url = values.at(0).mid(1).chopped(1);
+        const QString keyword = values.at(1).mid(1).chopped(1);
+        const QString engineName = values.at(2).mid(1).chopped(1);
+        const QString language = values.at(3).mid(1).chopped(1);
+        const QList<QVariantList> rows = StoreFixture::rows(
+            m_path,
+            QStringLiteral("SELECT lup_rank, lup_url, lup_time, nup_rank, nup_url, nup_time, note, compe FROM engines "
+                           "WHERE pro_url=? AND keyword_id=? AND engine_name=? AND language=? "
+                           "ORDER BY nup_time DESC LIMIT 1"),
+            {url, keyword, engineName, language});
+        if (rows.isEmpty()) {
+            // Not checked yet.
+            QCOMPARE(values.mid(4, 7), (QStringList{"0", "\"\"", "\"\"", "0", "\"\"", "\"\"", "\"\""}));
+            continue;
+        }
+        const QVariantList& row = rows.first();
+        const QStringList expected{QString::number(row.at(0).toInt()),
+                                   textOf(row.at(1).toString()),
+                                   textOf(row.at(2).toString()),
+                                   QString::number(row.at(3).toInt()),
+                                   textOf(row.at(4).toString()),
+                                   textOf(row.at(5).toString()),
+                                   textOf(row.at(6).toString()),
+                                   row.at(7).toString().split(QLatin1Char(','), Qt::SkipEmptyParts).join(QLatin1Char('|'))};
+        QCOMPARE(values.mid(4, 8), expected);
+        ++compared;
+    }
+    QCOMPARE(compared, 8);
+}
+
+void TestSessionLoading::changesStoredAfterTheReadingBeganShow_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::newRow("a row, on the program's own connection") << "own connection";
+    QTest::newRow("a row, on another connection") << "other connection";
+    // The option chooses which keys a keyword's items follow.
+    QTest::newRow("the group-engine option") << "group option";
+}
+
+void TestSessionLoading::changesStoredAfterTheReadingBeganShow()
+{
+    QFETCH(QString, change);
+    m_session->loadProfiles();
+    // Time for the reading thread to read the rows as they were.
+    QThread::msleep(200);
+    const QString update =
+        QStringLiteral("UPDATE engines SET nup_rank=1 WHERE keyword_id='notes' AND engine_name='Google'");
+    if (change == QLatin1String("own connection"))
+        QVERIFY(QSqlQuery(m_store->database()).exec(update));
+    else if (change == QLatin1String("other connection"))
+        QVERIFY(StoreFixture::execute(m_path, update));
+    else
+        ProgramOptions::instance()->isEnableGroupEngineMode = true;
+    finishLoad();
+    const EngineItem* item = m_session->engineItem(QStringLiteral("blog.example"), QStringLiteral("notes"),
+                                                   QStringLiteral("Google"), QStringLiteral("UK_English"));
+    QVERIFY(item);
+    QCOMPARE(item->nupRank, change == QLatin1String("group option") ? 6 : 1);
+    QCOMPARE(loadedValues(), readRowByRow());
+}
+
+void TestSessionLoading::abandonedLoadsLeaveNothingBehind()
+{
+    // A load started again before the last one ended, and a session that
+    // goes while its reading thread still runs.
+    m_session->loadProfiles();
+    m_session->loadResultsSlice(0);
+    loadAll();
+    QCOMPARE(loadedValues(), readRowByRow());
+    m_session->restartResults();
+    m_session->loadResultsSlice(0);
+    m_session->loadProfiles();
+    m_session.reset();
+    m_session = std::make_unique<ProfileSession>(m_store);
+    loadAll();
+    QCOMPARE(m_session->keywordsReadAhead(), 5);
+    QCOMPARE(loadedValues(), readRowByRow());
+}
+
+QTEST_GUILESS_MAIN(TestSessionLoading)
+#include "tst_sessionloading.moc"
