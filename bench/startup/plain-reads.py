@@ -2,8 +2,9 @@
 """The reads of the program's start-up load done by plain SQLite, as the
 baseline the program's start is measured against: profiles, keywords, each
 profile's engine list, then every keyword's newest row of each engine variant
-(the same UNION ALL of index probes the program sends, 16 keys a statement).
-The data file is opened read-only and only read.
+as the program reads it: one prepared look-up per variant, the columns the
+program keeps, all inside one read transaction. The data file is opened
+read-only and only read.
 
     plain-reads.py [--cache-kib N] DATA_FILE
 
@@ -17,9 +18,8 @@ import sqlite3
 import time
 
 STARTED = time.monotonic()
-KEYS_PER_STATEMENT = 16
-PROBE = ("SELECT * FROM (SELECT * FROM engines WHERE pro_url=? AND keyword_id=? AND engine_name=? AND language=? "
-         "ORDER BY nup_time DESC LIMIT 1)")
+PROBE = ("SELECT lup_rank, lup_url, lup_time, nup_rank, nup_url, nup_time, note, compe FROM engines "
+         "WHERE pro_url=? AND keyword_id=? AND engine_name=? AND language=? ORDER BY nup_time DESC LIMIT 1")
 
 
 def main():
@@ -34,20 +34,17 @@ def main():
     keywords = {}
     for row in db.execute("SELECT * FROM keywords ORDER BY keyword_name, id"):
         keywords.setdefault(row[1], []).append(row[3])
-    statements = {}
     rows = 0
+    # One snapshot for every look-up, as the program reads them.
+    db.execute("BEGIN")
     for profile in profiles:
         stored = db.execute("SELECT engines FROM projects WHERE pro_url=?", (profile,)).fetchone()
         keys = [key for key in (stored[0] or "").split(",") if key]
         parts = [key.split("_", 1) for key in keys if "_" in key]
         for keyword in keywords.get(profile, []):
-            for first in range(0, len(parts), KEYS_PER_STATEMENT):
-                chunk = parts[first:first + KEYS_PER_STATEMENT]
-                sql = statements.setdefault(len(chunk), " UNION ALL ".join([PROBE] * len(chunk)))
-                values = []
-                for engine, language in chunk:
-                    values += [profile, keyword, engine, language]
-                rows += len(db.execute(sql, values).fetchall())
+            for engine, language in parts:
+                rows += len(db.execute(PROBE, (profile, keyword, engine, language)).fetchall())
+    db.execute("COMMIT")
     elapsed = time.monotonic() - STARTED
     peak = resource.getrusage(resource.RUSAGE_SELF).ru_maxrss / 1024
     print("plain reads: %d rows in %.3f s, peak RSS %.0f MB" % (rows, elapsed, peak))
