@@ -105,28 +105,20 @@ void CheckRecorder::recordArrived()
     if (m_arrived.isEmpty())
         return;
     const QList<EngineItem*> arrived = std::exchange(m_arrived, {});
-    QList<const EngineItem*> matched;
-    QList<EngineItem*> stored;
-    for (EngineItem* copy : arrived) {
-        EngineItem* item = m_session->storedItemLike(*copy);
-        if (item) {
-            matched.append(copy);
-            stored.append(item);
-            continue;
+    const QList<const EngineItem*> reported(arrived.cbegin(), arrived.cend());
+    const QList<ProfileSession::RecordedResult> results = m_session->recordResults(reported);
+    for (qsizetype i = 0; i < results.size(); ++i) {
+        const ProfileSession::RecordedResult& result = results.at(i);
+        if (!result.item) {
+            // Counted below: the status line tells the user how many were not stored.
+            const EngineItem* copy = arrived.at(i);
+            qCInfo(lcChecking) << "a check result matches no loaded item; not stored:" << copy->proUrl
+                               << copy->keywordId << copy->engineName << copy->language;
         }
-        // Counted below: the status line tells the user how many were not stored.
-        qCInfo(lcChecking) << "a check result matches no loaded item; not stored:" << copy->proUrl << copy->keywordId
-                           << copy->engineName << copy->language;
-        ++m_unstored;
-        ++m_handled;
-        emit resultRecorded(nullptr, false);
-    }
-    const QList<bool> written = m_session->recordResults(matched);
-    for (qsizetype i = 0; i < stored.size(); ++i) {
-        if (!written.at(i))
+        if (!result.recorded)
             ++m_unstored;
         ++m_handled;
-        emit resultRecorded(stored.at(i), written.at(i));
+        emit resultRecorded(result.item, result.recorded);
     }
 }
 

@@ -833,12 +833,12 @@ void ProfileSession::refreshPositions()
 
 bool ProfileSession::recordResult(const EngineItem& reported)
 {
-    return recordResults({&reported}).constFirst();
+    return recordResults({&reported}).constFirst().recorded;
 }
 
-QList<bool> ProfileSession::recordResults(const QList<const EngineItem*>& reported)
+QList<ProfileSession::RecordedResult> ProfileSession::recordResults(const QList<const EngineItem*>& reported)
 {
-    QList<bool> recorded(reported.size(), false);
+    QList<RecordedResult> results(reported.size());
     QList<EngineItem*> stored;
     QList<qsizetype> storedAt;
     for (qsizetype i = 0; i < reported.size(); ++i) {
@@ -846,15 +846,16 @@ QList<bool> ProfileSession::recordResults(const QList<const EngineItem*>& report
         if (!item)
             continue;
         applyResult(*item, *reported.at(i));
+        results[i].item = item;
         stored.append(item);
         storedAt.append(i);
     }
     const QList<ResultWriteQueue::Outcome> outcomes = m_resultWrites->writeAll(stored);
     for (qsizetype i = 0; i < stored.size(); ++i) {
-        recorded[storedAt.at(i)] = outcomes.at(i) != ResultWriteQueue::Outcome::Failed;
+        results[storedAt.at(i)].recorded = outcomes.at(i) != ResultWriteQueue::Outcome::Failed;
         emit resultStored(stored.at(i));
     }
-    return recorded;
+    return results;
 }
 
 void ProfileSession::applyResult(EngineItem& stored, const EngineItem& reported)

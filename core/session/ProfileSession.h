@@ -210,10 +210,17 @@ public:
     // A result the data file cannot take now (locked, full disk) counts as
     // recorded: resultWrites() keeps it and writes it once the file frees.
     bool recordResult(const EngineItem& reported);
+    // What became of a result handed to recordResults().
+    struct RecordedResult
+    {
+        // The loaded item the result was applied to; null when none matched.
+        EngineItem* item = nullptr;
+        // Stored, or kept until the data file can take it.
+        bool recorded = false;
+    };
     // recordResult() for results that came together: they are applied, then
-    // stored in one commit, then announced. For each, whether it was
-    // recorded, in their order.
-    QList<bool> recordResults(const QList<const EngineItem*>& reported);
+    // stored in one commit, then announced. One answer for each, in their order.
+    QList<RecordedResult> recordResults(const QList<const EngineItem*>& reported);
     // Where check results go on their way into the data file.
     ResultWriteQueue* resultWrites() const { return m_resultWrites.get(); }
 

@@ -33,6 +33,14 @@ const QString blog = QStringLiteral("blog.example");
 const QString googleKey = QStringLiteral("Google_USA_English");
 const QString bingKey = QStringLiteral("Bing_Canada_French");
 
+QList<bool> recordedFlags(const QList<ProfileSession::RecordedResult>& results)
+{
+    QList<bool> flags;
+    for (const ProfileSession::RecordedResult& result : results)
+        flags.append(result.recorded);
+    return flags;
+}
+
 int liveItems(const QObject* root)
 {
     return int(root->findChildren<EngineItem*>().size());
@@ -365,7 +373,7 @@ void TestProfileSession::resultsTheFileCannotTakeAreKeptAndWrittenInOrder()
         QElapsedTimer taken;
         taken.start();
         if (together) {
-            QCOMPARE(m_session->recordResults({reported[0].get(), reported[1].get(), reported[2].get()}),
+            QCOMPARE(recordedFlags(m_session->recordResults({reported[0].get(), reported[1].get(), reported[2].get()})),
                      QList<bool>(3, true));
         } else {
             for (const auto& result : reported)
@@ -478,7 +486,10 @@ void TestProfileSession::resultsThatComeTogetherAreStoredTogether()
     if (insideAnotherWrite)
         QVERIFY(transaction.exec(QStringLiteral("BEGIN")));
 
-    QCOMPARE(m_session->recordResults(reported), expected);
+    const QList<ProfileSession::RecordedResult> results = m_session->recordResults(reported);
+    QCOMPARE(recordedFlags(results), expected);
+    for (int i = 0; i < items.size(); ++i)
+        QCOMPARE(results.at(i).item, items.at(i));
     if (insideAnotherWrite)
         QVERIFY(transaction.exec(QStringLiteral("COMMIT")));
 
