@@ -23,9 +23,16 @@ const char* const timeFormat = "yyyy-MM-dd hh:mm:ss";
 void appendProfileItems(const KeywordProject* profile, const QString& engine, QList<EngineItem*>& items)
 {
     const QList<Keyword*> keywords = profile->keywords();
-    const QStringList profileKeys = SqlDb::instance()->fullEngineListByProject(profile->url());
-    for (const Keyword* keyword : keywords) {
-        const QList<EngineItem*> engines = keyword->engines(profileKeys);
+    QStringList names;
+    names.reserve(keywords.size());
+    for (const Keyword* keyword : keywords)
+        names.append(keyword->name());
+    // The keys every keyword follows, read for the whole profile at once.
+    SqlDb* store = SqlDb::instance();
+    const QList<QStringList> keys =
+        store->engineKeysOfKeywords(profile->url(), names, store->fullEngineListByProject(profile->url()));
+    for (qsizetype i = 0; i < keywords.size(); ++i) {
+        const QList<EngineItem*> engines = keywords.at(i)->enginesInKeyOrder(keys.at(i));
         for (EngineItem* item : engines) {
             if (engine.isEmpty() || item->engineName == engine)
                 items.append(item);
@@ -128,9 +135,16 @@ void CheckCommands::updateRemainingKeywords()
     const QDate today = ProgramClock::today();
     QList<EngineItem*> items;
     const QList<Keyword*> keywords = profile->keywords();
-    const QStringList profileKeys = SqlDb::instance()->fullEngineListByProject(profile->url());
-    for (const Keyword* keyword : keywords) {
-        const QList<EngineItem*> engines = keyword->engines(profileKeys);
+    QStringList names;
+    names.reserve(keywords.size());
+    for (const Keyword* keyword : keywords)
+        names.append(keyword->name());
+    // The keys every keyword follows, read for the whole profile at once.
+    SqlDb* store = SqlDb::instance();
+    const QList<QStringList> keys =
+        store->engineKeysOfKeywords(profile->url(), names, store->fullEngineListByProject(profile->url()));
+    for (qsizetype i = 0; i < keywords.size(); ++i) {
+        const QList<EngineItem*> engines = keywords.at(i)->enginesInKeyOrder(keys.at(i));
         for (EngineItem* item : engines) {
             const QDate checked = QDateTime::fromString(item->nupTime, QLatin1String(timeFormat)).date();
             if (checked != today || item->nupRank == -1)

@@ -64,15 +64,8 @@ QList<EngineItem*> Keyword::engines() const
 {
     if (m_engines.isEmpty())
         return {};
-    return engines(SqlDb::instance()->fullEngineListByProject(m_projectUrl));
-}
-
-QList<EngineItem*> Keyword::engines(const QStringList& profileKeys) const
-{
-    if (m_engines.isEmpty())
-        return {};
     SqlDb* store = SqlDb::instance();
-    QStringList keys = profileKeys;
+    QStringList keys = store->fullEngineListByProject(m_projectUrl);
     if (ProgramOptions::instance()->isEnableGroupEngineMode) {
         const QString groupName = store->groupNameOfKeyword(m_projectUrl, m_name);
         if (!groupName.isEmpty()) {

@@ -44,9 +44,6 @@ public:
     // on and the group has keys of its own. Asks the store at every call, so
     // it belongs to the GUI thread. engineIndex points into this list.
     QList<EngineItem*> engines() const;
-    // engines() with the profile's engine keys already read (a run over a
-    // whole profile reads them once, not once per keyword).
-    QList<EngineItem*> engines(const QStringList& profileKeys) const;
     // The items in the order of the given engine keys, as engines() orders
     // them by the keys that apply; for callers that read the keys of many
     // keywords once.
