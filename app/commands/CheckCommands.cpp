@@ -19,24 +19,30 @@ using Kind = ProfileSelection::ItemKind;
 
 const char* const timeFormat = "yyyy-MM-dd hh:mm:ss";
 
-// Every result of the profile's keywords, or those of one engine.
-void appendProfileItems(const KeywordProject* profile, const QString& engine, QList<EngineItem*>& items)
+// Every item of the profile's keywords, each keyword's in the order of the
+// engine keys it follows; the keys are read for the whole profile at once.
+QList<EngineItem*> itemsOfProfile(const KeywordProject* profile)
 {
     const QList<Keyword*> keywords = profile->keywords();
     QStringList names;
     names.reserve(keywords.size());
     for (const Keyword* keyword : keywords)
         names.append(keyword->name());
-    // The keys every keyword follows, read for the whole profile at once.
     SqlDb* store = SqlDb::instance();
     const QList<QStringList> keys =
         store->engineKeysOfKeywords(profile->url(), names, store->fullEngineListByProject(profile->url()));
-    for (qsizetype i = 0; i < keywords.size(); ++i) {
-        const QList<EngineItem*> engines = keywords.at(i)->enginesInKeyOrder(keys.at(i));
-        for (EngineItem* item : engines) {
-            if (engine.isEmpty() || item->engineName == engine)
-                items.append(item);
-        }
+    QList<EngineItem*> items;
+    for (qsizetype i = 0; i < keywords.size(); ++i)
+        items.append(keywords.at(i)->enginesInKeyOrder(keys.at(i)));
+    return items;
+}
+
+// Every result of the profile's keywords, or those of one engine.
+void appendProfileItems(const KeywordProject* profile, const QString& engine, QList<EngineItem*>& items)
+{
+    for (EngineItem* item : itemsOfProfile(profile)) {
+        if (engine.isEmpty() || item->engineName == engine)
+            items.append(item);
     }
 }
 
@@ -134,22 +140,10 @@ void CheckCommands::updateRemainingKeywords()
 
     const QDate today = ProgramClock::today();
     QList<EngineItem*> items;
-    const QList<Keyword*> keywords = profile->keywords();
-    QStringList names;
-    names.reserve(keywords.size());
-    for (const Keyword* keyword : keywords)
-        names.append(keyword->name());
-    // The keys every keyword follows, read for the whole profile at once.
-    SqlDb* store = SqlDb::instance();
-    const QList<QStringList> keys =
-        store->engineKeysOfKeywords(profile->url(), names, store->fullEngineListByProject(profile->url()));
-    for (qsizetype i = 0; i < keywords.size(); ++i) {
-        const QList<EngineItem*> engines = keywords.at(i)->enginesInKeyOrder(keys.at(i));
-        for (EngineItem* item : engines) {
-            const QDate checked = QDateTime::fromString(item->nupTime, QLatin1String(timeFormat)).date();
-            if (checked != today || item->nupRank == -1)
-                items.append(item);
-        }
+    for (EngineItem* item : itemsOfProfile(profile)) {
+        const QDate checked = QDateTime::fromString(item->nupTime, QLatin1String(timeFormat)).date();
+        if (checked != today || item->nupRank == -1)
+            items.append(item);
     }
     if (items.isEmpty()) {
         ModalSeam::information(m_parent, tr("No Remaining Keywords"),
