@@ -387,7 +387,10 @@ private:
 
     // --- Basic reports (ReportPdfIndex.cpp, ReportPdfBasic.cpp) ---
     struct BasicTable;
-    void drawBasicIndexPage(QPainter& painter);
+    void drawBasicIndexPage(PdfFile& file);
+    // The overview's rows from first on, as many as fit above the footer
+    // rule below top; returns the first row left over.
+    qsizetype drawBasicOverviewRows(QPainter& painter, const QStringList& keys, qsizetype first, qreal top);
     void queueBasicReport(const QString& kind, const ProgressSlice& progress);
     void queueBasicKeywordsDetails(PdfFile* file, const ProgressSlice& progress);
     void queueBasicKeywordsAddMoreData(PdfFile* file, const ProgressSlice& progress);
@@ -412,7 +415,8 @@ private:
     // --- Graphic reports (ReportPdfGraphic.cpp) ---
     struct GraphicCharts;
     void queueGraphicReport(const QString& kind, const ProgressSlice& progress);
-    void drawGraphicKeywordsIndexPage(QPainter& painter);
+    void drawGraphicKeywordsIndexPage(PdfFile& file);
+    void drawGraphicLegend(PdfFile& file);
     void queueGraphicKeywordsChart(PdfFile* file, const ProgressSlice& progress);
     void drawGraphicKeywordChart(GraphicCharts& charts, const QString& keywordName);
 
