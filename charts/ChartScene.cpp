@@ -7,11 +7,13 @@
 #include "core/model/EngineItem.h"
 #include "core/session/ProfileSession.h"
 
+#include <QFontMetricsF>
 #include <QGraphicsSceneContextMenuEvent>
 #include <QKeyEvent>
 #include <QPainter>
 
 #include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -29,6 +31,8 @@ constexpr int captionAboveBottom = 60;
 constexpr int legendAboveBottom = 55;
 // Length of the axis ticks.
 constexpr int tickLength = 5;
+// The least room between two date labels.
+constexpr double xLabelGap = 4;
 // Quiet time after a stored result before the chart is made again.
 constexpr int regenerateDelayMs = 200;
 
@@ -218,6 +222,10 @@ void ChartScene::drawXAxis(QPainter* painter)
     if (xPerSpace <= 0 || dayCount < 1)
         return;
     painter->setPen(axisPen(xAxisColor));
+    // A label that would run into the one before it is left out, its tick
+    // kept: a year's month labels, or a narrow chart's, stay readable.
+    const QFontMetricsF metrics(painter->font(), painter->device());
+    double lastLabelRight = -std::numeric_limits<double>::infinity();
     for (int i = 0; i < dayCount; ++i) {
         const QDate day = startDate.addDays(i);
         if (!isLabelledDay(day))
@@ -226,7 +234,13 @@ void ChartScene::drawXAxis(QPainter* painter)
         painter->drawLine(int(x), origin.y(), int(x), origin.y() + tickLength);
         const QRect label(int(x - xLabelSize.width() / 2), origin.y() + tickLength, xLabelSize.width(),
                           xLabelSize.height());
-        painter->drawText(label, Qt::AlignCenter, day.toString(QStringLiteral("MM/dd/yyyy")));
+        const QString text = day.toString(QStringLiteral("MM/dd/yyyy"));
+        const double halfWidth = metrics.horizontalAdvance(text) / 2;
+        const double centre = label.left() + label.width() / 2.0;
+        if (centre - halfWidth < lastLabelRight + xLabelGap)
+            continue;
+        painter->drawText(label, Qt::AlignCenter, text);
+        lastLabelRight = centre + halfWidth;
     }
 }
 

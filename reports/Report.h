@@ -374,8 +374,10 @@ private:
     // The part of the page between the two rules and as wide as they are:
     // what a page shows besides its furniture stays inside it.
     QRectF printableArea() const;
-    // The right edge of the page header's logo (its left edge without one).
-    qreal logoRight() const;
+    // The page header's company name at the right, and the logo at the left
+    // giving way to it; the logo's box is empty without a logo or room.
+    QRectF companyNameBox(const QPainter& painter) const;
+    QRectF logoBox(const QPainter& painter) const;
     // The logo of the page header, read once per report; null when it is
     // missing or unreadable. Its device-independent size is its place on the
     // page in points, its pixels up to print resolution.
@@ -385,7 +387,10 @@ private:
 
     // --- Basic reports (ReportPdfIndex.cpp, ReportPdfBasic.cpp) ---
     struct BasicTable;
-    void drawBasicIndexPage(QPainter& painter);
+    void drawBasicIndexPage(PdfFile& file);
+    // The overview's rows from first on, as many as fit above the footer
+    // rule below top; returns the first row left over.
+    qsizetype drawBasicOverviewRows(QPainter& painter, const QStringList& keys, qsizetype first, qreal top);
     void queueBasicReport(const QString& kind, const ProgressSlice& progress);
     void queueBasicKeywordsDetails(PdfFile* file, const ProgressSlice& progress);
     void queueBasicKeywordsAddMoreData(PdfFile* file, const ProgressSlice& progress);
@@ -410,7 +415,8 @@ private:
     // --- Graphic reports (ReportPdfGraphic.cpp) ---
     struct GraphicCharts;
     void queueGraphicReport(const QString& kind, const ProgressSlice& progress);
-    void drawGraphicKeywordsIndexPage(QPainter& painter);
+    void drawGraphicKeywordsIndexPage(PdfFile& file);
+    void drawGraphicLegend(PdfFile& file);
     void queueGraphicKeywordsChart(PdfFile* file, const ProgressSlice& progress);
     void drawGraphicKeywordChart(GraphicCharts& charts, const QString& keywordName);
 

@@ -13,6 +13,7 @@
 #include "core/store/EngineKeyParts.h"
 #include "core/store/OwnedObjects.h"
 #include "core/store/SqlDb.h"
+#include "reports/PageText.h"
 #include "reports/PdfFile.h"
 #include "reports/ReportRun.h"
 
@@ -38,6 +39,7 @@ constexpr struct
     int widthLess = 140; // the table is the page width less this
     int keywordWidth = 155;
     int textPoints = 10;
+    qreal textInset = 2;
     // More engine variants than this are headed by their number.
     int maxNamedColumns = 6;
 } kTable;
@@ -160,7 +162,7 @@ void Report::queueBasicReport(const QString& kind, const ProgressSlice& progress
             queueBasicKeywordsAddMoreData(file, progress);
             return;
         }
-        drawBasicIndexPage(file->painter());
+        drawBasicIndexPage(*file);
         startFurnishedPage(*file);
         queueBasicKeywordsDetails(file, progress);
     });
@@ -265,8 +267,11 @@ void Report::drawBasicKeywordRow(BasicTable& table, const QString& keywordName, 
     QPainter& painter = table.file->painter();
     painter.setFont(pageFont(painter, kTable.textPoints, false));
     painter.setPen(Qt::black);
-    painter.drawText(QRectF(kTable.left, top, kTable.keywordWidth, kTable.rowHeight), keywordName,
-                     QTextOption(Qt::AlignCenter));
+    // A long keyword takes the row's lines, clear of the cell's sides, and
+    // ends in "…".
+    const QRectF keywordCell(kTable.left, top, kTable.keywordWidth, kTable.rowHeight);
+    PageText::draw(painter, keywordCell.adjusted(kTable.textInset, 0, -kTable.textInset, 0), keywordName,
+                   Qt::AlignCenter);
 
     // One cell per engine variant. Over several days a variant has several
     // results: the cell shows the latest.

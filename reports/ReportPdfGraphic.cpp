@@ -9,6 +9,7 @@
 #include "core/store/EngineKeyParts.h"
 #include "core/store/OwnedObjects.h"
 #include "core/store/SqlDb.h"
+#include "reports/PageText.h"
 #include "reports/PdfFile.h"
 #include "reports/ReportChart.h"
 #include "reports/ReportRun.h"
@@ -41,6 +42,11 @@ constexpr struct
     qreal nameLeft = 25;
     qreal nameBaseline = 14;
     int legendPoints = 13;
+    // The legend's first entry on a page of its own, below the header rule.
+    qreal legendTopOnNextPage = 20;
+    qreal legendGapAboveRule = 4;
+    // What the address's lines leave above the middle of the period's line.
+    qreal titleRoomLess = 20;
 } kIndex;
 
 // Two chart slots a page inside the rules. Each slot has the keyword's name
@@ -82,15 +88,16 @@ void Report::queueGraphicReport(const QString& kind, const ProgressSlice& progre
         PdfFile* file = openPdfFile(exportFileName, paper);
         if (!file)
             return;
-        drawGraphicKeywordsIndexPage(file->painter());
+        drawGraphicKeywordsIndexPage(*file);
         startFurnishedPage(*file);
         queueGraphicKeywordsChart(file, progress);
     });
 }
 
-void Report::drawGraphicKeywordsIndexPage(QPainter& painter)
+void Report::drawGraphicKeywordsIndexPage(PdfFile& file)
 {
     trace(__LINE__, "drawGraphicKeywordsIndexPage");
+    QPainter& painter = file.painter();
     drawTopBottomLines(painter);
     drawLogoAndName(painter);
     painter.save();
@@ -98,8 +105,12 @@ void Report::drawGraphicKeywordsIndexPage(QPainter& painter)
     const qreal width = pageWidth - kIndex.widthLess;
     QFont font = pageFont(painter, kIndex.titlePoints, true);
     painter.setFont(font);
-    painter.drawText(QRectF(kIndex.left, kIndex.titleTop, width, kIndex.lineHeight), tr("%1").arg(m_runUrl.trimmed()),
-                     centred);
+    // A long address takes the lines it has above the period, centred where
+    // one line would be.
+    const qreal titleCentre = kIndex.titleTop + kIndex.lineHeight / 2;
+    const qreal titleReach = kIndex.periodTop + kIndex.lineHeight / 2 - kIndex.titleRoomLess - titleCentre;
+    PageText::draw(painter, QRectF(kIndex.left, titleCentre - titleReach, width, 2 * titleReach),
+                   tr("%1").arg(m_runUrl.trimmed()), Qt::AlignCenter);
     painter.save();
     painter.setPen(Qt::blue);
     painter.drawText(QRectF(kIndex.left, kIndex.periodTop, width, kIndex.lineHeight),
@@ -111,14 +122,26 @@ void Report::drawGraphicKeywordsIndexPage(QPainter& painter)
     painter.drawText(QRectF(kIndex.left, kIndex.rangeTop, width, kIndex.lineHeight),
                      tr("%1   To   %2").arg(shownDate(startDate), shownDate(endDate)), centred);
     painter.restore();
+    painter.restore();
+    drawGraphicLegend(file);
+}
 
-    // The legend: one square of each stored engine colour ("key:colour").
+void Report::drawGraphicLegend(PdfFile& file)
+{
+    // One square of each stored engine colour ("key:colour"). The entries
+    // that would reach the footer rule go on from the top of a next page.
     const QStringList entries = SqlDb::instance()->engineColor(m_runUrl).split(QLatin1Char(','), Qt::SkipEmptyParts);
-    const QFont legendFont = pageFont(painter, kIndex.legendPoints, false);
+    const QRectF area = printableArea();
     const int squareLeft = (pageWidth - kIndex.legendLess) / 2;
-    int y = kIndex.legendTop;
+    const qreal nameLeft = squareLeft + kIndex.nameLeft;
+    qreal y = kIndex.legendTop;
     for (const QString& entry : entries) {
         trace(__LINE__, "drawGraphicKeywordsIndexPage");
+        if (y + kIndex.square > area.bottom() - kIndex.legendGapAboveRule) {
+            startFurnishedPage(file);
+            y = area.top() + kIndex.legendTopOnNextPage;
+        }
+        QPainter& painter = file.painter();
         const qsizetype colon = entry.indexOf(QLatin1Char(':'));
         painter.save();
         painter.setPen(Qt::NoPen);
@@ -126,13 +149,12 @@ void Report::drawGraphicKeywordsIndexPage(QPainter& painter)
         painter.drawRect(QRectF(squareLeft, y, kIndex.square, kIndex.square));
         painter.restore();
         painter.save();
-        painter.setFont(legendFont);
-        painter.drawText(QPointF(squareLeft + kIndex.nameLeft, y + kIndex.nameBaseline),
-                         colon < 0 ? entry : entry.left(colon));
+        painter.setFont(pageFont(painter, kIndex.legendPoints, false));
+        painter.drawText(QPointF(nameLeft, y + kIndex.nameBaseline),
+                         PageText::elided(painter, colon < 0 ? entry : entry.left(colon), area.right() - nameLeft));
         painter.restore();
         y += kIndex.legendStep;
     }
-    painter.restore();
 }
 
 void Report::queueGraphicKeywordsChart(PdfFile* file, const ProgressSlice& progress)
@@ -200,10 +222,12 @@ void Report::drawGraphicKeywordChart(GraphicCharts& charts, const QString& keywo
     QPainter& painter = charts.file->painter();
     painter.save();
     painter.setFont(pageFont(painter, kCharts.namePoints, true));
+    // A name longer than the rules are wide ends in "…" before the right rule.
+    const QString name = PageText::elided(painter, keywordName, area.right() - kCharts.nameLeft);
     const QFontMetrics metrics = painter.fontMetrics();
-    painter.drawText(QRect(int(kCharts.nameLeft), int(slotTop + kCharts.nameBelowSlot),
-                           metrics.horizontalAdvance(keywordName), metrics.height()),
-                     Qt::AlignLeft, keywordName);
+    painter.drawText(QRect(int(kCharts.nameLeft), int(slotTop + kCharts.nameBelowSlot), metrics.horizontalAdvance(name),
+                           metrics.height()),
+                     Qt::AlignLeft, name);
     const QRectF chartArea(area.left(), slotTop + kCharts.chartBelowSlot, area.width(),
                            step - kCharts.chartBelowSlot - kCharts.gapBelowChart);
     ReportChart::paint(scene, painter, ReportChart::fittedBox(chartArea));

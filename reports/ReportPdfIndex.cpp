@@ -7,9 +7,13 @@
 #include "core/catalog/EngineLabels.h"
 #include "core/options/ProgramOptions.h"
 #include "core/store/SqlDb.h"
+#include "reports/PageText.h"
+#include "reports/PdfFile.h"
 
 #include <QPainter>
 #include <QTextOption>
+
+#include <algorithm>
 
 namespace {
 
@@ -18,7 +22,11 @@ constexpr int kWidthLess = 139;
 const QRectF kTitle(kLeft, 120, 0, 181);
 const QRectF kBand(kLeft, 270, 0, 30);
 const QPointF kTableTopLeft(kLeft, 370);
+// The overview's rows going on on a next page: the table from its top.
+constexpr qreal kTableTopOnNextPage = 120;
+constexpr int kTableHeaderHeight = 30;
 constexpr int kRowHeight = 30;
+constexpr qreal kTitleGapAboveBand = 6;
 constexpr int kTitlePoints = 25;
 constexpr int kBandPoints = 15;
 constexpr int kCellPoints = 10;
@@ -51,9 +59,10 @@ QRectF widened(const QRectF& rect, qreal width)
 
 } // namespace
 
-void Report::drawBasicIndexPage(QPainter& painter)
+void Report::drawBasicIndexPage(PdfFile& file)
 {
     trace(__LINE__, "drawBasicIndexPage");
+    QPainter& painter = file.painter();
     drawTopBottomLines(painter);
     drawLogoAndName(painter);
     painter.save();
@@ -65,7 +74,11 @@ void Report::drawBasicIndexPage(QPainter& painter)
     const QString title = options->kprfText.isEmpty() ? tr("Keyword Position Report for %1").arg(url)
                                                       : tr("%1 %2").arg(options->kprfText, url);
     painter.setFont(pageFont(painter, kTitlePoints, true));
-    painter.drawText(widened(kTitle, width), title, centred);
+    // A long address takes the lines it has above the band, centred where
+    // one line would be.
+    const qreal titleCentre = kTitle.center().y();
+    const qreal titleReach = kBand.top() - kTitleGapAboveBand - titleCentre;
+    PageText::draw(painter, QRectF(kLeft, titleCentre - titleReach, width, 2 * titleReach), title, Qt::AlignCenter);
     // A report over several days has no overview.
     if (startDate != endDate) {
         painter.restore();
@@ -81,7 +94,21 @@ void Report::drawBasicIndexPage(QPainter& painter)
     const QString heading = options->kpoText.isEmpty() ? tr("Keyword Position Overview") : options->kpoText;
     painter.drawText(widened(kBand, width), tr("%2 (%1)").arg(periodFrom(), heading), centred);
     painter.restore();
+    painter.restore();
 
+    // The rows that would reach the footer rule go on in the same table at
+    // the top of the next pages.
+    const QStringList keys = SqlDb::instance()->fullEngineListByProject(m_runUrl);
+    qsizetype next = drawBasicOverviewRows(painter, keys, 0, kTableTopLeft.y());
+    while (next < keys.size()) {
+        startFurnishedPage(file);
+        next = drawBasicOverviewRows(file.painter(), keys, next, kTableTopOnNextPage);
+    }
+}
+
+qsizetype Report::drawBasicOverviewRows(QPainter& painter, const QStringList& keys, qsizetype first, qreal top)
+{
+    const ProgramOptions* options = ProgramOptions::instance();
     QStringList headers;
     QList<int> widths;
     for (const auto& column : kColumns) {
@@ -89,14 +116,19 @@ void Report::drawBasicIndexPage(QPainter& painter)
         headers << (label.isEmpty() ? QString::fromLatin1(column.fallback) : label);
         widths << column.width;
     }
-    SqlDb* store = SqlDb::instance();
-    const QStringList keys = store->fullEngineListByProject(m_runUrl);
-    drawTable(painter, kTableTopLeft, headers, widths, int(width), kRowHeight, int(keys.size()));
+    const qreal room = printableArea().bottom() - top - kTableHeaderHeight;
+    const qsizetype fit = std::max<qsizetype>(1, qsizetype(room / kRowHeight));
+    const qsizetype end = std::min(keys.size(), first + fit);
+    const QPointF topLeft(kLeft, top);
+    painter.save();
+    drawTable(painter, topLeft, headers, widths, pageWidth - kWidthLess, kRowHeight, int(end - first));
 
+    const QTextOption centred(Qt::AlignCenter);
     painter.setFont(pageFont(painter, kCellPoints, false));
     painter.setPen(Qt::black);
+    SqlDb* store = SqlDb::instance();
     const qsizetype keywordCount = store->keywordsForProfile(m_runUrl).size();
-    for (qsizetype row = 0; row < keys.size(); ++row) {
+    for (qsizetype row = first; row < end; ++row) {
         const QString& key = keys.at(row);
         QStringList cells{tr("#%1: ").arg(row + 1) + simpleTextForEngine(key)};
         qsizetype ranked = 0;
@@ -107,12 +139,13 @@ void Report::drawBasicIndexPage(QPainter& painter)
         }
         // A keyword without a row that day, not found or failed counts here.
         cells << QString::number(keywordCount - ranked);
-        qreal x = kTableTopLeft.x();
-        const qreal y = kTableTopLeft.y() + kRowHeight * (row + 1);
+        qreal x = topLeft.x();
+        const qreal y = topLeft.y() + kTableHeaderHeight + kRowHeight * (row - first);
         for (qsizetype column = 0; column < cells.size(); ++column) {
             painter.drawText(QRectF(x, y, widths.at(column), kRowHeight), cells.at(column), centred);
             x += widths.at(column);
         }
     }
     painter.restore();
+    return end;
 }

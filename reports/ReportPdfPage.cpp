@@ -5,6 +5,7 @@
 #include "reports/Report.h"
 
 #include "core/options/ProgramOptions.h"
+#include "reports/PageText.h"
 #include "reports/PdfFile.h"
 #include "reports/ReportChart.h"
 #include "reports/ReportLog.h"
@@ -38,6 +39,11 @@ constexpr struct
     int quickMinHeight = 1123;
     qreal quickBlockShare = 0.15;
 } kFurniture;
+
+// The least room between the logo and the company name.
+constexpr qreal kHeaderGap = 10;
+// A line of the company block too wide for the rules takes up to this many.
+constexpr int kCompanyLineMostLines = 2;
 
 // The finest a logo is kept at on paper.
 constexpr qreal kLogoDotsPerInch = 300;
@@ -145,8 +151,7 @@ QRectF Report::printableArea() const
 {
     const QSize size = furnitureSize();
     return QRectF(QPointF(kFurniture.ruleLeft, kFurniture.headerRuleY),
-                  QPointF(size.width() - kFurniture.ruleRightInset,
-                          size.height() - kFurniture.footerRuleAboveBottom));
+                  QPointF(size.width() - kFurniture.ruleRightInset, size.height() - kFurniture.footerRuleAboveBottom));
 }
 
 void Report::drawTopBottomLines(QPainter& painter)
@@ -163,6 +168,34 @@ void Report::drawTopBottomLines(QPainter& painter)
     painter.drawLine(area.bottomLeft(), area.bottomRight());
 }
 
+QRectF Report::companyNameBox(const QPainter& painter) const
+{
+    // At the header's right, as wide as the name, but never past the left
+    // rule: a longer name is cut short.
+    const QFontMetrics metrics(pageFont(painter, kFurniture.companyNamePoints, true), painter.device());
+    const int right = furnitureSize().width() - kFurniture.companyRightInset;
+    const int room = std::max(0, right - int(kFurniture.ruleLeft));
+    const int width = std::min(metrics.horizontalAdvance(ProgramOptions::instance()->getCompanyName().trimmed()), room);
+    const int height = metrics.height();
+    return QRectF(right - width, kFurniture.headerBottom - height, width, height);
+}
+
+QRectF Report::logoBox(const QPainter& painter) const
+{
+    // The logo's place was fixed when it was read; it stands on the header's
+    // bottom line, and a logo too wide for the room left of the company name
+    // is shrunk into it, keeping its proportions.
+    if (m_logo.isNull())
+        return QRectF();
+    const qreal room = companyNameBox(painter).left() - kHeaderGap - kFurniture.logoLeft;
+    if (room <= 0)
+        return QRectF();
+    QSizeF place = m_logo.deviceIndependentSize();
+    if (place.width() > room)
+        place.scale(room, place.height(), Qt::KeepAspectRatio);
+    return QRectF(QPointF(kFurniture.logoLeft, kFurniture.headerBottom - place.height()), place);
+}
+
 void Report::drawLogoAndName(QPainter& painter)
 {
     trace(__LINE__, "drawLogoAndName");
@@ -171,21 +204,14 @@ void Report::drawLogoAndName(QPainter& painter)
     const int right = size.width() - kFurniture.companyRightInset;
     const ProgramOptions* options = ProgramOptions::instance();
 
-    painter.setFont(pageFont(painter, kFurniture.companyNamePoints, true));
-    // The logo's place was fixed when it was read: it stands on the header's
-    // bottom line.
-    if (!m_logo.isNull()) {
-        const QSizeF place = m_logo.deviceIndependentSize();
-        painter.drawImage(QRectF(QPointF(kFurniture.logoLeft, kFurniture.headerBottom - place.height()), place),
-                          m_logo);
-    }
+    const QRectF logo = logoBox(painter);
+    if (!logo.isEmpty())
+        painter.drawImage(logo, m_logo);
 
-    const QString companyName = options->getCompanyName().trimmed();
-    const QFontMetrics nameMetrics = painter.fontMetrics();
-    const int nameWidth = nameMetrics.horizontalAdvance(companyName);
-    const int nameHeight = nameMetrics.height();
-    painter.drawText(QRect(right - nameWidth, kFurniture.headerBottom - nameHeight, nameWidth, nameHeight),
-                     Qt::AlignJustify, companyName);
+    painter.setFont(pageFont(painter, kFurniture.companyNamePoints, true));
+    const QString companyName =
+        PageText::elided(painter, options->getCompanyName().trimmed(), right - kFurniture.ruleLeft);
+    painter.drawText(companyNameBox(painter), Qt::AlignJustify, companyName);
 
     painter.setFont(pageFont(painter, kFurniture.companyBlockPoints, false));
     const QFontMetrics blockMetrics = painter.fontMetrics();
@@ -198,17 +224,18 @@ void Report::drawLogoAndName(QPainter& painter)
         companyLine(options->telText, tr("Tel: %1"), options->getCompanyTelephone()),
         companyLine(options->emailText, tr("e-mail: %1"), options->getCompanyEmail()),
     };
+    // A line wider than the rules goes on over a second line, the block
+    // growing down into the margin.
+    const qreal room = right - kFurniture.ruleLeft;
     qreal y = top;
     for (const QString& line : lines) {
-        const int lineWidth = blockMetrics.horizontalAdvance(line);
-        painter.drawText(QRectF(right - lineWidth, y, lineWidth, lineHeight), Qt::AlignRight, line);
-        y += lineHeight;
+        const QStringList parts = PageText::lines(painter, line, room, kCompanyLineMostLines);
+        for (const QString& part : parts) {
+            const int lineWidth = blockMetrics.horizontalAdvance(part);
+            painter.drawText(QRectF(right - lineWidth, y, lineWidth, lineHeight), Qt::AlignRight, part);
+            y += lineHeight;
+        }
     }
-}
-
-qreal Report::logoRight() const
-{
-    return kFurniture.logoLeft + (m_logo.isNull() ? 0 : m_logo.deviceIndependentSize().width());
 }
 
 void Report::startFurnishedPage(PdfFile& file)
@@ -225,8 +252,8 @@ void Report::drawIndexPage(QPainter& painter)
     const qreal width = pageWidth - kTitleWidthLess;
     QFont font = pageFont(painter, kTitlePage.titlePoints, true);
     painter.setFont(font);
-    painter.drawText(QRectF(kTitleLeft, kTitlePage.titleTop, width, kTitlePage.titleHeight),
-                     tr("%1 Report").arg(m_runUrl.trimmed()), centred);
+    PageText::draw(painter, QRectF(kTitleLeft, kTitlePage.titleTop, width, kTitlePage.titleHeight),
+                   tr("%1 Report").arg(m_runUrl.trimmed()), Qt::AlignCenter);
     if (insertAverageRankGraph) {
         font.setPointSize(kTitlePage.chartTitlePoints);
         painter.setFont(font);

@@ -10,11 +10,13 @@
 #include "core/options/ProgramOptions.h"
 #include "core/store/OwnedObjects.h"
 #include "core/store/SqlDb.h"
+#include "reports/PageText.h"
 #include "reports/PdfFile.h"
 #include "reports/ReportChart.h"
 #include "reports/ReportRun.h"
 
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QPageSize>
 #include <QPainter>
 #include <QTextOption>
@@ -40,6 +42,8 @@ constexpr struct
     qreal rowOrigin = 120;
     // The address cell leaves this much at the right of the page.
     int addressRightInset = 70;
+    // A keyword keeps this far from its cell's sides.
+    qreal textInset = 2;
 } kGrid;
 
 // The grid's columns before the address; the week and month change columns
@@ -60,8 +64,10 @@ constexpr qreal kAddressLeftWithChanges = 375;
 
 const QPointF kSectionTitle(102, 70);
 constexpr int kSectionTitlePoints = 15;
-// The title keeps this far right of the page header's logo.
-constexpr qreal kSectionTitleAfterLogo = 10;
+// The title keeps this far from the page header's logo and company name.
+constexpr qreal kSectionTitleGap = 10;
+// The top of the title's line under the header rule (at 100).
+constexpr qreal kSectionTitleUnderRule = 104;
 
 const QColor kUpColor(0, 255, 0);
 const QColor kDownColor(255, 0, 0);
@@ -147,9 +153,13 @@ void Report::drawProfileRows(const std::shared_ptr<ProfileSections>& sections, i
         ++sections->rowsDone;
         QTextOption option(Qt::AlignCenter);
         option.setWrapMode(QTextOption::WordWrap);
+        // The keyword and the address stay inside their cells: a long one
+        // takes the lines the row has and ends in "…".
         if (item.keywordId != sections->lastKeyword) {
             sections->lastKeyword = item.keywordId;
-            painter.drawText(QRectF(kColumns[0].left, y, kColumns[0].width, kGrid.rowHeight), item.keywordId, option);
+            const QRectF cell(kColumns[0].left, y, kColumns[0].width, kGrid.rowHeight);
+            PageText::draw(painter, cell.adjusted(kGrid.textInset, 0, -kGrid.textInset, 0), item.keywordId,
+                           Qt::AlignCenter);
         }
         painter.drawText(QRectF(kColumns[1].left, y, kColumns[1].width, kGrid.rowHeight),
                          item.nupTime.section(QLatin1Char(' '), 0, 0), option);
@@ -160,9 +170,9 @@ void Report::drawProfileRows(const std::shared_ptr<ProfileSections>& sections, i
         const qreal left = sections->withChanges ? kAddressLeftWithChanges : kAddressLeft;
         const qreal width = pageWidth - left - kGrid.addressRightInset;
         // An address wider than its cell starts at the cell's left edge.
-        if (painter.fontMetrics().horizontalAdvance(item.nupUrl) > width)
-            option.setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-        painter.drawText(QRectF(left, y, width, kGrid.rowHeight), item.nupUrl, option);
+        const bool wide = painter.fontMetrics().horizontalAdvance(item.nupUrl) > width;
+        PageText::draw(painter, QRectF(left, y, width, kGrid.rowHeight), item.nupUrl,
+                       wide ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignCenter);
         ++sections->row;
         sections->isSectionEnd = sections->rowsDone == count;
     }
@@ -182,11 +192,22 @@ void Report::startProfileSectionPage(ProfileSections& sections, const QString& t
     QPainter& painter = sections.file->painter();
     drawKeywordsTable(painter);
     painter.save();
+    // The title keeps clear of the logo and the company name: in its place,
+    // or right of a logo reaching past it, when it fits there whole; else on
+    // its own line under the header rule, above the grid. A title too long
+    // for that line ends in "…".
+    const QRectF logo = logoBox(painter);
+    const qreal nameLeft = companyNameBox(painter).left();
     painter.setFont(pageFont(painter, kSectionTitlePoints, true));
-    // A logo reaching past the title's place pushes the title to its right.
-    const QPointF topLeft(std::max(kSectionTitle.x(), logoRight() + kSectionTitleAfterLogo), kSectionTitle.y());
-    painter.drawText(QRectF(topLeft, QSizeF(pageWidth - topLeft.x(), kGrid.headerBand.top())),
-                     Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, title);
+    const qreal besideLeft =
+        logo.isEmpty() ? kSectionTitle.x() : std::max(kSectionTitle.x(), logo.right() + kSectionTitleGap);
+    const QRectF beside(QPointF(besideLeft, kSectionTitle.y()),
+                        QPointF(nameLeft - kSectionTitleGap, kGrid.headerBand.top()));
+    const QRectF underRule(QPointF(kGrid.left, kSectionTitleUnderRule), QPointF(kGrid.right, kGrid.headerBand.top()));
+    const bool fitsBeside = QFontMetricsF(painter.font(), painter.device()).horizontalAdvance(title) <= beside.width();
+    const QRectF place = fitsBeside ? beside : underRule;
+    painter.drawText(place, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
+                     PageText::elided(painter, title, place.width()));
     painter.restore();
 }
 

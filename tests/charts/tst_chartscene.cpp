@@ -4,8 +4,14 @@
 #include "charts/ChartView.h"
 #include "tests/charts/ChartFixture.h"
 
+#include <QDir>
+#include <QPaintEngine>
+#include <QPainter>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
+
+#include <climits>
 
 namespace {
 
@@ -81,6 +87,96 @@ bool hasGrid(const QImage& image)
     return false;
 }
 
+// A paint device that keeps the texts painted on it, each with the box it
+// takes, and paints nothing: what a reader of the chart gets to read.
+class TextRecorder : public QPaintDevice
+{
+public:
+    struct Text
+    {
+        QString text;
+        QRectF box;
+    };
+
+    explicit TextRecorder(const QSize& size) : m_size(size) {}
+    QPaintEngine* paintEngine() const override { return &m_engine; }
+    QList<Text> texts() const { return m_engine.texts; }
+
+protected:
+    int metric(PaintDeviceMetric metric) const override
+    {
+        // A screen of 96 dots per inch, like the windows' charts.
+        constexpr int dpi = 96;
+        switch (metric) {
+        case PdmWidth:
+            return m_size.width();
+        case PdmHeight:
+            return m_size.height();
+        case PdmWidthMM:
+            return m_size.width() * 254 / (dpi * 10);
+        case PdmHeightMM:
+            return m_size.height() * 254 / (dpi * 10);
+        case PdmDpiX:
+        case PdmDpiY:
+        case PdmPhysicalDpiX:
+        case PdmPhysicalDpiY:
+            return dpi;
+        case PdmDepth:
+            return 32;
+        case PdmNumColors:
+            return INT_MAX;
+        case PdmDevicePixelRatio:
+            return 1;
+        case PdmDevicePixelRatioScaled:
+            return int(QPaintDevice::devicePixelRatioFScale());
+        }
+        return 0;
+    }
+
+private:
+    class Engine : public QPaintEngine
+    {
+    public:
+        Engine() : QPaintEngine(QPaintEngine::AllFeatures) {}
+        bool begin(QPaintDevice*) override { return true; }
+        bool end() override { return true; }
+        Type type() const override { return QPaintEngine::User; }
+        void updateState(const QPaintEngineState& state) override
+        {
+            if (state.state() & QPaintEngine::DirtyTransform)
+                m_transform = state.transform();
+        }
+        void drawTextItem(const QPointF& p, const QTextItem& item) override
+        {
+            const QRectF box(p.x(), p.y() - item.ascent(), item.width(), item.ascent() + item.descent());
+            texts.append({item.text(), m_transform.mapRect(box)});
+        }
+        // Everything else leaves no trace.
+        void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+        void drawImage(const QRectF&, const QImage&, const QRectF&, Qt::ImageConversionFlags) override {}
+        void drawPath(const QPainterPath&) override {}
+        void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
+        void drawPolygon(const QPoint*, int, PolygonDrawMode) override {}
+        void drawLines(const QLineF*, int) override {}
+        void drawLines(const QLine*, int) override {}
+        void drawRects(const QRectF*, int) override {}
+        void drawRects(const QRect*, int) override {}
+        void drawPoints(const QPointF*, int) override {}
+        void drawPoints(const QPoint*, int) override {}
+        void drawEllipse(const QRectF&) override {}
+        void drawEllipse(const QRect&) override {}
+        void drawTiledPixmap(const QRectF&, const QPixmap&, const QPointF&) override {}
+
+        QList<Text> texts;
+
+    private:
+        QTransform m_transform;
+    };
+
+    QSize m_size;
+    mutable Engine m_engine;
+};
+
 } // namespace
 
 class TestChartScene : public QObject
@@ -98,6 +194,8 @@ private slots:
     void rankGridFollowsBottomRank();
     void dateTicksFollowTheRange_data();
     void dateTicksFollowTheRange();
+    void dateLabelsApart_data();
+    void dateLabelsApart();
     void degenerateGeometryDrawsLess_data();
     void degenerateGeometryDrawsLess();
     void chartImageNeedsASize();
@@ -269,6 +367,77 @@ void TestChartScene::dateTicksFollowTheRange()
     QCOMPARE(hasVerticalGridLine(image, lastLine), closingLine);
     if (range == ChartScene::SevenDays)
         QCOMPARE(lastLine, 780);
+}
+
+void TestChartScene::dateLabelsApart_data()
+{
+    QTest::addColumn<int>("range");
+    QTest::addColumn<QDate>("start");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<bool>("everyLabel");
+
+    // A year's first days to 2010-06-12: twelve of them, from 2009-07-01.
+    const QDate yearAgo(2009, 6, 12);
+    QTest::newRow("a year on a report's chart (800)") << int(ChartScene::OneYear) << yearAgo << 800 << false;
+    QTest::newRow("a year on a laptop's window (600)") << int(ChartScene::OneYear) << yearAgo << 600 << false;
+    QTest::newRow("a year in a wide window (1800)") << int(ChartScene::OneYear) << yearAgo << 1800 << true;
+    QTest::newRow("six months, narrow (300)") << int(ChartScene::SixMonths) << QDate(2009, 12, 12) << 300 << false;
+    QTest::newRow("three months: room for each") << int(ChartScene::ThreeMonths) << QDate(2010, 3, 12) << 800 << true;
+    QTest::newRow("a week, narrow (320)") << int(ChartScene::SevenDays) << QDate(2010, 6, 6) << 320 << false;
+}
+
+void TestChartScene::dateLabelsApart()
+{
+    QFETCH(int, range);
+    QFETCH(QDate, start);
+    QFETCH(int, width);
+    QFETCH(bool, everyLabel);
+    const QDate end(2010, 6, 12);
+    ChartScene scene;
+    scene.setDateRange(ChartScene::DateRange(range));
+    scene.updateSceneFactor(start, end);
+    scene.resize(QSize(width, 350));
+    TextRecorder page(QSize(width, 350));
+    QPainter painter(&page);
+    scene.render(&painter, scene.sceneRect(), scene.sceneRect());
+    painter.end();
+    // The chart as a window shows it, to be looked at.
+    const QString keep = qEnvironmentVariable("QUORVANE_KEEP_PAGES");
+    if (!keep.isEmpty()) {
+        QDir().mkpath(keep);
+        scene.chartImage().save(QStringLiteral("%1/chart-labels-%2.png").arg(keep).arg(QTest::currentDataTag()));
+    }
+
+    QStringList labelled;
+    for (QDate day = start; day <= end; day = day.addDays(1)) {
+        if (range == ChartScene::SevenDays || day.day() == 1)
+            labelled << day.toString(QStringLiteral("MM/dd/yyyy"));
+    }
+    static const QRegularExpression date(QStringLiteral("^\\d\\d/\\d\\d/\\d{4}$"));
+    QList<TextRecorder::Text> labels;
+    for (const TextRecorder::Text& text : page.texts()) {
+        if (date.match(text.text).hasMatch())
+            labels << text;
+    }
+    QVERIFY(!labels.isEmpty());
+    // The first day labelled is always shown, the others in their order.
+    QCOMPARE(labels.first().text, labelled.first());
+    qsizetype next = 0;
+    for (qsizetype i = 0; i < labels.size(); ++i) {
+        const qsizetype at = labelled.indexOf(labels.at(i).text, next);
+        QVERIFY2(at >= 0, qPrintable(labels.at(i).text));
+        next = at + 1;
+        // Side by side, none over the next.
+        if (i > 0) {
+            QVERIFY2(labels.at(i - 1).box.right() < labels.at(i).box.left(),
+                     qPrintable(labels.at(i - 1).text + QStringLiteral(" runs into ") + labels.at(i).text));
+        }
+    }
+    if (everyLabel)
+        QCOMPARE(labels.size(), labelled.size());
+    else
+        QVERIFY2(labels.size() < labelled.size() && labels.size() * 3 >= labelled.size(),
+                 qPrintable(QStringLiteral("%1 of %2").arg(labels.size()).arg(labelled.size())));
 }
 
 void TestChartScene::degenerateGeometryDrawsLess_data()

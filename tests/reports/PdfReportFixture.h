@@ -8,7 +8,10 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QSet>
 #include <QTest>
+
+#include <algorithm>
 
 // The report fixture with what the PDF reports read besides: the profile's
 // engine variants and keyword groups, the company block and the logo. The
@@ -152,6 +155,101 @@ inline RuleLook ruleAt(const QImage& page, int scale, qreal x, qreal y)
 inline QString keywordName(int i)
 {
     return QStringLiteral("kw%1").arg(i, 2, 10, QLatin1Char('0'));
+}
+
+// The words of the company block's lines as the options give them.
+inline QSet<QString> companyBlockWords()
+{
+    const ProgramOptions* options = ProgramOptions::instance();
+    const QString block = QStringList{options->getCompanyAddress(), options->getCompanyTelephone(),
+                                      options->getCompanyEmail(), QStringLiteral("Address: Tel: e-mail:")}
+                              .join(QLatin1Char(' '));
+    const QStringList words = block.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    return QSet<QString>(words.cbegin(), words.cend());
+}
+
+// Ink where a page has to stay white: left and right of the rules' width,
+// and under the footer rule but for the words of the company block. Empty
+// when there is none, else where it is and its colour.
+inline QString inkBeyondTheRules(const PdfProbe& probe, int page)
+{
+    const QImage picture = probe.picture(page);
+    const int width = picture.width();
+    const int footer = picture.height() - 100;
+    // The block's words, or the beginning of one cut short with "…".
+    const QSet<QString> blockWords = companyBlockWords();
+    QList<QRect> block;
+    for (const PdfProbe::Word& word : probe.words(page)) {
+        QString text = word.text;
+        if (text.endsWith(QChar(0x2026)))
+            text.chop(1);
+        const bool ofBlock = std::any_of(blockWords.cbegin(), blockWords.cend(),
+                                         [&text](const QString& known) { return known.startsWith(text); });
+        if (word.box.top() > footer && ofBlock && !text.isEmpty())
+            block << word.box.toAlignedRect().adjusted(-1, -1, 1, 1);
+    }
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < width; ++x) {
+            const bool beside = x < 48 || x >= width - 48;
+            const bool under = y > footer + 2;
+            if (!beside && !under)
+                continue;
+            const QColor ink = picture.pixelColor(x, y);
+            if (ink == QColor(Qt::white))
+                continue;
+            const bool ofBlock =
+                std::any_of(block.cbegin(), block.cend(), [x, y](const QRect& box) { return box.contains(x, y); });
+            if (beside || !ofBlock) {
+                return QStringLiteral("page %1: %2 at (%3, %4)").arg(page).arg(ink.name()).arg(x).arg(y);
+            }
+        }
+    }
+    return QString();
+}
+
+// Words cut by a rule or a grid line: a row of the word's box black from end
+// to end while another row shows mostly paper (a band's text shows none).
+// Empty when there are none.
+inline QString wordsAcrossLines(const PdfProbe& probe, int page)
+{
+    const QImage picture = probe.picture(page);
+    for (const PdfProbe::Word& word : probe.words(page)) {
+        const QRect box = word.box.toAlignedRect().adjusted(1, 1, -1, -1).intersected(picture.rect());
+        if (box.width() < 6 || box.height() < 4)
+            continue;
+        bool blackRow = false;
+        bool paperRow = false;
+        for (int y = box.top(); y <= box.bottom(); ++y) {
+            int black = 0;
+            int paper = 0;
+            for (int x = box.left(); x <= box.right(); ++x) {
+                const int grey = qGray(picture.pixel(x, y));
+                black += grey < 40 ? 1 : 0;
+                paper += grey > 250 ? 1 : 0;
+            }
+            blackRow = blackRow || black == box.width();
+            paperRow = paperRow || paper * 2 > box.width();
+        }
+        if (blackRow && paperRow)
+            return QStringLiteral("page %1: \"%2\" cut by a line").arg(page).arg(word.text);
+    }
+    return QString();
+}
+
+// Words printed over each other: two word boxes sharing more than the
+// sliver that lines set close together share. Empty when there are none.
+inline QString wordsOverEachOther(const PdfProbe& probe, int page)
+{
+    const QList<PdfProbe::Word> words = probe.words(page);
+    for (qsizetype i = 0; i < words.size(); ++i) {
+        for (qsizetype j = i + 1; j < words.size(); ++j) {
+            const QRectF shared = words.at(i).box.intersected(words.at(j).box);
+            if (shared.width() > 1 && shared.height() > 3) {
+                return QStringLiteral("page %1: \"%2\" over \"%3\"").arg(page).arg(words.at(i).text, words.at(j).text);
+            }
+        }
+    }
+    return QString();
 }
 
 } // namespace PdfCheck

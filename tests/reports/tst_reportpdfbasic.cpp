@@ -275,8 +275,11 @@ void TestReportPdfBasic::changeTextWholeInNarrowColumns()
     QVERIFY(report->doBasicKeywordsExport());
     const PdfProbe probe(report->reportExportFileName());
     probe.keepPages(QStringLiteral("basic-narrow-") + QTest::currentDataTag());
-    const QImage page = probe.picture(2);
-    const QList<PdfProbe::Word> words = probe.words(2);
+    // The rank table's page is the last: twelve variants take the overview
+    // over two pages.
+    const int tablePage = probe.pageCount();
+    const QImage page = probe.picture(tablePage);
+    const QList<PdfProbe::Word> words = probe.words(tablePage);
     const int width = columnWidth(engines);
     for (int k = 0; k < engines; ++k) {
         const QRectF column(kFirstColumnLeft + k * width, kFirstRowTop, width, kRowHeight);
@@ -300,7 +303,7 @@ void TestReportPdfBasic::changeTextWholeInNarrowColumns()
         QVERIFY(isNear(page.pixelColor(int(column.left()) + 2, kFirstRowTop + 4), block));
         // The plus sign is inked green: a gain does not read as a loss.
         const QRectF plus(change.box.left(), change.box.top(), change.box.width() / 4, change.box.height());
-        QVERIFY2(isGreen(probe.ink(2, plus)), qPrintable(probe.ink(2, plus).name()));
+        QVERIFY2(isGreen(probe.ink(tablePage, plus)), qPrintable(probe.ink(tablePage, plus).name()));
     }
 }
 

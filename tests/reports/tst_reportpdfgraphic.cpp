@@ -190,10 +190,9 @@ void TestReportPdfGraphic::chartsInsideTheRules()
         // The rules and the company block follow the paper.
         QVERIFY(qAbs(probe.word(page, QStringLiteral("Ltd")).box.right() - (paper.width() - 55)) < 2);
         // No ink left or right of the rules, nor under the footer rule
-        // besides the company block at the right.
-        QCOMPARE(probe.ink(page, QRectF(0, 0, 48, paper.height())), QColor(Qt::white));
-        QCOMPARE(probe.ink(page, QRectF(paper.width() - 48, 0, 48, paper.height())), QColor(Qt::white));
-        QCOMPARE(probe.ink(page, QRectF(0, paper.height() - 98, paper.width() - 200, 98)), QColor(Qt::white));
+        // besides the company block.
+        const QString ink = inkBeyondTheRules(probe, page);
+        QVERIFY2(ink.isEmpty(), qPrintable(ink));
     }
 
     // Both charts whole: the last day's label, and the line's last point

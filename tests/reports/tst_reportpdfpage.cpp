@@ -1,6 +1,7 @@
 // What every PDF page shares: the rules under the header and above the
 // footer, the logo, the company name and the company block, the table frame,
-// and fonts that travel with the file.
+// fonts that travel with the file, and pages that keep what they show between
+// the rules however wide the logo, long the names or many the variants.
 #include "reports/Report.h"
 #include "tests/reports/PdfReportFixture.h"
 
@@ -17,6 +18,35 @@ const QDate kDay(2010, 6, 12);
 // An A4 page: W = 595, H = 842.
 constexpr int kRight = 595 - 55;
 constexpr int kFooterRule = 842 - 100;
+
+// Twelve engine variants, the longest labels of the catalogue among them.
+const QStringList kVariants{
+    QStringLiteral("Google_USA_English"),
+    QStringLiteral("Bing_United Kingdom_English"),
+    QStringLiteral("Yahoo_USA_English"),
+    QStringLiteral("Google_Hong Kong_Chinese (Traditional)"),
+    QStringLiteral("Google_Antigua and Barbuda_English"),
+    QStringLiteral("Google_Portugal_Portuguese (Portugal)"),
+    QStringLiteral("Google_Canada_French"),
+    QStringLiteral("Google_Germany_German"),
+    QStringLiteral("Google_France_French"),
+    QStringLiteral("Google_Australia_English"),
+    QStringLiteral("Google_Norway_Norwegian (Nynorsk)"),
+    QStringLiteral("Google_New Zealand_Maori"),
+};
+
+// A text of length characters: start, repeated as far as needed.
+QString ofLength(const QString& start, int length)
+{
+    return start.repeated(length / int(start.size()) + 1).left(length);
+}
+
+// A 120-character keyword, profile address (without a blank) and company
+// address.
+const QString kLongKeyword = ofLength(QStringLiteral("waterproof trail running shoes for wide feet "), 120);
+const QString kLongUrl =
+    QStringLiteral("http://www.shop.example/") + ofLength(QStringLiteral("waterproof-trail-running-shoes/"), 96);
+const QString kLongAddress = ofLength(QStringLiteral("Unit 4, The Old Brewery Business Park, Long Road, "), 120);
 
 // The basic report of the shop profile; its first page has the furniture.
 PdfProbe shopReportPages(PdfReportFixture& f, const QString& name)
@@ -48,6 +78,8 @@ private slots:
     void companyLines();
     void tableOfNoRows();
     void fontsAreEmbedded();
+    void nothingBeyondTheRules_data();
+    void nothingBeyondTheRules();
 
 private:
     std::unique_ptr<PdfReportFixture> m_fixture;
@@ -123,12 +155,10 @@ void TestReportPdfPage::rulesBlackOnePointOnEveryPage()
     for (const qreal y : {100.0, paper.height() - 100}) {
         for (const qreal x : {60.0, paper.width() / 2, paper.width() - 60}) {
             const RuleLook rule = ruleAt(picture, scale, x, y);
-            QVERIFY2(rule.rows >= 3 && rule.rows <= 6 && isBlack(rule.darkest),
-                     qPrintable(QStringLiteral("at (%1, %2): %3 rows, %4")
-                                    .arg(x)
-                                    .arg(y)
-                                    .arg(rule.rows)
-                                    .arg(rule.darkest.name())));
+            QVERIFY2(
+                rule.rows >= 3 && rule.rows <= 6 && isBlack(rule.darkest),
+                qPrintable(
+                    QStringLiteral("at (%1, %2): %3 rows, %4").arg(x).arg(y).arg(rule.rows).arg(rule.darkest.name())));
         }
     }
 }
@@ -261,6 +291,103 @@ void TestReportPdfPage::fontsAreEmbedded()
     for (const QString& font : fonts) {
         const QRegularExpressionMatch match = flags.match(font);
         QVERIFY2(match.hasMatch() && match.captured(1) == QLatin1String("yes"), qPrintable(font));
+    }
+}
+
+void TestReportPdfPage::nothingBeyondTheRules_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QSize>("paper"); // the graphic report's own size; A4 when null
+    QTest::addColumn<bool>("wideLogo");
+    QTest::addColumn<bool>("longNames");
+    QTest::addColumn<int>("variants");
+    QTest::addColumn<bool>("year");
+
+    for (const char* kind : {"basic", "graphic", "profile"}) {
+        const QString name = QString::fromLatin1(kind);
+        QTest::addRow("%s, a 600 x 60 logo", kind) << name << QSize() << true << false << 2 << false;
+        QTest::addRow("%s, a 120-character keyword and address", kind)
+            << name << QSize() << false << true << 2 << false;
+    }
+    QTest::newRow("graphic, 10 variants") << "graphic" << QSize() << false << false << 10 << false;
+    QTest::newRow("graphic, 12 variants") << "graphic" << QSize() << false << false << 12 << false;
+    QTest::newRow("basic, 12 variants") << "basic" << QSize() << false << false << 12 << false;
+    QTest::newRow("graphic 800 x 850, all of them") << "graphic" << QSize(800, 850) << true << true << 12 << false;
+    // Month labels of a year's chart side by side.
+    QTest::newRow("graphic, a year") << "graphic" << QSize() << false << false << 2 << true;
+    QTest::newRow("profile, a year") << "profile" << QSize() << false << false << 2 << true;
+}
+
+void TestReportPdfPage::nothingBeyondTheRules()
+{
+    QFETCH(QString, kind);
+    QFETCH(QSize, paper);
+    QFETCH(bool, wideLogo);
+    QFETCH(bool, longNames);
+    QFETCH(int, variants);
+    QFETCH(bool, year);
+    PdfReportFixture& f = *m_fixture;
+    if (wideLogo)
+        ProgramOptions::instance()->setCompanyLogo(f.writeLogo(QSize(600, 60), QStringLiteral("wide.png")));
+    if (longNames)
+        ProgramOptions::instance()->setCompanyAddress(kLongAddress);
+    const QString url = longNames ? kLongUrl : kShop;
+    const QStringList keys = kVariants.mid(0, variants);
+    f.setEngines(url, keys);
+    QStringList colours;
+    for (qsizetype i = 0; i < keys.size(); ++i)
+        colours << keys.at(i) + QLatin1Char(':') + QColor::fromHsv(int(i) * 29, 255, 200).name();
+    QVERIFY(SqlDb::instance()->setEngineColor(url, colours.join(QLatin1Char(','))));
+    const QStringList keywords{longNames ? kLongKeyword : QStringLiteral("shoes"), QStringLiteral("boots")};
+    // A result a week over the last month, or a month over the last year.
+    const int steps = year ? 12 : 4;
+    for (const QString& keyword : keywords) {
+        f.addKeyword(url, keyword);
+        for (int step = 0; step <= steps; ++step) {
+            const QDate day = year ? kDay.addMonths(-step) : kDay.addDays(-7 * step);
+            for (qsizetype k = 0; k < keys.size(); ++k) {
+                f.addResult(url, keyword, keys.at(k), int(3 + k + step), int(4 + k),
+                            day.toString(QStringLiteral("yyyy-MM-dd 08:00:00")), longNames ? kLongUrl : QString());
+            }
+        }
+    }
+
+    const QDate start = kind == QLatin1String("basic") ? kDay : year ? kDay.addYears(-1) : kDay.addMonths(-1);
+    const auto report = f.pdfReport(url, start, kDay);
+    bool written = false;
+    if (kind == QLatin1String("basic")) {
+        written = report->doBasicKeywordsExport();
+    } else if (kind == QLatin1String("graphic")) {
+        if (paper.isValid()) {
+            report->setGraphPageWidth(paper.width());
+            report->setGraphPageHeight(paper.height());
+        }
+        written = report->doGraphicKeywordsExport();
+    } else {
+        report->setInsertAverageRankGraph(true);
+        written = report->exportProfileToPdf();
+    }
+    QVERIFY(written);
+    const PdfProbe probe(report->reportExportFileName());
+    probe.keepPages(QStringLiteral("rules-") +
+                    QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('-')));
+    QVERIFY(probe.pageCount() >= 2);
+    // Nothing is left out to make room: every variant's overview row, or
+    // legend entry, is there.
+    QString text;
+    for (int page = 1; page <= probe.pageCount(); ++page)
+        text += probe.text(page) + QLatin1Char(' ');
+    for (qsizetype k = 0; k < keys.size(); ++k) {
+        const QString entry = kind == QLatin1String("basic") ? QStringLiteral("#%1:").arg(k + 1) : keys.at(k);
+        QVERIFY2(kind == QLatin1String("profile") || text.contains(entry), qPrintable(entry));
+    }
+    for (int page = 1; page <= probe.pageCount(); ++page) {
+        const QString ink = inkBeyondTheRules(probe, page);
+        QVERIFY2(ink.isEmpty(), qPrintable(ink));
+        const QString over = wordsOverEachOther(probe, page);
+        QVERIFY2(over.isEmpty(), qPrintable(over));
+        const QString cut = wordsAcrossLines(probe, page);
+        QVERIFY2(cut.isEmpty(), qPrintable(cut));
     }
 }
 

@@ -120,16 +120,20 @@ void TestReportPdfProfile::sectionTitleBesideTheLogo_data()
 {
     QTest::addColumn<QSize>("logo");
     QTest::addColumn<qreal>("titleLeft");
+    QTest::addColumn<qreal>("titleTop");
 
-    QTest::newRow("a wide logo: the title after it") << QSize(200, 46) << 260.0;
-    QTest::newRow("a small logo: the title in its place") << QSize(40, 40) << 102.0;
-    QTest::newRow("no logo") << QSize() << 102.0;
+    QTest::newRow("a wide logo: the title after it") << QSize(200, 46) << 260.0 << 70.0;
+    QTest::newRow("a small logo: the title in its place") << QSize(40, 40) << 102.0 << 70.0;
+    QTest::newRow("no logo") << QSize() << 102.0 << 70.0;
+    // No room for the title between the logo and the company name.
+    QTest::newRow("a 600 x 60 logo: the title under the header rule") << QSize(600, 60) << 70.0 << 104.0;
 }
 
 void TestReportPdfProfile::sectionTitleBesideTheLogo()
 {
     QFETCH(QSize, logo);
     QFETCH(qreal, titleLeft);
+    QFETCH(qreal, titleTop);
     PdfReportFixture& f = *m_fixture;
     ProgramOptions::instance()->setCompanyLogo(logo.isValid() ? f.writeLogo(logo) : QString());
     f.setEngines(kShop, {kGoogle});
@@ -140,11 +144,15 @@ void TestReportPdfProfile::sectionTitleBesideTheLogo()
     const PdfProbe probe(report->reportExportFileName());
     probe.keepPages(QStringLiteral("profile-section-title-") + QTest::currentDataTag());
     const PdfProbe::Word title = probe.word(2, QStringLiteral("google.com"));
-    QVERIFY2(qAbs(title.box.left() - titleLeft) < 2 && qAbs(title.box.top() - 70) < 4,
+    QVERIFY2(qAbs(title.box.left() - titleLeft) < 2 && qAbs(title.box.top() - titleTop) < 4,
              qPrintable(QStringLiteral("%1,%2").arg(title.box.left()).arg(title.box.top())));
-    // Black on white: no logo under it.
+    // Whole, black on white: no logo under it, clear of the company name.
+    QVERIFY2(probe.text(2).contains(QStringLiteral("google.com (en)")), qPrintable(probe.text(2)));
     QVERIFY(isBlack(probe.ink(2, title.box)));
-    QVERIFY(!holdsColour(probe.picture(2), title.box.toAlignedRect(), PdfReportFixture::logoColor()));
+    QVERIFY(!holdsColour(probe.picture(2), title.box.toAlignedRect().adjusted(-2, -2, 2, 2),
+                         PdfReportFixture::logoColor()));
+    const QRectF wholeTitle = title.box.united(probe.word(2, QStringLiteral("(en)")).box);
+    QVERIFY(!wholeTitle.intersects(probe.word(2, QStringLiteral("Acme")).box));
 }
 
 void TestReportPdfProfile::sectionsStartNewPages()
