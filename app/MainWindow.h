@@ -179,6 +179,9 @@ private slots:
     void loadNextResults();
     // The session loaded its profiles anew.
     void refillProfileTree();
+    // The first shown profile's first keyword (in the flat view; else the
+    // profile) becomes current; false when no profile is shown.
+    bool makeFirstItemCurrent();
     // What the session reports; the tree and the views follow one change at
     // a time (MainWindowTree.cpp, MainWindowDetail.cpp).
     void followProfileAboutToBeRemoved(KeywordProject* profile, int row);

@@ -400,21 +400,29 @@ void TestProfileCommands::removingAProfile_data()
     QTest::addColumn<QStringList>("path");
     QTest::addColumn<QString>("refusal");
     QTest::addColumn<bool>("confirmed");
+    // The current row afterwards: the first profile's first keyword, as
+    // after a reload (the profile itself in group view or without keywords).
+    QTest::addColumn<QStringList>("currentAfter");
 
     QTest::newRow("keyword selected")
         << false << QStringList{shop, "apple"}
-        << "You are not selecting a profile. Please select the profile you want to remove." << false;
+        << "You are not selecting a profile. Please select the profile you want to remove." << false
+        << QStringList{shop, "apple"};
     QTest::newRow("group selected") << true << QStringList{shop, "Colours"}
-                                    << "This is a group item, please select a profile to remove." << false;
+                                    << "This is a group item, please select a profile to remove." << false
+                                    << QStringList{shop, "Colours"};
     QTest::newRow("keyword in a group") << true << QStringList{shop, "Colours", "red"}
                                         << "You are not selecting a profile. Please select the profile you want to "
                                            "remove."
-                                        << false;
-    QTest::newRow("cancelled") << false << QStringList{shop} << QString() << false;
-    QTest::newRow("profile") << false << QStringList{shop} << QString() << true;
-    QTest::newRow("profile in group view") << true << QStringList{shop} << QString() << true;
+                                        << false << QStringList{shop, "Colours", "red"};
+    QTest::newRow("cancelled") << false << QStringList{shop} << QString() << false << QStringList{shop};
+    QTest::newRow("profile") << false << QStringList{shop} << QString() << true << QStringList{emptyProfile};
+    QTest::newRow("profile in group view")
+        << true << QStringList{shop} << QString() << true << QStringList{emptyProfile};
     // A profile without keywords has no children and no parent.
-    QTest::newRow("empty profile") << false << QStringList{emptyProfile} << QString() << true;
+    QTest::newRow("empty profile") << false << QStringList{emptyProfile} << QString() << true
+                                   << QStringList{shop, "apple"};
+    QTest::newRow("last profile") << false << QStringList{lonely} << QString() << true << QStringList{shop, "apple"};
 }
 
 void TestProfileCommands::removingAProfile()
@@ -423,6 +431,7 @@ void TestProfileCommands::removingAProfile()
     QFETCH(QStringList, path);
     QFETCH(QString, refusal);
     QFETCH(bool, confirmed);
+    QFETCH(QStringList, currentAfter);
     QVERIFY(runSql(QStringLiteral("INSERT INTO note(create_date, pro_url, content) VALUES('2026-03-01', ?, 'kept')"),
                    {shop}));
     auto window = loadedWindow();
@@ -447,12 +456,18 @@ void TestProfileCommands::removingAProfile()
                      .arg(path.constFirst()));
         QCOMPARE(ModalSeam::lastCall().defaultButton, QMessageBox::Cancel);
     }
+    // The next command's target is the row the user sees selected.
+    QCOMPARE(currentRowOf(tree), itemAt(tree, currentAfter));
+    QCOMPARE(selectedRows(tree), QList<TreeRow>{itemAt(tree, currentAfter)});
     if (!confirmed) {
         QCOMPARE(storedRows(), before);
         QCOMPARE(topLevelRowCount(tree), 3);
         return;
     }
     const QString url = path.constFirst();
+    // The views follow the new current row.
+    const QString shownInfo = window->findChild<QLabel*>(QStringLiteral("labelProKeywordInfo"))->text();
+    QVERIFY2(shownInfo.startsWith(QStringLiteral("(<b>%1</b>-").arg(currentAfter.constFirst())), qPrintable(shownInfo));
     QVERIFY(!column(QStringLiteral("SELECT pro_url FROM projects")).contains(url));
     QVERIFY(keywordsOf(url).isEmpty());
     QVERIFY(resultRowsOf(url).isEmpty());
