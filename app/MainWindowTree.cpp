@@ -34,6 +34,8 @@ void MainWindow::createProfileTree()
     // The settings and the menu switch the view alike.
     connect(ui->actionKeywords_In_Group, &QAction::toggled, m_treeModel, &ProfileTreeModel::setGroupView);
     connect(ui->treeWidgetKeyword, &ProfileTreeView::itemSelectionChanged, this, &MainWindow::showKeywordsDetail);
+    // After the view has put its current row back.
+    connect(m_treeModel, &ProfileTreeModel::changeFinished, this, &MainWindow::refilterByCategory);
 }
 
 void MainWindow::loadProjectsFromDb()
@@ -47,6 +49,8 @@ void MainWindow::refillProfileTree()
     ProfileTreeView* tree = ui->treeWidgetKeyword;
     if (m_treeModel->rowCount() == 0)
         return;
+    // Every profile is new: like a reload of the list, show them all.
+    showAllProfiles();
     tree->expandAll();
     makeFirstItemCurrent();
     tree->scrollToTop();
