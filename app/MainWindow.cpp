@@ -129,6 +129,7 @@ void MainWindow::createCheckService()
     m_summaryModel = new SummaryTableModel(m_session, options, this);
     m_detailModel = new KeywordDetailModel(m_session, options, this);
     connect(m_session, &ProfileSession::profilesReset, this, &MainWindow::refillProfileTree);
+    connect(m_session, &ProfileSession::profileAdded, this, &MainWindow::followProfileAdded);
     connect(m_session, &ProfileSession::profileAboutToBeRemoved, this, &MainWindow::followProfileAboutToBeRemoved);
     connect(m_session, &ProfileSession::profileRemoved, this, &MainWindow::followProfileRemoved);
     connect(m_session, &ProfileSession::profileRenamed, this, &MainWindow::followProfileRenamed);

@@ -179,6 +179,9 @@ private slots:
     void loadNextResults();
     // The session loaded its profiles anew.
     void refillProfileTree();
+    // The first shown profile's first keyword (in the flat view; else the
+    // profile) becomes current; false when no profile is shown.
+    bool makeFirstItemCurrent();
     // What the session reports; the tree and the views follow one change at
     // a time (MainWindowTree.cpp, MainWindowDetail.cpp).
     void followProfileAboutToBeRemoved(KeywordProject* profile, int row);
@@ -360,6 +363,15 @@ private:
     void refreshViewsAfterTreeChange();
     // Sets updateScope and checks its action alone (MainWindowTreeFilters.cpp).
     void chooseUpdateScope(int scope);
+    // The category box and the tree agree after every change of the tree
+    // (MainWindowTreeFilters.cpp): rows a change brings are shown or hidden
+    // as the category shown asks; a profile added outside it, or a reload of
+    // every profile, shows all profiles again, as a reload of the list does.
+    bool isCategoryShown() const;
+    QStringList profilesInShownCategory() const;
+    void showAllProfiles();
+    void refilterByCategory();
+    void followProfileAdded(KeywordProject* profile);
 
     void changeUiForMac();
     void createToolBarMenus();

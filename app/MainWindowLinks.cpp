@@ -49,8 +49,9 @@ void MainWindow::openResultLink(int, int column)
     const QString address = ui->tableWidgetDetail->currentIndex().data().toString();
     // The address comes from a result page or a data file: only a web
     // address goes to the browser, never a file or another program's scheme.
+    // One stored without a scheme (Yahoo's) is a web address.
     if (!address.isEmpty())
-        DesktopOpener::openWebAddress(address);
+        DesktopOpener::openFoundAddress(address);
 }
 
 void MainWindow::openResultPage(int row, int column)

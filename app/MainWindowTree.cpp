@@ -14,6 +14,8 @@
 
 #include "ui_MainWindow.h"
 
+#include <QItemSelectionModel>
+
 namespace {
 
 using Kind = ProfileTreeModel::Kind;
@@ -32,6 +34,8 @@ void MainWindow::createProfileTree()
     // The settings and the menu switch the view alike.
     connect(ui->actionKeywords_In_Group, &QAction::toggled, m_treeModel, &ProfileTreeModel::setGroupView);
     connect(ui->treeWidgetKeyword, &ProfileTreeView::itemSelectionChanged, this, &MainWindow::showKeywordsDetail);
+    // After the view has put its current row back.
+    connect(m_treeModel, &ProfileTreeModel::changeFinished, this, &MainWindow::refilterByCategory);
 }
 
 void MainWindow::loadProjectsFromDb()
@@ -45,13 +49,31 @@ void MainWindow::refillProfileTree()
     ProfileTreeView* tree = ui->treeWidgetKeyword;
     if (m_treeModel->rowCount() == 0)
         return;
+    // Every profile is new: like a reload of the list, show them all.
+    showAllProfiles();
     tree->expandAll();
-    const QModelIndex first = m_treeModel->profileIndex(0);
-    if (isGroupView())
-        tree->setCurrentRow(first);
-    else if (m_treeModel->rowCount(first) > 0)
-        tree->setCurrentRow(m_treeModel->index(0, ProfileTreeModel::NameColumn, first));
+    makeFirstItemCurrent();
     tree->scrollToTop();
+}
+
+bool MainWindow::makeFirstItemCurrent()
+{
+    ProfileTreeView* tree = ui->treeWidgetKeyword;
+    // The first profile the category filter shows.
+    QModelIndex first;
+    for (int row = 0; row < m_treeModel->rowCount() && !first.isValid(); ++row) {
+        if (!tree->isRowHidden(row, QModelIndex()))
+            first = m_treeModel->profileIndex(row);
+    }
+    if (!first.isValid())
+        return false;
+    // Its first keyword in the flat view; the profile itself in the group
+    // view, or when it has no keyword, so that a command always has a target.
+    if (!isGroupView() && m_treeModel->rowCount(first) > 0)
+        tree->setCurrentRow(m_treeModel->index(0, ProfileTreeModel::NameColumn, first));
+    else
+        tree->setCurrentRow(first);
+    return true;
 }
 
 void MainWindow::widenFirstTreeColumn()
@@ -87,6 +109,15 @@ void MainWindow::followProfileAboutToBeRemoved(KeywordProject* profile, int)
 
 void MainWindow::followProfileRemoved()
 {
+    // The current item went with the profile (its neighbour may be current
+    // now, but not selected): as after a reload, the first profile's first
+    // keyword becomes current, so that the next command has a target the
+    // user sees. The selection refreshes the views.
+    const ProfileTreeView* tree = ui->treeWidgetKeyword;
+    const QModelIndex current = tree->currentRow();
+    const bool shown = current.isValid() && tree->selectionModel()->isSelected(current);
+    if (!shown && makeFirstItemCurrent())
+        return;
     refreshViewsAfterTreeChange();
 }
 

@@ -5,6 +5,7 @@
 
 #include "app/ProfileTreeModel.h"
 #include "app/ProfileTreeView.h"
+#include "core/model/KeywordProject.h"
 #include "core/store/SqlDb.h"
 
 #include "ui_MainWindow.h"
@@ -98,6 +99,42 @@ void MainWindow::on_comboBoxProfileCategory_currentTextChanged(const QString& ca
     // load for the profiles now shown.
     ProfileTreeView* tree = ui->treeWidgetKeyword;
     tree->setCurrentRow(tree->showProfilesWithChildren(allProfiles ? nullptr : &inCategory));
+}
+
+bool MainWindow::isCategoryShown() const
+{
+    // Entry 0 is "All Profiles".
+    return ui->comboBoxProfileCategory->currentIndex() > 0;
+}
+
+void MainWindow::showAllProfiles()
+{
+    ui->comboBoxProfileCategory->setCurrentIndex(0);
+}
+
+QStringList MainWindow::profilesInShownCategory() const
+{
+    return SqlDb::instance()->profileListInCategory(ui->comboBoxProfileCategory->currentText());
+}
+
+void MainWindow::refilterByCategory()
+{
+    if (!isCategoryShown())
+        return;
+    const QStringList inCategory = profilesInShownCategory();
+    ProfileTreeView* tree = ui->treeWidgetKeyword;
+    const QModelIndex firstShown = tree->showProfilesWithChildren(&inCategory);
+    // A current row the filter now hides would be a target the user cannot see.
+    const QModelIndex current = ProfileTreeModel::profileIndexOf(tree->currentRow());
+    if (current.isValid() && tree->isRowHidden(current.row(), QModelIndex()))
+        tree->setCurrentRow(firstShown);
+}
+
+void MainWindow::followProfileAdded(KeywordProject* profile)
+{
+    // The user sees what the command made, and the box says what is shown.
+    if (isCategoryShown() && !profilesInShownCategory().contains(profile->url()))
+        showAllProfiles();
 }
 
 // --- Quick filter ---

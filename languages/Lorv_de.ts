@@ -106,5 +106,207 @@
         <source>Rankings update finished!</source>
         <translation>Aktualisierung der Platzierungen abgeschlossen!</translation>
     </message>
+    <message>
+        <source>Not a Profile</source>
+        <translation>Kein Profil</translation>
+    </message>
+    <message>
+        <source>This is a group item, please select a profile to remove.</source>
+        <translation>Dies ist eine Gruppe. Bitte wählen Sie das Profil, das Sie entfernen möchten.</translation>
+    </message>
+    <message>
+        <source>You are not selecting a profile. Please select the profile you want to remove.</source>
+        <translation>Sie haben kein Profil ausgewählt. Bitte wählen Sie das Profil, das Sie entfernen möchten.</translation>
+    </message>
+    <message>
+        <source>Remove Profile</source>
+        <translation>Profil entfernen</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to remove profile &lt;b&gt;%1&lt;/b&gt;?&lt;br&gt;&lt;b&gt;This will delete the database and all the ranking history!&lt;/b&gt;</source>
+        <translation>Möchten Sie das Profil &lt;b&gt;%1&lt;/b&gt; wirklich entfernen?&lt;br&gt;&lt;b&gt;Damit werden seine Daten und der gesamte Verlauf der Platzierungen gelöscht!&lt;/b&gt;</translation>
+    </message>
+    <message>
+        <source>Profile %1 removed!</source>
+        <translation>Profil %1 entfernt!</translation>
+    </message>
+    <message>
+        <source>Not checked yet</source>
+        <translation>Noch nicht geprüft</translation>
+    </message>
+    <message>
+        <source>Results Not Stored Yet</source>
+        <translation>Ergebnisse noch nicht gespeichert</translation>
+    </message>
+    <message>
+        <source>%1 checked result(s) are not in the data file yet. %2
+
+Quorvane keeps trying to store them while it stays open. Click 'Cancel' to keep it open until the data file takes them; if it quits now, they are lost.</source>
+        <translation>%1 geprüfte(s) Ergebnis(se) sind noch nicht in der Datendatei. %2
+
+Quorvane versucht weiter, sie zu speichern, solange es geöffnet bleibt. Klicken Sie auf „Cancel“, damit es geöffnet bleibt, bis die Datendatei sie aufnimmt; wird es jetzt beendet, gehen sie verloren.</translation>
+    </message>
+    <message>
+        <source>Update ended on %1, but %2 result(s) wait for the data file: %3. They are stored as soon as it can take them.</source>
+        <translation>Aktualisierung am %1 beendet, aber %2 Ergebnis(se) warten auf die Datendatei: %3. Sie werden gespeichert, sobald sie sie aufnehmen kann.</translation>
+    </message>
+    <message>
+        <source>Update ended on %1, but %2 result(s) could not be stored in the data file!</source>
+        <translation>Aktualisierung am %1 beendet, aber %2 Ergebnis(se) konnten nicht in der Datendatei gespeichert werden!</translation>
+    </message>
+    <message>
+        <source>Results wait for the data file: %1. They are stored as soon as it can take them.</source>
+        <translation>Ergebnisse warten auf die Datendatei: %1. Sie werden gespeichert, sobald sie sie aufnehmen kann.</translation>
+    </message>
+    <message>
+        <source>Results are kept and stored as soon as the data file can take them. %1</source>
+        <translation>Die Ergebnisse werden aufbewahrt und gespeichert, sobald die Datendatei sie aufnehmen kann. %1</translation>
+    </message>
+    <message>
+        <source>The data file took the %1 kept result(s): every checked result is stored.</source>
+        <translation>Die Datendatei hat die %1 aufbewahrte(n) Ergebnis(se) aufgenommen: Jedes geprüfte Ergebnis ist gespeichert.</translation>
+    </message>
+    <message>
+        <source>No report was exported: no report could be written into the folder &lt;b&gt;%1&lt;/b&gt;.</source>
+        <translation>Es wurde kein Bericht exportiert: In den Ordner &lt;b&gt;%1&lt;/b&gt; konnte kein Bericht geschrieben werden.</translation>
+    </message>
+    <message>
+        <source>Auto export wrote %1 report(s), but %2 report(s) could not be written into the folder &lt;b&gt;%3&lt;/b&gt;. Do you want to open the report folder?</source>
+        <translation>Der automatische Export hat %1 Bericht(e) geschrieben, aber %2 Bericht(e) konnten nicht in den Ordner &lt;b&gt;%3&lt;/b&gt; geschrieben werden. Möchten Sie den Berichtsordner öffnen?</translation>
+    </message>
+</context>
+<context>
+    <name>DialogCompetitorManager</name>
+    <message>
+        <source>Not checked yet</source>
+        <translation>Noch nicht geprüft</translation>
+    </message>
+</context>
+<context>
+    <name>FileWriteFailure</name>
+    <message>
+        <source>Folder Missing</source>
+        <translation>Ordner fehlt</translation>
+    </message>
+    <message>
+        <source>Folder Not Writable</source>
+        <translation>Ordner nicht beschreibbar</translation>
+    </message>
+    <message>
+        <source>Disk Full</source>
+        <translation>Datenträger voll</translation>
+    </message>
+    <message>
+        <source>File Not Written</source>
+        <translation>Datei nicht geschrieben</translation>
+    </message>
+    <message>
+        <source>The folder &lt;b&gt;%1&lt;/b&gt; does not exist and could not be created.</source>
+        <translation>Der Ordner &lt;b&gt;%1&lt;/b&gt; existiert nicht und konnte nicht angelegt werden.</translation>
+    </message>
+    <message>
+        <source>The folder &lt;b&gt;%1&lt;/b&gt; is not writable.</source>
+        <translation>Der Ordner &lt;b&gt;%1&lt;/b&gt; ist nicht beschreibbar.</translation>
+    </message>
+    <message>
+        <source>The disk of the folder &lt;b&gt;%1&lt;/b&gt; is full.</source>
+        <translation>Der Datenträger des Ordners &lt;b&gt;%1&lt;/b&gt; ist voll.</translation>
+    </message>
+    <message>
+        <source>Files could not be written into the folder &lt;b&gt;%1&lt;/b&gt;: %2.</source>
+        <translation>In den Ordner &lt;b&gt;%1&lt;/b&gt; konnten keine Dateien geschrieben werden: %2.</translation>
+    </message>
+    <message>
+        <source>The file &lt;b&gt;%1&lt;/b&gt; could not be written: %2.</source>
+        <translation>Die Datei &lt;b&gt;%1&lt;/b&gt; konnte nicht geschrieben werden: %2.</translation>
+    </message>
+    <message>
+        <source>The file &lt;b&gt;%1&lt;/b&gt; was not written.</source>
+        <translation>Die Datei &lt;b&gt;%1&lt;/b&gt; wurde nicht geschrieben.</translation>
+    </message>
+    <message>
+        <source>The earlier file of that name was kept.</source>
+        <translation>Die frühere Datei dieses Namens wurde behalten.</translation>
+    </message>
+</context>
+<context>
+    <name>ProgramOptions</name>
+    <message>
+        <source>Options Not Saved</source>
+        <translation>Optionen nicht gespeichert</translation>
+    </message>
+    <message>
+        <source>Quorvane could not save the options. %1
+The options stay in use until Quorvane ends, but the options file keeps the earlier ones. Save them again (Options, OK) once this is solved.</source>
+        <translation>Quorvane konnte die Optionen nicht speichern. %1
+Die Optionen bleiben in Gebrauch, bis Quorvane endet, aber die Optionsdatei behält die früheren. Speichern Sie sie erneut (Optionen, OK), sobald das behoben ist.</translation>
+    </message>
+</context>
+<context>
+    <name>SafeFileWriter</name>
+    <message>
+        <source>the file was not open</source>
+        <translation>die Datei war nicht geöffnet</translation>
+    </message>
+    <message>
+        <source>the file on the disk is not what was written</source>
+        <translation>die Datei auf dem Datenträger ist nicht das, was geschrieben wurde</translation>
+    </message>
+</context>
+<context>
+    <name>SqlDb</name>
+    <message>
+        <source>Quorvane keeps every checked rank in this file and cannot start while another program holds it. Close that program (or wait until it is done) and start Quorvane again.</source>
+        <translation>Quorvane speichert jede geprüfte Platzierung in dieser Datei und kann nicht starten, solange ein anderes Programm sie belegt. Schließen Sie dieses Programm (oder warten Sie, bis es fertig ist) und starten Sie Quorvane erneut.</translation>
+    </message>
+    <message>
+        <source>Quorvane cannot start without writing to its data file %1. Free some room on that disk and start Quorvane again.</source>
+        <translation>Quorvane kann nicht starten, ohne in seine Datendatei %1 zu schreiben. Schaffen Sie Platz auf diesem Datenträger und starten Sie Quorvane erneut.</translation>
+    </message>
+    <message>
+        <source>
+
+Click Cancel to exit.</source>
+        <translation>
+
+Klicken Sie auf „Cancel“, um das Programm zu beenden.</translation>
+    </message>
+    <message>
+        <source>The data file %1 is read-only.
+Quorvane keeps every checked rank in this file and cannot work without writing to it. Make the file writable again (for example with &quot;chmod u+w&quot;) and start Quorvane again.
+
+Click Cancel to exit.</source>
+        <translation>Die Datendatei %1 ist schreibgeschützt.
+Quorvane speichert jede geprüfte Platzierung in dieser Datei und kann nicht arbeiten, ohne in sie zu schreiben. Machen Sie die Datei wieder beschreibbar (zum Beispiel mit „chmod u+w“) und starten Sie Quorvane erneut.
+
+Klicken Sie auf „Cancel“, um das Programm zu beenden.</translation>
+    </message>
+</context>
+<context>
+    <name>StoreProblem</name>
+    <message>
+        <source>The file %1 is in use by another program.</source>
+        <translation>Die Datei %1 wird von einem anderen Programm verwendet.</translation>
+    </message>
+    <message>
+        <source>The disk that holds the folder %1 is full.</source>
+        <translation>Der Datenträger mit dem Ordner %1 ist voll.</translation>
+    </message>
+    <message>
+        <source>The file %1 cannot be written.</source>
+        <translation>Die Datei %1 kann nicht geschrieben werden.</translation>
+    </message>
+    <message>
+        <source>it is in use by another program</source>
+        <translation>sie wird von einem anderen Programm verwendet</translation>
+    </message>
+    <message>
+        <source>its disk is full</source>
+        <translation>ihr Datenträger ist voll</translation>
+    </message>
+    <message>
+        <source>it cannot be written</source>
+        <translation>sie kann nicht geschrieben werden</translation>
+    </message>
 </context>
 </TS>

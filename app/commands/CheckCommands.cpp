@@ -1,5 +1,6 @@
 #include "app/commands/CheckCommands.h"
 
+#include "app/MainWindowText.h"
 #include "app/commands/CommandGuard.h"
 #include "app/commands/ProfileSelection.h"
 #include "core/ProgramClock.h"
@@ -71,8 +72,9 @@ void CheckCommands::updateKeyword()
         return;
     if (m_selection->selectedItems(ProfileSelection::Order::Tree).size() >= 2) {
         ModalSeam::information(
-            m_parent, tr("More Than One Keyword"),
-            tr("Please make sure you are selecting a single keyword when using 'Update Single Keyword' menu!"),
+            m_parent, MainWindowText::tr("More Than One Keyword"),
+            MainWindowText::tr(
+                "Please make sure you are selecting a single keyword when using 'Update Single Keyword' menu!"),
             QMessageBox::Ok);
         return;
     }
@@ -80,9 +82,10 @@ void CheckCommands::updateKeyword()
     if (!m_session->profileAt(row) || m_guard->refusedByProxyGuard())
         return;
     if (current == Kind::Profile) {
-        ModalSeam::information(m_parent, tr("Not a Keyword"),
-                               tr("You are not selecting a keyword. Please select the keyword you want to update."),
-                               QMessageBox::Ok);
+        ModalSeam::information(
+            m_parent, MainWindowText::tr("Not a Keyword"),
+            MainWindowText::tr("You are not selecting a keyword. Please select the keyword you want to update."),
+            QMessageBox::Ok);
         return;
     }
     if (const Keyword* keyword = m_selection->currentKeyword())
@@ -103,13 +106,14 @@ void CheckCommands::updateSelectedKeywords()
     }
     const bool groupView = m_selection->isGroupView();
     if (groupView && (profileSelected || groupSelected)) {
-        ModalSeam::information(m_parent, tr("Not Keywords"),
-                               tr("Please make sure you do not select the profile or group item!"), QMessageBox::Ok);
+        ModalSeam::information(m_parent, MainWindowText::tr("Not Keywords"),
+                               MainWindowText::tr("Please make sure you do not select the profile or group item!"),
+                               QMessageBox::Ok);
         return;
     }
     if (!groupView && profileSelected) {
-        ModalSeam::information(m_parent, tr("Not Keywords"),
-                               tr("Please do not select profile item when updating multiple keywords!"),
+        ModalSeam::information(m_parent, MainWindowText::tr("Not Keywords"),
+                               MainWindowText::tr("Please do not select profile item when updating multiple keywords!"),
                                QMessageBox::Ok);
         return;
     }
@@ -121,9 +125,10 @@ KeywordProject* CheckCommands::selectedProfileForUpdate(int* row)
     if (m_guard->refusedWhileChecking() || !m_selection->hasCurrentItem())
         return nullptr;
     if (m_selection->currentChildCount() == 0) {
-        ModalSeam::information(m_parent, tr("Not a Profile"),
-                               tr("You are not selecting a profile. Please select the profile you want to update."),
-                               QMessageBox::Ok);
+        ModalSeam::information(
+            m_parent, MainWindowText::tr("Not a Profile"),
+            MainWindowText::tr("You are not selecting a profile. Please select the profile you want to update."),
+            QMessageBox::Ok);
         return nullptr;
     }
     *row = m_selection->currentProfileRow();
@@ -146,9 +151,9 @@ void CheckCommands::updateRemainingKeywords()
             items.append(item);
     }
     if (items.isEmpty()) {
-        ModalSeam::information(m_parent, tr("No Remaining Keywords"),
-                               tr("The current profile does not have any remaining keywords to update!"),
-                               QMessageBox::Ok);
+        ModalSeam::information(
+            m_parent, MainWindowText::tr("No Remaining Keywords"),
+            MainWindowText::tr("The current profile does not have any remaining keywords to update!"), QMessageBox::Ok);
         return;
     }
     emit checkRequested(items, row);
@@ -159,13 +164,14 @@ void CheckCommands::updateGroup()
     if (m_guard->refusedWhileChecking() || !m_selection->hasCurrentItem())
         return;
     if (m_selection->currentKind() != Kind::Group) {
-        ModalSeam::information(m_parent, tr("Not a Group"), tr("This is not a group, please choose a group to update."),
+        ModalSeam::information(m_parent, MainWindowText::tr("Not a Group"),
+                               MainWindowText::tr("This is not a group, please choose a group to update."),
                                QMessageBox::Ok);
         return;
     }
     if (m_selection->currentChildCount() == 0) {
-        ModalSeam::information(m_parent, tr("Empty Keywords"), tr("There are not any keywords in this group!"),
-                               QMessageBox::Ok);
+        ModalSeam::information(m_parent, MainWindowText::tr("Empty Keywords"),
+                               MainWindowText::tr("There are not any keywords in this group!"), QMessageBox::Ok);
         return;
     }
     const int row = m_selection->currentProfileRow();
@@ -232,11 +238,12 @@ void CheckCommands::updateForEngine(const QString& engine, int scope)
         }
     }
     if (!anyProfileHasEngine) {
-        ModalSeam::information(m_parent, tr("Set Engine for Profile First"),
-                               tr("<p><b>%1</b> is not selected in profiles, please set the <b>%1</b> Search Engine "
-                                  "for profiles first!</p>")
-                                   .arg(engine),
-                               QMessageBox::Ok);
+        ModalSeam::information(
+            m_parent, MainWindowText::tr("Set Engine for Profile First"),
+            MainWindowText::tr("<p><b>%1</b> is not selected in profiles, please set the <b>%1</b> Search Engine "
+                               "for profiles first!</p>")
+                .arg(engine),
+            QMessageBox::Ok);
         return;
     }
     if (scope == AllProfiles)

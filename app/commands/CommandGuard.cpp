@@ -1,5 +1,6 @@
 #include "app/commands/CommandGuard.h"
 
+#include "app/MainWindowText.h"
 #include "core/options/ProgramOptions.h"
 #include "core/session/ProfileSession.h"
 #include "core/store/SqlDb.h"
@@ -38,7 +39,8 @@ bool CommandGuard::refusedWhileImporting()
     // another import, started meanwhile would write into its transaction.
     if (!isImporting())
         return false;
-    emit statusMessage(tr("Quorvane is importing profiles now: wait until it ends or cancel it first."), noteShownMs);
+    emit statusMessage(MainWindowText::tr("Quorvane is importing profiles now: wait until it ends or cancel it first."),
+                       noteShownMs);
     return true;
 }
 
@@ -50,7 +52,8 @@ bool CommandGuard::refusedWhileChecking()
     // can arrive while a check runs; it would cancel the running check halfway.
     if (!isCheckRunning())
         return false;
-    emit statusMessage(tr("Quorvane is updating rankings now: wait until it ends or cancel it first."), noteShownMs);
+    emit statusMessage(MainWindowText::tr("Quorvane is updating rankings now: wait until it ends or cancel it first."),
+                       noteShownMs);
     return true;
 }
 
@@ -60,10 +63,11 @@ bool CommandGuard::refusedChangeWhileChecking()
         return true;
     if (!isCheckRunning())
         return false;
-    ModalSeam::information(m_parent, tr("Update Running"),
-                           tr("Quorvane is updating rankings now. Please wait until the update finishes or cancel it "
-                              "first."),
-                           QMessageBox::Ok);
+    ModalSeam::information(
+        m_parent, MainWindowText::tr("Update Running"),
+        MainWindowText::tr("Quorvane is updating rankings now. Please wait until the update finishes or cancel it "
+                           "first."),
+        QMessageBox::Ok);
     return true;
 }
 
@@ -77,6 +81,6 @@ bool CommandGuard::refusedByProxyGuard()
     // It asks whether any proxy has any area, not about the engines concerned.
     if (!m_options->getIsProxyMode() || !isNoProxyAssigned())
         return false;
-    ModalSeam::warning(m_parent, tr("Proxy Area Assigned Warning"), proxyInstruction, QMessageBox::Ok);
+    ModalSeam::warning(m_parent, MainWindowText::tr("Proxy Area Assigned Warning"), proxyInstruction, QMessageBox::Ok);
     return true;
 }

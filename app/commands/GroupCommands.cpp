@@ -1,5 +1,6 @@
 #include "app/commands/GroupCommands.h"
 
+#include "app/MainWindowText.h"
 #include "app/commands/CommandGuard.h"
 #include "app/commands/ProfileSelection.h"
 #include "core/model/KeywordProject.h"
@@ -28,12 +29,12 @@ const GroupNameRule groupNameRules[] = {
     {[](SqlDb* store, const QString& url, const QString& name) {
          return name.isEmpty() || store->isGroupExist(url, name);
      },
-     QT_TRANSLATE_NOOP("GroupCommands", "This group has already exist, please enter a new name!")},
+     QT_TRANSLATE_NOOP("MainWindow", "This group has already exist, please enter a new name!")},
     {[](SqlDb* store, const QString& url, const QString& name) { return store->isKeywordExist(name, url); },
-     QT_TRANSLATE_NOOP("GroupCommands", "This name is the same as a keyword, please enter a different name!")},
+     QT_TRANSLATE_NOOP("MainWindow", "This name is the same as a keyword, please enter a different name!")},
     // The stored group list is joined by "#": such a name would read back as two groups.
     {[](SqlDb*, const QString&, const QString& name) { return !SqlDb::isValidGroupName(name); },
-     QT_TRANSLATE_NOOP("GroupCommands", "A group name cannot contain \"#\", please enter a new name!")},
+     QT_TRANSLATE_NOOP("MainWindow", "A group name cannot contain \"#\", please enter a new name!")},
 };
 
 bool isProfileOrGroup(const Item& item, int)
@@ -64,12 +65,12 @@ struct SelectionRule
 };
 
 const SelectionRule selectionRules[] = {
-    {isProfileOrGroup, false, QT_TRANSLATE_NOOP("GroupCommands", "Not a Keyword"),
-     QT_TRANSLATE_NOOP("GroupCommands", "Please make sure you are not selecting a profile or group item!")},
-    {isOfAnotherProfile, false, QT_TRANSLATE_NOOP("GroupCommands", "Selection Error"),
-     QT_TRANSLATE_NOOP("GroupCommands", "Please select keywords of one profile only!")},
-    {isOutsideGroups, true, QT_TRANSLATE_NOOP("GroupCommands", "Not in a Group"),
-     QT_TRANSLATE_NOOP("GroupCommands", "Please make sure all the keywords are in a group!")},
+    {isProfileOrGroup, false, QT_TRANSLATE_NOOP("MainWindow", "Not a Keyword"),
+     QT_TRANSLATE_NOOP("MainWindow", "Please make sure you are not selecting a profile or group item!")},
+    {isOfAnotherProfile, false, QT_TRANSLATE_NOOP("MainWindow", "Selection Error"),
+     QT_TRANSLATE_NOOP("MainWindow", "Please select keywords of one profile only!")},
+    {isOutsideGroups, true, QT_TRANSLATE_NOOP("MainWindow", "Not in a Group"),
+     QT_TRANSLATE_NOOP("MainWindow", "Please make sure all the keywords are in a group!")},
 };
 
 // The first rule the selection breaks, or null.
@@ -102,26 +103,28 @@ void GroupCommands::addGroup()
     if (m_session->profiles().isEmpty() || current == Kind::None)
         return;
     if (!m_selection->isGroupView()) {
-        ModalSeam::information(m_parent, tr("Not in Group View"),
-                               tr("You are not in Group View now, please switch to Group View first (go to "
-                                  "View->Keywords in Group)!"),
-                               QMessageBox::Ok);
+        ModalSeam::information(
+            m_parent, MainWindowText::tr("Not in Group View"),
+            MainWindowText::tr("You are not in Group View now, please switch to Group View first (go to "
+                               "View->Keywords in Group)!"),
+            QMessageBox::Ok);
         return;
     }
     if (current != Kind::Profile) {
-        ModalSeam::information(m_parent, tr("Selection Error"),
-                               tr("You are not selecting a profile. Please select a profile to add new keyword group!"),
-                               QMessageBox::Ok);
+        ModalSeam::information(
+            m_parent, MainWindowText::tr("Selection Error"),
+            MainWindowText::tr("You are not selecting a profile. Please select a profile to add new keyword group!"),
+            QMessageBox::Ok);
         return;
     }
     if (m_guard->refusedChangeWhileChecking())
         return;
     const QString url = m_selection->currentName();
-    const QString title = tr("Add New Keyword Group");
+    const QString title = MainWindowText::tr("Add New Keyword Group");
     bool ok = false;
     const QString typed = ModalSeam::getText(
         m_parent, title,
-        tr("<p>Adding new keyword group for profile: <b>%1</b><br><br>Please enter the group name:</p>")
+        MainWindowText::tr("<p>Adding new keyword group for profile: <b>%1</b><br><br>Please enter the group name:</p>")
             .arg(url.toHtmlEscaped()),
         QLineEdit::Normal, QString(), &ok);
     if (!ok)
@@ -129,12 +132,13 @@ void GroupCommands::addGroup()
     const QString name = typed.trimmed();
     for (const GroupNameRule& rule : groupNameRules) {
         if (rule.refuses(m_session->store(), url, name)) {
-            ModalSeam::information(m_parent, title, tr(rule.text), QMessageBox::Ok);
+            ModalSeam::information(m_parent, title, MainWindowText::tr(rule.text), QMessageBox::Ok);
             return;
         }
     }
     if (!m_session->addGroup(url, name)) {
-        ModalSeam::warning(m_parent, title, tr("The keyword group could not be saved."), QMessageBox::Ok);
+        ModalSeam::warning(m_parent, title, MainWindowText::tr("The keyword group could not be saved."),
+                           QMessageBox::Ok);
         return;
     }
     m_selection->showGroup(m_session->rowOfProfile(url), name);
@@ -146,40 +150,45 @@ void GroupCommands::removeGroup()
     if (m_session->profiles().isEmpty() || current == Kind::None)
         return;
     if (!m_selection->isGroupView()) {
-        ModalSeam::information(m_parent, tr("Not in Group View"),
-                               tr("Sorry, can not do this in Default View, please switch to Group View first(go to "
-                                  "View->Keywords in Group)!"),
-                               QMessageBox::Ok);
+        ModalSeam::information(
+            m_parent, MainWindowText::tr("Not in Group View"),
+            MainWindowText::tr("Sorry, can not do this in Default View, please switch to Group View first(go to "
+                               "View->Keywords in Group)!"),
+            QMessageBox::Ok);
         return;
     }
     if (current != Kind::Group) {
-        ModalSeam::information(m_parent, tr("Not a Keyword Group"),
-                               tr("This is not a keyword group. Please select the keyword group you want to delete."),
-                               QMessageBox::Ok);
+        ModalSeam::information(
+            m_parent, MainWindowText::tr("Not a Keyword Group"),
+            MainWindowText::tr("This is not a keyword group. Please select the keyword group you want to delete."),
+            QMessageBox::Ok);
         return;
     }
     const KeywordProject* profile = m_session->profileAt(m_selection->currentProfileRow());
     if (!profile || m_guard->refusedChangeWhileChecking())
         return;
-    const QString title = tr("Delete Keyword Group");
+    const QString title = MainWindowText::tr("Delete Keyword Group");
     const QString url = profile->url();
     const QString group = m_selection->currentName();
-    if (ModalSeam::warning(m_parent, title, tr("Are you sure you want to delete this keyword group from profile?"),
+    if (ModalSeam::warning(m_parent, title,
+                           MainWindowText::tr("Are you sure you want to delete this keyword group from profile?"),
                            QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
         return;
     if (!m_session->removeGroup(url, group)) {
-        ModalSeam::warning(m_parent, title, tr("The keyword group could not be deleted."), QMessageBox::Ok);
+        ModalSeam::warning(m_parent, title, MainWindowText::tr("The keyword group could not be deleted."),
+                           QMessageBox::Ok);
         return;
     }
-    ModalSeam::information(m_parent, title, tr("Group is deleted!"), QMessageBox::Ok);
+    ModalSeam::information(m_parent, title, MainWindowText::tr("Group is deleted!"), QMessageBox::Ok);
 }
 
 void GroupCommands::moveSelectedKeywords(bool takingOut)
 {
     if (!m_selection->isGroupView()) {
-        ModalSeam::information(m_parent, tr("Not in Group View"),
-                               tr("You are not in Group View, please switch to Group View before move a keyword!"),
-                               QMessageBox::Ok);
+        ModalSeam::information(
+            m_parent, MainWindowText::tr("Not in Group View"),
+            MainWindowText::tr("You are not in Group View, please switch to Group View before move a keyword!"),
+            QMessageBox::Ok);
         return;
     }
     const int profileRow = m_selection->currentProfileRow();
@@ -189,7 +198,8 @@ void GroupCommands::moveSelectedKeywords(bool takingOut)
     // The order in which the user selected them: the moved keywords keep it.
     const QList<Item> selected = m_selection->selectedItems(ProfileSelection::Order::Selection);
     if (const SelectionRule* rule = brokenSelectionRule(selected, profileRow, takingOut)) {
-        ModalSeam::information(m_parent, tr(rule->title), tr(rule->text), QMessageBox::Ok);
+        ModalSeam::information(m_parent, MainWindowText::tr(rule->title), MainWindowText::tr(rule->text),
+                               QMessageBox::Ok);
         return;
     }
     if (selected.isEmpty())
@@ -201,23 +211,25 @@ void GroupCommands::moveSelectedKeywords(bool takingOut)
     if (!takingOut && !chooseGroupFor(url, m_selection->currentName(), &group))
         return;
     if (!m_session->moveKeywordsToGroup(url, namesOf(selected), group))
-        ModalSeam::warning(m_parent, tr("Keyword Group"), tr("The keywords could not be moved."), QMessageBox::Ok);
+        ModalSeam::warning(m_parent, MainWindowText::tr("Keyword Group"),
+                           MainWindowText::tr("The keywords could not be moved."), QMessageBox::Ok);
 }
 
 bool GroupCommands::chooseGroupFor(const QString& url, const QString& keyword, QString* group)
 {
     const QStringList groups = m_session->groupsOf(url);
     if (groups.isEmpty()) {
-        ModalSeam::information(m_parent, tr("No Group"),
-                               tr("There is not any group in profile %1, please add a new group for profile first!")
-                                   .arg(url.toHtmlEscaped()),
-                               QMessageBox::Ok);
+        ModalSeam::information(
+            m_parent, MainWindowText::tr("No Group"),
+            MainWindowText::tr("There is not any group in profile %1, please add a new group for profile first!")
+                .arg(url.toHtmlEscaped()),
+            QMessageBox::Ok);
         return false;
     }
     bool ok = false;
-    *group = ModalSeam::getItem(m_parent, tr("Add to Keyword Group"),
-                                tr("Choose a group for keyword(s):<br>%1").arg(keyword.toHtmlEscaped()), groups, 0,
-                                false, &ok);
+    *group = ModalSeam::getItem(m_parent, MainWindowText::tr("Add to Keyword Group"),
+                                MainWindowText::tr("Choose a group for keyword(s):<br>%1").arg(keyword.toHtmlEscaped()),
+                                groups, 0, false, &ok);
     return ok && !group->isEmpty();
 }
 
@@ -227,9 +239,9 @@ void GroupCommands::setGroupSearchEngines()
     const KeywordProject* profile = m_selection->currentProfile();
     if (current == Kind::None || !profile)
         return;
-    const QString title = tr("Set Search Engine");
+    const QString title = MainWindowText::tr("Set Search Engine");
     if (current != Kind::Group) {
-        ModalSeam::information(m_parent, title, tr("This is not a group, please choose a group item."),
+        ModalSeam::information(m_parent, title, MainWindowText::tr("This is not a group, please choose a group item."),
                                QMessageBox::Ok);
         return;
     }
@@ -244,7 +256,7 @@ void GroupCommands::setGroupSearchEngines()
     if (dialog.exec() != QDialog::Accepted || m_guard->refusedChangeWhileChecking())
         return;
     if (!binding.store(dialog)) {
-        ModalSeam::warning(m_parent, title, tr("The search engines of the group could not be saved."),
+        ModalSeam::warning(m_parent, title, MainWindowText::tr("The search engines of the group could not be saved."),
                            QMessageBox::Ok);
         return;
     }
@@ -255,9 +267,11 @@ void GroupCommands::setGroupSearchEngines()
     // keys: the session has read the profile again.
     ModalSeam::information(
         m_parent, title,
-        tr("Set search engine for group <b>%1</b> finished.<br><b>Note: You need to relaunch Quorvane manually to make "
-           "this change work.</b><br><br>To enable different search engine settings mode, please go to settings page "
-           "\"Advanced\", enable the mode check box.")
+        MainWindowText::tr(
+            "Set search engine for group <b>%1</b> finished.<br><b>Note: You need to relaunch Quorvane manually to "
+            "make "
+            "this change work.</b><br><br>To enable different search engine settings mode, please go to settings page "
+            "\"Advanced\", enable the mode check box.")
             .arg(group.toHtmlEscaped()),
         QMessageBox::Ok);
 }
@@ -270,11 +284,12 @@ void GroupCommands::setExtraInformation()
     const KeywordProject* profile = m_selection->currentProfile();
     if (current == Kind::None || !profile)
         return;
-    const QString title = tr("Set Extra Information");
+    const QString title = MainWindowText::tr("Set Extra Information");
     if (current == Kind::Group) {
-        ModalSeam::information(m_parent, tr("Not a Profile or Keyword"),
-                               tr("Please choose a profile or keyword name to set the extra information!"),
-                               QMessageBox::Ok);
+        ModalSeam::information(
+            m_parent, MainWindowText::tr("Not a Profile or Keyword"),
+            MainWindowText::tr("Please choose a profile or keyword name to set the extra information!"),
+            QMessageBox::Ok);
         return;
     }
     SqlDb* store = m_session->store();
@@ -285,10 +300,11 @@ void GroupCommands::setExtraInformation()
     // The kind is the program's own word, not translated.
     const QString kind = forKeyword ? QStringLiteral("keyword") : QStringLiteral("profile");
     bool ok = false;
-    const QString value = ModalSeam::getText(m_parent, title,
-                                             tr("<p>Please enter the extra information for %1 <b>%2</b>: <br></p>")
-                                                 .arg(kind, (forKeyword ? keyword : url).toHtmlEscaped()),
-                                             QLineEdit::Normal, old, &ok);
+    const QString value =
+        ModalSeam::getText(m_parent, title,
+                           MainWindowText::tr("<p>Please enter the extra information for %1 <b>%2</b>: <br></p>")
+                               .arg(kind, (forKeyword ? keyword : url).toHtmlEscaped()),
+                           QLineEdit::Normal, old, &ok);
     // An empty text clears the information.
     if (ok)
         storeKeywordExtraInfo(url, keyword, value);
@@ -297,8 +313,8 @@ void GroupCommands::setExtraInformation()
 void GroupCommands::storeKeywordExtraInfo(const QString& url, const QString& keyword, const QString& text)
 {
     if (!m_session->setExtraInfo(url, keyword, text))
-        ModalSeam::warning(m_parent, tr("Set Extra Information"), tr("The extra information could not be saved."),
-                           QMessageBox::Ok);
+        ModalSeam::warning(m_parent, MainWindowText::tr("Set Extra Information"),
+                           MainWindowText::tr("The extra information could not be saved."), QMessageBox::Ok);
 }
 
 // --- Competitors ---
@@ -309,20 +325,21 @@ void GroupCommands::addCompetitor()
     if (!profile)
         return;
     const QString url = profile->url();
-    const QString title = tr("Add Competitor URL");
+    const QString title = MainWindowText::tr("Add Competitor URL");
     bool ok = false;
-    const QString entered = ModalSeam::getText(m_parent, title,
-                                               tr("Please enter a Competitor URL for \"%1\": ").arg(url),
-                                               QLineEdit::Normal, QString(), &ok);
+    const QString entered =
+        ModalSeam::getText(m_parent, title, MainWindowText::tr("Please enter a Competitor URL for \"%1\": ").arg(url),
+                           QLineEdit::Normal, QString(), &ok);
     const QString competitor = entered.trimmed();
     if (!ok || competitor.isEmpty())
         return;
     if (!CompetitorEntry::store(m_session, m_parent, title, competitor, url))
         return;
     // Also when the list had the address already (in any letter case).
-    ModalSeam::information(m_parent, tr("Finished"),
-                           tr("Competitor URL \"%1\" added successfully!<br>For further editing, please use this menu "
-                              "'Tools-> Competitor Manager' to manage.")
-                               .arg(entered.toHtmlEscaped()),
-                           QMessageBox::Ok);
+    ModalSeam::information(
+        m_parent, MainWindowText::tr("Finished"),
+        MainWindowText::tr("Competitor URL \"%1\" added successfully!<br>For further editing, please use this menu "
+                           "'Tools-> Competitor Manager' to manage.")
+            .arg(entered.toHtmlEscaped()),
+        QMessageBox::Ok);
 }

@@ -1,6 +1,7 @@
 #include "app/commands/KeywordCommands.h"
 
 #include "app/CommandBusyDialog.h"
+#include "app/MainWindowText.h"
 #include "app/commands/CommandGuard.h"
 #include "app/commands/ProfileCommands.h"
 #include "app/commands/ProfileSelection.h"
@@ -52,7 +53,7 @@ void KeywordCommands::addKeywords()
         return;
     const QString url = profile->url();
     WizardAddKeywords wizard(m_session, m_parent);
-    wizard.setWindowTitle(tr("Add New Keywords For Profile: %1").arg(url));
+    wizard.setWindowTitle(MainWindowText::tr("Add New Keywords For Profile: %1").arg(url));
     // A scheduled check may have started while the wizard was open.
     if (wizard.exec() != QDialog::Accepted || m_guard->refusedChangeWhileChecking())
         return;
@@ -65,7 +66,7 @@ void KeywordCommands::addKeywords()
         for (int index = 0; index < entries.size(); ++index)
             extraInfo.insert(names.value(index), KeywordTextFile::extraInfoOf(entries.at(index)));
     }
-    emit progressText(tr("Adding keywords now, please wait..."));
+    emit progressText(MainWindowText::tr("Adding keywords now, please wait..."));
     QList<Keyword*> added;
     m_parent->setEnabled(false);
     QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -75,12 +76,12 @@ void KeywordCommands::addKeywords()
     m_parent->setEnabled(true);
     if (!stored) {
         emit progressText(QString());
-        ModalSeam::warning(m_parent, tr("Add New Keywords"), tr("The keywords could not be added."),
-                           QMessageBox::Ok);
+        ModalSeam::warning(m_parent, MainWindowText::tr("Add New Keywords"),
+                           MainWindowText::tr("The keywords could not be added."), QMessageBox::Ok);
         return;
     }
     // The views follow the session's announcement of the profile's new keywords.
-    emit progressText(tr("Adding keywords finished."));
+    emit progressText(MainWindowText::tr("Adding keywords finished."));
     if (!wizard.isUpdateNow() || m_guard->refusedByProxyGuard())
         return;
     emit checkRequested(ProfileCommands::itemsOfKeywords(added), row);
@@ -106,8 +107,8 @@ void KeywordCommands::combineKeywords()
             keys.append(EngineKeyParts::keyOf(item->engineName, item->language));
     }
     if (!m_session->addKeywords(url, dialog.keywordsToAdd(), keys))
-        ModalSeam::warning(m_parent, tr("Keywords Combine"), tr("The keywords could not be added."),
-                           QMessageBox::Ok);
+        ModalSeam::warning(m_parent, MainWindowText::tr("Keywords Combine"),
+                           MainWindowText::tr("The keywords could not be added."), QMessageBox::Ok);
 }
 
 // --- Removing ---
@@ -125,7 +126,8 @@ void KeywordCommands::removeKeywordsByRankRange()
     const QStringList names = dialog.keywordsToRemove();
     if (names.isEmpty())
         return;
-    if (ModalSeam::information(m_parent, tr("Remove Keywords"), tr("Are you sure you want to remove these keywords?"),
+    if (ModalSeam::information(m_parent, MainWindowText::tr("Remove Keywords"),
+                               MainWindowText::tr("Are you sure you want to remove these keywords?"),
                                QMessageBox::Yes | QMessageBox::Cancel, QMessageBox::Yes) == QMessageBox::Yes)
         removeKeywords(names);
 }
@@ -138,8 +140,8 @@ void KeywordCommands::removeSelectedKeywords()
     if (names.isEmpty() || m_guard->refusedChangeWhileChecking())
         return;
     const QString list = names.size() < maxListedNames ? names.join(QLatin1Char('\n')) : QString();
-    if (ModalSeam::warning(m_parent, tr("Remove Keywords"),
-                           tr("Are you sure you want to remove these keywords:\n%1").arg(list),
+    if (ModalSeam::warning(m_parent, MainWindowText::tr("Remove Keywords"),
+                           MainWindowText::tr("Are you sure you want to remove these keywords:\n%1").arg(list),
                            QMessageBox::Yes | QMessageBox::Cancel, QMessageBox::Cancel) == QMessageBox::Yes)
         removeKeywords(names);
 }
@@ -151,32 +153,35 @@ QStringList KeywordCommands::removableSelection()
     if (current == Kind::None || !profile)
         return {};
     if (current == Kind::Profile) {
-        ModalSeam::information(m_parent, tr("Not a Keyword"),
-                               tr("You are not selecting keywords. Please select the keywords you want to remove."),
-                               QMessageBox::Ok);
+        ModalSeam::information(
+            m_parent, MainWindowText::tr("Not a Keyword"),
+            MainWindowText::tr("You are not selecting keywords. Please select the keywords you want to remove."),
+            QMessageBox::Ok);
         return {};
     }
     const int profileRow = m_selection->currentProfileRow();
     QStringList names;
     for (const ProfileSelection::Item& item : m_selection->selectedItems(ProfileSelection::Order::Tree)) {
         if (item.kind != Kind::Keyword) {
-            ModalSeam::information(m_parent, tr("Selection Error"),
-                                   tr("Please make sure the profile or group item is not selected!"), QMessageBox::Ok);
+            ModalSeam::information(m_parent, MainWindowText::tr("Selection Error"),
+                                   MainWindowText::tr("Please make sure the profile or group item is not selected!"),
+                                   QMessageBox::Ok);
             return {};
         }
         // Only the current profile's keywords are removed: a selection that
         // reaches into another profile would remove namesakes of its keywords.
         if (item.profileRow != profileRow) {
-            ModalSeam::information(m_parent, tr("Selection Error"), tr("Please select keywords of one profile only!"),
-                                   QMessageBox::Ok);
+            ModalSeam::information(m_parent, MainWindowText::tr("Selection Error"),
+                                   MainWindowText::tr("Please select keywords of one profile only!"), QMessageBox::Ok);
             return {};
         }
         names.append(item.name);
     }
     if (!names.isEmpty() && keywordsNamed(profile, names) >= profile->keywords().size()) {
         ModalSeam::information(
-            m_parent, tr("Remove Keyword(s)"),
-            tr("Sorry, if you want to delete all of keywords in profile, please just remove the profile directly."),
+            m_parent, MainWindowText::tr("Remove Keyword(s)"),
+            MainWindowText::tr(
+                "Sorry, if you want to delete all of keywords in profile, please just remove the profile directly."),
             QMessageBox::Ok);
         return {};
     }
@@ -191,14 +196,15 @@ void KeywordCommands::removeKeywords(const QStringList& names)
     bool removed = false;
     {
         CommandBusyDialog busy(
-            m_parent, tr("Remove Keywords"),
-            tr("Quorvane is removing keywords now, this may take a minute or more time... please wait..."));
+            m_parent, MainWindowText::tr("Remove Keywords"),
+            MainWindowText::tr(
+                "Quorvane is removing keywords now, this may take a minute or more time... please wait..."));
         removed = m_session->removeKeywords(profile->url(), names);
     }
     if (!removed) {
-        ModalSeam::warning(m_parent, tr("Remove Keywords"), tr("The keywords could not be removed."),
-                           QMessageBox::Ok);
+        ModalSeam::warning(m_parent, MainWindowText::tr("Remove Keywords"),
+                           MainWindowText::tr("The keywords could not be removed."), QMessageBox::Ok);
         return;
     }
-    emit statusMessage(tr("Keyword(s) removed!"), 0);
+    emit statusMessage(MainWindowText::tr("Keyword(s) removed!"), 0);
 }

@@ -1,6 +1,7 @@
 #include "app/commands/ProfileCommands.h"
 
 #include "app/CommandBusyDialog.h"
+#include "app/MainWindowText.h"
 #include "app/commands/CommandGuard.h"
 #include "app/commands/ProfileSelection.h"
 #include "core/model/Keyword.h"
@@ -54,16 +55,16 @@ void ProfileCommands::newProfile()
     const QString url = dialog.projectUrl();
     KeywordProject* profile = nullptr;
     {
-        CommandBusyDialog busy(m_parent, tr("Creating New Profile"),
-                               tr("Quorvane is creating new profile now... please wait..."));
+        CommandBusyDialog busy(m_parent, MainWindowText::tr("Creating New Profile"),
+                               MainWindowText::tr("Quorvane is creating new profile now... please wait..."));
         // One transaction: a profile is stored whole or not at all.
         profile = m_session->addNewProfile(url, dialog.projectKeywords(), dialog.projectSearchEngine());
     }
     if (!profile) {
-        ModalSeam::warning(
-            m_parent, tr("New Profile"),
-            tr("Quorvane could not store the new profile <b>%1</b> in its data file.").arg(url.toHtmlEscaped()),
-            QMessageBox::Ok);
+        ModalSeam::warning(m_parent, MainWindowText::tr("New Profile"),
+                           MainWindowText::tr("Quorvane could not store the new profile <b>%1</b> in its data file.")
+                               .arg(url.toHtmlEscaped()),
+                           QMessageBox::Ok);
         return;
     }
     const int row = m_session->rowOfProfile(url);
@@ -81,10 +82,11 @@ bool ProfileCommands::mayCheckNewProfile()
     const bool noProxy = proxies.isEmpty();
     qDeleteAll(proxies);
     if (noProxy) {
-        ModalSeam::information(m_parent, tr("No Proxy"),
-                               tr("You do not have any proxy items, please add your proxy server first! Goto "
-                                  "<b>(Tools->Proxy Manage)</b>, you can customize your proxy server items"),
-                               QMessageBox::Ok);
+        ModalSeam::information(
+            m_parent, MainWindowText::tr("No Proxy"),
+            MainWindowText::tr("You do not have any proxy items, please add your proxy server first! Goto "
+                               "<b>(Tools->Proxy Manage)</b>, you can customize your proxy server items"),
+            QMessageBox::Ok);
         return false;
     }
     return !m_guard->refusedByProxyGuard();
@@ -95,8 +97,8 @@ bool ProfileCommands::addBuiltProfile(KeywordProject* project)
     if (m_guard->refusedChangeWhileChecking())
         return false;
     if (!m_session->addBuiltProfile(project)) {
-        ModalSeam::warning(m_parent, tr("New Profile"),
-                           tr("Quorvane could not store the new profile <b>%1</b> in its data file.")
+        ModalSeam::warning(m_parent, MainWindowText::tr("New Profile"),
+                           MainWindowText::tr("Quorvane could not store the new profile <b>%1</b> in its data file.")
                                .arg(project ? project->url().toHtmlEscaped() : QString()),
                            QMessageBox::Ok);
         return false;
@@ -120,8 +122,8 @@ void ProfileCommands::setSearchEngines()
     if (dialog.exec() != QDialog::Accepted || m_guard->refusedChangeWhileChecking())
         return;
     if (!binding.store(dialog)) {
-        ModalSeam::warning(m_parent, tr("Set Search Engine"), tr("The search engines could not be saved."),
-                           QMessageBox::Ok);
+        ModalSeam::warning(m_parent, MainWindowText::tr("Set Search Engine"),
+                           MainWindowText::tr("The search engines could not be saved."), QMessageBox::Ok);
         return;
     }
     // The same keys in the same order: only the colours were stored.
@@ -145,38 +147,39 @@ void ProfileCommands::renameProfile()
     if (!profile || m_guard->refusedChangeWhileChecking())
         return;
     const QString name = profile->url();
-    const QString title = tr("Rename Profile");
-    if (ModalSeam::information(m_parent, title,
-                               tr("Are you sure you want to rename the profile <b>%1</b>?<br>(Note: This will reset "
-                                  "all proxy assigned area.)")
-                                   .arg(name.toHtmlEscaped()),
-                               QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
+    const QString title = MainWindowText::tr("Rename Profile");
+    if (ModalSeam::information(
+            m_parent, title,
+            MainWindowText::tr("Are you sure you want to rename the profile <b>%1</b>?<br>(Note: This will reset "
+                               "all proxy assigned area.)")
+                .arg(name.toHtmlEscaped()),
+            QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
         return;
     bool ok = false;
-    const QString typed = ModalSeam::getText(m_parent, title,
-                                             tr("Please enter a new name for profile <b>%1</b>").arg(name.toHtmlEscaped()),
-                                             QLineEdit::Normal, QString(), &ok);
+    const QString typed = ModalSeam::getText(
+        m_parent, title, MainWindowText::tr("Please enter a new name for profile <b>%1</b>").arg(name.toHtmlEscaped()),
+        QLineEdit::Normal, QString(), &ok);
     if (!ok)
         return;
     const QString newName = typed.simplified();
     if (m_session->store()->isKeyProjectExist(newName)) {
-        ModalSeam::information(m_parent, tr("Profile Already Exist"), tr("Sorry, the profile name already exist."),
-                               QMessageBox::Ok);
+        ModalSeam::information(m_parent, MainWindowText::tr("Profile Already Exist"),
+                               MainWindowText::tr("Sorry, the profile name already exist."), QMessageBox::Ok);
         return;
     }
     if (newName.isEmpty()) {
-        ModalSeam::information(m_parent, tr("Empty Profile Name"), tr("Please enter a new profile name first."),
-                               QMessageBox::Ok);
+        ModalSeam::information(m_parent, MainWindowText::tr("Empty Profile Name"),
+                               MainWindowText::tr("Please enter a new profile name first."), QMessageBox::Ok);
         return;
     }
     if (m_guard->refusedChangeWhileChecking())
         return;
     if (!m_session->renameProfile(name, newName)) {
-        ModalSeam::warning(m_parent, title, tr("The profile could not be renamed."), QMessageBox::Ok);
+        ModalSeam::warning(m_parent, title, MainWindowText::tr("The profile could not be renamed."), QMessageBox::Ok);
         return;
     }
-    ModalSeam::information(m_parent, tr("Rename Finished"), tr("Rename finished, Quorvane will reload the data!"),
-                           QMessageBox::Ok);
+    ModalSeam::information(m_parent, MainWindowText::tr("Rename Finished"),
+                           MainWindowText::tr("Rename finished, Quorvane will reload the data!"), QMessageBox::Ok);
     // The session renamed what is loaded; the profile order may follow the addresses.
     m_session->followStoredOrder();
 }
@@ -192,8 +195,9 @@ void ProfileCommands::duplicateProfiles()
         return;
     // The session adds the new profiles in their places; the views follow it.
     if (!m_session->duplicateProfiles(dialog.profilesList(), dialog.keywordList(), dialog.engineList()))
-        ModalSeam::warning(m_parent, tr("Duplicate Profiles"),
-                           tr("Quorvane could not store the new profiles, so none was added."), QMessageBox::Ok);
+        ModalSeam::warning(m_parent, MainWindowText::tr("Duplicate Profiles"),
+                           MainWindowText::tr("Quorvane could not store the new profiles, so none was added."),
+                           QMessageBox::Ok);
 }
 
 void ProfileCommands::addKeywordsToProfiles()
@@ -205,8 +209,9 @@ void ProfileCommands::addKeywordsToProfiles()
         return;
     // The session reads each profile given again; the views follow it.
     if (!m_session->addKeywordsToProfiles(dialog.keywordsList(), dialog.profilesList()))
-        ModalSeam::warning(m_parent, tr("Add Keywords to Multiple Profiles"),
-                           tr("Quorvane could not store the keywords, so none was added."), QMessageBox::Ok);
+        ModalSeam::warning(m_parent, MainWindowText::tr("Add Keywords to Multiple Profiles"),
+                           MainWindowText::tr("Quorvane could not store the keywords, so none was added."),
+                           QMessageBox::Ok);
 }
 
 void ProfileCommands::reorderProfilesAndKeywords()
@@ -223,8 +228,8 @@ void ProfileCommands::reorderProfilesAndKeywords()
     for (auto order = byPlace.cbegin(); order != byPlace.cend(); ++order)
         keywordOrders.insert(profiles.value(order.key()), order.value());
     if (!m_session->storeCustomOrder(profiles, keywordOrders)) {
-        ModalSeam::warning(m_parent, tr("Manage Profiles and Keywords Order"), tr("The order could not be saved."),
-                           QMessageBox::Ok);
+        ModalSeam::warning(m_parent, MainWindowText::tr("Manage Profiles and Keywords Order"),
+                           MainWindowText::tr("The order could not be saved."), QMessageBox::Ok);
         return;
     }
     // Any other profile order leaves the tree as it is; the positions count
@@ -240,51 +245,56 @@ void ProfileCommands::removeProfile()
     const Kind kind = m_selection->currentKind();
     if (kind == Kind::None)
         return;
-    const QString title = tr("Not a Profile");
+    const QString title = MainWindowText::tr("Not a Profile");
     if (m_selection->isGroupView() && kind == Kind::Group) {
-        ModalSeam::information(m_parent, title, tr("This is a group item, please select a profile to remove."),
+        ModalSeam::information(m_parent, title,
+                               MainWindowText::tr("This is a group item, please select a profile to remove."),
                                QMessageBox::Ok);
         return;
     }
     if (kind != Kind::Profile) {
-        ModalSeam::information(m_parent, title,
-                               tr("You are not selecting a profile. Please select the profile you want to remove."),
-                               QMessageBox::Ok);
+        ModalSeam::information(
+            m_parent, title,
+            MainWindowText::tr("You are not selecting a profile. Please select the profile you want to remove."),
+            QMessageBox::Ok);
         return;
     }
     if (m_guard->refusedChangeWhileChecking())
         return;
     const QString name = m_selection->currentName();
-    if (ModalSeam::warning(m_parent, tr("Remove Profile"),
-                           tr("Are you sure you want to remove profile <b>%1</b>?<br><b>This will delete the database "
-                              "and all the ranking history!</b>")
-                               .arg(name.toHtmlEscaped()),
-                           QMessageBox::Yes | QMessageBox::Cancel, QMessageBox::Cancel) != QMessageBox::Yes)
+    if (ModalSeam::warning(
+            m_parent, MainWindowText::tr("Remove Profile"),
+            MainWindowText::tr("Are you sure you want to remove profile <b>%1</b>?<br><b>This will delete the database "
+                               "and all the ranking history!</b>")
+                .arg(name.toHtmlEscaped()),
+            QMessageBox::Yes | QMessageBox::Cancel, QMessageBox::Cancel) != QMessageBox::Yes)
         return;
     if (!m_session->removeProfile(name)) {
-        ModalSeam::warning(m_parent, tr("Remove Profile"), tr("The profile could not be removed."), QMessageBox::Ok);
+        ModalSeam::warning(m_parent, MainWindowText::tr("Remove Profile"),
+                           MainWindowText::tr("The profile could not be removed."), QMessageBox::Ok);
         return;
     }
-    emit statusMessage(tr("Profile %1 removed!").arg(name), 0);
+    emit statusMessage(MainWindowText::tr("Profile %1 removed!").arg(name), 0);
 }
 
 void ProfileCommands::removeAllProfiles()
 {
     if (m_session->profiles().isEmpty() || m_guard->refusedChangeWhileChecking())
         return;
-    if (ModalSeam::warning(m_parent, tr("Remove All Profiles"),
-                           tr("<b>Are you sure you want to remove all profiles?</b><br><b>This will delete the "
-                              "database and all the ranking history!</b>"),
-                           QMessageBox::Yes | QMessageBox::Cancel, QMessageBox::Cancel) != QMessageBox::Yes)
+    if (ModalSeam::warning(
+            m_parent, MainWindowText::tr("Remove All Profiles"),
+            MainWindowText::tr("<b>Are you sure you want to remove all profiles?</b><br><b>This will delete the "
+                               "database and all the ranking history!</b>"),
+            QMessageBox::Yes | QMessageBox::Cancel, QMessageBox::Cancel) != QMessageBox::Yes)
         return;
     // The views let go of the objects before the session frees them.
     emit allProfilesAboutToGo();
     if (!m_session->removeAllProfiles()) {
         emit viewsStale();
-        ModalSeam::warning(m_parent, tr("Remove All Profiles"), tr("The profiles could not be removed."),
-                           QMessageBox::Ok);
+        ModalSeam::warning(m_parent, MainWindowText::tr("Remove All Profiles"),
+                           MainWindowText::tr("The profiles could not be removed."), QMessageBox::Ok);
         return;
     }
-    ModalSeam::information(m_parent, tr("Profiles remove finished"), tr("All the profiles removed from the database!"),
-                           QMessageBox::Ok);
+    ModalSeam::information(m_parent, MainWindowText::tr("Profiles remove finished"),
+                           MainWindowText::tr("All the profiles removed from the database!"), QMessageBox::Ok);
 }

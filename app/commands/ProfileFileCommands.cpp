@@ -1,5 +1,6 @@
 #include "app/commands/ProfileFileCommands.h"
 
+#include "app/MainWindowText.h"
 #include "app/commands/CommandGuard.h"
 #include "app/commands/ProfileSelection.h"
 #include "core/SafeFileWriter.h"
@@ -18,11 +19,12 @@
 
 void ProfileFileCommands::exportDataFile()
 {
-    ModalSeam::information(m_parent, tr("Export Profiles as PD File"),
-                           tr("Export profile as .pd file (Quorvane format) with all information including URL, "
-                              "keywords, and rankings. The file could be easily imported to another Quorvane for "
-                              "demonstration purposes."),
-                           QMessageBox::Ok);
+    ModalSeam::information(
+        m_parent, MainWindowText::tr("Export Profiles as PD File"),
+        MainWindowText::tr("Export profile as .pd file (Quorvane format) with all information including URL, "
+                           "keywords, and rankings. The file could be easily imported to another Quorvane for "
+                           "demonstration purposes."),
+        QMessageBox::Ok);
     DialogExportProfileData dialog(m_session, m_parent);
     dialog.exec();
 }
@@ -31,18 +33,20 @@ void ProfileFileCommands::importDataFile()
 {
     if (m_guard->refusedWhileChecking())
         return;
-    ModalSeam::information(m_parent, tr("Import Profiles From PD File"),
-                           tr("Import multiple profiles from .pd file which has been exported from Quorvane."),
-                           QMessageBox::Ok);
-    const QString path = ModalSeam::getOpenFileName(m_parent, tr("Choose Profile Data File"), QDir::homePath(),
-                                                    tr("Profile Data(*.pd)"));
+    ModalSeam::information(
+        m_parent, MainWindowText::tr("Import Profiles From PD File"),
+        MainWindowText::tr("Import multiple profiles from .pd file which has been exported from Quorvane."),
+        QMessageBox::Ok);
+    const QString path = ModalSeam::getOpenFileName(m_parent, MainWindowText::tr("Choose Profile Data File"),
+                                                    QDir::homePath(), MainWindowText::tr("Profile Data(*.pd)"));
     if (path.isEmpty())
         return;
     auto* job = new ProfileDataImportJob(m_parent, m_session->store());
     if (!job->open(path)) {
         delete job;
-        ModalSeam::critical(m_parent, tr("Invalid Data File"),
-                            tr("Import data error, please choose a valid profile data file!"), QMessageBox::Ok);
+        ModalSeam::critical(m_parent, MainWindowText::tr("Invalid Data File"),
+                            MainWindowText::tr("Import data error, please choose a valid profile data file!"),
+                            QMessageBox::Ok);
         return;
     }
     m_guard->setImportJob(job);
@@ -56,22 +60,23 @@ void ProfileFileCommands::importDataFile()
             // tree shows the profiles behind the message; their results load
             // after it, behind the loading dialog.
             m_session->loadProfiles();
-            ModalSeam::information(m_parent, tr("Import Finished"), tr("Import data successfully!"),
-                                   QMessageBox::Ok);
+            ModalSeam::information(m_parent, MainWindowText::tr("Import Finished"),
+                                   MainWindowText::tr("Import data successfully!"), QMessageBox::Ok);
             emit resultsLoadRequested();
             return;
         case ProfileDataImport::Outcome::Refused:
-            ModalSeam::critical(m_parent, tr("Invalid Data File"),
-                                tr("Import data error, please choose a valid profile data file!") +
+            ModalSeam::critical(m_parent, MainWindowText::tr("Invalid Data File"),
+                                MainWindowText::tr("Import data error, please choose a valid profile data file!") +
                                     QStringLiteral("<br><br>") + job->error().toHtmlEscaped(),
                                 QMessageBox::Ok);
             return;
         case ProfileDataImport::Outcome::Failed:
-            ModalSeam::critical(m_parent, tr("Import Failed"),
-                                tr("Quorvane could not write the profile data into its data file, so nothing was "
+            ModalSeam::critical(
+                m_parent, MainWindowText::tr("Import Failed"),
+                MainWindowText::tr("Quorvane could not write the profile data into its data file, so nothing was "
                                    "imported.<br><br>%1")
-                                    .arg(job->error().toHtmlEscaped()),
-                                QMessageBox::Ok);
+                    .arg(job->error().toHtmlEscaped()),
+                QMessageBox::Ok);
             return;
         case ProfileDataImport::Outcome::Running:
         case ProfileDataImport::Outcome::Cancelled:
@@ -83,13 +88,14 @@ void ProfileFileCommands::importDataFile()
 
 void ProfileFileCommands::exportListFile()
 {
-    ModalSeam::information(m_parent, tr("Export Profiles as CSV File"),
-                           tr("Export profile as .CSV file. Please note that the export function will only export "
-                              "profile URL and keywords. For export ranking information, please use the \"Report\" "
-                              "function."),
-                           QMessageBox::Ok);
-    const QString path = ModalSeam::getSaveFileName(m_parent, tr("Export Profiles to File"), QDir::currentPath(),
-                                                    tr("CSV File (*.csv)"));
+    ModalSeam::information(
+        m_parent, MainWindowText::tr("Export Profiles as CSV File"),
+        MainWindowText::tr("Export profile as .CSV file. Please note that the export function will only export "
+                           "profile URL and keywords. For export ranking information, please use the \"Report\" "
+                           "function."),
+        QMessageBox::Ok);
+    const QString path = ModalSeam::getSaveFileName(m_parent, MainWindowText::tr("Export Profiles to File"),
+                                                    QDir::currentPath(), MainWindowText::tr("CSV File (*.csv)"));
     if (path.isEmpty())
         return;
     QList<QPair<QString, QStringList>> profiles;
@@ -102,9 +108,10 @@ void ProfileFileCommands::exportListFile()
         ModalSeam::critical(m_parent, file.failure().title(), file.failure().text(), QMessageBox::Ok);
         return;
     }
-    const QMessageBox::StandardButton answer = ModalSeam::information(
-        m_parent, tr("Export Finished"), tr("Export finished! Click <b>Open</b> to open export folder."),
-        QMessageBox::Open | QMessageBox::Ok, QMessageBox::Open);
+    const QMessageBox::StandardButton answer =
+        ModalSeam::information(m_parent, MainWindowText::tr("Export Finished"),
+                               MainWindowText::tr("Export finished! Click <b>Open</b> to open export folder."),
+                               QMessageBox::Open | QMessageBox::Ok, QMessageBox::Open);
     if (answer == QMessageBox::Open)
         DesktopOpener::openFolder(QFileInfo(path).absolutePath());
 }
@@ -113,21 +120,22 @@ void ProfileFileCommands::importListFile()
 {
     if (m_guard->refusedWhileChecking())
         return;
-    ModalSeam::information(m_parent, tr("Import Profiles From CSV/TXT File"),
-                           tr("Import multiple profiles from .csv or .txt file, the format of the file should be like "
-                              "this (each per line):<br><b>ProfileName1,Keyword1,Keyword2,......(line "
-                              "break)<br>ProfileName2,Keyword1,Keyword2,......(line break)<br>......</b>"),
-                           QMessageBox::Ok);
-    const QString path = ModalSeam::getOpenFileName(m_parent, tr("Select File"), QDir::currentPath(),
-                                                    tr("CSV Files (*.csv);;Text Files (*.txt)"));
+    ModalSeam::information(
+        m_parent, MainWindowText::tr("Import Profiles From CSV/TXT File"),
+        MainWindowText::tr("Import multiple profiles from .csv or .txt file, the format of the file should be like "
+                           "this (each per line):<br><b>ProfileName1,Keyword1,Keyword2,......(line "
+                           "break)<br>ProfileName2,Keyword1,Keyword2,......(line break)<br>......</b>"),
+        QMessageBox::Ok);
+    const QString path = ModalSeam::getOpenFileName(m_parent, MainWindowText::tr("Select File"), QDir::currentPath(),
+                                                    MainWindowText::tr("CSV Files (*.csv);;Text Files (*.txt)"));
     if (path.isEmpty())
         return;
     // Too large, unreadable or no text at all (a binary file, UTF-16 without
     // a byte-order mark): nothing of it would make sense as profiles.
     QString text;
     if (ProfileListFile::load(path, &text) != BoundedTextFile::Status::Read) {
-        ModalSeam::critical(m_parent, tr("Invalid File"), tr("This file is invalid, please select a valid file!"),
-                            QMessageBox::Ok);
+        ModalSeam::critical(m_parent, MainWindowText::tr("Invalid File"),
+                            MainWindowText::tr("This file is invalid, please select a valid file!"), QMessageBox::Ok);
         return;
     }
     DialogImportProfileFromFile dialog(m_parent);
@@ -145,10 +153,11 @@ void ProfileFileCommands::importListFile()
         if (job->isCancelled())
             return;
         if (!job->isWritten()) {
-            ModalSeam::critical(m_parent, tr("Import Failed"),
-                                tr("Quorvane could not write the new profiles into its data file, so none was "
+            ModalSeam::critical(
+                m_parent, MainWindowText::tr("Import Failed"),
+                MainWindowText::tr("Quorvane could not write the new profiles into its data file, so none was "
                                    "imported."),
-                                QMessageBox::Ok);
+                QMessageBox::Ok);
             return;
         }
         // The batch has added the new profiles to the loaded ones at the

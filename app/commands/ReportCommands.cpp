@@ -1,5 +1,6 @@
 #include "app/commands/ReportCommands.h"
 
+#include "app/MainWindowText.h"
 #include "app/commands/ProfileSelection.h"
 #include "core/ProgramClock.h"
 #include "core/model/KeywordProject.h"
@@ -36,10 +37,10 @@ struct ReportCommands::Command
 namespace {
 
 const char* const kSavedText =
-    QT_TRANSLATE_NOOP("ReportCommands", "Report <b>%1</b> was saved in folder <b>%2</b>!<br><p>Click <b>open</b> to "
-                                        "view the folder!</p>");
-const char* const kFinishedTitle = QT_TRANSLATE_NOOP("ReportCommands", "Report Generate Finished!");
-const char* const kGenerateTitle = QT_TRANSLATE_NOOP("ReportCommands", "%1 - Generate Report");
+    QT_TRANSLATE_NOOP("MainWindow", "Report <b>%1</b> was saved in folder <b>%2</b>!<br><p>Click <b>open</b> to "
+                                    "view the folder!</p>");
+const char* const kFinishedTitle = QT_TRANSLATE_NOOP("MainWindow", "Report Generate Finished!");
+const char* const kGenerateTitle = QT_TRANSLATE_NOOP("MainWindow", "%1 - Generate Report");
 
 } // namespace
 
@@ -53,15 +54,19 @@ ReportCommands::ReportCommands(ProfileSession* session, ProfileSelection* select
 void ReportCommands::exportReport(Kind kind)
 {
     static const Command commands[] = {
-        {Kind::BasicHtml, QT_TR_NOOP("%1 - Generate Basic HTML Report"), nullptr, false, kFinishedTitle, kSavedText},
+        {Kind::BasicHtml, QT_TRANSLATE_NOOP("MainWindow", "%1 - Generate Basic HTML Report"), nullptr, false,
+         kFinishedTitle, kSavedText},
         {Kind::Html, kGenerateTitle, nullptr, false, kFinishedTitle, kSavedText},
         {Kind::Pdf, kGenerateTitle, "PDF", false, kFinishedTitle, kSavedText},
         {Kind::Csv, kGenerateTitle, "CSV", false, kFinishedTitle,
-         QT_TR_NOOP("Report <b>%1</b> saved in folder <b>%2</b>!<br><p>Click <b>open</b> to view the folder!</p>")},
-        {Kind::BasicCsv, QT_TR_NOOP("%1 - Generate Basic CSV Report"), "CSV", true,
-         QT_TR_NOOP("Basic CSV Report Generate Finished!"),
-         QT_TR_NOOP("Basic CSV Report <b>%1</b> saved in folder <b>%2</b>!<br><p>Click <b>open</b> to view the "
-                    "folder!</p>")},
+         QT_TRANSLATE_NOOP(
+             "MainWindow",
+             "Report <b>%1</b> saved in folder <b>%2</b>!<br><p>Click <b>open</b> to view the folder!</p>")},
+        {Kind::BasicCsv, QT_TRANSLATE_NOOP("MainWindow", "%1 - Generate Basic CSV Report"), "CSV", true,
+         QT_TRANSLATE_NOOP("MainWindow", "Basic CSV Report Generate Finished!"),
+         QT_TRANSLATE_NOOP("MainWindow",
+                           "Basic CSV Report <b>%1</b> saved in folder <b>%2</b>!<br><p>Click <b>open</b> to view the "
+                           "folder!</p>")},
     };
     const Command& command = *std::find_if(std::begin(commands), std::end(commands),
                                            [kind](const Command& candidate) { return candidate.kind == kind; });
@@ -75,7 +80,7 @@ void ReportCommands::exportReport(Kind kind)
     dialog.setExportDir(ReportFolderChooser::startFolder());
     if (command.format)
         dialog.setFormatSelection(QString::fromLatin1(command.format));
-    dialog.setWindowTitle(tr(command.title).arg(profile->url()));
+    dialog.setWindowTitle(MainWindowText::tr(command.title).arg(profile->url()));
     dialog.setProfile(profile);
     if (command.basicCsv) {
         dialog.setIsBasicCSV(true);
@@ -83,18 +88,19 @@ void ReportCommands::exportReport(Kind kind)
     }
     if (dialog.exec() != QDialog::Accepted)
         return;
-    announceReport(dialog.currentReportFileName(), dialog.saveDir(), tr(command.finishedTitle),
-                   tr(command.finishedText));
+    announceReport(dialog.currentReportFileName(), dialog.saveDir(), MainWindowText::tr(command.finishedTitle),
+                   MainWindowText::tr(command.finishedText));
 }
 
 void ReportCommands::alertMissingFile(QWidget* parent, const QString& path)
 {
     // The path goes into rich text: escape it so that "<" or "&" in a folder name show as typed.
-    ModalSeam::warning(parent, tr("Write File Error"),
-                       tr("Quorvane can not write report file to %1!<br><br>Please change the report export folder "
-                          "to a different disk like <b>D:</b> , do not use the system disk C:")
-                           .arg(path.toHtmlEscaped()),
-                       QMessageBox::Ok);
+    ModalSeam::warning(
+        parent, MainWindowText::tr("Write File Error"),
+        MainWindowText::tr("Quorvane can not write report file to %1!<br><br>Please change the report export folder "
+                           "to a different disk like <b>D:</b> , do not use the system disk C:")
+            .arg(path.toHtmlEscaped()),
+        QMessageBox::Ok);
 }
 
 void ReportCommands::announceReport(const QString& path, const QString& folder, const QString& title,
@@ -122,7 +128,8 @@ void ReportCommands::exportPdfTemplate(const QString& exportTemplate)
     dialog.setExportTemplate(exportTemplate);
     if (dialog.exec() != QDialog::Accepted || dialog.currentReportFileName().isEmpty())
         return;
-    announceReport(dialog.currentReportFileName(), dialog.saveDir(), tr(kFinishedTitle), tr(kSavedText));
+    announceReport(dialog.currentReportFileName(), dialog.saveDir(), MainWindowText::tr(kFinishedTitle),
+                   MainWindowText::tr(kSavedText));
 }
 
 // --- Quick print ---
@@ -146,9 +153,10 @@ void ReportCommands::quickPrint()
 
     const QString folder = m_options->getAutoExportLocation();
     if (folder.isEmpty()) {
-        ModalSeam::information(m_parent, tr("Set Default Export Folder"),
-                               tr("Please set the automatically export folder(Options->Automatic) first"),
-                               QMessageBox::Ok);
+        ModalSeam::information(
+            m_parent, MainWindowText::tr("Set Default Export Folder"),
+            MainWindowText::tr("Please set the automatically export folder(Options->Automatic) first"),
+            QMessageBox::Ok);
         return;
     }
     report.setIsQuickPrint(true);
@@ -161,9 +169,10 @@ void ReportCommands::quickPrint()
         alertMissingFile(m_parent, path);
         return;
     }
-    const QMessageBox::StandardButton answer = ModalSeam::information(
-        m_parent, tr("Report Generated!"), tr(kSavedText).arg(path.toHtmlEscaped(), folder.toHtmlEscaped()),
-        QMessageBox::Open | QMessageBox::Ok, QMessageBox::Open);
+    const QMessageBox::StandardButton answer =
+        ModalSeam::information(m_parent, MainWindowText::tr("Report Generated!"),
+                               MainWindowText::tr(kSavedText).arg(path.toHtmlEscaped(), folder.toHtmlEscaped()),
+                               QMessageBox::Open | QMessageBox::Ok, QMessageBox::Open);
     if (answer == QMessageBox::Open)
         DesktopOpener::openFolder(folder);
 }
@@ -171,10 +180,11 @@ void ReportCommands::quickPrint()
 bool ReportCommands::confirmQuickPrintOfOlderResults()
 {
     const QMessageBox::StandardButton answer = ModalSeam::warning(
-        m_parent, tr("Quick Print"),
-        tr("Do you really want to generate Quick Print now?There are still some keywords need to be updated first, "
-           "they do not have data on date: %1.\nIf you still want to geneate the report, click \"Yes\" to generate, "
-           "or click \"No\" to cancel.")
+        m_parent, MainWindowText::tr("Quick Print"),
+        MainWindowText::tr(
+            "Do you really want to generate Quick Print now?There are still some keywords need to be updated first, "
+            "they do not have data on date: %1.\nIf you still want to geneate the report, click \"Yes\" to generate, "
+            "or click \"No\" to cancel.")
             .arg(ProgramClock::today().toString(QStringLiteral("yyyy-MM-dd"))),
         QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
     return answer == QMessageBox::Yes;
@@ -184,8 +194,8 @@ bool ReportCommands::savePicture(const QImage& picture, QuickPrintPicture::Kind 
 {
     if (QuickPrintPicture::save(picture, kind))
         return true;
-    ModalSeam::warning(m_parent, tr("Quick Print"),
-                       tr("The picture of the quick print could not be saved in the temporary folder."),
+    ModalSeam::warning(m_parent, MainWindowText::tr("Quick Print"),
+                       MainWindowText::tr("The picture of the quick print could not be saved in the temporary folder."),
                        QMessageBox::Ok);
     return false;
 }

@@ -163,7 +163,17 @@ QList<QStandardItem*> CompetitorRankTable::rowFor(const Keyword& keyword) const
         row[column] = ownRankCell(*item);
         row[column + 1] = competitorCell(item->compe);
     }
-    row[0] = keywordCell(keyword.name(), updated, int(keyword.enginesList().size()));
+    // A shown variant without a result that day was not checked: it says so
+    // and counts against the keyword's update status, as in the summary.
+    int total = int(keyword.enginesList().size());
+    for (int column = 1; column < row.size(); column += 2) {
+        if (row[column])
+            continue;
+        row[column] = notCheckedCell(Qt::AlignCenter);
+        row[column + 1] = notCheckedCell(Qt::AlignRight | Qt::AlignVCenter);
+        ++total;
+    }
+    row[0] = keywordCell(keyword.name(), updated, total);
     return row;
 }
 
@@ -187,14 +197,18 @@ QString CompetitorRankTable::competitorPosition(const QStringList& entries, cons
     return notCheckedText();
 }
 
+QStandardItem* CompetitorRankTable::notCheckedCell(Qt::Alignment alignment)
+{
+    auto* cell = new SummaryTableItem(notCheckedText());
+    cell->setTextAlignment(alignment);
+    cell->setToolTip(notCheckedTip());
+    return cell;
+}
+
 QStandardItem* CompetitorRankTable::ownRankCell(const EngineItem& item) const
 {
-    if (!item.latestChecked()) {
-        auto* cell = new SummaryTableItem(notCheckedText());
-        cell->setTextAlignment(Qt::AlignCenter);
-        cell->setToolTip(notCheckedTip());
-        return cell;
-    }
+    if (!item.latestChecked())
+        return notCheckedCell(Qt::AlignCenter);
     const int rank = item.nupRank;
     auto* cell = new SummaryTableItem(rankText(rank, m_resultDepth));
     cell->setTextAlignment(Qt::AlignCenter);
@@ -220,7 +234,8 @@ QStandardItem* CompetitorRankTable::competitorCell(const QStringList& entries) c
 QStandardItem* CompetitorRankTable::keywordCell(const QString& name, int updated, int total)
 {
     auto* cell = new SummaryTableItem(name);
-    if (updated == total)
+    // No result at all is not "all updated".
+    if (updated == total && total > 0)
         cell->setIcon(QIcon(QStringLiteral(":/allUpdated.png")));
     else if (updated == 0)
         cell->setIcon(QIcon(QStringLiteral(":/noUpdated.png")));

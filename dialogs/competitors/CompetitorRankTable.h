@@ -30,7 +30,8 @@ public:
     int columnCount() const;
     // The row of a keyword, one entry per column: the keyword cell, then the
     // rank cells of each result under the columns of its own engine key.
-    // Columns of a variant without a result that day are null.
+    // A shown variant without a result that day gets "-" ("Not checked
+    // yet") in both of its columns and counts as not updated.
     QList<QStandardItem*> rowFor(const Keyword& keyword) const;
 
     // A rank as the table shows it: the position, "Not in <depth>" for 0,
@@ -41,6 +42,7 @@ public:
     static QString competitorPosition(const QStringList& entries, const QString& competitor, int resultDepth);
 
 private:
+    static QStandardItem* notCheckedCell(Qt::Alignment alignment);
     QStandardItem* ownRankCell(const EngineItem& item) const;
     QStandardItem* competitorCell(const QStringList& entries) const;
     static QStandardItem* keywordCell(const QString& name, int updated, int total);

@@ -160,5 +160,5 @@ void DialogTempResults::openResultAddress(QTableWidgetItem* item)
 {
     // Addresses come from the engines' pages: only web addresses open.
     // Addresses listed without a scheme ("www.example.com/") are web ones.
-    DesktopOpener::openWebAddress(QUrl::fromUserInput(item->text()));
+    DesktopOpener::openFoundAddress(item->text());
 }

@@ -2,6 +2,7 @@
 
 #include "core/session/NewProfilesBatch.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 
 namespace {
@@ -11,10 +12,12 @@ constexpr int kStepMs = 40;
 
 } // namespace
 
+// The main window's import command shows this progress: its texts are the window's.
 ProfileListImportJob::ProfileListImportJob(QWidget* window, ProfileSession* session,
                                            const QList<QPair<QString, QStringList>>& profiles,
                                            const QStringList& engineKeys)
-    : ProgressJob(window, tr("Importing New Profiles"), tr("Quorvane is importing new profiles now... please wait..."),
+    : ProgressJob(window, QCoreApplication::translate("MainWindow", "Importing New Profiles"),
+                  QCoreApplication::translate("MainWindow", "Quorvane is importing new profiles now... please wait..."),
                   0)
     , m_session(session)
     , m_profiles(profiles)

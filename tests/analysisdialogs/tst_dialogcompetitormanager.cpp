@@ -186,8 +186,15 @@ void TestDialogCompetitorManager::tableShowsTheStoredPositionsOfTheChosenDay()
     // which is no "Not in 100".
     QCOMPARE(cell(*dialog, "alpha", yahoo, true)->text(), QStringLiteral("-"));
     QCOMPARE(cell(*dialog, "alpha", yahoo, true)->toolTip(), QStringLiteral("Not checked yet"));
-    QVERIFY(!cell(*dialog, "alpha", googleUk));
-    QVERIFY(!cell(*dialog, "beta", google));
+    // A variant without a result that day was not checked that day.
+    for (const auto& [keyword, header] : {std::pair{"alpha", googleUk}, {"beta", google}}) {
+        for (const bool competitorColumn : {false, true}) {
+            const QStandardItem* notChecked = cell(*dialog, keyword, header, competitorColumn);
+            QVERIFY2(notChecked, keyword);
+            QCOMPARE(notChecked->text(), QStringLiteral("-"));
+            QCOMPARE(notChecked->toolTip(), QStringLiteral("Not checked yet"));
+        }
+    }
     QCOMPARE(cell(*dialog, "beta", googleUk)->text(), QStringLiteral("21"));
     // Entries name the competitor exactly as listed.
     QCOMPARE(cell(*dialog, "beta", googleUk, true)->text(), QStringLiteral("-"));
@@ -202,7 +209,8 @@ void TestDialogCompetitorManager::tableShowsTheStoredPositionsOfTheChosenDay()
     // The other competitor was added after that day's checks.
     QCOMPARE(cell(*dialog, "alpha", google, true)->text(), QStringLiteral("-"));
     QCOMPARE(cell(*dialog, "beta", google)->text(), QStringLiteral("9"));
-    QVERIFY(!cell(*dialog, "alpha", bing));
+    QVERIFY(cell(*dialog, "alpha", bing));
+    QCOMPARE(cell(*dialog, "alpha", bing)->text(), QStringLiteral("-"));
     // Nothing was written.
     QCOMPARE(competitorsStored(), (QStringList{kRival, kOther}));
 }
@@ -262,12 +270,14 @@ void TestDialogCompetitorManager::keywordIconTellsWhetherTheDayIsToday()
 {
     m_fixture->addProfile(kSite, {kGoogle, kBing}, {kRival});
     m_fixture->addKeyword(kSite, QStringLiteral("checked"));
+    m_fixture->addKeyword(kSite, QStringLiteral("half"));
     m_fixture->addKeyword(kSite, QStringLiteral("unchecked"));
     const QDate today = AnalysisFixture::today();
     m_fixture->addRow(kSite, "checked", kGoogle, today, 1);
     m_fixture->addRow(kSite, "checked", kBing, today, 2);
     m_fixture->addRow(kSite, "checked", kGoogle, kDay, 1);
     m_fixture->addRow(kSite, "checked", kBing, kDay, 2);
+    m_fixture->addRow(kSite, "half", kGoogle, today, 3);
 
     auto dialog = openManager();
     const auto iconOf = [&](const char* keyword) {
@@ -279,13 +289,24 @@ void TestDialogCompetitorManager::keywordIconTellsWhetherTheDayIsToday()
         return QImage();
     };
     QCOMPARE(iconOf("checked"), resourceIcon(":/allUpdated.png"));
-    // No row that day: 0 of 0 results, all of them updated.
-    QCOMPARE(iconOf("unchecked"), resourceIcon(":/allUpdated.png"));
+    // A variant never checked leaves the keyword partly updated.
+    QCOMPARE(iconOf("half"), resourceIcon(":/partialUpdated.png"));
+    // A keyword never checked is not up to date, and its cells say why.
+    QCOMPARE(iconOf("unchecked"), resourceIcon(":/noUpdated.png"));
+    for (const QString& key : {kGoogle, kBing}) {
+        for (const bool competitorColumn : {false, true}) {
+            const QStandardItem* rank = cell(*dialog, "unchecked", simpleTextForEngine(key), competitorColumn);
+            QVERIFY(rank);
+            QCOMPARE(rank->text(), QStringLiteral("-"));
+            QCOMPARE(rank->toolTip(), QStringLiteral("Not checked yet"));
+        }
+    }
 
     // On a past day none of the day's results was checked today.
     chooseDay(*dialog, kDay);
     QCOMPARE(iconOf("checked"), resourceIcon(":/noUpdated.png"));
-    QCOMPARE(iconOf("unchecked"), resourceIcon(":/allUpdated.png"));
+    QCOMPARE(iconOf("half"), resourceIcon(":/noUpdated.png"));
+    QCOMPARE(iconOf("unchecked"), resourceIcon(":/noUpdated.png"));
 }
 
 void TestDialogCompetitorManager::groupEngineModeListsOnlyUngroupedKeywords()

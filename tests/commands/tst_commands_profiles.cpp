@@ -13,8 +13,10 @@
 #include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTextEdit>
+#include <QTranslator>
 
 using namespace commandtests;
 
@@ -30,6 +32,7 @@ private slots:
     void removingAProfileAsksFirst();
     void onlyAProfileItemIsRemoved_data();
     void onlyAProfileItemIsRemoved();
+    void boxesSpeakTheWindowsLanguage();
     void removingEveryProfileLetsTheViewsGoFirst();
     void renaming_data();
     void renaming();
@@ -115,6 +118,32 @@ void TestProfileCommands::onlyAProfileItemIsRemoved()
     QCOMPARE(CommandBench::titles(), QStringList{QStringLiteral("Not a Profile")});
     QCOMPARE(ModalSeam::lastCall().text, text);
     QCOMPARE(storedProfiles(), QStringList({net, shop}));
+}
+
+// The commands' boxes are the window's texts: a language file made for the
+// window translates them.
+void TestProfileCommands::boxesSpeakTheWindowsLanguage()
+{
+    QTranslator german;
+    QVERIFY(german.load(QStringLiteral(QUORVANE_LANGUAGES_BUILD_DIR "/Lorv_de.qm")));
+    QVERIFY(QCoreApplication::installTranslator(&german));
+    const auto englishAgain = qScopeGuard([&german] { QCoreApplication::removeTranslator(&german); });
+
+    m_bench.selection->pointAtKeyword(0, red);
+    ModalSeam::queueAnswer(QMessageBox::Ok);
+    m_commands->removeProfile();
+    QCOMPARE(ModalSeam::lastCall().title, QStringLiteral("Kein Profil"));
+    QCOMPARE(
+        ModalSeam::lastCall().text,
+        QStringLiteral("Sie haben kein Profil ausgewählt. Bitte wählen Sie das Profil, das Sie entfernen möchten."));
+
+    m_bench.selection->pointAtProfile(0);
+    ModalSeam::queueAnswer(QMessageBox::Cancel);
+    m_commands->removeProfile();
+    QCOMPARE(ModalSeam::lastCall().title, QStringLiteral("Profil entfernen"));
+    QCOMPARE(ModalSeam::lastCall().text,
+             QStringLiteral("Möchten Sie das Profil <b>widgets-shop.com</b> wirklich entfernen?<br><b>Damit werden "
+                            "seine Daten und der gesamte Verlauf der Platzierungen gelöscht!</b>"));
 }
 
 void TestProfileCommands::removingEveryProfileLetsTheViewsGoFirst()

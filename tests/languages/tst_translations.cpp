@@ -1,3 +1,5 @@
+#include "core/FileWriteFailure.h"
+#include "core/StoreProblem.h"
 #include "core/options/LanguageManager.h"
 
 #include <QCoreApplication>
@@ -20,6 +22,8 @@ private slots:
     void englishLoadsNoTranslation();
     void germanTranslationTranslatesKnownTexts_data();
     void germanTranslationTranslatesKnownTexts();
+    void germanTranslationTellsFileTroubles_data();
+    void germanTranslationTellsFileTroubles();
 
 private:
     static QString languagesFolder() { return QStringLiteral(QUORVANE_LANGUAGES_BUILD_DIR); }
@@ -88,6 +92,53 @@ void TestTranslations::germanTranslationTranslatesKnownTexts()
     QVERIFY(translator.load(qm));
     QVERIFY(QCoreApplication::installTranslator(&translator));
     const QString shown = QCoreApplication::translate(context.toUtf8().constData(), source.toUtf8().constData());
+    QCoreApplication::removeTranslator(&translator);
+    QCOMPARE(shown, translation);
+}
+
+// The causes the program names when its data file is held by another
+// program, a disk is full or a folder cannot take a file, as the code that
+// names them asks for them.
+void TestTranslations::germanTranslationTellsFileTroubles_data()
+{
+    QTest::addColumn<QString>("trouble");
+    QTest::addColumn<QString>("translation");
+    QTest::newRow("data file in use") << "in use"
+                                      << "Die Datei /daten/data.db wird von einem anderen Programm verwendet.";
+    QTest::newRow("data file on a full disk") << "full"
+                                              << "Der Datenträger mit dem Ordner /daten ist voll.";
+    QTest::newRow("the same, briefly") << "full, briefly"
+                                       << "ihr Datenträger ist voll";
+    QTest::newRow("report folder missing")
+        << "folder missing"
+        << "Ordner fehlt: Der Ordner <b>/daten</b> existiert nicht und konnte nicht angelegt werden.";
+    QTest::newRow("report on a full disk") << "report disk full"
+                                           << "Datenträger voll: Der Datenträger des Ordners <b>/daten</b> ist voll.";
+}
+
+void TestTranslations::germanTranslationTellsFileTroubles()
+{
+    QFETCH(QString, trouble);
+    QFETCH(QString, translation);
+    QTranslator translator;
+    QVERIFY(translator.load(languagesFolder() + QStringLiteral("/Lorv_de.qm")));
+    QVERIFY(QCoreApplication::installTranslator(&translator));
+    const QString file = QStringLiteral("/daten/data.db");
+    const auto reportFailure = [&file](FileWriteFailure::Cause cause) {
+        const FileWriteFailure failure(cause, file, QString());
+        return failure.title() + QStringLiteral(": ") + failure.folderText();
+    };
+    QString shown;
+    if (trouble == QLatin1String("in use"))
+        shown = StoreProblem::describe(StoreProblem::FileInUse, file);
+    else if (trouble == QLatin1String("full"))
+        shown = StoreProblem::describe(StoreProblem::DiskFull, file);
+    else if (trouble == QLatin1String("full, briefly"))
+        shown = StoreProblem::briefly(StoreProblem::DiskFull);
+    else if (trouble == QLatin1String("folder missing"))
+        shown = reportFailure(FileWriteFailure::Cause::FolderMissing);
+    else
+        shown = reportFailure(FileWriteFailure::Cause::DiskFull);
     QCoreApplication::removeTranslator(&translator);
     QCOMPARE(shown, translation);
 }

@@ -8,6 +8,8 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -60,6 +62,41 @@ QStringList proxyAreas()
     return column(QStringLiteral("SELECT IFNULL(engines, '') FROM proxy ORDER BY id"));
 }
 
+QComboBox* categoryBox(MainWindow* window)
+{
+    return window->findChild<QComboBox*>(QStringLiteral("comboBoxProfileCategory"));
+}
+
+// The tree shows what the category box names: every profile with keywords
+// of that category (all of them under "All Profiles") and no other; the
+// current row is one the user sees.
+bool treeAgreesWithCategoryBox(MainWindow* window, QString* why)
+{
+    const ProfileTreeView* tree = treeOf(window);
+    const QComboBox* box = categoryBox(window);
+    const bool all = box->currentIndex() == 0;
+    const QStringList inCategory = SqlDb::instance()->profileListInCategory(box->currentText());
+    for (int row = 0; row < topLevelRowCount(tree); ++row) {
+        const TreeRow profile = topLevelRow(tree, row);
+        if (profile.childCount() == 0)
+            continue;
+        const bool belongs = all || inCategory.contains(profile->text(0));
+        if (profile.isHidden() == belongs) {
+            *why = QStringLiteral("%1 is %2 under \"%3\"")
+                       .arg(profile->text(0), profile.isHidden() ? "hidden" : "shown", box->currentText());
+            return false;
+        }
+    }
+    const TreeRow current = currentRowOf(tree);
+    const TreeRow currentProfile =
+        current.isValid() ? TreeRow(tree, ProfileTreeModel::profileIndexOf(current.index())) : current;
+    if (currentProfile.isHidden()) {
+        *why = QStringLiteral("the current row %1 is hidden").arg(currentProfile->text(0));
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 class TestProfileCommands : public QObject
@@ -86,6 +123,8 @@ private slots:
     void removingAProfile();
     void removingAllProfiles_data();
     void removingAllProfiles();
+    void categoryBoxAndTreeAgreeAfterCommands_data();
+    void categoryBoxAndTreeAgreeAfterCommands();
     void runningCheckRefusesChanges();
 
 private:
@@ -400,21 +439,29 @@ void TestProfileCommands::removingAProfile_data()
     QTest::addColumn<QStringList>("path");
     QTest::addColumn<QString>("refusal");
     QTest::addColumn<bool>("confirmed");
+    // The current row afterwards: the first profile's first keyword, as
+    // after a reload (the profile itself in group view or without keywords).
+    QTest::addColumn<QStringList>("currentAfter");
 
     QTest::newRow("keyword selected")
         << false << QStringList{shop, "apple"}
-        << "You are not selecting a profile. Please select the profile you want to remove." << false;
+        << "You are not selecting a profile. Please select the profile you want to remove." << false
+        << QStringList{shop, "apple"};
     QTest::newRow("group selected") << true << QStringList{shop, "Colours"}
-                                    << "This is a group item, please select a profile to remove." << false;
+                                    << "This is a group item, please select a profile to remove." << false
+                                    << QStringList{shop, "Colours"};
     QTest::newRow("keyword in a group") << true << QStringList{shop, "Colours", "red"}
                                         << "You are not selecting a profile. Please select the profile you want to "
                                            "remove."
-                                        << false;
-    QTest::newRow("cancelled") << false << QStringList{shop} << QString() << false;
-    QTest::newRow("profile") << false << QStringList{shop} << QString() << true;
-    QTest::newRow("profile in group view") << true << QStringList{shop} << QString() << true;
+                                        << false << QStringList{shop, "Colours", "red"};
+    QTest::newRow("cancelled") << false << QStringList{shop} << QString() << false << QStringList{shop};
+    QTest::newRow("profile") << false << QStringList{shop} << QString() << true << QStringList{emptyProfile};
+    QTest::newRow("profile in group view")
+        << true << QStringList{shop} << QString() << true << QStringList{emptyProfile};
     // A profile without keywords has no children and no parent.
-    QTest::newRow("empty profile") << false << QStringList{emptyProfile} << QString() << true;
+    QTest::newRow("empty profile") << false << QStringList{emptyProfile} << QString() << true
+                                   << QStringList{shop, "apple"};
+    QTest::newRow("last profile") << false << QStringList{lonely} << QString() << true << QStringList{shop, "apple"};
 }
 
 void TestProfileCommands::removingAProfile()
@@ -423,6 +470,7 @@ void TestProfileCommands::removingAProfile()
     QFETCH(QStringList, path);
     QFETCH(QString, refusal);
     QFETCH(bool, confirmed);
+    QFETCH(QStringList, currentAfter);
     QVERIFY(runSql(QStringLiteral("INSERT INTO note(create_date, pro_url, content) VALUES('2026-03-01', ?, 'kept')"),
                    {shop}));
     auto window = loadedWindow();
@@ -447,12 +495,18 @@ void TestProfileCommands::removingAProfile()
                      .arg(path.constFirst()));
         QCOMPARE(ModalSeam::lastCall().defaultButton, QMessageBox::Cancel);
     }
+    // The next command's target is the row the user sees selected.
+    QCOMPARE(currentRowOf(tree), itemAt(tree, currentAfter));
+    QCOMPARE(selectedRows(tree), QList<TreeRow>{itemAt(tree, currentAfter)});
     if (!confirmed) {
         QCOMPARE(storedRows(), before);
         QCOMPARE(topLevelRowCount(tree), 3);
         return;
     }
     const QString url = path.constFirst();
+    // The views follow the new current row.
+    const QString shownInfo = window->findChild<QLabel*>(QStringLiteral("labelProKeywordInfo"))->text();
+    QVERIFY2(shownInfo.startsWith(QStringLiteral("(<b>%1</b>-").arg(currentAfter.constFirst())), qPrintable(shownInfo));
     QVERIFY(!column(QStringLiteral("SELECT pro_url FROM projects")).contains(url));
     QVERIFY(keywordsOf(url).isEmpty());
     QVERIFY(resultRowsOf(url).isEmpty());
@@ -502,6 +556,104 @@ void TestProfileCommands::removingAllProfiles()
     // Nothing left: the command does nothing and says nothing.
     trigger(window.get(), "actionRemove_All_Projects");
     QCOMPARE(ModalSeam::calls().size(), 2);
+}
+
+void TestProfileCommands::categoryBoxAndTreeAgreeAfterCommands_data()
+{
+    QTest::addColumn<QString>("command");
+    // The box afterwards: a command that adds profiles outside the category
+    // shows every profile again, so that the user sees them, as a reload does.
+    QTest::addColumn<QString>("boxAfter");
+    // A profile that must be shown afterwards.
+    QTest::addColumn<QString>("shown");
+
+    QTest::newRow("new profile") << "new profile"
+                                 << "All Profiles"
+                                 << "new-shop.com";
+    QTest::newRow("duplicate") << "duplicate"
+                               << "All Profiles"
+                               << "copy-one.com";
+    QTest::newRow("import list") << "import list"
+                                 << "All Profiles"
+                                 << "listed.example";
+    QTest::newRow("import data file") << "import data file"
+                                      << "All Profiles"
+                                      << "www.example.com";
+    // The empty profile gets keywords: outside the category it is hidden now.
+    QTest::newRow("keywords for several profiles") << "keywords for several"
+                                                   << "Shops" << shop;
+    QTest::newRow("rename") << "rename"
+                            << "Shops"
+                            << "new-name.com";
+    QTest::newRow("group view") << "group view"
+                                << "Shops" << shop;
+}
+
+void TestProfileCommands::categoryBoxAndTreeAgreeAfterCommands()
+{
+    QFETCH(QString, command);
+    QFETCH(QString, boxAfter);
+    QFETCH(QString, shown);
+    auto window = loadedWindow();
+    ProfileTreeView* tree = treeOf(window.get());
+    categoryBox(window.get())->setCurrentText(QStringLiteral("Shops"));
+    QVERIFY(itemAt(tree, {lonely}).isHidden());
+    QString why;
+    QVERIFY2(treeAgreesWithCategoryBox(window.get(), &why), qPrintable(why));
+
+    if (command == QLatin1String("new profile")) {
+        QVERIFY(runModal(
+            "DialogNewProject", [&] { trigger(window.get(), "action_New_Project"); },
+            [&](QDialog* dialog) { fillNewProfile(dialog, shown, {"shoes"}, {google}, false); }));
+    } else if (command == QLatin1String("duplicate")) {
+        QVERIFY(runModal(
+            "DialogDuplicateProfile", [&] { trigger(window.get(), "actionDuplicate_Profile"); },
+            [&](QDialog* dialog) {
+                dialog->findChild<QTextEdit*>(QStringLiteral("textEditNewProfilesUrl"))->setPlainText(shown);
+                dialog->findChild<QPushButton*>(QStringLiteral("pushButtonOK"))->click();
+            }));
+    } else if (command == QLatin1String("import list")) {
+        QFile list(m_bench.views.home->path() + QStringLiteral("/list.csv"));
+        QVERIFY(list.open(QIODevice::WriteOnly) && list.write(shown.toUtf8() + ",listed keyword\n") > 0);
+        list.close();
+        ModalSeam::queueAnswer(QMessageBox::Ok);
+        ModalSeam::queueAnswer(list.fileName());
+        QVERIFY(runModal(
+            "DialogImportProfileFromFile", [&] { trigger(window.get(), "actionImport_Profile_From_File"); },
+            [](QDialog* dialog) {
+                ChooserDriver(dialog, "treeWidgetEngineList", "treeWidgetSettingEngines").toggle(google);
+                dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+            }));
+    } else if (command == QLatin1String("import data file")) {
+        ModalSeam::queueAnswer(QMessageBox::Ok);
+        ModalSeam::queueAnswer(QStringLiteral(QUORVANE_TEST_DATA_DIR "/store6/two-profiles.pd"));
+        ModalSeam::queueAnswer(QMessageBox::Ok);
+        trigger(window.get(), "action_Import_Profile");
+        QVERIFY(QTest::qWaitFor([] { return ModalSeam::pendingAnswers() == 0; }, 10000));
+    } else if (command == QLatin1String("keywords for several")) {
+        QVERIFY(runModal(
+            "DialogAddToMultipleProfiles", [&] { trigger(window.get(), "action_Add_Keywords_to_Multiple_Profiles"); },
+            [](QDialog* dialog) {
+                dialog->findChild<QTextEdit*>(QStringLiteral("textEditSelectedKeywords"))
+                    ->setPlainText(QStringLiteral("alpha"));
+                dialog->findChild<QPushButton*>(QStringLiteral("pushButtonOK"))->click();
+            }));
+    } else if (command == QLatin1String("rename")) {
+        makeCurrent(tree, itemAt(tree, {shop}));
+        ModalSeam::queueAnswer(QMessageBox::Yes);
+        ModalSeam::queueAnswer(shown);
+        ModalSeam::queueAnswer(QMessageBox::Ok);
+        trigger(window.get(), "actionRename_Profile");
+    } else {
+        setGroupView(window.get(), true);
+    }
+    QVERIFY(QTest::qWaitFor([&] { return itemAt(tree, {shown}).isValid(); }, 10000));
+    QVERIFY(waitForReload(window.get()));
+
+    QCOMPARE(categoryBox(window.get())->currentText(), boxAfter);
+    QVERIFY(!itemAt(tree, {shown}).isHidden());
+    QVERIFY2(treeAgreesWithCategoryBox(window.get(), &why), qPrintable(why));
+    VERIFY_INDEXES(window.get());
 }
 
 void TestProfileCommands::runningCheckRefusesChanges()

@@ -19,6 +19,7 @@
 #include <QFrame>
 #include <QHeaderView>
 #include <QLabel>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QToolButton>
 
@@ -305,23 +306,34 @@ void TestKeywordView::linksOpenWebAddressesOnly_data()
     QTest::addColumn<int>("row");
     QTest::addColumn<int>("column");
     QTest::addColumn<QList<QUrl>>("opened");
+    // The found address stored for blue's Yahoo row (row 2), when given.
+    QTest::addColumn<QString>("storedYahooAddress");
 
     const QUrl page = ResultPageAddress::forEngine(QStringLiteral("Google"), QStringLiteral("blue"),
                                                    QStringLiteral("USA"), QStringLiteral("English"), 7);
     const QUrl ukPage = ResultPageAddress::forEngine(QStringLiteral("Bing"), QStringLiteral("blue"),
                                                      QStringLiteral("United Kingdom"), QStringLiteral("English"), 25);
     QTest::newRow("found address") << "blue" << 0 << int(Column::UrlColumn)
-                                   << QList<QUrl>{QUrl(QStringLiteral("http://shop.com/blue"))};
+                                   << QList<QUrl>{QUrl(QStringLiteral("http://shop.com/blue"))} << QString();
     QTest::newRow("https address") << "red" << 2 << int(Column::UrlColumn)
-                                   << QList<QUrl>{QUrl(QStringLiteral("https://shop.com/red"))};
-    QTest::newRow("file address") << "blue" << 1 << int(Column::UrlColumn) << QList<QUrl>();
-    QTest::newRow("no address") << "blue" << 2 << int(Column::UrlColumn) << QList<QUrl>();
-    QTest::newRow("result page") << "blue" << 0 << int(Column::CurrentRankColumn) << QList<QUrl>{page};
+                                   << QList<QUrl>{QUrl(QStringLiteral("https://shop.com/red"))} << QString();
+    QTest::newRow("file address") << "blue" << 1 << int(Column::UrlColumn) << QList<QUrl>() << QString();
+    QTest::newRow("no address") << "blue" << 2 << int(Column::UrlColumn) << QList<QUrl>() << QString();
+    QTest::newRow("result page") << "blue" << 0 << int(Column::CurrentRankColumn) << QList<QUrl>{page} << QString();
     QTest::newRow("result page of an area")
-        << "blue" << 1 << int(Column::CurrentRankColumn) << QList<QUrl>{ukPage};
-    QTest::newRow("not found") << "red" << 0 << int(Column::CurrentRankColumn) << QList<QUrl>();
-    QTest::newRow("failed") << "red" << 1 << int(Column::CurrentRankColumn) << QList<QUrl>();
-    QTest::newRow("other column") << "blue" << 0 << int(Column::PreviousRankColumn) << QList<QUrl>();
+        << "blue" << 1 << int(Column::CurrentRankColumn) << QList<QUrl>{ukPage} << QString();
+    QTest::newRow("not found") << "red" << 0 << int(Column::CurrentRankColumn) << QList<QUrl>() << QString();
+    QTest::newRow("failed") << "red" << 1 << int(Column::CurrentRankColumn) << QList<QUrl>() << QString();
+    QTest::newRow("other column") << "blue" << 0 << int(Column::PreviousRankColumn) << QList<QUrl>() << QString();
+    // Yahoo's addresses are stored without their scheme: web addresses all the same.
+    QTest::newRow("address without a scheme")
+        << "blue" << 2 << int(Column::UrlColumn) << QList<QUrl>{QUrl(QStringLiteral("http://www.shop.com/blue?a=1"))}
+        << "www.shop.com/blue?a=1";
+    QTest::newRow("host and port without a scheme")
+        << "blue" << 2 << int(Column::UrlColumn) << QList<QUrl>{QUrl(QStringLiteral("http://shop.com:8080/blue"))}
+        << "shop.com:8080/blue";
+    QTest::newRow("script") << "blue" << 2 << int(Column::UrlColumn) << QList<QUrl>() << "javascript:alert(1)";
+    QTest::newRow("mail") << "blue" << 2 << int(Column::UrlColumn) << QList<QUrl>() << "mailto:me@shop.com";
 }
 
 void TestKeywordView::linksOpenWebAddressesOnly()
@@ -330,9 +342,18 @@ void TestKeywordView::linksOpenWebAddressesOnly()
     QFETCH(int, row);
     QFETCH(int, column);
     QFETCH(QList<QUrl>, opened);
+    QFETCH(QString, storedYahooAddress);
+    // The data file is shared by the cases: the stored address goes back.
+    const QString setYahooAddress =
+        QStringLiteral("UPDATE engines SET nup_url=? WHERE pro_url=? AND keyword_id='blue' AND engine_name='Yahoo'");
+    const auto restore = qScopeGuard([&] { runSql(setYahooAddress, {QString(), shop}); });
+    if (!storedYahooAddress.isEmpty())
+        QVERIFY(runSql(setYahooAddress, {storedYahooAddress, shop}));
     DesktopOpenRecorder recorder;
     auto window = loadedWindow();
     showKeyword(window.get(), {shop, keyword});
+    if (!storedYahooAddress.isEmpty())
+        QCOMPARE(detail(window.get())->model()->index(2, Column::UrlColumn).data().toString(), storedYahooAddress);
     clickCell(detail(window.get()), row, column);
     QCOMPARE(recorder.urls(), opened);
 }
