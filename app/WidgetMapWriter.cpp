@@ -205,10 +205,18 @@ void WidgetMapWriter::write()
         if (!window->isVisible())
             continue;
         const QString title = window->windowTitle();
-        describe(title, window, map);
+        QByteArray places;
+        describe(title, window, places);
         for (const QWidget* child : window->findChildren<QWidget*>()) {
             if (child->isVisible())
-                describe(title, child, map);
+                describe(title, child, places);
+        }
+        const QPoint origin = window->mapToGlobal(QPoint(0, 0));
+        const QByteArray owner = '\t' + QByteArray::number(quint64(window->internalWinId())) + '\t' +
+                                 QByteArray::number(origin.x()) + ',' + QByteArray::number(origin.y());
+        for (const QByteArray& place : places.split('\n')) {
+            if (!place.isEmpty())
+                map += place + owner + '\n';
         }
     }
     if (map == m_lastWritten)

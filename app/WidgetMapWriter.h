@@ -9,8 +9,15 @@
 // Each line describes one visible widget with a name or a text, a menu entry
 // or an item of a tree or list:
 //   window title <TAB> object name <TAB> class <TAB> x <TAB> y <TAB> width <TAB> height <TAB> text
-// in screen coordinates, so that a journey can click a dialog's controls
-// with the real mouse, as a user would, without guessing where they are.
+//   <TAB> window id <TAB> window x,y
+// in screen coordinates as the program knows them, so that a journey can
+// click a dialog's controls with the real mouse, as a user would, without
+// guessing where they are. The last two fields name the window the widget is
+// in (its X window id) and where the program believes that window's inside
+// starts: a window manager can place a window elsewhere than it tells the
+// program (icewm reports dialogs it was asked to place 19 pixels lower than
+// they are), so a journey corrects every place of a window by where the
+// display has the window.
 class WidgetMapWriter : public QObject
 {
     Q_OBJECT

@@ -13,11 +13,13 @@
 #include "dialogs/history/HistoryRowsModel.h"
 #include "dialogs/history/HistorySortProxyModel.h"
 #include "dialogs/storereads/BackgroundReads.h"
+#include "gui/CutTextToolTipDelegate.h"
 
 #include "ui_DialogDetail.h"
 
 #include <QHeaderView>
 #include <QIcon>
+#include <QScopedValueRollback>
 #include <QScreen>
 #include <QSignalBlocker>
 #include <QTableWidgetItem>
@@ -49,6 +51,12 @@ DialogDetail::DialogDetail(QWidget* parent) : QDialog(parent), ui(new Ui_DialogD
     ui->graphFrame->layout()->addWidget(chartView);
     ui->splitter->addWidget(ui->graphFrame);
     ui->splitter->addWidget(ui->tableViewDetail);
+    // Texts too long for their column show cut on one line, whole in their tool tips.
+    ui->tableViewDetail->setWordWrap(false);
+    ui->tableViewDetail->setItemDelegate(new CutTextToolTipDelegate(ui->tableViewDetail));
+    ui->tableViewDetail->viewport()->installEventFilter(this);
+    connect(ui->tableViewDetail->horizontalHeader(), &QHeaderView::sectionResized, this,
+            [this](int column, int, int width) { keepColumnWidth(column, width); });
 
     // Maximised where the desktop does it; at the screen's size where it
     // does not (no window manager, or restored by the user), so that the
@@ -71,6 +79,7 @@ DialogDetail::DialogDetail(QWidget* parent) : QDialog(parent), ui(new Ui_DialogD
 
 DialogDetail::~DialogDetail()
 {
+    ui->tableViewDetail->viewport()->removeEventFilter(this);
     delete chartView;
     delete chartScene;
     delete ui;
@@ -250,28 +259,75 @@ void DialogDetail::showRows(const QString& sql, const QVariantList& values)
 void DialogDetail::keepRankInView()
 {
     QTableView* table = ui->tableViewDetail;
-    int needed = 0;
-    for (int column = 0; column <= HistoryColumns::Rank; ++column)
-        needed += table->isColumnHidden(column) ? 0 : table->columnWidth(column);
-    const int excess = needed - table->viewport()->width();
-    if (excess <= 0)
+    if (!historyModel || m_widthsBeforeRank.size() != HistoryColumns::Rank)
         return;
-    // Addresses and keywords are the texts of any length; they give way
-    // first, down to a width that still shows their start.
-    constexpr int narrowest = 80;
-    int left = excess;
-    for (const int column : {HistoryColumns::Profile, HistoryColumns::Keyword}) {
-        const int width = table->columnWidth(column);
-        const int cut = qMin(qMax(0, width - narrowest), (left + 1) / (column == HistoryColumns::Profile ? 2 : 1));
-        table->setColumnWidth(column, width - cut);
-        left -= cut;
+    // How far each column before Rank may give way: the date not at all,
+    // the others to their header, and never below a width that still shows
+    // the start of their text.
+    const int fewCharacters = 8 * table->fontMetrics().averageCharWidth();
+    QList<int> widths = m_widthsBeforeRank;
+    QList<int> floors;
+    int excess = table->columnWidth(HistoryColumns::Rank) - table->viewport()->width();
+    for (int column = 0; column < HistoryColumns::Rank; ++column) {
+        if (table->isColumnHidden(column))
+            widths[column] = 0;
+        excess += widths.at(column);
+        const int header = table->horizontalHeader()->sectionSizeHint(column);
+        floors.append(column == HistoryColumns::UpdateDate ? widths.at(column)
+                                                           : qMin(widths.at(column), qMax(fewCharacters, header)));
     }
+    // Addresses, keywords and long area names ("Sao Tome and
+    // Principe_Portuguese (Portugal)") are the wide ones: the widest column
+    // gives way first, down to the next widest, so that the cut is shared.
+    while (excess > 0) {
+        int widest = -1;
+        for (int column = 0; column < HistoryColumns::Rank; ++column) {
+            if (widths.at(column) > floors.at(column) && (widest < 0 || widths.at(column) > widths.at(widest)))
+                widest = column;
+        }
+        if (widest < 0)
+            break;
+        int next = floors.at(widest);
+        for (int column = 0; column < HistoryColumns::Rank; ++column) {
+            if (column != widest)
+                next = qMax(next, qMin(widths.at(column), widths.at(widest)));
+        }
+        const int cut = qMin(excess, qMax(1, widths.at(widest) - next));
+        widths[widest] -= cut;
+        excess -= cut;
+    }
+    const QScopedValueRollback<bool> fitting(m_fittingColumns, true);
+    for (int column = 0; column < HistoryColumns::Rank; ++column) {
+        if (!table->isColumnHidden(column) && widths.at(column) != table->columnWidth(column))
+            table->setColumnWidth(column, widths.at(column));
+    }
+}
+
+void DialogDetail::keepColumnWidth(int column, int width)
+{
+    // A column the user sizes keeps that width; it gives way from there.
+    if (!m_fittingColumns && column < m_widthsBeforeRank.size())
+        m_widthsBeforeRank[column] = width;
+}
+
+bool DialogDetail::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == ui->tableViewDetail->viewport() && event->type() == QEvent::Resize)
+        keepRankInView();
+    return QDialog::eventFilter(watched, event);
 }
 
 void DialogDetail::showFirstPage()
 {
-    ui->tableViewDetail->resizeColumnsToContents();
-    ui->tableViewDetail->horizontalHeader()->setStretchLastSection(true);
+    QTableView* table = ui->tableViewDetail;
+    {
+        const QScopedValueRollback<bool> fitting(m_fittingColumns, true);
+        table->resizeColumnsToContents();
+        table->horizontalHeader()->setStretchLastSection(true);
+    }
+    m_widthsBeforeRank.clear();
+    for (int column = 0; column < HistoryColumns::Rank; ++column)
+        m_widthsBeforeRank.append(table->columnWidth(column));
     keepRankInView();
     if (historyModel->rowCount() > 0)
         ui->tableViewDetail->selectRow(0);

@@ -42,6 +42,9 @@ public:
 
 protected:
     void changeEvent(QEvent* event) override;
+    // Keeps the Rank column in view as the table's width changes (the
+    // window maximised by the desktop, a scroll bar coming).
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private slots:
     void on_pushButtonClose_clicked();
@@ -75,9 +78,12 @@ private:
     void showChartOver(int range);
     void showRows(const QString& sql, const QVariantList& values);
     void showFirstPage();
-    // Narrows the address and keyword columns where they would push the
-    // Rank column out of the table's view.
+    // Narrows the columns before Rank, the widest first, where at their
+    // widths (those of their contents, or the user's) they would push the
+    // Rank column out of the table's view; their texts show cut, whole in
+    // their tool tips. Where the view is wide enough they get their widths back.
     void keepRankInView();
+    void keepColumnWidth(int column, int width);
     void applyEngineList(const Choice& choice, const QStringList& engines);
 
     Ui_DialogDetail* ui;
@@ -90,6 +96,9 @@ private:
     ChartScene* chartScene = nullptr;
     // The rows behind historyModel.
     HistoryRowsModel* m_rows = nullptr;
+    // The widths of the columns before Rank that keepRankInView starts from.
+    QList<int> m_widthsBeforeRank;
+    bool m_fittingColumns = false;
     // Engine names arrive for the choice they were asked for; a later
     // choice makes them stale.
     int m_engineListRequest = 0;

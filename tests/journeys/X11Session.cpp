@@ -2,9 +2,12 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QHash>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QThread>
+
+#include <utility>
 
 namespace {
 
@@ -27,20 +30,31 @@ X11Session::X11Session()
 
 X11Session::~X11Session()
 {
+    if (m_windowManager) {
+        m_windowManager->terminate();
+        m_windowManager->waitForFinished(5000);
+    }
     if (m_server) {
         m_server->terminate();
         m_server->waitForFinished(5000);
     }
 }
 
-bool X11Session::start(QString* reason)
+bool X11Session::hasTools(QString* reason)
 {
-    for (const char* tool : {"Xvfb", "xdotool", "import"}) {
+    for (const char* tool : {"Xvfb", "icewm", "xdotool", "xprop", "xwininfo", "import"}) {
         if (!hasTool(tool)) {
             *reason = QStringLiteral("%1 is not installed (scripts/setup installs the test tools)").arg(tool);
             return false;
         }
     }
+    return true;
+}
+
+bool X11Session::start(QString* reason)
+{
+    if (!hasTools(reason))
+        return false;
     // The server picks a free display number itself and writes it to its
     // standard output once it takes connections. Choosing the number here by
     // its lock file raced with test programs started at the same moment: the
@@ -63,13 +77,140 @@ bool X11Session::start(QString* reason)
         const int number = written.trimmed().toInt(&isNumber);
         if (isNumber && number >= 0 && m_server->state() == QProcess::Running) {
             m_display = QStringLiteral(":%1").arg(number);
-            return true;
+            return startWindowManager(reason);
         }
         m_server->kill();
         m_server->waitForFinished(2000);
     }
     m_server.reset();
     *reason = QStringLiteral("no X display could be started");
+    return false;
+}
+
+bool X11Session::startWindowManager(QString* reason)
+{
+    if (!m_windowManagerHome.isValid()) {
+        *reason = QStringLiteral("no folder for the window manager");
+        return false;
+    }
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("DISPLAY"), m_display);
+    environment.insert(QStringLiteral("HOME"), m_windowManagerHome.path());
+    environment.remove(QStringLiteral("XDG_CONFIG_HOME"));
+    environment.remove(QStringLiteral("ICEWM_PRIVCFG"));
+    m_windowManager = std::make_unique<QProcess>();
+    m_windowManager->setProcessEnvironment(environment);
+    m_windowManager->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    m_windowManager->setStandardOutputFile(QProcess::nullDevice());
+    m_windowManager->start(QStringLiteral("icewm"), {});
+    // Ready once it manages the screen and its task bar has taken its part.
+    QElapsedTimer waited;
+    waited.start();
+    while (m_windowManager->state() != QProcess::NotRunning && waited.elapsed() < 60000) {
+        const QRect area = workArea();
+        if (cardinals(QString(), QStringLiteral("_NET_SUPPORTING_WM_CHECK")).size() == 1 && area.isValid() &&
+            area != screen())
+            return true;
+        m_windowManager->waitForFinished(100);
+    }
+    *reason = QStringLiteral("the window manager (icewm) did not take the screen");
+    return false;
+}
+
+QList<int> X11Session::cardinals(const QString& windowId, const QString& property) const
+{
+    QStringList arguments{QStringLiteral("-notype")};
+    arguments +=
+        windowId.isEmpty() ? QStringList{QStringLiteral("-root")} : QStringList{QStringLiteral("-id"), windowId};
+    arguments.append(property);
+    // "NAME = 1, 2, 3", "NAME: window id # 0x1e00002", or "NAME:  not
+    // found." while it is not set.
+    const QString shown = run(QStringLiteral("xprop"), arguments);
+    const QString windowMark = QStringLiteral("window id # ");
+    int start = shown.indexOf(windowMark);
+    start = start >= 0 ? start + int(windowMark.size()) : shown.indexOf(QLatin1Char('=')) + 1;
+    QList<int> numbers;
+    if (start <= 0)
+        return numbers;
+    for (QString field : shown.mid(start).split(QLatin1Char(','))) {
+        field = field.trimmed();
+        bool isNumber = false;
+        const int number = field.toInt(&isNumber, 0);
+        if (!isNumber)
+            return {};
+        numbers.append(number);
+    }
+    return numbers;
+}
+
+QRect X11Session::workArea() const
+{
+    // One area per desktop; the journeys stay on the first.
+    const QList<int> area = cardinals(QString(), QStringLiteral("_NET_WORKAREA"));
+    return area.size() >= 4 ? QRect(area.at(0), area.at(1), area.at(2), area.at(3)) : QRect();
+}
+
+bool X11Session::isMaximized(const QString& windowId) const
+{
+    const QString state = run(QStringLiteral("xprop"), {QStringLiteral("-notype"), QStringLiteral("-id"), windowId,
+                                                        QStringLiteral("_NET_WM_STATE")});
+    return state.contains(QLatin1String("_NET_WM_STATE_MAXIMIZED_VERT")) &&
+           state.contains(QLatin1String("_NET_WM_STATE_MAXIMIZED_HORZ"));
+}
+
+QRect X11Session::placeOf(const QString& windowId) const
+{
+    QHash<QString, int> values;
+    for (const QString& line :
+         run(QStringLiteral("xwininfo"), {QStringLiteral("-id"), windowId}).split(QLatin1Char('\n'))) {
+        bool isNumber = false;
+        const int value = line.section(QLatin1Char(':'), 1).trimmed().toInt(&isNumber);
+        if (isNumber)
+            values.insert(line.section(QLatin1Char(':'), 0, 0).trimmed(), value);
+    }
+    const QStringList needed = {QStringLiteral("Absolute upper-left X"), QStringLiteral("Absolute upper-left Y"),
+                                QStringLiteral("Width"), QStringLiteral("Height")};
+    for (const QString& name : needed) {
+        if (!values.contains(name))
+            return QRect();
+    }
+    return QRect(values.value(needed.at(0)), values.value(needed.at(1)), values.value(needed.at(2)),
+                 values.value(needed.at(3)));
+}
+
+QRect X11Session::frameOf(const QString& windowId) const
+{
+    // left, right, top, bottom
+    const QList<int> extents = cardinals(windowId, QStringLiteral("_NET_FRAME_EXTENTS"));
+    const QRect inside = placeOf(windowId);
+    if (extents.size() != 4 || !inside.isValid())
+        return QRect();
+    return inside.adjusted(-extents.at(0), -extents.at(2), extents.at(1), extents.at(3));
+}
+
+bool X11Session::waitForFrameInWorkArea(const QString& windowId, QString* seen, int timeoutMs) const
+{
+    QElapsedTimer timer;
+    timer.start();
+    QRect frame;
+    QRect area;
+    do {
+        frame = frameOf(windowId);
+        area = workArea();
+        // A maximised window fills the work area as its manager draws it
+        // (icewm keeps the outer border past the edges): its inside, title
+        // bar below the area's top, is what must be in the area.
+        const QRect needed = isMaximized(windowId) ? placeOf(windowId) : frame;
+        if (frame.isValid() && area.isValid() && area.contains(needed))
+            return true;
+        QThread::msleep(100);
+    } while (timer.elapsed() < timeoutMs);
+    const auto text = [](const QRect& rect) {
+        return rect.isValid()
+                   ? QStringLiteral("%1x%2 at %3,%4").arg(rect.width()).arg(rect.height()).arg(rect.x()).arg(rect.y())
+                   : QStringLiteral("unknown");
+    };
+    *seen = QStringLiteral("frame %1, work area %2").arg(text(frame), text(area));
     return false;
 }
 
@@ -92,11 +233,20 @@ QString X11Session::waitForWindow(const QString& titlePattern, int timeoutMs) co
         const QStringList ids = run(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
                                                                  QStringLiteral("--name"), titlePattern})
                                     .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-        if (!ids.isEmpty())
+        if (!ids.isEmpty()) {
+            QString seen;
+            if (!waitForFrameInWorkArea(ids.last(), &seen))
+                m_frameFaults.append(QStringLiteral("\"%1\": %2").arg(titlePattern, seen));
             return ids.last();
+        }
         QThread::msleep(100);
     } while (timer.elapsed() < timeoutMs);
     return QString();
+}
+
+QStringList X11Session::takeFrameFaults() const
+{
+    return std::exchange(m_frameFaults, QStringList());
 }
 
 bool X11Session::waitForWindowGone(const QString& titlePattern, int timeoutMs) const
@@ -151,13 +301,26 @@ QList<X11Session::Place> X11Session::readMap() const
     if (!file.open(QIODevice::ReadOnly))
         return places;
     const QList<QByteArray> lines = file.readAll().split('\n');
+    // Where the display has each window beside where the program believes
+    // it is: a window manager may have placed it elsewhere than it told the
+    // program, and a click must hit what the user sees.
+    QHash<QString, QPoint> corrections;
     for (const QByteArray& bytes : lines) {
         const QStringList fields = QString::fromUtf8(bytes).split(QLatin1Char('\t'));
-        if (fields.size() < 8)
+        if (fields.size() < 10)
             continue;
-        places.append({fields.at(0), fields.at(1), fields.at(2),
-                       QRect(fields.at(3).toInt(), fields.at(4).toInt(), fields.at(5).toInt(), fields.at(6).toInt()),
-                       fields.at(7)});
+        QRect rect(fields.at(3).toInt(), fields.at(4).toInt(), fields.at(5).toInt(), fields.at(6).toInt());
+        const QString window = fields.at(8);
+        const QString believed = fields.at(9);
+        const QString key = window + QLatin1Char('@') + believed;
+        if (!corrections.contains(key)) {
+            const QRect shown = placeOf(window);
+            const QPoint origin(believed.section(QLatin1Char(','), 0, 0).toInt(),
+                                believed.section(QLatin1Char(','), 1, 1).toInt());
+            corrections.insert(key, shown.isValid() ? shown.topLeft() - origin : QPoint());
+        }
+        rect.translate(corrections.value(key));
+        places.append({fields.at(0), fields.at(1), fields.at(2), rect, fields.at(7)});
     }
     return places;
 }

@@ -7,21 +7,26 @@
 #include <QProcess>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 
 #include <functional>
 #include <memory>
 
-// A private X display (Xvfb) for whole-program journeys, and the user's hands
-// on it: keys, typing and clicks through xdotool, windows found by title, and
-// pictures of the screen through ImageMagick's import. The program under test
-// runs on the real X11 platform of Qt, as a user's would.
+// A private X display (Xvfb) with a window manager and its task bar (icewm)
+// for whole-program journeys, and the user's hands on it: keys, typing and
+// clicks through xdotool, windows found by title, and pictures of the screen
+// through ImageMagick's import. The program under test runs on the real X11
+// platform of Qt, as on a user's desktop: its windows get the manager's frames
+// and the task bar takes its part of the screen.
 class X11Session
 {
 public:
     X11Session();
     ~X11Session();
 
-    // Starts the display; false (with a reason) when Xvfb or the tools are missing.
+    // Whether Xvfb, the window manager and the tools are installed; the reason when not.
+    static bool hasTools(QString* reason);
+    // Starts the display and its window manager; false with the reason when not.
     bool start(QString* reason);
     QString display() const { return m_display; }
     // The screen's whole area: 1366x768 unless QUORVANE_JOURNEY_SCREEN says otherwise.
@@ -29,10 +34,15 @@ public:
 
     // The id of a shown window whose title matches the pattern (a regular
     // expression, as xdotool takes it), waiting up to timeoutMs; empty when none.
+    // A window found this way must get its whole frame inside the work area;
+    // one that does not is kept among the frame faults.
     QString waitForWindow(const QString& titlePattern, int timeoutMs = 15000) const;
+    // The windows found whose frames did not fit, with what was seen, since
+    // the last call.
+    QStringList takeFrameFaults() const;
     // True once no window matches any more.
     bool waitForWindowGone(const QString& titlePattern, int timeoutMs = 15000) const;
-    // Gives the window the keyboard (there is no window manager to do it).
+    // Gives the window the keyboard, as a click on it would.
     void focus(const QString& windowId) const;
     void key(const QString& keys) const;
     void type(const QString& text) const;
@@ -40,7 +50,21 @@ public:
     void click(const QString& windowId, int x, int y) const;
     void screenshot(const QString& path) const;
 
-    // The program's map of what is on the screen (QUORVANE_WIDGET_MAP).
+    // What the server says, not the program: the part of the screen the
+    // window manager gives to windows (_NET_WORKAREA, the task bar left out),
+    // and a window's outer edge with the manager's frame around it (its
+    // place on the screen grown by _NET_FRAME_EXTENTS). Invalid when unknown;
+    // a window without a frame yet has none.
+    QRect workArea() const;
+    QRect frameOf(const QString& windowId) const;
+    // Where the display has the window's inside, without the frame.
+    QRect placeOf(const QString& windowId) const;
+    // Waits until the window has its frame and the whole frame, title bar
+    // included, is inside the work area; false with what was seen otherwise.
+    bool waitForFrameInWorkArea(const QString& windowId, QString* seen, int timeoutMs = 15000) const;
+
+    // The program's map of what is on the screen (QUORVANE_WIDGET_MAP),
+    // each place where the display shows it.
     void setWidgetMap(const QString& path) { m_widgetMap = path; }
     // One entry of the map: a widget by object name, or a menu entry, tree or
     // list item or button by its text (mnemonic "&" ignored), in a window
@@ -73,6 +97,10 @@ public:
 
 private:
     QString run(const QString& program, const QStringList& arguments) const;
+    bool startWindowManager(QString* reason);
+    bool isMaximized(const QString& windowId) const;
+    // The numbers of a property of a window (or of the root), as xprop shows them.
+    QList<int> cardinals(const QString& windowId, const QString& property) const;
     // Moves the pointer to the middle of the place and clicks as the arguments of xdotool's click say.
     bool clickButton(const Place& place, const QStringList& clickArguments) const;
 
@@ -83,4 +111,9 @@ private:
     QString m_display;
     QSize m_screen{1366, 768};
     std::unique_ptr<QProcess> m_server;
+    std::unique_ptr<QProcess> m_windowManager;
+    mutable QStringList m_frameFaults;
+    // The window manager's home: it reads no user's settings and writes its
+    // own files here.
+    QTemporaryDir m_windowManagerHome;
 };

@@ -125,8 +125,9 @@ private:
 void TestJourneys::initTestCase()
 {
     QString reason;
-    if (!m_x11.start(&reason))
+    if (!X11Session::hasTools(&reason))
         QSKIP(qPrintable(reason));
+    QVERIFY2(m_x11.start(&reason), qPrintable(reason));
     QVERIFY(m_engines.start());
     // widgets-shop.com is first on this page, bluewidget.net third.
     m_engines.addRoute(FixtureRoute::at(domainForAsk(QStringLiteral("USA")), QStringLiteral("/web")),
@@ -143,6 +144,10 @@ void TestJourneys::init()
 void TestJourneys::cleanup()
 {
     m_home.reset();
+    // Every window the journey met had its whole frame, title bar included,
+    // inside the work area, as the server saw it.
+    const QStringList frames = m_x11.takeFrameFaults();
+    QVERIFY2(frames.isEmpty(), qPrintable(frames.join(QLatin1Char('\n'))));
 }
 
 void TestJourneys::prepareHome(const std::function<void(ProgramOptions&)>& options,
@@ -809,19 +814,22 @@ void TestJourneys::comparisonOfProfilesCheckedToday()
     QVERIFY2(program.quit(m_x11, mainWindow), qPrintable(program.errors()));
 }
 
-// Journey 7: a keyword on seven variants at 1366 wide: the chart's legend
-// shows every variant the chart draws, each whole inside the window, and
-// the keyword's history shows its Rank column without scrolling sideways.
+// Journey 7: a keyword on seven variants, some with the longest area names
+// of the catalog, at 1366 wide: the chart's legend shows every variant the
+// chart draws, each whole inside the window; Set Search Engine opens with
+// its title bar and buttons on the screen and its Cancel hit where the map
+// says; the keyword's history shows its Rank column without scrolling
+// sideways.
 void TestJourneys::legendShowsEveryVariantAndHistoryItsRank()
 {
     const QString site = QStringLiteral("widgets-shop.com");
     const QString keyword = QStringLiteral("blue widgets");
     const QStringList keys = {askKey,
                               QStringLiteral("Ask_United Kingdom_English"),
-                              QStringLiteral("Ask_Germany_English"),
-                              QStringLiteral("Google_USA_English"),
-                              QStringLiteral("Bing_USA_English"),
-                              QStringLiteral("Yahoo_USA_English"),
+                              QStringLiteral("Google_Hong Kong_Chinese (Traditional)"),
+                              QStringLiteral("Google_Sao Tome and Principe_Portuguese (Portugal)"),
+                              QStringLiteral("Bing_Hong Kong_English"),
+                              QStringLiteral("Yahoo_United Kingdom_English"),
                               QStringLiteral("AOL_USA_English")};
     prepareHome([](ProgramOptions&) {},
                 [&](SqlDb& store) {
@@ -857,7 +865,24 @@ void TestJourneys::legendShowsEveryVariantAndHistoryItsRank()
                      qPrintable(entry.text));
     }
 
+    // Set Search Engine over the profile: the whole dialog inside the work
+    // area (its frame is checked as every window's), Cancel where the map
+    // says it is.
+    QVERIFY(m_x11.click(m_x11.waitForText(main, QStringLiteral("QTreeViewRow"), site)));
+    QVERIFY(chooseMenu(QStringLiteral("Profile"), QStringLiteral("Set Search Engine")));
+    const QString engines = QStringLiteral("^Set Search Engine$");
+    QVERIFY(!m_x11.waitForWindow(engines).isEmpty());
+    const QRect workArea = m_x11.workArea();
+    for (const char* name : {"labelTitle", "pushButtonOk", "pushButtonCancel"}) {
+        const X11Session::Place place = m_x11.waitForNamed(engines, QString::fromLatin1(name));
+        QVERIFY2(workArea.contains(place.rect), name);
+    }
+    m_x11.screenshot(artefact(QStringLiteral("journey7-set-search-engine.png")));
+    QVERIFY(m_x11.click(m_x11.waitForNamed(engines, QStringLiteral("pushButtonCancel"))));
+    QVERIFY(m_x11.waitForWindowGone(engines));
+
     // The history: every rank cell is inside the table and the screen.
+    QVERIFY(m_x11.click(m_x11.waitForText(main, QStringLiteral("QTreeViewRow"), keyword)));
     m_x11.focus(mainWindow);
     m_x11.key(QStringLiteral("ctrl+h"));
     const QString historyTitle = QStringLiteral("^History Data$");

@@ -93,8 +93,9 @@ void TestJourneysNotesCancel::initTestCase()
 {
     QLoggingCategory::setFilterRules(QStringLiteral("quorvane.*.debug=false"));
     QString reason;
-    if (!m_x11.start(&reason))
+    if (!X11Session::hasTools(&reason))
         QSKIP(qPrintable(reason));
+    QVERIFY2(m_x11.start(&reason), qPrintable(reason));
     QVERIFY(m_engines.start());
     QDir().mkpath(QStringLiteral(QUORVANE_ARTEFACT_DIR));
 }
@@ -108,6 +109,10 @@ void TestJourneysNotesCancel::init()
 void TestJourneysNotesCancel::cleanup()
 {
     m_home.reset();
+    // Every window the journey met had its whole frame, title bar included,
+    // inside the work area, as the server saw it.
+    const QStringList frames = m_x11.takeFrameFaults();
+    QVERIFY2(frames.isEmpty(), qPrintable(frames.join(QLatin1Char('\n'))));
 }
 
 QVariant TestJourneysNotesCancel::valueOf(const QString& sql, const QVariantList& values) const

@@ -55,6 +55,7 @@ private slots:
     void keywordBoxUnchangedWhenDetectionFailsOrIsCancelled_data();
     void keywordBoxUnchangedWhenDetectionFailsOrIsCancelled();
     void opensInsideAScreenSmallerThanItsForm();
+    void aGrowingDialogIsFittedAgain();
 
 private:
     struct Opened
@@ -422,6 +423,28 @@ void DialogNewProjectTest::opensInsideAScreenSmallerThanItsForm()
     chooser.toggle(QStringLiteral("Google_USA_English"));
     clickOk(dialog);
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
+}
+
+// A shown dialog that the program makes larger than the screen (a form
+// that grows) is fitted again, OK still inside.
+void DialogNewProjectTest::aGrowingDialogIsFittedAgain()
+{
+    ScreenFitFilter fit;
+    qApp->installEventFilter(&fit);
+    DialogNewProject dialog(m_store);
+    const QRect available = dialog.screen()->availableGeometry();
+    dialog.resize(dialog.minimumSizeHint());
+    dialog.move(available.topLeft());
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    dialog.move(available.center());
+    dialog.resize(available.size() + QSize(100, 100));
+    QVERIFY2(
+        available.contains(dialog.frameGeometry()),
+        qPrintable(
+            QStringLiteral("%1x%2 at %3,%4").arg(dialog.width()).arg(dialog.height()).arg(dialog.x()).arg(dialog.y())));
+    const QWidget* ok = dialog.findChild<QWidget*>(QStringLiteral("pushButtonOk"));
+    QTRY_VERIFY(dialog.rect().contains(QRect(ok->mapTo(&dialog, QPoint(0, 0)), ok->size())));
 }
 
 QTEST_MAIN(DialogNewProjectTest)

@@ -19,6 +19,7 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QToolButton>
+#include <QToolTip>
 #include <QTreeWidget>
 
 #include <memory>
@@ -83,6 +84,8 @@ private slots:
     void longHistoryArrivesAPageAtATime();
     void closingWhileFillingIsSafe();
     void noProfilesShowsNothing();
+    void rankStaysWholeBesideLongNames_data();
+    void rankStaysWholeBesideLongNames();
 
 private:
     void seed();
@@ -367,6 +370,80 @@ void TestHistoryDialog::noProfilesShowsNothing()
     QVERIFY(!table()->model());
     m_window->findChild<QToolButton*>(QStringLiteral("toolButtonOneYear"))->click();
     QVERIFY(scene()->getLines().isEmpty());
+}
+
+void TestHistoryDialog::rankStaysWholeBesideLongNames_data()
+{
+    QTest::addColumn<QSize>("window");
+    // The work area of a laptop under a task bar, and a smaller screen.
+    QTest::newRow("1366 wide") << QSize(1366, 742);
+}
+
+// Beside a long address and keyword on the variants with the catalog's
+// longest area names, the Rank column shows whole at the right edge of the
+// view or before it; the other columns give way, and a text they cut shows
+// whole in its tool tip.
+void TestHistoryDialog::rankStaysWholeBesideLongNames()
+{
+    QFETCH(QSize, window);
+    const QString site = QStringLiteral("www.the-longest-shop-on-the-high-street.co.uk");
+    const QString keyword = QStringLiteral("waterproof walking boots for women wide fit");
+    const QStringList keys = {QStringLiteral("Google_Sao Tome and Principe_Portuguese (Portugal)"),
+                              QStringLiteral("Google_Trinidad and Tobago_Chinese (Traditional)"),
+                              QStringLiteral("Google_Saint Vincent and the Grenadines_English"),
+                              QStringLiteral("Google_Hong Kong_Chinese (Traditional)"),
+                              QStringLiteral("Google_United Kingdom_English")};
+    m_fixture->addProfile(site, keys, keyword);
+    const QList<int> ranks = {-1, 12, 100, 0, 7};
+    for (int i = 0; i < keys.size(); ++i) {
+        for (int day = 1; day <= 30; ++day)
+            m_fixture->addRow(site, keyword, keys.at(i), daysAgo(day), ranks.at(i));
+    }
+    m_window = openWindow();
+    choose(site, keyword);
+    m_window->setWindowState(Qt::WindowNoState);
+    m_window->resize(window);
+    QTableView* view = table();
+    const QAbstractItemModel* model = view->model();
+    QCOMPARE(model->rowCount(), keys.size() * 30);
+
+    const int rank = 5;
+    const auto wanted = [&] {
+        return qMax(static_cast<QAbstractItemView*>(view)->sizeHintForColumn(rank),
+                    view->horizontalHeader()->sectionSizeHint(rank));
+    };
+    const auto rankEnd = [&] { return view->columnViewportPosition(rank) + view->columnWidth(rank); };
+    QTRY_VERIFY2(m_window->width() == window.width() && view->columnWidth(rank) >= wanted() &&
+                     rankEnd() <= view->viewport()->width(),
+                 qPrintable(QStringLiteral("Rank %1 wide (needs %2), ends at %3 of %4")
+                                .arg(view->columnWidth(rank))
+                                .arg(wanted())
+                                .arg(rankEnd())
+                                .arg(view->viewport()->width())));
+    QVERIFY(ViewerFixture::keepPicture(m_window.get(), QStringLiteral("history-long-names-%1").arg(window.width())));
+
+    // The long texts give way; a cut one has its whole text in its tool
+    // tip, a rank shown whole has none.
+    const auto tipAt = [&](int column) {
+        QToolTip::hideText();
+        if (!QTest::qWaitFor([] { return !QToolTip::isVisible(); }))
+            return QStringLiteral("(a tip stays)");
+        const QRect cell = view->visualRect(model->index(0, column));
+        QHelpEvent help(QEvent::ToolTip, cell.center(), view->viewport()->mapToGlobal(cell.center()));
+        QCoreApplication::sendEvent(view->viewport(), &help);
+        return QToolTip::isVisible() ? QToolTip::text() : QString();
+    };
+    int cut = 0;
+    for (const int column : {1, 2, 4}) {
+        const QString text = model->index(0, column).data().toString();
+        if (view->columnWidth(column) >= view->fontMetrics().horizontalAdvance(text))
+            continue;
+        ++cut;
+        const QString tip = tipAt(column);
+        QVERIFY2(tip.contains(text), qPrintable(tip));
+    }
+    QVERIFY(cut > 0);
+    QCOMPARE(tipAt(rank), QString());
 }
 
 QTEST_MAIN(TestHistoryDialog)

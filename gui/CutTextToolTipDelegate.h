@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QStyledItemDelegate>
+
+// Draws cells as usual and, where a cell's text is too long for its column
+// and shows cut ("..."), gives the whole text as the cell's tool tip. Cells
+// shown whole get no tool tip of their own.
+class CutTextToolTipDelegate : public QStyledItemDelegate
+{
+    Q_OBJECT
+
+public:
+    explicit CutTextToolTipDelegate(QObject* parent = nullptr);
+
+    bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                   const QModelIndex& index) override;
+
+private:
+    // Whether the cell's text is wider than the cell shows.
+    bool isCut(const QStyleOptionViewItem& option, const QModelIndex& index) const;
+};
