@@ -196,7 +196,8 @@ void KeywordCommands::removeKeywords(const QStringList& names)
         removed = m_session->removeKeywords(profile->url(), names);
     }
     if (!removed) {
-        ModalSeam::warning(m_parent, tr("Remove Keywords"), tr("The keywords could not be removed."),
+        ModalSeam::warning(m_parent, tr("Remove Keywords"),
+                           m_session->store()->withLastWriteProblem(tr("The keywords could not be removed.")),
                            QMessageBox::Ok);
         return;
     }

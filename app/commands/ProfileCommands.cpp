@@ -172,7 +172,9 @@ void ProfileCommands::renameProfile()
     if (m_guard->refusedChangeWhileChecking())
         return;
     if (!m_session->renameProfile(name, newName)) {
-        ModalSeam::warning(m_parent, title, tr("The profile could not be renamed."), QMessageBox::Ok);
+        ModalSeam::warning(m_parent, title,
+                           m_session->store()->withLastWriteProblem(tr("The profile could not be renamed.")),
+                           QMessageBox::Ok);
         return;
     }
     ModalSeam::information(m_parent, tr("Rename Finished"), tr("Rename finished, Quorvane will reload the data!"),
