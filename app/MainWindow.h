@@ -484,6 +484,8 @@ private:
     // a fast run moves it at the views' pace instead.
     QTimer* m_progressShown = nullptr;
     int m_resultsInRun = 0;
+    // What the status line tells while the run goes on.
+    QString m_runProgressText;
     // The next refresh of the views leaves the status line alone (it tells
     // the end of a check); the summary writes its legend there otherwise.
     bool m_keepStatusLine = false;

@@ -24,6 +24,7 @@
 #include <QPointer>
 #include <QProcess>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -114,6 +115,7 @@ private slots:
     void cancelledRunIsNotReportedAsFinished();
     void failedStoreIsNotReportedAsUpdated();
     void lockedDataFileKeepsResultsAndSaysWhy();
+    void keptResultsStoredMidRunGiveBackTheRunsProgress();
     void closingWhileResultsWaitAsks();
     void endOnRequestWhileResultsWaitAsksNothing();
     void autoExportWaitsForKeptResults();
@@ -124,6 +126,16 @@ private:
     ProfileTreeView* tree(MainWindow* window)
     {
         return profileTreeOf(window);
+    }
+    // The engine answers every keyword but the second profile's, whose page
+    // never comes.
+    void stallTheSecondProfile()
+    {
+        m_engines.clearRoutes();
+        m_engines.addRoute(FixtureRoute::at(domainForAsk(QStringLiteral("USA")), QStringLiteral("/web"))
+                               .withQueryItem(QStringLiteral("q"), QStringLiteral("widgets")),
+                           FixtureResponse::stall());
+        serveAsk(m_engines);
     }
 
     checks::WindowBench m_bench;
@@ -242,12 +254,8 @@ void TestMainWindowChecks::resultsAreStoredAsTheyArrive()
 void TestMainWindowChecks::killedMidRunKeepsReportedResults()
 {
     QVERIFY(runSql(QStringLiteral("DELETE FROM engines WHERE nup_time <> ''")));
-    m_engines.clearRoutes();
-    // The second profile's page never comes: the run is still going when the program dies.
-    m_engines.addRoute(FixtureRoute::at(domainForAsk(QStringLiteral("USA")), QStringLiteral("/web"))
-                           .withQueryItem(QStringLiteral("q"), QStringLiteral("widgets")),
-                       FixtureResponse::stall());
-    serveAsk(m_engines);
+    // The run is still going when the program dies.
+    stallTheSecondProfile();
 
     QProcess child;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -681,6 +689,33 @@ void TestMainWindowChecks::lockedDataFileKeepsResultsAndSaysWhy()
         statusLabel(window.get())->text().contains(QLatin1String("every checked result is stored")), 5000);
     QCOMPARE(rowsSeenFromOutside(shop, QStringLiteral("blue widgets")), 1);
     QCOMPARE(rowsSeenFromOutside(net, QStringLiteral("widgets")), 1);
+}
+
+// The kept results reach the data file while the run goes on: the status
+// line tells the run's progress again, not that results wait.
+void TestMainWindowChecks::keptResultsStoredMidRunGiveBackTheRunsProgress()
+{
+    QVERIFY(runSql(QStringLiteral("DELETE FROM engines WHERE nup_time <> ''")));
+    // The run goes on until cancelled, its check's time-out as long as the
+    // program's.
+    stallTheSecondProfile();
+    CheckTiming::setScale(1.0);
+    CheckTiming::setWaitScale(0.01);
+    const auto shortTimesAgain = qScopeGuard([] { CheckTiming::setScale(0.01); });
+    auto window = loadedWindow();
+    QLabel* status = statusLabel(window.get());
+    {
+        FileTrouble lock(SqlDb::instance()->dataFilePath(), nullptr);
+        QVERIFY(lock.isOn());
+        trigger(window.get(), "actionUpdate_All_Projects");
+        QTRY_VERIFY_WITH_TIMEOUT(status->text().startsWith(QLatin1String("Results wait for the data file")), 10000);
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(rowsSeenFromOutside(shop, QStringLiteral("blue widgets")), 1, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(status->text(),
+                              QStringLiteral("Quorvane is updating <b>all profiles</b> now... please wait..."), 5000);
+    QVERIFY(progressBar(window.get())->isVisible());
+    window->findChild<QPushButton*>(QStringLiteral("pushButtonCancelUpdateProfiles"))->click();
+    QCOMPARE(status->text(), QStringLiteral("Update task canceled"));
 }
 
 // Closing while results still wait for a locked data file asks the user,
