@@ -505,6 +505,6 @@ private:
     bool m_offersNewProfileWhenEmpty = false;
     // The system asked the program to end: closing asks nothing.
     bool m_closingWithoutQuestions = false;
-    // The question about kept results is shown now.
-    bool m_askingAboutKeptResults = false;
+    // The window is closing: a box shown meanwhile belongs to the close.
+    bool m_inClose = false;
 };

@@ -7,6 +7,7 @@
 #include "ChecksFixture.h"
 
 #include "app/AutoReportExporter.h"
+#include "app/MessageBoxPrompter.h"
 #include "app/PopupMessage.h"
 #include "app/RankCells.h"
 #include "core/model/KeywordProject.h"
@@ -118,6 +119,7 @@ private slots:
     void keptResultsStoredMidRunGiveBackTheRunsProgress();
     void closingWhileResultsWaitAsks();
     void endOnRequestWhileResultsWaitAsksNothing();
+    void endOnRequestTakesTheOptionsBoxOfACloseAway();
     void autoExportWaitsForKeptResults();
     void autoExport_data();
     void autoExport();
@@ -796,6 +798,37 @@ void TestMainWindowChecks::endOnRequestWhileResultsWaitAsksNothing()
     QVERIFY(!window->isVisible());
     QVERIFY(ModalSeam::calls().isEmpty());
     lock.end();
+}
+
+// The user's close shows that the options could not be saved (another
+// program holds their file); an end the system asks for meanwhile takes the
+// box away and the close goes on.
+void TestMainWindowChecks::endOnRequestTakesTheOptionsBoxOfACloseAway()
+{
+    auto window = loadedWindow();
+    MessageBoxPrompter prompter(window.get());
+    UserPrompter::setInstance(&prompter);
+    const auto noPrompter = qScopeGuard([] { UserPrompter::setInstance(nullptr); });
+    FileTrouble lock(m_bench.home->path() + QStringLiteral("/.config/Quorvane/settings.db"), nullptr);
+    QVERIFY(lock.isOn());
+
+    ModalSeam::setStrict(false);
+    QString shownBox;
+    bool boxTakenAway = false;
+    // Runs in the first event loop the close enters: the box's.
+    QTimer::singleShot(0, window.get(), [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        shownBox = box->windowTitle();
+        window->closeWithoutQuestions();
+        boxTakenAway = !box->isVisible();
+        box->close();
+    });
+    QVERIFY(window->close());
+    QCOMPARE(shownBox, QStringLiteral("Options Not Saved"));
+    QVERIFY(boxTakenAway);
+    QVERIFY(!window->isVisible());
 }
 
 // The automatic reports of a run whose results wait for the data file are
