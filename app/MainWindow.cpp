@@ -37,6 +37,7 @@
 #include <QHeaderView>
 #include <QLoggingCategory>
 #include <QProgressDialog>
+#include <QScopedValueRollback>
 #include <QThreadPool>
 #include <QTimer>
 #include <QToolButton>
@@ -326,9 +327,10 @@ void MainWindow::stopCheckService()
 void MainWindow::closeWithoutQuestions()
 {
     m_closingWithoutQuestions = true;
-    // The question about kept results has nobody to answer it: it goes, and
-    // the close it stands in goes on.
-    if (m_askingAboutKeptResults) {
+    // A box of the close (the question about kept results, options that
+    // cannot be saved) has nobody to answer it: it goes, and the close it
+    // stands in goes on.
+    if (m_inClose) {
         if (QWidget* box = QApplication::activeModalWidget())
             box->close();
         return;
@@ -345,7 +347,6 @@ bool MainWindow::mayCloseWithKeptResults()
     // meanwhile and the window goes on drawing. Desktops label the Discard
     // button differently ("Close without Saving"), so the text names only
     // Cancel.
-    m_askingAboutKeptResults = true;
     const QMessageBox::StandardButton answer = ModalSeam::warning(
         this, tr("Results Not Stored Yet"),
         tr("%1 checked result(s) are not in the data file yet. %2\n\n"
@@ -354,12 +355,12 @@ bool MainWindow::mayCloseWithKeptResults()
             .arg(writes->pendingCount())
             .arg(StoreProblem::describe(writes->problem(), m_session->store()->dataFilePath())),
         QMessageBox::Cancel | QMessageBox::Discard, QMessageBox::Cancel);
-    m_askingAboutKeptResults = false;
     return answer == QMessageBox::Discard || m_closingWithoutQuestions;
 }
 
 void MainWindow::closeEvent(QCloseEvent* event)
 {
+    const QScopedValueRollback<bool> closing(m_inClose, true);
     if (!mayCloseWithKeptResults()) {
         event->ignore();
         return;

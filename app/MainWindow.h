@@ -496,6 +496,8 @@ private:
     // a fast run moves it at the views' pace instead.
     QTimer* m_progressShown = nullptr;
     int m_resultsInRun = 0;
+    // What the status line tells while the run goes on.
+    QString m_runProgressText;
     // The next refresh of the views leaves the status line alone (it tells
     // the end of a check); the summary writes its legend there otherwise.
     bool m_keepStatusLine = false;
@@ -515,6 +517,6 @@ private:
     bool m_offersNewProfileWhenEmpty = false;
     // The system asked the program to end: closing asks nothing.
     bool m_closingWithoutQuestions = false;
-    // The question about kept results is shown now.
-    bool m_askingAboutKeptResults = false;
+    // The window is closing: a box shown meanwhile belongs to the close.
+    bool m_inClose = false;
 };

@@ -46,8 +46,8 @@ void MainWindow::startUpdateEngineItems(QList<EngineItem*> items)
     if (!m_recorder->start(items))
         return;
     // The profile's name is shown as it is written, never read as markup.
-    ui->labelKeyCheckProcess->setText(
-        tr("Quorvane is updating <b>%1</b> now... please wait...").arg(target.toHtmlEscaped()));
+    m_runProgressText = tr("Quorvane is updating <b>%1</b> now... please wait...").arg(target.toHtmlEscaped());
+    ui->labelKeyCheckProcess->setText(m_runProgressText);
     ui->pushButtonCancelUpdateProfiles->show();
     ui->pushButtonCancelUpdateProfiles->setEnabled(true);
     ui->progressBarKeyCheck->show();
@@ -233,7 +233,11 @@ void MainWindow::showDelayedWritesDone(int written)
 {
     const QString text = tr("The data file took the %1 kept result(s): every checked result is stored.").arg(written);
     statusBar()->showMessage(text, 10000);
-    if (!isCheckRunning()) {
+    if (isCheckRunning()) {
+        // The status line no longer says that results wait: the run tells
+        // its progress again.
+        ui->labelKeyCheckProcess->setText(m_runProgressText);
+    } else {
         ui->labelKeyCheckProcess->setText(text);
         // The views read what the file holds now.
         m_summaryModel->markOutOfDate();

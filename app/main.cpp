@@ -176,6 +176,9 @@ private:
         if (m_requested)
             return;
         m_requested = true;
+        // What the program would still tell or ask (options that cannot be
+        // saved) goes to the log: a box would keep it from ending.
+        UserPrompter::setInstance(nullptr);
         if (m_window)
             m_window->closeWithoutQuestions();
         else

@@ -12,6 +12,13 @@ PointNoteCommands::Handler& installedHandler()
     return handler;
 }
 
+// The flows are the notes manager's: their new texts are translated in its
+// context.
+QString noteNotStoredText()
+{
+    return QCoreApplication::translate("DialogManageNote", "The note could not be stored.");
+}
+
 } // namespace
 
 void PointNoteCommands::setHandler(Handler handler)
@@ -49,19 +56,21 @@ bool PointNoteCommands::addNote(QWidget* parent, const QString& profileUrl, cons
             QMessageBox::Ok);
         return false;
     }
-    const NoteQuestion question{
-        Command::Add, tr("Add Note"),
-        noteLabel(QT_TR_NOOP("Add note for profile <b>%1</b> on date <b>%2</b>:"), profileUrl, day)};
-    for (;;) {
-        QString content;
-        if (!(editor ? editor : askInTextBox)(parent, question, &content))
+    NoteQuestion question{Command::Add,
+                          tr("Add Note"),
+                          noteLabel(QT_TR_NOOP("Add note for profile <b>%1</b> on date <b>%2</b>:"), profileUrl, day),
+                          {}};
+    question.store = [&](QWidget* over, const QString& content) {
+        if (content.isEmpty()) {
+            ModalSeam::information(over, tr("Empty Content"), tr("Please enter the note content first."),
+                                   QMessageBox::Ok);
             return false;
-        if (!content.isEmpty())
-            return ProfileNoteService::of(store)->add(profileUrl, day, content);
-        // The editor is asked again until it gets a text or is cancelled.
-        ModalSeam::information(parent, tr("Empty Content"), tr("Please enter the note content first."),
-                               QMessageBox::Ok);
-    }
+        }
+        return toldUnlessWritten(over, question.title, ProfileNoteService::of(store)->add(profileUrl, day, content),
+                                 noteNotStoredText());
+    };
+    QString content;
+    return (editor ? editor : askInTextBox)(parent, question, &content);
 }
 
 bool PointNoteCommands::editNote(QWidget* parent, const QString& profileUrl, const QString& day,
@@ -73,12 +82,16 @@ bool PointNoteCommands::editNote(QWidget* parent, const QString& profileUrl, con
     QString content = store->noteForProfile(profileUrl, day);
     if (content.isEmpty())
         content = store->oldNoteContentForProfile(profileUrl, day);
-    const NoteQuestion question{
-        Command::Edit, tr("Edit Note"),
-        noteLabel(QT_TR_NOOP("Edit note content for profile <b>%1</b> on date <b>%2</b>:"), profileUrl, day)};
-    if (!(editor ? editor : askInTextBox)(parent, question, &content))
-        return false;
-    return ProfileNoteService::of(store)->update(profileUrl, day, content);
+    NoteQuestion question{
+        Command::Edit,
+        tr("Edit Note"),
+        noteLabel(QT_TR_NOOP("Edit note content for profile <b>%1</b> on date <b>%2</b>:"), profileUrl, day),
+        {}};
+    question.store = [&](QWidget* over, const QString& edited) {
+        return toldUnlessWritten(over, question.title, ProfileNoteService::of(store)->update(profileUrl, day, edited),
+                                 noteNotStoredText());
+    };
+    return (editor ? editor : askInTextBox)(parent, question, &content);
 }
 
 bool PointNoteCommands::removeNote(QWidget* parent, const QString& profileUrl, const QString& day)
@@ -91,17 +104,33 @@ bool PointNoteCommands::removeNote(QWidget* parent, const QString& profileUrl, c
                            QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
     if (answer != QMessageBox::Yes)
         return false;
-    return ProfileNoteService::of(store)->remove(profileUrl, day);
+    return toldUnlessWritten(parent, tr("Remove Note"), ProfileNoteService::of(store)->remove(profileUrl, day),
+                             QCoreApplication::translate("DialogManageNote", "The note could not be removed."));
 }
 
 bool PointNoteCommands::askInTextBox(QWidget* parent, const NoteQuestion& question, QString* content)
 {
-    bool accepted = false;
-    const QString text =
-        ModalSeam::getText(parent, question.title, question.label, QLineEdit::Normal, *content, &accepted);
-    if (accepted)
+    // Asked again, with what was typed, until the text is stored or the box
+    // is cancelled.
+    for (;;) {
+        bool accepted = false;
+        const QString text =
+            ModalSeam::getText(parent, question.title, question.label, QLineEdit::Normal, *content, &accepted);
+        if (!accepted)
+            return false;
         *content = text;
-    return accepted;
+        if (question.store(parent, *content))
+            return true;
+    }
+}
+
+bool PointNoteCommands::toldUnlessWritten(QWidget* parent, const QString& title, bool written,
+                                          const QString& notWritten)
+{
+    if (written)
+        return true;
+    ModalSeam::warning(parent, title, SqlDb::instance()->withLastWriteProblem(notWritten), QMessageBox::Ok);
+    return false;
 }
 
 bool PointNoteCommands::refuseMissingNote(QWidget* parent, const QString& title)

@@ -24,16 +24,22 @@ public:
     // Answers true only when the note table was written.
     using Handler = std::function<bool(Command command, const QString& profileUrl, const QDate& day)>;
 
-    // What a note editor is asked: add or edit, its window title, and its
-    // label (markup, with the address escaped).
+    // What a note editor is asked: add or edit, its window title, its label
+    // (markup, with the address escaped), and how the text it is given is
+    // stored.
     struct NoteQuestion
     {
         Command command;
         QString title;
         QString label;
+        // Stores a text the user gave; false when it was not stored (an
+        // empty new note, a data file that cannot be written): the user was
+        // told why in a box over editor, and the editor stays open with the
+        // text.
+        std::function<bool(QWidget* editor, const QString& content)> store;
     };
-    // Asks for a note's text, starting from content (empty when adding);
-    // false when cancelled.
+    // Asks for a note's text, starting from content (empty when adding),
+    // until question.store takes one; false when cancelled.
     using NoteEditor = std::function<bool(QWidget* parent, const NoteQuestion& question, QString* content)>;
 
     // A null handler brings the built-in flows back.
@@ -49,6 +55,9 @@ public:
 
 private:
     static bool askInTextBox(QWidget* parent, const NoteQuestion& question, QString* content);
+    // Whether the note table took a change; when not, a box over parent
+    // says so (notWritten) and why.
+    static bool toldUnlessWritten(QWidget* parent, const QString& title, bool written, const QString& notWritten);
     // The information box of a day without a note; always false.
     static bool refuseMissingNote(QWidget* parent, const QString& title);
     static QString noteLabel(const char* pattern, const QString& profileUrl, const QString& day);

@@ -67,6 +67,13 @@ QString StoreProblem::describe(Kind kind, const QString& filePath)
     return QCoreApplication::translate("StoreProblem", "The file %1 cannot be written.").arg(file);
 }
 
+QString StoreProblem::withCause(const QString& sentence, Kind kind, const QString& filePath)
+{
+    if (kind == None)
+        return sentence;
+    return sentence + QLatin1Char(' ') + describe(kind, filePath);
+}
+
 QString StoreProblem::briefly(Kind kind)
 {
     switch (kind) {

@@ -32,6 +32,9 @@ public:
     // One sentence naming the cause for the file at filePath, for a message
     // to the user; empty for None.
     static QString describe(Kind kind, const QString& filePath);
+    // A box's sentence about what could not be done, followed by
+    // describe(); the sentence alone for None.
+    static QString withCause(const QString& sentence, Kind kind, const QString& filePath);
     // The cause alone, for a narrow place: "it is in use by another
     // program", "its disk is full"; empty for None.
     static QString briefly(Kind kind);

@@ -41,6 +41,17 @@
     </message>
 </context>
 <context>
+    <name>DialogManageNote</name>
+    <message>
+        <source>The note could not be stored.</source>
+        <translation>Die Notiz konnte nicht gespeichert werden.</translation>
+    </message>
+    <message>
+        <source>The note could not be removed.</source>
+        <translation>Die Notiz konnte nicht entfernt werden.</translation>
+    </message>
+</context>
+<context>
     <name>MainWindow</name>
     <message>
         <source>Thank you for using Quorvane!</source>

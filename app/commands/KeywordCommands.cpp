@@ -203,7 +203,8 @@ void KeywordCommands::removeKeywords(const QStringList& names)
     }
     if (!removed) {
         ModalSeam::warning(m_parent, MainWindowText::tr("Remove Keywords"),
-                           MainWindowText::tr("The keywords could not be removed."), QMessageBox::Ok);
+                           m_session->store()->withLastWriteProblem(MainWindowText::tr("The keywords could not be removed.")),
+                           QMessageBox::Ok);
         return;
     }
     emit statusMessage(MainWindowText::tr("Keyword(s) removed!"), 0);

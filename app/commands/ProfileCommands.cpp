@@ -175,7 +175,9 @@ void ProfileCommands::renameProfile()
     if (m_guard->refusedChangeWhileChecking())
         return;
     if (!m_session->renameProfile(name, newName)) {
-        ModalSeam::warning(m_parent, title, MainWindowText::tr("The profile could not be renamed."), QMessageBox::Ok);
+        ModalSeam::warning(m_parent, title,
+                           m_session->store()->withLastWriteProblem(MainWindowText::tr("The profile could not be renamed.")),
+                           QMessageBox::Ok);
         return;
     }
     ModalSeam::information(m_parent, MainWindowText::tr("Rename Finished"),

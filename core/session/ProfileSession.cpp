@@ -29,11 +29,43 @@ QString identityOf(const QString& url, const QString& keyword, const QString& en
     return url + separator + keyword + separator + engineName + separator + language;
 }
 
+// What a check result changes in its loaded item, kept to be put back should
+// the data file refuse the result.
+struct ResultValues
+{
+    int lupRank = 0;
+    int nupRank = 0;
+    QString lupUrl;
+    QString nupUrl;
+    QString lupTime;
+    QString nupTime;
+    QStringList compe;
+
+    static ResultValues of(const EngineItem& item)
+    {
+        return {item.lupRank, item.nupRank, item.lupUrl, item.nupUrl, item.lupTime, item.nupTime, item.compe};
+    }
+    void putInto(EngineItem& item) const
+    {
+        item.lupRank = lupRank;
+        item.nupRank = nupRank;
+        item.lupUrl = lupUrl;
+        item.nupUrl = nupUrl;
+        item.lupTime = lupTime;
+        item.nupTime = nupTime;
+        item.compe = compe;
+    }
+};
+
 } // namespace
 
 ProfileSession::ProfileSession(SqlDb* store, QObject* parent)
     : QObject(parent), m_store(store), m_resultWrites(std::make_unique<ResultWriteQueue>(store))
-{}
+{
+    // A kept result shows in its item while it waits; one the file refuses
+    // at last must not stay there.
+    connect(m_resultWrites.get(), &ResultWriteQueue::keptResultRefused, this, &ProfileSession::showStoredResultOf);
+}
 
 ProfileSession::~ProfileSession()
 {
@@ -841,21 +873,44 @@ QList<ProfileSession::RecordedResult> ProfileSession::recordResults(const QList<
     QList<RecordedResult> results(reported.size());
     QList<EngineItem*> stored;
     QList<qsizetype> storedAt;
+    QList<ResultValues> before;
     for (qsizetype i = 0; i < reported.size(); ++i) {
         EngineItem* item = reported.at(i) ? storedItemLike(*reported.at(i)) : nullptr;
         if (!item)
             continue;
+        // The store writes what the item holds: the result is applied first.
+        before.append(ResultValues::of(*item));
         applyResult(*item, *reported.at(i));
         results[i].item = item;
         stored.append(item);
         storedAt.append(i);
     }
     const QList<ResultWriteQueue::Outcome> outcomes = m_resultWrites->writeAll(stored);
+    // A result the file refused for good leaves its item as the file has it
+    // (the last one first, should an item have come twice).
+    for (qsizetype i = stored.size() - 1; i >= 0; --i) {
+        if (outcomes.at(i) == ResultWriteQueue::Outcome::Failed)
+            before.at(i).putInto(*stored.at(i));
+    }
     for (qsizetype i = 0; i < stored.size(); ++i) {
         results[storedAt.at(i)].recorded = outcomes.at(i) != ResultWriteQueue::Outcome::Failed;
         emit resultStored(stored.at(i));
     }
     return results;
+}
+
+void ProfileSession::showStoredResultOf(const QString& url, const QString& keyword, const QString& engineName,
+                                        const QString& language)
+{
+    EngineItem* item = engineItem(url, keyword, engineName, language);
+    if (!item)
+        return;
+    const QList<EngineItem*> read = m_store->enginesInKeyword(url, item->projectIndex, keyword, item->keywordIndex,
+                                                              {EngineKeyParts::keyOf(engineName, language)});
+    if (read.size() == 1)
+        ResultValues::of(*read.constFirst()).putInto(*item);
+    qDeleteAll(read);
+    emit resultStored(item);
 }
 
 void ProfileSession::applyResult(EngineItem& stored, const EngineItem& reported)

@@ -209,6 +209,8 @@ public:
     // loaded item matches or the store refused; the user is told by the caller.
     // A result the data file cannot take now (locked, full disk) counts as
     // recorded: resultWrites() keeps it and writes it once the file frees.
+    // The loaded item shows a result the file refused for good no longer: it
+    // is put back to what the file holds.
     bool recordResult(const EngineItem& reported);
     // What became of a result handed to recordResults().
     struct RecordedResult
@@ -239,7 +241,8 @@ signals:
     // order; the profile's keyword objects may be new ones (emitted after the
     // old were freed).
     void profileReloaded(KeywordProject* profile);
-    // A check result was stored into this loaded item.
+    // A check result was stored into this loaded item (or kept until the
+    // data file takes it), or one the file refused was taken back out.
     void resultStored(EngineItem* item);
     void groupAdded(KeywordProject* profile, const QString& group);
     // Emitted after the group's keywords left it.
@@ -258,6 +261,9 @@ signals:
 private:
     // A worker's result copied into its loaded item.
     static void applyResult(EngineItem& stored, const EngineItem& reported);
+    // The loaded item takes its newest result from the data file again.
+    void showStoredResultOf(const QString& url, const QString& keyword, const QString& engineName,
+                            const QString& language);
     void freeAll();
     void freeProfile(KeywordProject* profile);
     // Starts reading every loaded keyword's results on a thread of its own.

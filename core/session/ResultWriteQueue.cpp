@@ -97,22 +97,35 @@ void ResultWriteQueue::keep(const EngineItem* item)
 bool ResultWriteQueue::flush()
 {
     while (!m_pending.empty()) {
-        EngineItem* next = m_pending.front().get();
-        if (!m_store->updateEngine(next)) {
-            const StoreProblem::Kind problem = m_store->lastWriteProblem();
-            if (StoreProblem::passes(problem)) {
-                m_problem = problem;
-                return false;
-            }
-            qWarning() << "a kept check result was refused by the data file and is dropped:" << next->proUrl
-                       << next->keywordId << next->engineName << next->language;
-        } else {
+        if (m_store->updateEngine(m_pending.front().get())) {
             ++m_writtenSinceDelay;
+            m_pending.pop_front();
+            continue;
         }
-        m_pending.pop_front();
+        const StoreProblem::Kind problem = m_store->lastWriteProblem();
+        if (StoreProblem::passes(problem)) {
+            m_problem = problem;
+            return false;
+        }
+        dropRefused();
     }
     finishIfEmpty();
     return true;
+}
+
+void ResultWriteQueue::dropRefused()
+{
+    const std::unique_ptr<EngineItem> refused = std::move(m_pending.front());
+    m_pending.pop_front();
+    qWarning() << "a kept check result was refused by the data file and is dropped:" << refused->proUrl
+               << refused->keywordId << refused->engineName << refused->language;
+    // A later result of the same item, kept behind it, decides what the item shows.
+    const auto sameItem = [&](const std::unique_ptr<EngineItem>& later) {
+        return later->proUrl == refused->proUrl && later->keywordId == refused->keywordId &&
+               later->engineName == refused->engineName && later->language == refused->language;
+    };
+    if (std::none_of(m_pending.cbegin(), m_pending.cend(), sameItem))
+        emit keptResultRefused(refused->proUrl, refused->keywordId, refused->engineName, refused->language);
 }
 
 void ResultWriteQueue::finishIfEmpty()

@@ -69,9 +69,16 @@ signals:
     // Every kept result is in the data file now; written says how many were
     // kept since writesDelayed.
     void delayedWritesDone(int written);
+    // A kept result of this item was refused for good when it was written
+    // at last (not a lock, not a full disk) and is dropped; no later result
+    // of the item waits behind it.
+    void keptResultRefused(const QString& url, const QString& keyword, const QString& engineName,
+                           const QString& language);
 
 private:
     void keep(const EngineItem* item);
+    // Drops the first kept result, which the data file refused for good.
+    void dropRefused();
     void discardWhere(const std::function<bool(const EngineItem&)>& doomed);
     void finishIfEmpty();
 

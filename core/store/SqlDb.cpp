@@ -745,9 +745,12 @@ void SqlDb::bindValues(QSqlQuery& query, std::initializer_list<QVariant> values)
 
 bool SqlDb::execOrWarn(QSqlQuery& query, const char* what)
 {
-    if (query.exec())
+    if (query.exec()) {
+        m_lastWriteProblem = StoreProblem::None;
         return true;
+    }
     qCWarning(lcStore) << what << "failed" << query.lastError().text();
+    noteWriteFailure(query.lastError());
     return false;
 }
 
@@ -760,10 +763,19 @@ QString SqlDb::firstText(QSqlQuery& query)
 
 bool SqlDb::runInTransaction(const std::function<bool()>& work)
 {
+    m_lastWriteProblem = StoreProblem::None;
     StoreTransaction transaction(database());
-    if (!transaction.isActive())
+    if (!transaction.isActive()) {
+        noteWriteFailure(transaction.lastError());
         return false;
-    return transaction.finish(work());
+    }
+    const bool done = work();
+    if (transaction.finish(done))
+        return true;
+    // A statement of the work has named its cause already.
+    if (done)
+        noteWriteFailure(transaction.lastError());
+    return false;
 }
 
 bool SqlDb::removeRows(std::initializer_list<const char*> statements, const std::function<bool(QSqlQuery&)>& run)
@@ -773,6 +785,7 @@ bool SqlDb::removeRows(std::initializer_list<const char*> statements, const std:
         for (const char* statement : statements) {
             if (!query.prepare(QLatin1String(statement)) || !run(query)) {
                 qCWarning(lcStore) << statement << "failed" << query.lastError().text();
+                noteWriteFailure(query.lastError());
                 return false;
             }
         }

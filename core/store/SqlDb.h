@@ -134,9 +134,13 @@ public:
     // updateEngine() would. False, with none of them stored, when a
     // statement or the commit failed.
     QUORVANE_STORE_WRITE bool updateEngines(const QList<EngineItem*>& items);
-    // Why the last updateEngine() or updateEngines() failed; None after one
-    // that succeeded.
+    // Why the last write failed: a result (updateEngine(), updateEngines())
+    // or a change of the user's (a note, a new address, removed rows); None
+    // after one that succeeded.
     StoreProblem::Kind lastWriteProblem() const;
+    // A box's sentence about a write that failed, followed by its cause
+    // (StoreProblem::withCause()).
+    QString withLastWriteProblem(const QString& sentence) const;
     // Adds a row for the item unless its day already has one. False only
     // when the insert failed.
     QUORVANE_STORE_WRITE bool appendEngine(EngineItem* item);
@@ -430,8 +434,8 @@ private:
     QSqlQuery& preparedStatement(const QString& sql);
     static void bindValues(QSqlQuery& query, std::initializer_list<QVariant> values);
     // Runs the prepared query; a failure goes to the debug output with what
-    // was being done.
-    static bool execOrWarn(QSqlQuery& query, const char* what);
+    // was being done, and its cause to lastWriteProblem().
+    bool execOrWarn(QSqlQuery& query, const char* what);
     // Runs the prepared query: its first column of the first row, "" when
     // there is no row or the value is NULL.
     static QString firstText(QSqlQuery& query);
@@ -497,6 +501,9 @@ private:
     bool runNative(const char* sql, const char* what);
     // Remembers why a result statement failed and logs it.
     void noteWriteFailure(const NativeStatement& statement, const char* what);
+    // Remembers why a statement, or the start or commit of a transaction,
+    // failed (lastWriteProblem()).
+    void noteWriteFailure(const QSqlError& error);
     // How long the store's statements wait for another connection's lock.
     static int busyTimeoutMs();
     // The message for a data file that cannot be opened: what is wrong when
@@ -560,7 +567,7 @@ private:
     NativeStatement m_insertUnlessDayHasRow;
     // The newest-row probes of the loaders.
     NewestResultReader m_newestRows;
-    // Why the last result could not be stored.
+    // Why the last write failed (lastWriteProblem()).
     StoreProblem::Kind m_lastWriteProblem = StoreProblem::None;
     // Why opening the data file failed, when a failure named a cause.
     StoreProblem::Kind m_openProblem = StoreProblem::None;

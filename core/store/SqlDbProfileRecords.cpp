@@ -255,6 +255,7 @@ bool SqlDb::renameProfile(const QString& oldUrl, const QString& newUrl)
     // history and notes; an empty address would lose the profile.
     if (newUrl.trimmed().isEmpty() || isKeyProjectExist(newUrl)) {
         qCWarning(lcStore) << "rename refused: the new address is empty or already a profile";
+        m_lastWriteProblem = StoreProblem::None;
         return false;
     }
     return runInTransaction([&] {

@@ -174,6 +174,11 @@ StoreProblem::Kind SqlDb::lastWriteProblem() const
     return m_lastWriteProblem;
 }
 
+QString SqlDb::withLastWriteProblem(const QString& sentence) const
+{
+    return StoreProblem::withCause(sentence, m_lastWriteProblem, m_dataFilePath);
+}
+
 void SqlDb::noteWriteFailure(const NativeStatement& statement, const char* what)
 {
     m_lastWriteProblem = StoreProblem::fromSqliteCode(statement.lastErrorCode(), m_dataFilePath);
@@ -183,6 +188,14 @@ void SqlDb::noteWriteFailure(const NativeStatement& statement, const char* what)
         qCDebug(lcStore) << what << statement.lastError();
     else
         qCWarning(lcStore) << what << statement.lastError();
+}
+
+void SqlDb::noteWriteFailure(const QSqlError& error)
+{
+    m_lastWriteProblem = StoreProblem::fromSqlError(error, m_dataFilePath);
+    // A failure the database layer put no error to still had a cause.
+    if (m_lastWriteProblem == StoreProblem::None)
+        m_lastWriteProblem = StoreProblem::Other;
 }
 
 bool SqlDb::storeResult(EngineItem* item)

@@ -8,8 +8,10 @@ StoreTransaction::StoreTransaction(QSqlDatabase database) : m_database(std::move
 {
     m_active = m_database.transaction();
     qCDebug(lcStore) << "transaction" << m_active;
-    if (!m_active)
-        qCWarning(lcStore) << "cannot open a transaction" << m_database.lastError().text();
+    if (!m_active) {
+        m_error = m_database.lastError();
+        qCWarning(lcStore) << "cannot open a transaction" << m_error.text();
+    }
 }
 
 StoreTransaction::~StoreTransaction()
@@ -26,8 +28,10 @@ bool StoreTransaction::finish(bool ok)
         qCDebug(lcStore) << "commit" << true;
         return true;
     }
-    if (ok)
-        qCWarning(lcStore) << "commit failed" << m_database.lastError().text();
+    if (ok) {
+        m_error = m_database.lastError();
+        qCWarning(lcStore) << "commit failed" << m_error.text();
+    }
     m_database.rollback();
     return false;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QSqlDatabase>
+#include <QSqlError>
 
 // A transaction on the store's connection that rolls back unless it was
 // committed: an operation that writes several rows either writes them all
@@ -17,8 +18,12 @@ public:
     bool isActive() const { return m_active; }
     // Commits when ok, rolls back otherwise; true only when committed.
     bool finish(bool ok);
+    // Why the transaction could not be opened or committed; no error
+    // otherwise.
+    QSqlError lastError() const { return m_error; }
 
 private:
     QSqlDatabase m_database;
     bool m_active = false;
+    QSqlError m_error;
 };

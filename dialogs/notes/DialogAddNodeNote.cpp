@@ -53,18 +53,30 @@ void DialogAddNodeNote::setNoteContent(const QString& content)
     ui->textEditContent->setPlainText(content);
 }
 
+void DialogAddNodeNote::setStoreStep(std::function<bool(const QString& content)> store)
+{
+    m_store = std::move(store);
+}
+
+void DialogAddNodeNote::acceptStored()
+{
+    if (m_store && !m_store(noteContent()))
+        return;
+    accept();
+}
+
 void DialogAddNodeNote::on_pushButtonAdd_clicked()
 {
     if (noteContent().isEmpty()) {
         ModalSeam::information(this, tr("Empty Content"), tr("Please enter the note content first."), QMessageBox::Ok);
         return;
     }
-    accept();
+    acceptStored();
 }
 
 void DialogAddNodeNote::on_pushButtonEditOk_clicked()
 {
-    accept();
+    acceptStored();
 }
 
 void DialogAddNodeNote::on_pushButtonCancel_clicked()

@@ -258,6 +258,8 @@ bool DialogManageNote::askInNoteEditor(QWidget* parent, const PointNoteCommands:
     if (question.command == PointNoteCommands::Command::Edit)
         editor.changeUiToEditModule(*content);
     editor.setLabelText(question.label);
+    // A text the data file does not take stays in the open editor.
+    editor.setStoreStep([&](const QString& text) { return question.store(&editor, text); });
     if (editor.exec() != QDialog::Accepted)
         return false;
     *content = editor.noteContent();

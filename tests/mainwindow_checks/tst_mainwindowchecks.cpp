@@ -7,6 +7,7 @@
 #include "ChecksFixture.h"
 
 #include "app/AutoReportExporter.h"
+#include "app/MessageBoxPrompter.h"
 #include "app/PopupMessage.h"
 #include "app/RankCells.h"
 #include "core/model/KeywordProject.h"
@@ -24,6 +25,7 @@
 #include <QPointer>
 #include <QProcess>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -114,8 +116,10 @@ private slots:
     void cancelledRunIsNotReportedAsFinished();
     void failedStoreIsNotReportedAsUpdated();
     void lockedDataFileKeepsResultsAndSaysWhy();
+    void keptResultsStoredMidRunGiveBackTheRunsProgress();
     void closingWhileResultsWaitAsks();
     void endOnRequestWhileResultsWaitAsksNothing();
+    void endOnRequestTakesTheOptionsBoxOfACloseAway();
     void autoExportWaitsForKeptResults();
     void autoExport_data();
     void autoExport();
@@ -124,6 +128,16 @@ private:
     ProfileTreeView* tree(MainWindow* window)
     {
         return profileTreeOf(window);
+    }
+    // The engine answers every keyword but the second profile's, whose page
+    // never comes.
+    void stallTheSecondProfile()
+    {
+        m_engines.clearRoutes();
+        m_engines.addRoute(FixtureRoute::at(domainForAsk(QStringLiteral("USA")), QStringLiteral("/web"))
+                               .withQueryItem(QStringLiteral("q"), QStringLiteral("widgets")),
+                           FixtureResponse::stall());
+        serveAsk(m_engines);
     }
 
     checks::WindowBench m_bench;
@@ -242,12 +256,8 @@ void TestMainWindowChecks::resultsAreStoredAsTheyArrive()
 void TestMainWindowChecks::killedMidRunKeepsReportedResults()
 {
     QVERIFY(runSql(QStringLiteral("DELETE FROM engines WHERE nup_time <> ''")));
-    m_engines.clearRoutes();
-    // The second profile's page never comes: the run is still going when the program dies.
-    m_engines.addRoute(FixtureRoute::at(domainForAsk(QStringLiteral("USA")), QStringLiteral("/web"))
-                           .withQueryItem(QStringLiteral("q"), QStringLiteral("widgets")),
-                       FixtureResponse::stall());
-    serveAsk(m_engines);
+    // The run is still going when the program dies.
+    stallTheSecondProfile();
 
     QProcess child;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -683,6 +693,33 @@ void TestMainWindowChecks::lockedDataFileKeepsResultsAndSaysWhy()
     QCOMPARE(rowsSeenFromOutside(net, QStringLiteral("widgets")), 1);
 }
 
+// The kept results reach the data file while the run goes on: the status
+// line tells the run's progress again, not that results wait.
+void TestMainWindowChecks::keptResultsStoredMidRunGiveBackTheRunsProgress()
+{
+    QVERIFY(runSql(QStringLiteral("DELETE FROM engines WHERE nup_time <> ''")));
+    // The run goes on until cancelled, its check's time-out as long as the
+    // program's.
+    stallTheSecondProfile();
+    CheckTiming::setScale(1.0);
+    CheckTiming::setWaitScale(0.01);
+    const auto shortTimesAgain = qScopeGuard([] { CheckTiming::setScale(0.01); });
+    auto window = loadedWindow();
+    QLabel* status = statusLabel(window.get());
+    {
+        FileTrouble lock(SqlDb::instance()->dataFilePath(), nullptr);
+        QVERIFY(lock.isOn());
+        trigger(window.get(), "actionUpdate_All_Projects");
+        QTRY_VERIFY_WITH_TIMEOUT(status->text().startsWith(QLatin1String("Results wait for the data file")), 10000);
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(rowsSeenFromOutside(shop, QStringLiteral("blue widgets")), 1, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(status->text(),
+                              QStringLiteral("Quorvane is updating <b>all profiles</b> now... please wait..."), 5000);
+    QVERIFY(progressBar(window.get())->isVisible());
+    window->findChild<QPushButton*>(QStringLiteral("pushButtonCancelUpdateProfiles"))->click();
+    QCOMPARE(status->text(), QStringLiteral("Update task canceled"));
+}
+
 // Closing while results still wait for a locked data file asks the user,
 // naming the cause and how many wait. Cancel keeps the window open and the
 // results reach the file once it frees; Discard closes all the same.
@@ -761,6 +798,37 @@ void TestMainWindowChecks::endOnRequestWhileResultsWaitAsksNothing()
     QVERIFY(!window->isVisible());
     QVERIFY(ModalSeam::calls().isEmpty());
     lock.end();
+}
+
+// The user's close shows that the options could not be saved (another
+// program holds their file); an end the system asks for meanwhile takes the
+// box away and the close goes on.
+void TestMainWindowChecks::endOnRequestTakesTheOptionsBoxOfACloseAway()
+{
+    auto window = loadedWindow();
+    MessageBoxPrompter prompter(window.get());
+    UserPrompter::setInstance(&prompter);
+    const auto noPrompter = qScopeGuard([] { UserPrompter::setInstance(nullptr); });
+    FileTrouble lock(m_bench.home->path() + QStringLiteral("/.config/Quorvane/settings.db"), nullptr);
+    QVERIFY(lock.isOn());
+
+    ModalSeam::setStrict(false);
+    QString shownBox;
+    bool boxTakenAway = false;
+    // Runs in the first event loop the close enters: the box's.
+    QTimer::singleShot(0, window.get(), [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        shownBox = box->windowTitle();
+        window->closeWithoutQuestions();
+        boxTakenAway = !box->isVisible();
+        box->close();
+    });
+    QVERIFY(window->close());
+    QCOMPARE(shownBox, QStringLiteral("Options Not Saved"));
+    QVERIFY(boxTakenAway);
+    QVERIFY(!window->isVisible());
 }
 
 // The automatic reports of a run whose results wait for the data file are

@@ -5,11 +5,13 @@
 #include "CommandsFixture.h"
 
 #include "tests/profiledialogs/ChooserDriver.h"
+#include "tests/support/FileTrouble.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFile>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -126,6 +128,8 @@ private slots:
     void categoryBoxAndTreeAgreeAfterCommands_data();
     void categoryBoxAndTreeAgreeAfterCommands();
     void runningCheckRefusesChanges();
+    void lockedDataFileIsNamedInTheRefusal_data();
+    void lockedDataFileIsNamedInTheRefusal();
 
 private:
     CommandBench m_bench;
@@ -675,6 +679,54 @@ void TestProfileCommands::runningCheckRefusesChanges()
     QCOMPARE(commandsNotRefusedWhileChecking(window.get(), commands), QStringList());
     QCOMPARE(storedRows(), before);
     QVERIFY(waitForCheckEnd(window.get()));
+}
+
+void TestProfileCommands::lockedDataFileIsNamedInTheRefusal_data()
+{
+    QTest::addColumn<QStringList>("path");
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("newName");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("refusal");
+    QTest::newRow("rename profile") << QStringList{shop, "blue"} << "actionRename_Profile"
+                                    << "renamed.com"
+                                    << "Rename Profile"
+                                    << "The profile could not be renamed.";
+    QTest::newRow("remove keywords") << QStringList{shop, "apple"} << "action_Remove_Keyword" << QString()
+                                     << "Remove Keywords"
+                                     << "The keywords could not be removed.";
+}
+
+// Another program holds the data file: the refusal says so, naming the file,
+// and nothing changes.
+void TestProfileCommands::lockedDataFileIsNamedInTheRefusal()
+{
+    QFETCH(QStringList, path);
+    QFETCH(QString, action);
+    QFETCH(QString, newName);
+    QFETCH(QString, title);
+    QFETCH(QString, refusal);
+    auto window = loadedWindow();
+    ProfileTreeView* tree = treeOf(window.get());
+    selectItems(tree, {path});
+    const QStringList before = storedRows();
+    FileTrouble lock(SqlDb::instance()->dataFilePath(), nullptr);
+    QVERIFY(lock.isOn());
+    ModalSeam::queueAnswer(QMessageBox::Yes);
+    if (!newName.isEmpty())
+        ModalSeam::queueAnswer(newName);
+    ModalSeam::queueAnswer(QMessageBox::Ok);
+    trigger(window.get(), action.toLatin1().constData());
+
+    const ModalSeam::Call told = ModalSeam::lastCall();
+    QCOMPARE(told.kind, ModalSeam::Kind::Warning);
+    QCOMPARE(told.title, title);
+    QCOMPARE(told.text, refusal + QStringLiteral(" The file %1 is in use by another program.")
+                                      .arg(QDir::toNativeSeparators(SqlDb::instance()->dataFilePath())));
+    lock.end();
+    QCOMPARE(storedRows(), before);
+    QVERIFY(itemAt(tree, path));
+    VERIFY_INDEXES(window.get());
 }
 
 QTEST_MAIN(TestProfileCommands)

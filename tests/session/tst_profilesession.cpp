@@ -65,7 +65,8 @@ private slots:
     void dayOfACheckTimeReadsAsQtsParsingDid_data();
     void dayOfACheckTimeReadsAsQtsParsingDid();
     void checkTimeTextFollowsTheClock();
-    void failedStoreIsReported();
+    void refusedResultLeavesItsItemAsTheFileHasIt_data();
+    void refusedResultLeavesItsItemAsTheFileHasIt();
     void resultsTheFileCannotTakeAreKeptAndWrittenInOrder_data();
     void resultsTheFileCannotTakeAreKeptAndWrittenInOrder();
     void resultsThatComeTogetherAreStoredTogether_data();
@@ -301,14 +302,60 @@ void TestProfileSession::checkTimeTextFollowsTheClock()
     QCOMPARE(ProgramClock::nowText().left(10), QDate::currentDate().toString(Qt::ISODate));
 }
 
-void TestProfileSession::failedStoreIsReported()
+void TestProfileSession::refusedResultLeavesItsItemAsTheFileHasIt_data()
 {
+    QTest::addColumn<bool>("keptFirst");
+    QTest::newRow("refused at once") << false;
+    QTest::newRow("kept under a lock, refused once it frees") << true;
+}
+
+// A result the data file refuses for good (not a lock, not a full disk) is
+// reported as not stored, and its item keeps, or takes back, what the file
+// holds: the summary never shows a rank the file lacks.
+void TestProfileSession::refusedResultLeavesItsItemAsTheFileHasIt()
+{
+    QFETCH(bool, keptFirst);
     loadAll();
-    std::unique_ptr<EngineItem> result = blogResult(4, QStringLiteral("2030-01-01 10:00:00"));
-    QSqlQuery trigger(m_store->database());
-    QVERIFY(trigger.exec(QStringLiteral(
-        "CREATE TEMP TRIGGER refuse BEFORE INSERT ON main.engines BEGIN SELECT RAISE(ABORT, 'refused'); END")));
-    QVERIFY(!m_session->recordResult(*result));
+    EngineItem* blue = m_session->engineItem(shop, QStringLiteral("blue widgets"), QStringLiteral("Google"),
+                                             QStringLiteral("USA_English"));
+    QVERIFY(blue);
+    const auto shown = [blue] {
+        return QVariantList{blue->nupRank, blue->nupTime, blue->nupUrl, blue->lupRank, blue->lupTime, blue->lupUrl};
+    };
+    const QVariantList before = shown();
+    QCOMPARE(before.first().toInt(), 3);
+    // A later day's result: applied, it would also make rank 3 the previous one.
+    std::unique_ptr<EngineItem> result(blue->detachedCopy());
+    result->nupRank = 4;
+    result->nupTime = QStringLiteral("2030-01-01 10:00:00");
+    result->nupUrl = QStringLiteral("http://shop.example/four");
+    QSignalSpy announced(m_session.get(), &ProfileSession::resultStored);
+    const auto refuseEveryWrite = [this] {
+        QSqlQuery trigger(m_store->database());
+        return trigger.exec(QStringLiteral(
+            "CREATE TEMP TRIGGER refuse BEFORE INSERT ON main.engines BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+    };
+
+    if (keptFirst) {
+        {
+            FileTrouble lock(m_fixture->defaultDataFile(), nullptr);
+            QVERIFY(lock.isOn());
+            QVERIFY(m_session->recordResult(*result));
+            // Kept for the file, and shown meanwhile.
+            QCOMPARE(blue->nupRank, 4);
+        }
+        QVERIFY(refuseEveryWrite());
+        QVERIFY(m_session->resultWrites()->flush());
+    } else {
+        QVERIFY(refuseEveryWrite());
+        QVERIFY(!m_session->recordResult(*result));
+    }
+    QCOMPARE(shown(), before);
+    // The views follow the item back.
+    QVERIFY(!announced.isEmpty());
+    QCOMPARE(announced.constLast().first().value<EngineItem*>(), blue);
+    QVERIFY(StoreFixture::rows(m_fixture->defaultDataFile(), "SELECT id FROM engines WHERE nup_time LIKE '2030%'")
+                .isEmpty());
 }
 
 void TestProfileSession::resultsTheFileCannotTakeAreKeptAndWrittenInOrder_data()
@@ -473,8 +520,10 @@ void TestProfileSession::resultsThatComeTogetherAreStoredTogether()
     std::vector<std::unique_ptr<EngineItem>> copies;
     QList<const EngineItem*> reported;
     QList<bool> expected;
+    QList<int> ranksBefore;
     for (int i = 0; i < items.size(); ++i) {
         QVERIFY(items.at(i));
+        ranksBefore.append(items.at(i)->nupRank);
         copies.emplace_back(items.at(i)->detachedCopy());
         copies.back()->nupRank = 10 + i;
         copies.back()->nupTime = QStringLiteral("2030-01-01 10:0%1:00").arg(i);
@@ -497,7 +546,8 @@ void TestProfileSession::resultsThatComeTogetherAreStoredTogether()
     QCOMPARE(m_session->resultWrites()->pendingCount(), 0);
     QList<QVariantList> storedRows;
     for (int i = 0; i < items.size(); ++i) {
-        QCOMPARE(items.at(i)->nupRank, 10 + i);
+        // The refused result is not shown: its item keeps what the file holds.
+        QCOMPARE(items.at(i)->nupRank, expected.at(i) ? 10 + i : ranksBefore.at(i));
         if (expected.at(i))
             storedRows.append({items.at(i)->keywordId, 10 + i});
     }

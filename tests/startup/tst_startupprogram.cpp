@@ -248,6 +248,7 @@ private slots:
     void signalToEndClosesLikeTheUser_data();
     void signalToEndClosesLikeTheUser();
     void signalDuringCheckRunKeepsEveryReportedResult();
+    void signalEndsWhenTheOptionsCannotBeSaved();
 };
 
 void TestStartupProgram::firstStartCreatesFilesAndEndsCleanly()
@@ -688,6 +689,35 @@ void TestStartupProgram::signalDuringCheckRunKeepsEveryReportedResult()
     QVERIFY(QFile::copy(data, copy));
     QCOMPARE(countRows(copy, storedAnswers), answered.size());
     QCOMPARE(rowsOf(copy, {QStringLiteral("PRAGMA integrity_check")}).value(0).value(0).toString(),
+             QStringLiteral("ok"));
+}
+
+// A logout while another program holds the options file: nobody is there
+// to read a box, so the program logs that the options were not saved and
+// ends, its data file whole.
+void TestStartupProgram::signalEndsWhenTheOptionsCannotBeSaved()
+{
+    TemporaryHome home;
+    storeOptions(home, {{QStringLiteral("checkForUpdatesOnStartup"), 0}});
+    // No quit timer within the test's bounds: only the signal ends it.
+    Program program(home, 600000);
+    program.start();
+    QVERIFY(waitForServer(home));
+    FileTrouble lock(optionsPath(home), nullptr);
+    QVERIFY(lock.isOn());
+
+    ::kill(pid_t(program.pid()), SIGTERM);
+    QVERIFY2(program.finish(90000), qPrintable(program.errors()));
+    lock.end();
+    const QString errors = program.errors();
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.exitCode(), 0);
+    QVERIFY2(errors.contains(QStringLiteral("quorvane: ending on signal %1").arg(SIGTERM)), qPrintable(errors));
+    QVERIFY2(errors.contains(QLatin1String("Options Not Saved")), qPrintable(errors));
+    QVERIFY2(!errors.contains(QLatin1String("QMessageBox")), qPrintable(errors));
+    const QString data = dataPath(home);
+    QVERIFY(!hasLogFiles(data));
+    QCOMPARE(rowsOf(data, {QStringLiteral("PRAGMA integrity_check")}).value(0).value(0).toString(),
              QStringLiteral("ok"));
 }
 

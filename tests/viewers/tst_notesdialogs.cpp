@@ -8,9 +8,11 @@
 #include "dialogs/notes/DialogManageNote.h"
 #include "gui/ModalSeam.h"
 #include "tests/profiledialogs/StrictSeam.h"
+#include "tests/support/FileTrouble.h"
 #include "tests/viewers/ViewerFixture.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
@@ -85,6 +87,8 @@ private slots:
     void editAndRemoveRefuseADayWithoutNote_data();
     void editAndRemoveRefuseADayWithoutNote();
     void removeAsksFirst();
+    void noteTheFileCannotTakeStaysInTheEditor_data();
+    void noteTheFileCannotTakeStaysInTheEditor();
     void withoutProfileNothingIsStored();
     void okClosesRejected();
     void chartPointCommandsRunTheManager();
@@ -351,6 +355,65 @@ void TestNotesDialogs::removeAsksFirst()
     QVERIFY(ViewerFixture::waitForReads());
     QVERIFY(!calendar()->noteDateList().contains(dayText(kNotedDay)));
     QCOMPARE(noteText()->toPlainText(), QString());
+}
+
+void TestNotesDialogs::noteTheFileCannotTakeStaysInTheEditor_data()
+{
+    QTest::addColumn<QString>("flow");
+    QTest::addColumn<QDate>("day");
+    QTest::addColumn<QString>("refusal");
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("add") << "Add Note" << kPlainDay << "The note could not be stored."
+                         << "Typed while held";
+    QTest::newRow("edit") << "Edit Note" << kNotedDay << "The note could not be stored."
+                          << "Typed while held";
+    QTest::newRow("remove") << "Remove Note" << kNotedDay << "The note could not be removed."
+                            << "Launched the new home page";
+}
+
+// Another program holds the data file: the box says why the note was not
+// stored, and the editor stays open with what was typed, so that the same
+// button stores it once the file is free again.
+void TestNotesDialogs::noteTheFileCannotTakeStaysInTheEditor()
+{
+    QFETCH(QString, flow);
+    QFETCH(QDate, day);
+    QFETCH(QString, refusal);
+    QFETCH(QString, stored);
+    m_manager = openManager();
+    showDay(day);
+    const QString dataFile = QDir::toNativeSeparators(m_fixture->store()->dataFilePath());
+    auto lock = std::make_unique<FileTrouble>(m_fixture->store()->dataFilePath(), nullptr);
+    QVERIFY(lock->isOn());
+    if (flow == QLatin1String("Remove Note")) {
+        ModalSeam::queueAnswer(QMessageBox::Yes);
+        ModalSeam::queueAnswer(QMessageBox::Ok);
+        QVERIFY(!m_manager->removeNote());
+        lock.reset();
+    } else {
+        bool keptOpen = false;
+        QString keptText;
+        const char* button = flow == QLatin1String("Add Note") ? "pushButtonAdd" : "pushButtonEditOk";
+        ViewerFixture::whenModal("DialogAddNodeNote", [&](QDialog* editor) {
+            auto* content = editor->findChild<QTextEdit*>(QStringLiteral("textEditContent"));
+            content->setPlainText(stored);
+            ModalSeam::queueAnswer(QMessageBox::Ok);
+            editor->findChild<QPushButton*>(QLatin1String(button))->click();
+            keptOpen = editor->isVisible();
+            keptText = content->toPlainText();
+            // Once the other program lets go, the same button stores the text.
+            lock.reset();
+            editor->findChild<QPushButton*>(QLatin1String(button))->click();
+        });
+        QVERIFY(flow == QLatin1String("Add Note") ? m_manager->addNote() : m_manager->editNote());
+        QVERIFY(keptOpen);
+        QCOMPARE(keptText, stored);
+    }
+    const ModalSeam::Call told = ModalSeam::lastCall();
+    QCOMPARE(told.kind, ModalSeam::Kind::Warning);
+    QCOMPARE(told.title, flow);
+    QCOMPARE(told.text, refusal + QStringLiteral(" The file %1 is in use by another program.").arg(dataFile));
+    QCOMPARE(m_fixture->store()->noteForProfile(kSiteA, dayText(day)), stored);
 }
 
 void TestNotesDialogs::withoutProfileNothingIsStored()
