@@ -1,9 +1,25 @@
 #include "app/commands/CommandFamily.h"
 
+#include "core/session/ProfileSession.h"
+#include "core/store/SqlDb.h"
+#include "gui/ModalSeam.h"
+
 #include <QWidget>
 
-CommandFamily::CommandFamily(ProfileSession* session, ProfileSelection* selection, CommandGuard* guard,
-                             QWidget* parent)
+CommandFamily::CommandFamily(ProfileSession* session, ProfileSelection* selection, CommandGuard* guard, QWidget* parent)
     : QObject(parent), m_session(session), m_selection(selection), m_guard(guard), m_parent(parent)
+{}
+
+bool CommandFamily::changeOrWarn(const QString& title, const QString& sentence, const std::function<bool()>& change,
+                                 const std::function<void()>& beforeBox)
 {
+    SqlDb* store = m_session->store();
+    if (store)
+        store->forgetLastWriteProblem();
+    if (change())
+        return true;
+    if (beforeBox)
+        beforeBox();
+    ModalSeam::warning(m_parent, title, store ? store->withLastWriteProblem(sentence) : sentence, QMessageBox::Ok);
+    return false;
 }

@@ -2,6 +2,8 @@
 
 #include <QObject>
 
+#include <functional>
+
 class CommandGuard;
 class ProfileSelection;
 class ProfileSession;
@@ -18,6 +20,13 @@ public:
     CommandFamily(ProfileSession* session, ProfileSelection* selection, CommandGuard* guard, QWidget* parent);
 
 protected:
+    // Runs a change of the session's. When the data file refuses it, a
+    // warning box gives the sentence followed by why the file refused it
+    // (another program holds it, its disk is full), as far as the file told;
+    // beforeBox runs first (the views follow what is stored now). False then.
+    bool changeOrWarn(const QString& title, const QString& sentence, const std::function<bool()>& change,
+                      const std::function<void()>& beforeBox = {});
+
     ProfileSession* const m_session;
     ProfileSelection* const m_selection;
     CommandGuard* const m_guard;

@@ -136,11 +136,9 @@ void GroupCommands::addGroup()
             return;
         }
     }
-    if (!m_session->addGroup(url, name)) {
-        ModalSeam::warning(m_parent, title, MainWindowText::tr("The keyword group could not be saved."),
-                           QMessageBox::Ok);
+    if (!changeOrWarn(title, MainWindowText::tr("The keyword group could not be saved."),
+                      [&] { return m_session->addGroup(url, name); }))
         return;
-    }
     m_selection->showGroup(m_session->rowOfProfile(url), name);
 }
 
@@ -174,11 +172,9 @@ void GroupCommands::removeGroup()
                            MainWindowText::tr("Are you sure you want to delete this keyword group from profile?"),
                            QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
         return;
-    if (!m_session->removeGroup(url, group)) {
-        ModalSeam::warning(m_parent, title, MainWindowText::tr("The keyword group could not be deleted."),
-                           QMessageBox::Ok);
+    if (!changeOrWarn(title, MainWindowText::tr("The keyword group could not be deleted."),
+                      [&] { return m_session->removeGroup(url, group); }))
         return;
-    }
     ModalSeam::information(m_parent, title, MainWindowText::tr("Group is deleted!"), QMessageBox::Ok);
 }
 
@@ -210,9 +206,8 @@ void GroupCommands::moveSelectedKeywords(bool takingOut)
     QString group;
     if (!takingOut && !chooseGroupFor(url, m_selection->currentName(), &group))
         return;
-    if (!m_session->moveKeywordsToGroup(url, namesOf(selected), group))
-        ModalSeam::warning(m_parent, MainWindowText::tr("Keyword Group"),
-                           MainWindowText::tr("The keywords could not be moved."), QMessageBox::Ok);
+    changeOrWarn(MainWindowText::tr("Keyword Group"), MainWindowText::tr("The keywords could not be moved."),
+                 [&] { return m_session->moveKeywordsToGroup(url, namesOf(selected), group); });
 }
 
 bool GroupCommands::chooseGroupFor(const QString& url, const QString& keyword, QString* group)
@@ -255,11 +250,9 @@ void GroupCommands::setGroupSearchEngines()
     // A scheduled check may have started while the dialog was open.
     if (dialog.exec() != QDialog::Accepted || m_guard->refusedChangeWhileChecking())
         return;
-    if (!binding.store(dialog)) {
-        ModalSeam::warning(m_parent, title, MainWindowText::tr("The search engines of the group could not be saved."),
-                           QMessageBox::Ok);
+    if (!changeOrWarn(title, MainWindowText::tr("The search engines of the group could not be saved."),
+                      [&] { return binding.store(dialog); }))
         return;
-    }
     // The same keys in the same order store nothing and say nothing.
     if (!binding.enginesChanged())
         return;
@@ -312,9 +305,9 @@ void GroupCommands::setExtraInformation()
 
 void GroupCommands::storeKeywordExtraInfo(const QString& url, const QString& keyword, const QString& text)
 {
-    if (!m_session->setExtraInfo(url, keyword, text))
-        ModalSeam::warning(m_parent, MainWindowText::tr("Set Extra Information"),
-                           MainWindowText::tr("The extra information could not be saved."), QMessageBox::Ok);
+    changeOrWarn(MainWindowText::tr("Set Extra Information"),
+                 MainWindowText::tr("The extra information could not be saved."),
+                 [&] { return m_session->setExtraInfo(url, keyword, text); });
 }
 
 // --- Competitors ---

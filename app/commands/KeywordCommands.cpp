@@ -68,18 +68,18 @@ void KeywordCommands::addKeywords()
     }
     emit progressText(MainWindowText::tr("Adding keywords now, please wait..."));
     QList<Keyword*> added;
-    m_parent->setEnabled(false);
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const bool stored = m_session->addKeywords(url, names, m_session->store()->fullEngineListByProject(url),
-                                               extraInfo, &added);
-    QApplication::restoreOverrideCursor();
-    m_parent->setEnabled(true);
-    if (!stored) {
-        emit progressText(QString());
-        ModalSeam::warning(m_parent, MainWindowText::tr("Add New Keywords"),
-                           MainWindowText::tr("The keywords could not be added."), QMessageBox::Ok);
+    const auto addKeywords = [&] {
+        m_parent->setEnabled(false);
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        const bool stored =
+            m_session->addKeywords(url, names, m_session->store()->fullEngineListByProject(url), extraInfo, &added);
+        QApplication::restoreOverrideCursor();
+        m_parent->setEnabled(true);
+        return stored;
+    };
+    if (!changeOrWarn(MainWindowText::tr("Add New Keywords"), MainWindowText::tr("The keywords could not be added."),
+                      addKeywords, [this] { emit progressText(QString()); }))
         return;
-    }
     // The views follow the session's announcement of the profile's new keywords.
     emit progressText(MainWindowText::tr("Adding keywords finished."));
     if (!wizard.isUpdateNow() || m_guard->refusedByProxyGuard())
@@ -106,9 +106,8 @@ void KeywordCommands::combineKeywords()
         for (const EngineItem* item : profile->keywords().constFirst()->engines())
             keys.append(EngineKeyParts::keyOf(item->engineName, item->language));
     }
-    if (!m_session->addKeywords(url, dialog.keywordsToAdd(), keys))
-        ModalSeam::warning(m_parent, MainWindowText::tr("Keywords Combine"),
-                           MainWindowText::tr("The keywords could not be added."), QMessageBox::Ok);
+    changeOrWarn(MainWindowText::tr("Keywords Combine"), MainWindowText::tr("The keywords could not be added."),
+                 [&] { return m_session->addKeywords(url, dialog.keywordsToAdd(), keys); });
 }
 
 // --- Removing ---
@@ -193,19 +192,16 @@ void KeywordCommands::removeKeywords(const QStringList& names)
     const KeywordProject* profile = m_selection->currentProfile();
     if (names.isEmpty() || !profile)
         return;
-    bool removed = false;
-    {
+    const auto removeKeywords = [&] {
+        // The busy notice goes before a refusal's box shows.
         CommandBusyDialog busy(
             m_parent, MainWindowText::tr("Remove Keywords"),
             MainWindowText::tr(
                 "Quorvane is removing keywords now, this may take a minute or more time... please wait..."));
-        removed = m_session->removeKeywords(profile->url(), names);
-    }
-    if (!removed) {
-        ModalSeam::warning(m_parent, MainWindowText::tr("Remove Keywords"),
-                           m_session->store()->withLastWriteProblem(MainWindowText::tr("The keywords could not be removed.")),
-                           QMessageBox::Ok);
+        return m_session->removeKeywords(profile->url(), names);
+    };
+    if (!changeOrWarn(MainWindowText::tr("Remove Keywords"), MainWindowText::tr("The keywords could not be removed."),
+                      removeKeywords))
         return;
-    }
     emit statusMessage(MainWindowText::tr("Keyword(s) removed!"), 0);
 }

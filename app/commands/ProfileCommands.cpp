@@ -30,8 +30,7 @@ constexpr int kCustomisedOrder = 2;
 ProfileCommands::ProfileCommands(ProfileSession* session, ProfileSelection* selection, CommandGuard* guard,
                                  ProgramOptions* options, QWidget* parent)
     : CommandFamily(session, selection, guard, parent), m_options(options)
-{
-}
+{}
 
 QList<EngineItem*> ProfileCommands::itemsOfKeywords(const QList<Keyword*>& keywords)
 {
@@ -121,11 +120,10 @@ void ProfileCommands::setSearchEngines()
     binding.load(dialog);
     if (dialog.exec() != QDialog::Accepted || m_guard->refusedChangeWhileChecking())
         return;
-    if (!binding.store(dialog)) {
-        ModalSeam::warning(m_parent, MainWindowText::tr("Set Search Engine"),
-                           MainWindowText::tr("The search engines could not be saved."), QMessageBox::Ok);
+    if (!changeOrWarn(MainWindowText::tr("Set Search Engine"),
+                      MainWindowText::tr("The search engines could not be saved."),
+                      [&] { return binding.store(dialog); }))
         return;
-    }
     // The same keys in the same order: only the colours were stored.
     if (!binding.enginesChanged())
         return;
@@ -174,12 +172,9 @@ void ProfileCommands::renameProfile()
     }
     if (m_guard->refusedChangeWhileChecking())
         return;
-    if (!m_session->renameProfile(name, newName)) {
-        ModalSeam::warning(m_parent, title,
-                           m_session->store()->withLastWriteProblem(MainWindowText::tr("The profile could not be renamed.")),
-                           QMessageBox::Ok);
+    if (!changeOrWarn(title, MainWindowText::tr("The profile could not be renamed."),
+                      [&] { return m_session->renameProfile(name, newName); }))
         return;
-    }
     ModalSeam::information(m_parent, MainWindowText::tr("Rename Finished"),
                            MainWindowText::tr("Rename finished, Quorvane will reload the data!"), QMessageBox::Ok);
     // The session renamed what is loaded; the profile order may follow the addresses.
@@ -196,10 +191,10 @@ void ProfileCommands::duplicateProfiles()
     if (dialog.exec() != QDialog::Accepted || m_guard->refusedChangeWhileChecking())
         return;
     // The session adds the new profiles in their places; the views follow it.
-    if (!m_session->duplicateProfiles(dialog.profilesList(), dialog.keywordList(), dialog.engineList()))
-        ModalSeam::warning(m_parent, MainWindowText::tr("Duplicate Profiles"),
-                           MainWindowText::tr("Quorvane could not store the new profiles, so none was added."),
-                           QMessageBox::Ok);
+    changeOrWarn(
+        MainWindowText::tr("Duplicate Profiles"),
+        MainWindowText::tr("Quorvane could not store the new profiles, so none was added."),
+        [&] { return m_session->duplicateProfiles(dialog.profilesList(), dialog.keywordList(), dialog.engineList()); });
 }
 
 void ProfileCommands::addKeywordsToProfiles()
@@ -210,10 +205,9 @@ void ProfileCommands::addKeywordsToProfiles()
     if (dialog.exec() != QDialog::Accepted || m_guard->refusedChangeWhileChecking())
         return;
     // The session reads each profile given again; the views follow it.
-    if (!m_session->addKeywordsToProfiles(dialog.keywordsList(), dialog.profilesList()))
-        ModalSeam::warning(m_parent, MainWindowText::tr("Add Keywords to Multiple Profiles"),
-                           MainWindowText::tr("Quorvane could not store the keywords, so none was added."),
-                           QMessageBox::Ok);
+    changeOrWarn(MainWindowText::tr("Add Keywords to Multiple Profiles"),
+                 MainWindowText::tr("Quorvane could not store the keywords, so none was added."),
+                 [&] { return m_session->addKeywordsToProfiles(dialog.keywordsList(), dialog.profilesList()); });
 }
 
 void ProfileCommands::reorderProfilesAndKeywords()
@@ -229,11 +223,10 @@ void ProfileCommands::reorderProfilesAndKeywords()
     QHash<QString, QStringList> keywordOrders;
     for (auto order = byPlace.cbegin(); order != byPlace.cend(); ++order)
         keywordOrders.insert(profiles.value(order.key()), order.value());
-    if (!m_session->storeCustomOrder(profiles, keywordOrders)) {
-        ModalSeam::warning(m_parent, MainWindowText::tr("Manage Profiles and Keywords Order"),
-                           MainWindowText::tr("The order could not be saved."), QMessageBox::Ok);
+    if (!changeOrWarn(MainWindowText::tr("Manage Profiles and Keywords Order"),
+                      MainWindowText::tr("The order could not be saved."),
+                      [&] { return m_session->storeCustomOrder(profiles, keywordOrders); }))
         return;
-    }
     // Any other profile order leaves the tree as it is; the positions count
     // once the user chooses the customised order.
     if (m_options->getSortProfileListBy() == kCustomisedOrder)
@@ -271,11 +264,9 @@ void ProfileCommands::removeProfile()
                 .arg(name.toHtmlEscaped()),
             QMessageBox::Yes | QMessageBox::Cancel, QMessageBox::Cancel) != QMessageBox::Yes)
         return;
-    if (!m_session->removeProfile(name)) {
-        ModalSeam::warning(m_parent, MainWindowText::tr("Remove Profile"),
-                           MainWindowText::tr("The profile could not be removed."), QMessageBox::Ok);
+    if (!changeOrWarn(MainWindowText::tr("Remove Profile"), MainWindowText::tr("The profile could not be removed."),
+                      [&] { return m_session->removeProfile(name); }))
         return;
-    }
     emit statusMessage(MainWindowText::tr("Profile %1 removed!").arg(name), 0);
 }
 
@@ -291,12 +282,10 @@ void ProfileCommands::removeAllProfiles()
         return;
     // The views let go of the objects before the session frees them.
     emit allProfilesAboutToGo();
-    if (!m_session->removeAllProfiles()) {
-        emit viewsStale();
-        ModalSeam::warning(m_parent, MainWindowText::tr("Remove All Profiles"),
-                           MainWindowText::tr("The profiles could not be removed."), QMessageBox::Ok);
+    if (!changeOrWarn(
+            MainWindowText::tr("Remove All Profiles"), MainWindowText::tr("The profiles could not be removed."),
+            [this] { return m_session->removeAllProfiles(); }, [this] { emit viewsStale(); }))
         return;
-    }
     ModalSeam::information(m_parent, MainWindowText::tr("Profiles remove finished"),
                            MainWindowText::tr("All the profiles removed from the database!"), QMessageBox::Ok);
 }

@@ -141,6 +141,9 @@ public:
     // A box's sentence about a write that failed, followed by its cause
     // (StoreProblem::withCause()).
     QString withLastWriteProblem(const QString& sentence) const;
+    // Before a change whose refusal will be told with its cause: a refusal
+    // that never reached the file then names none rather than an earlier one.
+    void forgetLastWriteProblem();
     // Adds a row for the item unless its day already has one. False only
     // when the insert failed.
     QUORVANE_STORE_WRITE bool appendEngine(EngineItem* item);

@@ -174,6 +174,11 @@ StoreProblem::Kind SqlDb::lastWriteProblem() const
     return m_lastWriteProblem;
 }
 
+void SqlDb::forgetLastWriteProblem()
+{
+    m_lastWriteProblem = StoreProblem::None;
+}
+
 QString SqlDb::withLastWriteProblem(const QString& sentence) const
 {
     return StoreProblem::withCause(sentence, m_lastWriteProblem, m_dataFilePath);

@@ -320,7 +320,7 @@ void TestProfileCommands::duplicatingProfiles()
         "DialogDuplicateProfile", [&] { trigger(window.get(), "actionDuplicate_Profile"); }, duplicate));
     QVERIFY(waitForReload(window.get()));
 
-    for (const QString url : {QStringLiteral("copy-one.com"), QStringLiteral("copy'two.com")}) {
+    for (const QString& url : {QStringLiteral("copy-one.com"), QStringLiteral("copy'two.com")}) {
         QCOMPARE(column(QStringLiteral("SELECT engines FROM projects WHERE pro_url=?"), {url}), QStringList{shopKeys});
         QStringList keywords = keywordsOf(url);
         keywords.sort();
@@ -695,6 +695,11 @@ void TestProfileCommands::lockedDataFileIsNamedInTheRefusal_data()
     QTest::newRow("remove keywords") << QStringList{shop, "apple"} << "action_Remove_Keyword" << QString()
                                      << "Remove Keywords"
                                      << "The keywords could not be removed.";
+    QTest::newRow("remove profile") << QStringList{shop} << "action_Remove_Project" << QString() << "Remove Profile"
+                                    << "The profile could not be removed.";
+    QTest::newRow("remove all profiles") << QStringList{shop, "blue"} << "actionRemove_All_Projects" << QString()
+                                         << "Remove All Profiles"
+                                         << "The profiles could not be removed.";
 }
 
 // Another program holds the data file: the refusal says so, naming the file,
