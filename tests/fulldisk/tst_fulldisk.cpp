@@ -66,6 +66,17 @@ public:
     FullDisk& operator=(const FullDisk&) = delete;
 };
 
+// Files renamed into place in folder keep only half of their bytes while
+// this lives, though every write and the rename succeed.
+class ShortDisk
+{
+public:
+    explicit ShortDisk(const QString& folder) { qputenv("QUORVANE_TEST_SHORT_FOLDER", folder.toLocal8Bit()); }
+    ~ShortDisk() { qunsetenv("QUORVANE_TEST_SHORT_FOLDER"); }
+    ShortDisk(const ShortDisk&) = delete;
+    ShortDisk& operator=(const ShortDisk&) = delete;
+};
+
 } // namespace
 
 class TestFullDisk : public QObject
@@ -82,6 +93,7 @@ private slots:
     void profileDataExportKeepsTheEarlierFile();
     void causeNamedForTheUser_data();
     void causeNamedForTheUser();
+    void fileShortInPlaceIsNotWritten();
 
 private:
     QString fullFolder() const { return m_fixture->exportDir() + QStringLiteral("/full"); }
@@ -237,6 +249,34 @@ void TestFullDisk::causeNamedForTheUser()
                                  .replace(QLatin1String("%1"), QFileInfo(path).absolutePath())
                                  .replace(QLatin1String("%2"), path);
     QVERIFY2(text.startsWith(expected), qPrintable(text));
+}
+
+// Every write, the flush, the sync and the rename succeed, yet the file in
+// place is short of what was written: only its size tells, and the user is
+// told the file was not written.
+void TestFullDisk::fileShortInPlaceIsNotWritten()
+{
+    const QString folder = m_fixture->exportDir() + QStringLiteral("/short");
+    QVERIFY(QDir().mkpath(folder));
+    const QString path = folder + QStringLiteral("/profiles.csv");
+    const ShortDisk shortDisk(folder);
+    {
+        QFile probe(folder + QStringLiteral("/probe"));
+        QVERIFY(probe.open(QIODevice::WriteOnly));
+        QCOMPARE(probe.write("0123456789"), 10);
+        probe.close();
+        QVERIFY(probe.rename(path));
+        QVERIFY2(QFileInfo(path).size() == 5, "the short-disk stand-in is not preloaded (LD_PRELOAD)");
+        QVERIFY(QFile::remove(path));
+    }
+    SafeFileWriter file(path);
+    QVERIFY(file.open());
+    QVERIFY(file.write("www.example.com,blue widgets\n"));
+    QVERIFY(!file.commit());
+    QCOMPARE(file.failure().cause(), FileWriteFailure::Cause::WriteFailed);
+    QCOMPARE(file.failure().title(), QStringLiteral("File Not Written"));
+    QVERIFY2(file.failure().text().contains(QStringLiteral("the file on the disk is not what was written")),
+             qPrintable(file.failure().text()));
 }
 
 QTEST_MAIN(TestFullDisk)
