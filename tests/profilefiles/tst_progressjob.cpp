@@ -87,7 +87,6 @@ private slots:
     void stepsRunToTheEnd();
     void cancelDuringAStepWaitsForIt_data();
     void cancelDuringAStepWaitsForIt();
-    void cancelDuringTheLastStepComesTooLate();
 
 private:
     QWidget m_window;
@@ -109,20 +108,31 @@ void TestProgressJob::stepsRunToTheEnd()
 
 void TestProgressJob::cancelDuringAStepWaitsForIt_data()
 {
+    QTest::addColumn<int>("steps");
     QTest::addColumn<bool>("queued");
-    // The user's click waits in the queue while the step works; it is
+    QTest::addColumn<int>("cancels");
+    // Steps run before the work stopped, at least and at most.
+    QTest::addColumn<int>("fewestSteps");
+    QTest::addColumn<int>("mostSteps");
+    // The user's click waits in the queue while the third step works; it is
     // delivered when the events are next processed, after the step.
-    QTest::newRow("click queued during a step") << true;
+    QTest::newRow("click queued during a step") << 1000 << true << 1 << 3 << 9;
     // Whatever lets the click through while the step still works, the
     // cancel waits for the step to return.
-    QTest::newRow("click reaching the job inside a step") << false;
+    QTest::newRow("click reaching the job inside a step") << 1000 << false << 1 << 3 << 3;
+    // During the last step: the work has ended, nothing is left to cancel.
+    QTest::newRow("click during the last step") << 3 << false << 0 << 3 << 3;
 }
 
 void TestProgressJob::cancelDuringAStepWaitsForIt()
 {
+    QFETCH(int, steps);
     QFETCH(bool, queued);
+    QFETCH(int, cancels);
+    QFETCH(int, fewestSteps);
+    QFETCH(int, mostSteps);
     m_window.show();
-    RecordingJob job(&m_window, 1000);
+    RecordingJob job(&m_window, steps);
     job.duringStep = [&job, queued](int step) {
         if (step != 3)
             return;
@@ -135,32 +145,12 @@ void TestProgressJob::cancelDuringAStepWaitsForIt()
     job.start();
     QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 30000);
 
-    QCOMPARE(job.cancels, 1);
+    QCOMPARE(job.cancels, cancels);
     QCOMPARE(job.cancelsInsideAStep, 0);
     QCOMPARE(job.deepestStep, 1);
     // The step that saw the click ran to its end; the work stopped soon after.
-    if (queued)
-        QVERIFY2(job.stepsRun >= 3 && job.stepsRun < 10, qPrintable(QString::number(job.stepsRun)));
-    else
-        QCOMPARE(job.stepsRun, 3);
+    QVERIFY2(job.stepsRun >= fewestSteps && job.stepsRun <= mostSteps, qPrintable(QString::number(job.stepsRun)));
     QVERIFY(!job.isRunning());
-}
-
-void TestProgressJob::cancelDuringTheLastStepComesTooLate()
-{
-    m_window.show();
-    RecordingJob job(&m_window, 2);
-    job.duringStep = [&job](int step) {
-        if (step == 2)
-            cancelButton(job)->click();
-    };
-    QSignalSpy finished(&job, &ProgressJob::finished);
-    job.start();
-    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 30000);
-    // The work had ended: nothing was left to cancel.
-    QCOMPARE(job.stepsRun, 2);
-    QCOMPARE(job.cancels, 0);
-    QCOMPARE(job.deepestStep, 1);
 }
 
 QTEST_MAIN(TestProgressJob)
