@@ -35,17 +35,6 @@ QPushButton* scheduleButton(MainWindow* window)
     return nullptr;
 }
 
-// A load the test asked for has ended: the window is usable again.
-bool waitForLoadEnd(MainWindow* window)
-{
-    return QTest::qWaitFor(
-        [window] {
-            const auto* progress = window->findChild<QProgressDialog*>();
-            return window->isEnabled() && (!progress || !progress->isVisible());
-        },
-        30000);
-}
-
 } // namespace
 
 class TestSchedule : public QObject

@@ -25,3 +25,15 @@ inline std::unique_ptr<MainWindow> loadedMainWindow(const QSize& size = QSize())
         qWarning("the start-up load did not end");
     return window;
 }
+
+// A data load the test asked for (a refresh, the reload after a command) has
+// ended: the window takes input again.
+inline bool waitForLoadEnd(MainWindow* window, int timeoutMs = 30000)
+{
+    return QTest::qWaitFor(
+        [window] {
+            const auto* progress = window->findChild<QProgressDialog*>();
+            return window->isEnabled() && (!progress || !progress->isVisible());
+        },
+        timeoutMs);
+}
