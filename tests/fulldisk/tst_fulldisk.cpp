@@ -56,25 +56,33 @@ void writeEarlierFile(const QString& path)
     QCOMPARE(earlier.write(kEarlier), kEarlier.size());
 }
 
-// The disk of folder is full while this lives.
-class FullDisk
+// The stand-in's trouble for folder while this lives; the variable says which.
+class StandInTrouble
 {
 public:
-    explicit FullDisk(const QString& folder) { qputenv("QUORVANE_TEST_FULL_FOLDER", folder.toLocal8Bit()); }
-    ~FullDisk() { qunsetenv("QUORVANE_TEST_FULL_FOLDER"); }
-    FullDisk(const FullDisk&) = delete;
-    FullDisk& operator=(const FullDisk&) = delete;
+    StandInTrouble(const char* variable, const QString& folder) : m_variable(variable)
+    {
+        qputenv(variable, folder.toLocal8Bit());
+    }
+    ~StandInTrouble() { qunsetenv(m_variable); }
+    StandInTrouble(const StandInTrouble&) = delete;
+    StandInTrouble& operator=(const StandInTrouble&) = delete;
+
+private:
+    const char* m_variable;
 };
 
-// Files renamed into place in folder keep only half of their bytes while
-// this lives, though every write and the rename succeed.
-class ShortDisk
+// The disk of folder is full.
+struct FullDisk : StandInTrouble
 {
-public:
-    explicit ShortDisk(const QString& folder) { qputenv("QUORVANE_TEST_SHORT_FOLDER", folder.toLocal8Bit()); }
-    ~ShortDisk() { qunsetenv("QUORVANE_TEST_SHORT_FOLDER"); }
-    ShortDisk(const ShortDisk&) = delete;
-    ShortDisk& operator=(const ShortDisk&) = delete;
+    explicit FullDisk(const QString& folder) : StandInTrouble("QUORVANE_TEST_FULL_FOLDER", folder) {}
+};
+
+// Files renamed or linked into place in folder keep only half of their
+// bytes, though every write and the rename succeed.
+struct ShortDisk : StandInTrouble
+{
+    explicit ShortDisk(const QString& folder) : StandInTrouble("QUORVANE_TEST_SHORT_FOLDER", folder) {}
 };
 
 } // namespace
