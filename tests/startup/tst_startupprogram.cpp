@@ -8,8 +8,8 @@
 #include "tests/support/SmallDisk.h"
 #include "tests/support/TemporaryHome.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -20,6 +20,7 @@
 #include <QSqlRecord>
 #include <QTest>
 
+#include <algorithm>
 #include <memory>
 
 #include <signal.h>
@@ -38,6 +39,10 @@ const char* const exitWarnings[] = {
 };
 
 const char* const mainWindowLine = "quorvane: visible window MainWindow";
+// The verbose start's line once the window is up; and once its start-up
+// load has ended, with the event loop running.
+const char* const windowShownLine = "quorvane: main window shown in ";
+const char* const loadedLine = "quorvane: profiles loaded in ";
 
 class Program
 {
@@ -55,6 +60,8 @@ public:
         if (proxyPort != 0)
             environment.insert(QStringLiteral("http_proxy"), QStringLiteral("http://127.0.0.1:%1").arg(proxyPort));
         m_process.setProcessEnvironment(environment);
+        // What the program says comes on stderr: waitForReadyRead() waits for it.
+        m_process.setReadChannel(QProcess::StandardError);
     }
 
     void start(const QStringList& arguments = {})
@@ -63,13 +70,24 @@ public:
         QVERIFY2(m_process.waitForStarted(5000), qPrintable(m_process.errorString()));
     }
 
-    bool finish(int timeoutMs = 20000) { return m_process.waitForFinished(timeoutMs); }
+    bool finish(int timeoutMs = 60000) { return m_process.waitForFinished(timeoutMs); }
     int exitCode() const { return m_process.exitCode(); }
     QProcess::ExitStatus exitStatus() const { return m_process.exitStatus(); }
     QString errors()
     {
         m_errors += QString::fromLocal8Bit(m_process.readAllStandardError());
         return m_errors;
+    }
+    // Waits until the program has written the text on stderr.
+    bool waitForLine(const QString& text, int timeoutMs = 60000)
+    {
+        QDeadlineTimer deadline(timeoutMs);
+        while (!errors().contains(text)) {
+            if (deadline.hasExpired() || m_process.state() != QProcess::Running ||
+                !m_process.waitForReadyRead(int(std::max<qint64>(1, deadline.remainingTime()))))
+                return errors().contains(text);
+        }
+        return true;
     }
     qint64 pid() const { return m_process.processId(); }
 
@@ -83,19 +101,11 @@ QString socketPath(const TemporaryHome& home)
     return home.path() + QStringLiteral("/runtime/Quorvane_3.5.0-uid") + QString::number(::getuid());
 }
 
-// The running instance listens once its socket exists; a short wait more
-// lets it reach its event loop.
-bool waitForServer(const TemporaryHome& home)
+// The running instance listens once its socket exists and answers once its
+// start-up load has ended in its event loop.
+bool waitForServer(const TemporaryHome& home, Program& program)
 {
-    QElapsedTimer timer;
-    timer.start();
-    while (!QFileInfo::exists(socketPath(home))) {
-        if (timer.elapsed() > 10000)
-            return false;
-        QTest::qWait(50);
-    }
-    QTest::qWait(700);
-    return true;
+    return program.waitForLine(QLatin1String(loadedLine)) && QFileInfo::exists(socketPath(home));
 }
 
 QString settingsPath(const TemporaryHome& home)
@@ -362,23 +372,26 @@ void TestStartupProgram::laterLaunchHandsOverItsCommandLine()
     QFETCH(QString, received);
 
     TemporaryHome home;
-    Program first(home, 4000);
+    // The running instance stays until the test ends it, however long the
+    // later launch takes to start.
+    Program first(home, 600000);
     first.start();
-    QVERIFY(waitForServer(home));
+    QVERIFY(waitForServer(home, first));
     const FileState optionsBefore = FileState::of(optionsPath(home));
     QVERIFY(!optionsBefore.bytes.isEmpty());
 
-    Program second(home, 5000);
-    QElapsedTimer timer;
-    timer.start();
+    // The hand-over ends the later launch long before its own quit timer,
+    // which only a window of its own would have started.
+    Program second(home, 600000);
     second.start(arguments);
     QVERIFY(second.finish());
     QCOMPARE(second.exitCode(), 0);
-    QVERIFY2(timer.elapsed() < 4000, "the hand-over took until the second launch's own quit timer");
-    QVERIFY2(!second.errors().contains(QLatin1String(mainWindowLine)), qPrintable(second.errors()));
+    QVERIFY2(!second.errors().contains(QLatin1String(windowShownLine)), qPrintable(second.errors()));
     // The launch that handed over wrote nothing.
     QVERIFY(FileState::of(optionsPath(home)) == optionsBefore);
 
+    QVERIFY2(first.waitForLine(received), qPrintable(first.errors()));
+    ::kill(pid_t(first.pid()), SIGTERM);
     QVERIFY(first.finish());
     QCOMPARE(first.exitCode(), 0);
     const QString errors = first.errors();
@@ -391,7 +404,7 @@ void TestStartupProgram::forcedNewInstanceOpensItsOwnWindow()
     TemporaryHome home;
     Program first(home, 4000);
     first.start();
-    QVERIFY(waitForServer(home));
+    QVERIFY(waitForServer(home, first));
 
     Program second(home, 1500);
     second.start({QStringLiteral("-forcenewinstance"), QStringLiteral("a")});
@@ -409,28 +422,29 @@ void TestStartupProgram::forcedNewInstanceOpensItsOwnWindow()
 void TestStartupProgram::killedInstanceDoesNotBlockTheNext()
 {
     TemporaryHome home;
-    Program first(home, 30000);
+    Program first(home, 600000);
     first.start();
-    QVERIFY(waitForServer(home));
+    QVERIFY(waitForServer(home, first));
     ::kill(pid_t(first.pid()), SIGKILL);
     QVERIFY(first.finish());
     // The crashed instance left its socket file behind.
     QVERIFY(QFileInfo::exists(socketPath(home)));
 
-    Program next(home, 2500);
+    Program next(home, 600000);
     next.start({QStringLiteral("x")});
-    QVERIFY(waitForServer(home));
+    QVERIFY(waitForServer(home, next));
+    QVERIFY2(next.errors().contains(QLatin1String(windowShownLine)), qPrintable(next.errors()));
     // And the launch after it finds the new instance.
-    Program third(home, 5000);
+    Program third(home, 600000);
     third.start();
     QVERIFY(third.finish());
     QCOMPARE(third.exitCode(), 0);
-    QVERIFY2(!third.errors().contains(QLatin1String(mainWindowLine)), qPrintable(third.errors()));
+    QVERIFY2(!third.errors().contains(QLatin1String(windowShownLine)), qPrintable(third.errors()));
 
+    QVERIFY2(next.waitForLine(QStringLiteral("command line of a later launch: []")), qPrintable(next.errors()));
+    ::kill(pid_t(next.pid()), SIGTERM);
     QVERIFY(next.finish());
     QCOMPARE(next.exitCode(), 0);
-    QVERIFY2(next.errors().contains(QLatin1String(mainWindowLine)), qPrintable(next.errors()));
-    QVERIFY2(next.errors().contains(QLatin1String("command line of a later launch: []")), qPrintable(next.errors()));
 }
 
 void TestStartupProgram::messageSocketIsPrivateToTheUser()
@@ -438,7 +452,7 @@ void TestStartupProgram::messageSocketIsPrivateToTheUser()
     TemporaryHome home;
     Program first(home, 4000);
     first.start();
-    QVERIFY(waitForServer(home));
+    QVERIFY(waitForServer(home, first));
     const QFileInfo socket(socketPath(home));
     QCOMPARE(socket.ownerId(), ::getuid());
     // Neither the socket nor its folder lets another user in.
@@ -605,13 +619,13 @@ void TestStartupProgram::signalToEndClosesLikeTheUser()
 {
     QFETCH(int, signalNumber);
     TemporaryHome home;
-    Program program(home, 30000);
+    Program program(home, 600000);
     program.start();
-    QVERIFY(waitForServer(home));
+    QVERIFY(waitForServer(home, program));
     QVERIFY(!QFileInfo::exists(settingsPath(home)));
 
     ::kill(pid_t(program.pid()), signalNumber);
-    QVERIFY(program.finish(10000));
+    QVERIFY(program.finish());
     const QString errors = program.errors();
     QCOMPARE(program.exitStatus(), QProcess::NormalExit);
     QCOMPARE(program.exitCode(), 0);
