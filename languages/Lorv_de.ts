@@ -41,6 +41,28 @@
     </message>
 </context>
 <context>
+    <name>BoundedTextFile</name>
+    <message>
+        <source>It is larger than %1, more than such a list ever needs.</source>
+        <translation>Sie ist größer als %1, mehr als eine solche Liste je braucht.</translation>
+    </message>
+    <message>
+        <source>It cannot be opened or read.</source>
+        <translation>Sie kann nicht geöffnet oder gelesen werden.</translation>
+    </message>
+    <message>
+        <source>It holds no text: it is a binary file, or text saved as UTF-16 without a byte-order mark. Save the list as UTF-8 text and import it again.</source>
+        <translation>Sie enthält keinen Text: Sie ist eine Binärdatei oder als UTF-16 ohne Byte-Order-Mark gespeicherter Text. Speichern Sie die Liste als UTF-8-Text und importieren Sie sie erneut.</translation>
+    </message>
+</context>
+<context>
+    <name>DialogProxyManage</name>
+    <message>
+        <source>The proxies of &lt;b&gt;%1&lt;/b&gt; were not imported.&lt;br&gt;%2</source>
+        <translation>Die Proxys aus &lt;b&gt;%1&lt;/b&gt; wurden nicht importiert.&lt;br&gt;%2</translation>
+    </message>
+</context>
+<context>
     <name>MainWindow</name>
     <message>
         <source>Thank you for using Quorvane!</source>
@@ -105,6 +127,10 @@
     <message>
         <source>Rankings update finished!</source>
         <translation>Aktualisierung der Platzierungen abgeschlossen!</translation>
+    </message>
+    <message>
+        <source>The profiles of &lt;b&gt;%1&lt;/b&gt; were not imported.&lt;br&gt;%2</source>
+        <translation>Die Profile aus &lt;b&gt;%1&lt;/b&gt; wurden nicht importiert.&lt;br&gt;%2</translation>
     </message>
 </context>
 </TS>

@@ -13,6 +13,7 @@
 #include "gui/ModalSeam.h"
 #include "platform/DesktopOpener.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 
@@ -56,8 +57,7 @@ void ProfileFileCommands::importDataFile()
             // tree shows the profiles behind the message; their results load
             // after it, behind the loading dialog.
             m_session->loadProfiles();
-            ModalSeam::information(m_parent, tr("Import Finished"), tr("Import data successfully!"),
-                                   QMessageBox::Ok);
+            ModalSeam::information(m_parent, tr("Import Finished"), tr("Import data successfully!"), QMessageBox::Ok);
             emit resultsLoadRequested();
             return;
         case ProfileDataImport::Outcome::Refused:
@@ -125,9 +125,16 @@ void ProfileFileCommands::importListFile()
     // Too large, unreadable or no text at all (a binary file, UTF-16 without
     // a byte-order mark): nothing of it would make sense as profiles.
     QString text;
-    if (ProfileListFile::load(path, &text) != BoundedTextFile::Status::Read) {
-        ModalSeam::critical(m_parent, tr("Invalid File"), tr("This file is invalid, please select a valid file!"),
-                            QMessageBox::Ok);
+    const BoundedTextFile::Status status = ProfileListFile::load(path, &text);
+    if (status != BoundedTextFile::Status::Read) {
+        // A file that opens but is too large or no text is told as such.
+        const QString why =
+            status == BoundedTextFile::Status::Unreadable
+                ? tr("This file is invalid, please select a valid file!")
+                : QCoreApplication::translate("MainWindow", "The profiles of <b>%1</b> were not imported.<br>%2")
+                      .arg(QDir::toNativeSeparators(path).toHtmlEscaped(),
+                           BoundedTextFile::reasonNotRead(status, ProfileListFile::maxFileBytes));
+        ModalSeam::critical(m_parent, tr("Invalid File"), why, QMessageBox::Ok);
         return;
     }
     DialogImportProfileFromFile dialog(m_parent);
