@@ -63,6 +63,29 @@
     </message>
 </context>
 <context>
+    <name>QApplication</name>
+    <message>
+        <source>The data file %1 is damaged or is not a Quorvane data file. Quorvane has left it as it is.
+Put back a copy of your data file (remove any %2 and %3 beside the copy), or move this file away to start with an empty data file, and start Quorvane again.
+
+Click Cancel to exit.</source>
+        <translation>Die Datendatei %1 ist beschädigt oder keine Datendatei von Quorvane. Quorvane hat sie unverändert gelassen.
+Legen Sie eine Kopie Ihrer Datendatei zurück (und entfernen Sie %2 und %3 neben der Kopie, falls vorhanden), oder verschieben Sie diese Datei, um mit einer leeren Datendatei zu beginnen, und starten Sie Quorvane erneut.
+
+Klicken Sie auf Abbrechen, um das Programm zu beenden.</translation>
+    </message>
+    <message>
+        <source>The data file %1 does not match the log %2 beside it. An unexpected end of Quorvane left that log, but it belongs to another state of the file: the file was put back from a copy afterwards, or the log is another file's. Folded in, it would damage the file, so Quorvane has changed neither of them.
+To go on with the data file as it is, move %2 and %3 away (keep them if you are unsure) and start Quorvane again.
+
+Click Cancel to exit.</source>
+        <translation>Die Datendatei %1 passt nicht zum Protokoll %2 daneben. Ein unerwartetes Ende von Quorvane hat dieses Protokoll hinterlassen, doch es gehört zu einem anderen Stand der Datei: Die Datei wurde danach aus einer Kopie zurückgelegt, oder das Protokoll gehört zu einer anderen Datei. Eingearbeitet würde es die Datei beschädigen, daher hat Quorvane keine der beiden verändert.
+Um mit der Datendatei so weiterzuarbeiten, wie sie ist, verschieben Sie %2 und %3 an einen anderen Ort (behalten Sie sie, wenn Sie unsicher sind), und starten Sie Quorvane erneut.
+
+Klicken Sie auf Abbrechen, um das Programm zu beenden.</translation>
+    </message>
+</context>
+<context>
     <name>MainWindow</name>
     <message>
         <source>Thank you for using Quorvane!</source>
