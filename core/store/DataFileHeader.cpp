@@ -19,13 +19,16 @@ quint32 bigEndian32(const QByteArray& bytes, int offset)
 DataFileHeader DataFileHeader::of(const QString& path)
 {
     DataFileHeader header;
+    // SQLite keeps them beside the file a link leads to.
+    const QString target = QFileInfo(path).canonicalFilePath();
+    const QString file = target.isEmpty() ? path : target;
     header.m_hasJournal =
-        QFileInfo(path + QStringLiteral("-wal")).size() > 0 || QFileInfo::exists(path + QStringLiteral("-journal"));
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+        QFileInfo(file + QStringLiteral("-wal")).size() > 0 || QFileInfo::exists(file + QStringLiteral("-journal"));
+    QFile data(path);
+    if (!data.open(QIODevice::ReadOnly))
         return header;
-    header.m_fileBytes = file.size();
-    const QByteArray bytes = file.read(kHeaderBytes);
+    header.m_fileBytes = data.size();
+    const QByteArray bytes = data.read(kHeaderBytes);
     // The magic text with its closing zero byte.
     if (bytes.size() < kHeaderBytes || !bytes.startsWith(QByteArray(kMagic, sizeof kMagic)))
         return header;

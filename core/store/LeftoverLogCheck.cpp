@@ -505,8 +505,11 @@ bool LogReader::fail(const QString& detail)
 
 } // namespace
 
-LeftoverLogCheck::Outcome LeftoverLogCheck::check(const QString& dataFilePath)
+LeftoverLogCheck::Outcome LeftoverLogCheck::check(const QString& path)
 {
+    // SQLite keeps the log beside the file a link leads to.
+    const QString target = QFileInfo(path).canonicalFilePath();
+    const QString dataFilePath = target.isEmpty() ? path : target;
     WriteAheadLog log(dataFilePath + QStringLiteral("-wal"));
     if (!log.hasPages())
         return {};

@@ -13,6 +13,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlDriver>
@@ -197,6 +198,25 @@ QString foreignLogText(const QString& path)
              QDir::toNativeSeparators(path + QStringLiteral("-shm")));
 }
 
+// The log SQLite keeps for the data file at path: beside the file a link
+// leads to.
+QString logPathOf(const QString& path)
+{
+    const QString target = QFileInfo(path).canonicalFilePath();
+    return (target.isEmpty() ? path : target) + QStringLiteral("-wal");
+}
+
+// The check of a leftover log, with its time in the log of the program.
+LeftoverLogCheck::Outcome checkLeftoverLog(const QString& path)
+{
+    QElapsedTimer timer;
+    timer.start();
+    const LeftoverLogCheck::Outcome outcome = LeftoverLogCheck::check(path);
+    if (outcome.verdict != LeftoverLogCheck::Verdict::NoLog)
+        qCInfo(lcStore) << "the log left beside the data file checked in" << timer.elapsed() << "ms";
+    return outcome;
+}
+
 void tellCannotOpen(const QString& text)
 {
     UserPrompter::instance()->fatalError(QCoreApplication::translate("QApplication", "Cannot open database"), text);
@@ -366,7 +386,7 @@ bool SqlDb::createConnection()
     const bool hasPath = !m_dataFilePath.isEmpty();
     if (hasPath && !QFileInfo::exists(m_dataFilePath))
         PlatformPaths::createPrivateFile(m_dataFilePath);
-    const qint64 leftoverLogBytes = hasPath ? QFileInfo(m_dataFilePath + QStringLiteral("-wal")).size() : 0;
+    const qint64 leftoverLogBytes = hasPath ? QFileInfo(logPathOf(m_dataFilePath)).size() : 0;
     m_companionsBeforeOpen.clear();
     for (const char* suffix : kCompanionSuffixes) {
         if (hasPath && QFileInfo::exists(m_dataFilePath + QLatin1String(suffix)))
@@ -409,7 +429,7 @@ QString SqlDb::refusalOfFileAsItLies(qint64 leftoverLogBytes)
     }
     if (leftoverLogBytes <= 0)
         return QString();
-    const LeftoverLogCheck::Outcome log = LeftoverLogCheck::check(m_dataFilePath);
+    const LeftoverLogCheck::Outcome log = checkLeftoverLog(m_dataFilePath);
     switch (log.verdict) {
     case LeftoverLogCheck::Verdict::NoLog:
     case LeftoverLogCheck::Verdict::Fits:
@@ -618,7 +638,7 @@ QString SqlDb::longPreparationMessage(const QString& path)
         return QString();
     // A log left by an unexpected end is checked and folded in there, before
     // anything reads the file through it.
-    if (QFileInfo(path + QStringLiteral("-wal")).size() > 0)
+    if (QFileInfo(logPathOf(path)).size() > 0)
         return leftoverLogMessage();
     const QString name = QStringLiteral("quorvane-probe");
     bool buildsIndexes = false;
@@ -643,14 +663,17 @@ void SqlDb::prepareDataFile(const QString& path)
         // store refuses it with its reason.
         const LeftoverLogCheck::Verdict log = DataFileHeader::of(path).isDamaged()
                                                   ? LeftoverLogCheck::Verdict::DoesNotFit
-                                                  : LeftoverLogCheck::check(path).verdict;
+                                                  : checkLeftoverLog(path).verdict;
         if (log != LeftoverLogCheck::Verdict::NoLog && log != LeftoverLogCheck::Verdict::Fits) {
             qCInfo(lcStore) << "the data file is left for the store to refuse";
         } else if (database.open()) {
             QSqlQuery query(database);
             // Folds a leftover log in and empties it.
+            QElapsedTimer timer;
+            timer.start();
             query.exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
             query.finish();
+            qCInfo(lcStore) << "a leftover log was folded into the data file in" << timer.elapsed() << "ms";
             if (schemaStepBuildsLargeIndexes(database)) {
                 prepareForLargeIndexBuilds(database);
                 runSchemaStatements(database);
