@@ -104,6 +104,8 @@ private:
     QByteArray page(quint32 number);
     bool checkTablePage(quint32 number, const BtreeLeafPage& leaf);
     bool checkIndexPage(quint32 number, const BtreeLeafPage& leaf);
+    // Every index entry set aside by checkIndexPage() names a row that holds it.
+    bool checkEntries();
     // The table's row statement stepped to the row with id rowid (found),
     // to be reset by the caller.
     sqlite3_stmt* rowOf(const Table& table, qint64 rowid, bool* found);
@@ -128,6 +130,14 @@ private:
     bool m_textComparable = true;
     QList<Table> m_tables;
     QSet<quint32> m_freePages;
+    // An index entry of a page of the log, still to be looked up.
+    struct Entry
+    {
+        const Index* index;
+        quint32 page;
+        BtreeLeafPage::Cell cell;
+    };
+    QList<Entry> m_entries;
     QHash<QString, sqlite3_stmt*> m_statements;
     int m_code = SQLITE_OK;
     QString m_detail;
@@ -152,6 +162,8 @@ LeftoverLogCheck::Outcome LogReader::run()
             if (failed())
                 break;
         }
+        if (!failed())
+            checkEntries();
     }
     outcome.detail = m_detail;
     outcome.sqliteCode = m_code;
@@ -372,36 +384,49 @@ bool LogReader::checkTablePage(quint32 number, const BtreeLeafPage& leaf)
 
 bool LogReader::checkIndexPage(quint32 number, const BtreeLeafPage& leaf)
 {
-    // The entries of a page belong to one index: the one that matched last
-    // is tried first.
-    const Index* lastIndex = nullptr;
-    for (const BtreeLeafPage::Cell& entry : leaf.cells()) {
-        if (!entry.whole)
-            continue;
-        if (lastIndex && isRowOfEntry(*lastIndex, entry))
-            continue;
-        if (failed())
-            return false;
-        bool matched = false;
-        for (const Table& table : std::as_const(m_tables)) {
-            for (const Index& index : table.indexes) {
-                if (&index == lastIndex || index.columns.size() != entry.values.size())
-                    continue;
-                matched = isRowOfEntry(index, entry);
-                if (failed())
-                    return false;
-                if (matched) {
-                    lastIndex = &index;
-                    break;
-                }
-            }
-            if (matched)
+    // The entries of a page belong to one index: the first entry finds it.
+    const auto first = std::find_if(leaf.cells().cbegin(), leaf.cells().cend(),
+                                    [](const BtreeLeafPage::Cell& cell) { return cell.whole; });
+    if (first == leaf.cells().cend())
+        return true;
+    const Index* owner = nullptr;
+    for (const Table& table : std::as_const(m_tables)) {
+        for (const Index& index : table.indexes) {
+            if (index.columns.size() == first->values.size() && isRowOfEntry(index, *first)) {
+                owner = &index;
                 break;
+            }
+            if (failed())
+                return false;
         }
-        if (!matched)
-            return fail(QStringLiteral("an entry on page %1 of the log names row %2, which does not hold it")
-                            .arg(number)
-                            .arg(entry.rowid));
+        if (owner)
+            break;
+    }
+    if (!owner) {
+        return fail(QStringLiteral("an entry on page %1 of the log names row %2, which does not hold it")
+                        .arg(number)
+                        .arg(first->rowid));
+    }
+    // The others are looked up later, all pages' together in the order of
+    // their rows: entries of one page name rows all over the file.
+    for (auto entry = first + 1; entry != leaf.cells().cend(); ++entry) {
+        if (entry->whole)
+            m_entries.append({owner, number, *entry});
+    }
+    return true;
+}
+
+bool LogReader::checkEntries()
+{
+    std::sort(m_entries.begin(), m_entries.end(),
+              [](const Entry& a, const Entry& b) { return a.cell.rowid < b.cell.rowid; });
+    for (const Entry& entry : std::as_const(m_entries)) {
+        if (!isRowOfEntry(*entry.index, entry.cell)) {
+            return failed() ? false
+                            : fail(QStringLiteral("an entry on page %1 of the log names row %2, which does not hold it")
+                                       .arg(entry.page)
+                                       .arg(entry.cell.rowid));
+        }
     }
     return true;
 }
