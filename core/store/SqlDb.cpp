@@ -172,6 +172,12 @@ QString readOnlyText(const QString& path)
         .arg(QDir::toNativeSeparators(path));
 }
 
+// The name of a file SQLite keeps beside the data file ("data.db-wal").
+QString companionName(const QString& path, const char* suffix)
+{
+    return QFileInfo(path).fileName() + QLatin1String(suffix);
+}
+
 // A data file that is no SQLite database or not a whole one: named, and what
 // the user can do, since reinstalling the program would not help.
 QString damagedFileText(const QString& path)
@@ -181,8 +187,7 @@ QString damagedFileText(const QString& path)
                                        "left it as it is.\nPut back a copy of your data file (remove any %2 and %3 "
                                        "beside the copy), or move this file away to start with an empty data file, "
                                        "and start Quorvane again.\n\nClick Cancel to exit.")
-        .arg(QDir::toNativeSeparators(path), QDir::toNativeSeparators(path + QStringLiteral("-wal")),
-             QDir::toNativeSeparators(path + QStringLiteral("-shm")));
+        .arg(QDir::toNativeSeparators(path), companionName(path, "-wal"), companionName(path, "-shm"));
 }
 
 QString foreignLogText(const QString& path)
@@ -194,8 +199,7 @@ QString foreignLogText(const QString& path)
                "log is another file's. Folded in, it would damage the file, so Quorvane has changed neither of "
                "them.\nTo go on with the data file as it is, move %2 and %3 away (keep them if you are unsure) and "
                "start Quorvane again.\n\nClick Cancel to exit.")
-        .arg(QDir::toNativeSeparators(path), QDir::toNativeSeparators(path + QStringLiteral("-wal")),
-             QDir::toNativeSeparators(path + QStringLiteral("-shm")));
+        .arg(QDir::toNativeSeparators(path), companionName(path, "-wal"), companionName(path, "-shm"));
 }
 
 // The log SQLite keeps for the data file at path: beside the file a link

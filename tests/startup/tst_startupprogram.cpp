@@ -800,10 +800,12 @@ void TestStartupProgram::killDuringCheckRunLosesNothing()
     if (copyPutBack) {
         QCOMPARE(program.exitCode(), 1);
         QVERIFY2(errors.contains(QStringLiteral("quorvane: message box text \"The data file %1 does not match the "
-                                                "log %1-wal beside it.")
+                                                "log data.db-wal beside it.")
                                      .arg(data)),
                  qPrintable(errors));
         QVERIFY2(!errors.contains(QLatin1String(mainWindowLine)), qPrintable(errors));
+        // The splash that told of the check does not hide the box.
+        QVERIFY2(!errors.contains(QLatin1String("quorvane: visible window LoadingSplash")), qPrintable(errors));
         // Both as the user left them.
         QCOMPARE(FileState::of(data).bytes, dataBefore);
         QCOMPARE(FileState::of(data + QStringLiteral("-wal")).bytes, logBefore);

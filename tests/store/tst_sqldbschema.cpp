@@ -585,7 +585,7 @@ void TestSqlDbSchema::leftoverLogOfAnotherStateIsRefused()
     QCOMPARE(m_fixture->criticals.size(), 1);
     QCOMPARE(m_fixture->criticals.first().first, QStringLiteral("Cannot open database"));
     const QString text = m_fixture->criticals.first().second;
-    QVERIFY2(text.startsWith(QStringLiteral("The data file %1 does not match the log %1-wal beside it.")
+    QVERIFY2(text.startsWith(QStringLiteral("The data file %1 does not match the log data.db-wal beside it.")
                                  .arg(QDir::toNativeSeparators(restored))),
              qPrintable(text));
     // Both files as the user left them, and nothing beside them.
