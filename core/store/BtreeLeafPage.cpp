@@ -33,6 +33,15 @@ BtreeLeafPage::BtreeLeafPage(const QByteArray& page, bool isFirstPage, int usabl
         m_malformed = !readCell(qFromBigEndian<quint16>(m_page.constData() + pointers + 2 * i));
 }
 
+const BtreeLeafPage::Cell* BtreeLeafPage::firstWholeCell() const
+{
+    for (const Cell& cell : m_cells) {
+        if (cell.whole)
+            return &cell;
+    }
+    return nullptr;
+}
+
 bool BtreeLeafPage::readCell(int offset)
 {
     qint64 payload = 0;

@@ -40,6 +40,8 @@ public:
     // A leaf page whose cells do not read as the format has them.
     bool isMalformed() const { return m_malformed; }
     const QList<Cell>& cells() const { return m_cells; }
+    // The first cell with its values; null when there is none.
+    const Cell* firstWholeCell() const;
 
 private:
     bool readCell(int offset);

@@ -337,9 +337,8 @@ QByteArray LogReader::page(quint32 number)
 bool LogReader::checkTablePage(quint32 number, const BtreeLeafPage& leaf)
 {
     // The table is the one whose row under the first id is the page's row.
-    const auto firstWhole = std::find_if(leaf.cells().cbegin(), leaf.cells().cend(),
-                                         [](const BtreeLeafPage::Cell& cell) { return cell.whole; });
-    if (firstWhole == leaf.cells().cend())
+    const BtreeLeafPage::Cell* firstWhole = leaf.firstWholeCell();
+    if (!firstWhole)
         return true;
     const Table* owner = nullptr;
     for (const Table& table : std::as_const(m_tables)) {
@@ -385,9 +384,8 @@ bool LogReader::checkTablePage(quint32 number, const BtreeLeafPage& leaf)
 bool LogReader::checkIndexPage(quint32 number, const BtreeLeafPage& leaf)
 {
     // The entries of a page belong to one index: the first entry finds it.
-    const auto first = std::find_if(leaf.cells().cbegin(), leaf.cells().cend(),
-                                    [](const BtreeLeafPage::Cell& cell) { return cell.whole; });
-    if (first == leaf.cells().cend())
+    const BtreeLeafPage::Cell* first = leaf.firstWholeCell();
+    if (!first)
         return true;
     const Index* owner = nullptr;
     for (const Table& table : std::as_const(m_tables)) {
@@ -409,9 +407,9 @@ bool LogReader::checkIndexPage(quint32 number, const BtreeLeafPage& leaf)
     }
     // The others are looked up later, all pages' together in the order of
     // their rows: entries of one page name rows all over the file.
-    for (auto entry = first + 1; entry != leaf.cells().cend(); ++entry) {
-        if (entry->whole)
-            m_entries.append({owner, number, *entry});
+    for (const BtreeLeafPage::Cell& entry : leaf.cells()) {
+        if (entry.whole && &entry != first)
+            m_entries.append({owner, number, entry});
     }
     return true;
 }

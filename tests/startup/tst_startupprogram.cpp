@@ -215,6 +215,17 @@ QString historyRows(int count, const char* day)
         .arg(QLatin1String(day));
 }
 
+// The engine answers the keywords of answered at once (rank 1 for the
+// profile) and keeps every other request waiting.
+void answerOnly(FixtureHttpServer& engines, const QStringList& answered)
+{
+    for (const QString& keyword : answered)
+        engines.addRoute(FixtureRoute::at(QStringLiteral("www.ask.com"), QStringLiteral("/web"))
+                             .withQueryItem(QStringLiteral("q"), keyword),
+                         FixtureResponse::file(QStringLiteral("checking/ask_page0.html")));
+    engines.setDefaultResponse(FixtureResponse::stall());
+}
+
 bool makeDataFolder(const TemporaryHome& home)
 {
     return QDir().mkpath(QFileInfo(dataPath(home)).path());
@@ -670,11 +681,7 @@ void TestStartupProgram::signalDuringCheckRunKeepsEveryReportedResult()
                               QStringLiteral("zeta widgets")};
     FixtureHttpServer engines;
     QVERIFY(engines.start());
-    for (const QString& keyword : answered)
-        engines.addRoute(FixtureRoute::at(QStringLiteral("www.ask.com"), QStringLiteral("/web"))
-                             .withQueryItem(QStringLiteral("q"), keyword),
-                         FixtureResponse::file(QStringLiteral("checking/ask_page0.html")));
-    engines.setDefaultResponse(FixtureResponse::stall());
+    answerOnly(engines, answered);
 
     TemporaryHome home;
     QVERIFY(makeDataFolder(home));
@@ -742,11 +749,7 @@ void TestStartupProgram::killDuringCheckRunLosesNothing()
     const QStringList waiting{QStringLiteral("omega widgets"), QStringLiteral("theta widgets")};
     FixtureHttpServer engines;
     QVERIFY(engines.start());
-    for (const QString& keyword : answered)
-        engines.addRoute(FixtureRoute::at(QStringLiteral("www.ask.com"), QStringLiteral("/web"))
-                             .withQueryItem(QStringLiteral("q"), keyword),
-                         FixtureResponse::file(QStringLiteral("checking/ask_page0.html")));
-    engines.setDefaultResponse(FixtureResponse::stall());
+    answerOnly(engines, answered);
 
     TemporaryHome home;
     QVERIFY(makeDataFolder(home));
