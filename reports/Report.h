@@ -20,6 +20,7 @@
 
 class ChartScene;
 class EngineItem;
+class HtmlImageFolder;
 class Keyword;
 class KeywordProject;
 class PdfFile;
@@ -266,8 +267,9 @@ private:
     // No report calls it: a section for a chart that nothing draws.
     void insertHtmlReportSummaryChart();
     // Writes the images the page refers to into reportResDir (made when
-    // missing); the first that cannot be written ends it with its failure.
-    FileWriteFailure copyResToDir();
+    // missing), noting in images what it adds; the first that cannot be
+    // written ends it with its failure.
+    FileWriteFailure copyResToDir(HtmlImageFolder& images);
 
     // --- HTML helpers (ReportHtml.cpp, ReportHtmlTables.cpp) ---
     bool exportHtml(const QString& kind);

@@ -72,8 +72,9 @@ public:
     static void resetInstance();
 
     // Long work an older or interrupted data file needs before it can be
-    // used (building the result indexes over years of rows, folding a large
-    // log left by a crash), as the message that tells the user what goes on;
+    // used (building the result indexes over years of rows, checking and
+    // folding in a log left by a crash), as the message that tells the user
+    // what goes on;
     // empty when there is none. Cheap; called before the store opens the file.
     static QString longPreparationMessage(const QString& path);
     // Does that work on the calling thread with a connection of its own, so
@@ -511,6 +512,11 @@ private:
     QString cannotOpenMessage() const;
     // Remembers the first failure of the opening that names a cause.
     void noteOpenFailure(const QSqlError& error);
+    // Why the data file must be left as it lies before SQLite opens it (not
+    // a whole SQLite file, a leftover log that is not its own), as the
+    // message for the user; empty when it may be opened. Costs nothing
+    // beyond a look at its first bytes unless a log was left beside it.
+    QString refusalOfFileAsItLies(qint64 leftoverLogBytes);
     // Updates the row of the item's day; updated tells whether there was one.
     // False when the statement failed.
     bool updateRowOfDay(const EngineItem* item, bool* updated);
@@ -571,6 +577,8 @@ private:
     StoreProblem::Kind m_lastWriteProblem = StoreProblem::None;
     // Why opening the data file failed, when a failure named a cause.
     StoreProblem::Kind m_openProblem = StoreProblem::None;
+    // SQLite found the file no database, or a damaged one.
+    bool m_openDamaged = false;
     // Whether the last stored result added a row rather than updating one.
     bool m_lastResultAddedRow = false;
     // The connection sums profile-wide ranks with RankSumFunction.

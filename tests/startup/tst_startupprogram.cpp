@@ -3,8 +3,8 @@
 // instance, recovery after a crash, socket privacy), data files that cannot
 // be used, an older data file brought up to date, and the end on a signal.
 
-#include "tests/support/FixtureHttpServer.h"
 #include "tests/support/FileTrouble.h"
+#include "tests/support/FixtureHttpServer.h"
 #include "tests/support/SmallDisk.h"
 #include "tests/support/TemporaryHome.h"
 
@@ -211,6 +211,31 @@ const char* const enginesTable =
     "VARCHAR(10), language VARCHAR(20), lup_rank INTEGER, lup_url VARCHAR(100), lup_time VARCHAR(20), nup_rank "
     "INTEGER, nup_url VARCHAR(100), nup_time VARCHAR(20) NOT NULL, pro_url VARCHAR(100), note TEXT, compe TEXT)";
 
+// count results of widgets-shop.com a second apart from day on, for the
+// keywords "history keyword 0" to "history keyword 199": years of history
+// whose index entries spread over many pages.
+QString historyRows(int count, const char* day)
+{
+    return QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < %1) INSERT INTO "
+                          "engines(keyword_id, engine_name, language, nup_rank, nup_url, nup_time, pro_url) SELECT "
+                          "'history keyword ' || (i * 7 % 200), 'Ask', 'USA_English', 11 + i % 89, "
+                          "'http://widgets-shop.com/page-' || i, datetime('%2 08:00:00', '+' || i || ' seconds'), "
+                          "'widgets-shop.com' FROM n")
+        .arg(count - 1)
+        .arg(QLatin1String(day));
+}
+
+// The engine answers the keywords of answered at once (rank 1 for the
+// profile) and keeps every other request waiting.
+void answerOnly(FixtureHttpServer& engines, const QStringList& answered)
+{
+    for (const QString& keyword : answered)
+        engines.addRoute(FixtureRoute::at(QStringLiteral("www.ask.com"), QStringLiteral("/web"))
+                             .withQueryItem(QStringLiteral("q"), keyword),
+                         FixtureResponse::file(QStringLiteral("checking/ask_page0.html")));
+    engines.setDefaultResponse(FixtureResponse::stall());
+}
+
 bool makeDataFolder(const TemporaryHome& home)
 {
     return QDir().mkpath(QFileInfo(dataPath(home)).path());
@@ -251,6 +276,8 @@ private slots:
     void messageSocketIsPrivateToTheUser();
     void unopenableDataFileEndsWithStatusOne_data();
     void unopenableDataFileEndsWithStatusOne();
+    void killDuringCheckRunLosesNothing_data();
+    void killDuringCheckRunLosesNothing();
     void troubledDataFileSaysWhatIsWrong_data();
     void troubledDataFileSaysWhatIsWrong();
     void readOnlyDataFileIsRefusedAndKeepsItsMode();
@@ -472,6 +499,8 @@ void TestStartupProgram::unopenableDataFileEndsWithStatusOne_data()
     QTest::newRow("not an SQLite file") << "foreign";
     // Its header passes the first read; every statement after it fails.
     QTest::newRow("SQLite file cut to 50 bytes") << "cut";
+    // A data file of years of results that lost its second half.
+    QTest::newRow("data file cut to half") << "half";
 }
 
 void TestStartupProgram::unopenableDataFileEndsWithStatusOne()
@@ -483,6 +512,10 @@ void TestStartupProgram::unopenableDataFileEndsWithStatusOne()
     if (kind == QLatin1String("cut")) {
         rowsOf(data, {QStringLiteral("PRAGMA journal_mode=WAL"), QLatin1String(enginesTable)});
         QVERIFY(QFile::resize(data, 50));
+    } else if (kind == QLatin1String("half")) {
+        rowsOf(data, {QStringLiteral("PRAGMA journal_mode=WAL"), QLatin1String(projectsTable),
+                      QLatin1String(keywordsTable), QLatin1String(enginesTable), historyRows(6000, "2024-01-01")});
+        QVERIFY(QFile::resize(data, QFileInfo(data).size() / 2));
     } else {
         QFile file(data);
         QVERIFY(file.open(QIODevice::WriteOnly));
@@ -499,9 +532,15 @@ void TestStartupProgram::unopenableDataFileEndsWithStatusOne()
     // One Cancel button, as the text asks, and no default.
     QVERIFY2(errors.contains(QLatin1String("quorvane: visible window QMessageBox \"Cannot open database\" [Cancel]\n")),
              qPrintable(errors));
+    // The file named, for what is wrong with it.
+    QVERIFY2(errors.contains(QStringLiteral("quorvane: message box text \"The data file %1 is damaged or is not a "
+                                            "Quorvane data file.")
+                                 .arg(data)),
+             qPrintable(errors));
     QVERIFY2(!errors.contains(QLatin1String(mainWindowLine)), qPrintable(errors));
-    // The file is left as it was.
+    // The file is left as it was, and nothing is made beside it.
     QCOMPARE(FileState::of(data).bytes, before);
+    QVERIFY(!hasLogFiles(data));
 }
 
 void TestStartupProgram::troubledDataFileSaysWhatIsWrong_data()
@@ -509,8 +548,10 @@ void TestStartupProgram::troubledDataFileSaysWhatIsWrong_data()
     QTest::addColumn<QString>("trouble");
     QTest::addColumn<QString>("cause");
     // Holding it in its rollback-journal mode keeps every reader out.
-    QTest::newRow("held by another program") << "locked" << "is in use by another program";
-    QTest::newRow("disk full") << "full" << "is full";
+    QTest::newRow("held by another program") << "locked"
+                                             << "is in use by another program";
+    QTest::newRow("disk full") << "full"
+                               << "is full";
 }
 
 // Not "This program needs SQLite support": the user is told what is wrong,
@@ -542,8 +583,9 @@ void TestStartupProgram::troubledDataFileSaysWhatIsWrong()
         QVERIFY(program.finish(40000));
         const QString errors = program.errors();
         QVERIFY2(program.exitCode() == 1, qPrintable(errors));
-        QVERIFY2(errors.contains(QLatin1String("quorvane: visible window QMessageBox \"Cannot open database\" [Cancel]\n")),
-                 qPrintable(errors));
+        QVERIFY2(
+            errors.contains(QLatin1String("quorvane: visible window QMessageBox \"Cannot open database\" [Cancel]\n")),
+            qPrintable(errors));
         QVERIFY2(errors.contains(cause), qPrintable(errors));
         QVERIFY2(!errors.contains(QLatin1String("SQLite support")), qPrintable(errors));
         QVERIFY2(!errors.contains(QLatin1String(mainWindowLine)), qPrintable(errors));
@@ -654,11 +696,7 @@ void TestStartupProgram::signalDuringCheckRunKeepsEveryReportedResult()
                               QStringLiteral("zeta widgets")};
     FixtureHttpServer engines;
     QVERIFY(engines.start());
-    for (const QString& keyword : answered)
-        engines.addRoute(FixtureRoute::at(QStringLiteral("www.ask.com"), QStringLiteral("/web"))
-                             .withQueryItem(QStringLiteral("q"), keyword),
-                         FixtureResponse::file(QStringLiteral("checking/ask_page0.html")));
-    engines.setDefaultResponse(FixtureResponse::stall());
+    answerOnly(engines, answered);
 
     TemporaryHome home;
     QVERIFY(makeDataFolder(home));
@@ -732,6 +770,104 @@ void TestStartupProgram::signalEndsWhenTheOptionsCannotBeSaved()
     const QString data = dataPath(home);
     QVERIFY(!hasLogFiles(data));
     QCOMPARE(rowsOf(data, {QStringLiteral("PRAGMA integrity_check")}).value(0).value(0).toString(),
+             QStringLiteral("ok"));
+}
+
+void TestStartupProgram::killDuringCheckRunLosesNothing_data()
+{
+    QTest::addColumn<bool>("copyPutBack");
+    // The file and the log the kill left, as they are: every result the run
+    // stored is there after the next start.
+    QTest::newRow("started again") << false;
+    // The user puts back a backup copy of data.db made before an earlier
+    // run, while the log of the killed run still lies beside it.
+    QTest::newRow("copy put back beside the log") << true;
+}
+
+void TestStartupProgram::killDuringCheckRunLosesNothing()
+{
+    QFETCH(bool, copyPutBack);
+    // As signalDuringCheckRunKeepsEveryReportedResult, with years of history.
+    const QStringList answered{QStringLiteral("alpha widgets"), QStringLiteral("beta widgets"),
+                               QStringLiteral("gamma widgets")};
+    const QStringList waiting{QStringLiteral("omega widgets"), QStringLiteral("theta widgets")};
+    FixtureHttpServer engines;
+    QVERIFY(engines.start());
+    answerOnly(engines, answered);
+
+    TemporaryHome home;
+    QVERIFY(makeDataFolder(home));
+    const QString data = dataPath(home);
+    QStringList statements{QStringLiteral("PRAGMA journal_mode=WAL"),
+                           QLatin1String(projectsTable),
+                           QLatin1String(keywordsTable),
+                           QLatin1String(enginesTable),
+                           QStringLiteral("INSERT INTO projects(pro_url, create_time, engines) VALUES "
+                                          "('widgets-shop.com', '2024-05-01(10:00:00)', 'Ask_USA_English')"),
+                           historyRows(6000, "2024-01-01")};
+    for (const QString& keyword : answered + waiting)
+        statements << QStringLiteral("INSERT INTO keywords(pro_id, create_time, keyword_name) VALUES "
+                                     "('widgets-shop.com', '2024-05-01 10:00:00', '%1')")
+                          .arg(keyword);
+    rowsOf(data, statements);
+    QTemporaryDir backups;
+    const QString backup = backups.filePath(QStringLiteral("data.db"));
+    QVERIFY(QFile::copy(data, backup));
+    // Results of runs after the backup, in the file.
+    rowsOf(data, {historyRows(3000, "2024-03-01")});
+    storeOptions(home, {{QStringLiteral("autoUpdateOnStartup"), 1},
+                        {QStringLiteral("checkForUpdatesOnStartup"), 0},
+                        {QStringLiteral("showPopupAfterProfilesAutoUpdated"), 0},
+                        {QStringLiteral("resultDepth"), 10}});
+
+    const QString storedAnswers = QStringLiteral("SELECT count(*) FROM engines WHERE pro_url='widgets-shop.com' AND "
+                                                 "engine_name='Ask' AND nup_rank=1");
+    {
+        Program program(home, 60000, engines.port());
+        program.start();
+        QTRY_COMPARE_WITH_TIMEOUT(countRows(data, storedAnswers), answered.size(), 30000);
+        ::kill(pid_t(program.pid()), SIGKILL);
+        QVERIFY(program.finish(20000));
+        QCOMPARE(program.exitStatus(), QProcess::CrashExit);
+    }
+    QVERIFY(QFileInfo(data + QStringLiteral("-wal")).size() > 0);
+    storeOptions(home, {{QStringLiteral("autoUpdateOnStartup"), 0}});
+    if (copyPutBack) {
+        QVERIFY(QFile::remove(data));
+        QVERIFY(QFile::copy(backup, data));
+    }
+    const QByteArray dataBefore = FileState::of(data).bytes;
+    const QByteArray logBefore = FileState::of(data + QStringLiteral("-wal")).bytes;
+
+    Program program(home, 3000);
+    program.start();
+    QVERIFY(program.finish(60000));
+    const QString errors = program.errors();
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    if (copyPutBack) {
+        QCOMPARE(program.exitCode(), 1);
+        QVERIFY2(errors.contains(QStringLiteral("quorvane: message box text \"The data file %1 does not match the "
+                                                "log data.db-wal beside it.")
+                                     .arg(data)),
+                 qPrintable(errors));
+        QVERIFY2(!errors.contains(QLatin1String(mainWindowLine)), qPrintable(errors));
+        // The splash that told of the check does not hide the box.
+        QVERIFY2(!errors.contains(QLatin1String("quorvane: visible window LoadingSplash")), qPrintable(errors));
+        // Both as the user left them.
+        QCOMPARE(FileState::of(data).bytes, dataBefore);
+        QCOMPARE(FileState::of(data + QStringLiteral("-wal")).bytes, logBefore);
+        return;
+    }
+    QCOMPARE(program.exitCode(), 0);
+    QVERIFY2(errors.contains(QLatin1String(mainWindowLine)), qPrintable(errors));
+    // data.db alone, as a backup copies it, holds every stored result.
+    QVERIFY(!hasLogFiles(data));
+    QTemporaryDir copyFolder;
+    const QString copy = copyFolder.filePath(QStringLiteral("copy.db"));
+    QVERIFY(QFile::copy(data, copy));
+    QCOMPARE(countRows(copy, storedAnswers), answered.size());
+    QCOMPARE(countRows(copy, QStringLiteral("SELECT count(*) FROM engines")), 9000 + answered.size());
+    QCOMPARE(rowsOf(copy, {QStringLiteral("PRAGMA integrity_check")}).value(0).value(0).toString(),
              QStringLiteral("ok"));
 }
 
