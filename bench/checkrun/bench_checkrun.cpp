@@ -104,10 +104,7 @@ public:
             m_process.kill();
     }
 
-    QNetworkProxy proxy() const
-    {
-        return QNetworkProxy(QNetworkProxy::HttpProxy, QStringLiteral("127.0.0.1"), m_port);
-    }
+    QNetworkProxy proxy() const { return QNetworkProxy(QNetworkProxy::HttpProxy, QStringLiteral("127.0.0.1"), m_port); }
 
     QList<Request> requests()
     {

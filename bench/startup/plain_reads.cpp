@@ -144,8 +144,8 @@ bool readProfiles(sqlite3* connection, std::vector<Profile>* profiles)
 bool readKeywords(sqlite3* connection, std::unordered_map<std::string, std::vector<Keyword>>* keywords)
 {
     sqlite3_stmt* statement = nullptr;
-    if (sqlite3_prepare_v2(connection, "SELECT * FROM keywords ORDER BY keyword_name, id", -1, &statement,
-                           nullptr) != SQLITE_OK)
+    if (sqlite3_prepare_v2(connection, "SELECT * FROM keywords ORDER BY keyword_name, id", -1, &statement, nullptr) !=
+        SQLITE_OK)
         return fail(connection, "keywords");
     const int profile = columnIndex(statement, "pro_id");
     const int created = columnIndex(statement, "create_time");
@@ -169,8 +169,7 @@ void bindText(sqlite3_stmt* statement, int position, const std::string& text)
 }
 
 bool readNewestRows(sqlite3* connection, const std::vector<Profile>& profiles,
-                    const std::unordered_map<std::string, std::vector<Keyword>>& keywords,
-                    std::vector<NewestRow>* rows)
+                    const std::unordered_map<std::string, std::vector<Keyword>>& keywords, std::vector<NewestRow>* rows)
 {
     sqlite3_stmt* probe = nullptr;
     if (sqlite3_prepare_v2(connection, kNewestRowProbe, -1, &probe, nullptr) != SQLITE_OK)

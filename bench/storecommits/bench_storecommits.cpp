@@ -16,8 +16,8 @@
 //   bench_storecommits DATA_FILE [RUNS] [WORK_FOLDER]
 #include "core/model/EngineItem.h"
 #include "core/options/ProgramOptions.h"
-#include "core/store/SqlDb.h"
 #include "core/store/ResultStatements.h"
+#include "core/store/SqlDb.h"
 #include "core/store/SqliteHandle.h"
 #include "core/store/StoreSettings.h"
 #include "tests/support/TemporaryHome.h"
@@ -37,8 +37,8 @@
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
-#include <memory>
 #include <ctime>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -298,8 +298,9 @@ bool copyDataFile(const QString& from, const QString& to)
     for (const QString& suffix : {QString(), QStringLiteral("-wal")}) {
         if (!QFileInfo::exists(from + suffix))
             continue;
-        if (QProcess::execute(QStringLiteral("cp"), {QStringLiteral("--reflink=auto"), QStringLiteral("--sparse=always"),
-                                                    from + suffix, to + suffix}) != 0) {
+        if (QProcess::execute(QStringLiteral("cp"), {QStringLiteral("--reflink=auto"),
+                                                     QStringLiteral("--sparse=always"), from + suffix, to + suffix}) !=
+            0) {
             std::fprintf(stderr, "cannot copy %s\n", qPrintable(from + suffix));
             return false;
         }
@@ -350,10 +351,11 @@ int main(int argc, char** argv)
         removeRowsAfter(plainStore->connection(), generated);
         if (run < 0)
             continue;
-        std::printf("run %d: %d results, program %lld ms (processor %.0f ms), plain SQLite %lld ms (processor %.0f ms), "
-                    "load average %.2f\n",
-                    run + 1, int(items.size()), static_cast<long long>(programRun.wallMs), programRun.processorMs,
-                    static_cast<long long>(plainRun.wallMs), plainRun.processorMs, load);
+        std::printf(
+            "run %d: %d results, program %lld ms (processor %.0f ms), plain SQLite %lld ms (processor %.0f ms), "
+            "load average %.2f\n",
+            run + 1, int(items.size()), static_cast<long long>(programRun.wallMs), programRun.processorMs,
+            static_cast<long long>(plainRun.wallMs), plainRun.processorMs, load);
         std::fflush(stdout);
         program.push_back(programRun.wallMs / 1000.0);
         plain.push_back(plainRun.wallMs / 1000.0);

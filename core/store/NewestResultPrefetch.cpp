@@ -30,7 +30,8 @@ NewestResultPrefetch::NewestResultPrefetch(const QString& dataFilePath, QList<Ke
     start(dataFilePath);
 }
 
-NewestResultPrefetch::NewestResultPrefetch(const QString& dataFilePath, KeywordListOrder order) : m_order(std::move(order))
+NewestResultPrefetch::NewestResultPrefetch(const QString& dataFilePath, KeywordListOrder order)
+    : m_order(std::move(order))
 {
     start(dataFilePath);
 }
@@ -157,7 +158,7 @@ bool NewestResultPrefetch::waitForList(std::unique_lock<std::mutex>& lock, QDead
 }
 
 bool NewestResultPrefetch::takeListRows(QDeadlineTimer deadline, QList<ProfileRow>* profiles,
-                                       QList<KeywordRow>* keywords)
+                                        QList<KeywordRow>* keywords)
 {
     std::unique_lock<std::mutex> lock(m_mutex);
     if (!waitForList(lock, deadline))

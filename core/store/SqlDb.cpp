@@ -5,9 +5,9 @@
 #include "core/options/ProgramOptions.h"
 #include "core/store/LogCheckpointer.h"
 #include "core/store/NewestResultPrefetch.h"
-#include "core/store/StoreSettings.h"
 #include "core/store/RankSumFunction.h"
 #include "core/store/SqliteHandle.h"
+#include "core/store/StoreSettings.h"
 #include "core/store/StoreTransaction.h"
 #include "platform/PlatformPaths.h"
 

@@ -351,8 +351,8 @@ QList<EngineItem*> SqlDb::enginesInKeyword(const QString& url, int projectIndex,
 }
 
 QList<EngineItem*> SqlDb::enginesFromNewestRows(const QString& url, int projectIndex, const QString& keyword,
-                                                int keywordIndex, const QStringList& keys,
-                                                const NewestResultRows& rows, QObject* parent)
+                                                int keywordIndex, const QStringList& keys, const NewestResultRows& rows,
+                                                QObject* parent)
 {
     QObject* const itemParent = parent ? parent : this;
     return placeItems(
@@ -397,8 +397,7 @@ EngineItem* SqlDb::newItemOfKey(const QString& url, const QString& keyword, cons
 
 QList<EngineItem*> SqlDb::placeItems(const QString& url, int projectIndex, const QString& keyword, int keywordIndex,
                                      const QStringList& keys,
-                                     const std::function<EngineItem*(qsizetype position)>& storedItem,
-                                     QObject* parent)
+                                     const std::function<EngineItem*(qsizetype position)>& storedItem, QObject* parent)
 {
     QList<EngineItem*> items;
     items.reserve(keys.size());

@@ -117,6 +117,12 @@ private:
     // makes of every loaded keyword, as values.
     QList<QStringList> readRowByRow();
     QList<QStringList> loadedValues() const;
+    // What a row of the change tests names: the notes keyword's Google rank
+    // stored as 1 on the program's own connection ("own connection") or
+    // another one ("other connection"), the group-engine option switched on
+    // ("group option"), the keywords listed by name ("keyword order").
+    void makeChange(const QString& change);
+    const EngineItem* notesOnGoogle() const;
 
     std::unique_ptr<StoreFixture> m_fixture;
     QString m_path;
@@ -192,6 +198,26 @@ QList<QStringList> TestSessionLoading::readRowByRow()
         }
     }
     return values;
+}
+
+void TestSessionLoading::makeChange(const QString& change)
+{
+    const QString update =
+        QStringLiteral("UPDATE engines SET nup_rank=1 WHERE keyword_id='notes' AND engine_name='Google'");
+    if (change == QLatin1String("own connection"))
+        QVERIFY(QSqlQuery(m_store->database()).exec(update));
+    else if (change == QLatin1String("other connection"))
+        QVERIFY(StoreFixture::execute(m_path, update));
+    else if (change == QLatin1String("group option"))
+        ProgramOptions::instance()->isEnableGroupEngineMode = true;
+    else if (change == QLatin1String("keyword order"))
+        ProgramOptions::instance()->sortKeywordsBy = 99;
+}
+
+const EngineItem* TestSessionLoading::notesOnGoogle() const
+{
+    return m_session->engineItem(QStringLiteral("blog.example"), QStringLiteral("notes"), QStringLiteral("Google"),
+                                 QStringLiteral("UK_English"));
 }
 
 void TestSessionLoading::readAheadLoadEqualsReadingRowByRow_data()
@@ -273,17 +299,9 @@ void TestSessionLoading::changesStoredAfterTheReadingBeganShow()
     m_session->loadProfiles();
     // Time for the reading thread to read the rows as they were.
     QThread::msleep(200);
-    const QString update =
-        QStringLiteral("UPDATE engines SET nup_rank=1 WHERE keyword_id='notes' AND engine_name='Google'");
-    if (change == QLatin1String("own connection"))
-        QVERIFY(QSqlQuery(m_store->database()).exec(update));
-    else if (change == QLatin1String("other connection"))
-        QVERIFY(StoreFixture::execute(m_path, update));
-    else
-        ProgramOptions::instance()->isEnableGroupEngineMode = true;
+    makeChange(change);
     finishLoad();
-    const EngineItem* item = m_session->engineItem(QStringLiteral("blog.example"), QStringLiteral("notes"),
-                                                   QStringLiteral("Google"), QStringLiteral("UK_English"));
+    const EngineItem* item = notesOnGoogle();
     QVERIFY(item);
     QCOMPARE(item->nupRank, change == QLatin1String("group option") ? 6 : 1);
     QCOMPARE(loadedValues(), readRowByRow());
@@ -308,20 +326,10 @@ void TestSessionLoading::startReadingServesOnlyWhatTheLoadWouldRead()
     NewestResultPrefetch* reading = m_store->startResultsReadAhead();
     QVERIFY(reading);
     reading->waitUntilFinished();
-    const QString update =
-        QStringLiteral("UPDATE engines SET nup_rank=1 WHERE keyword_id='notes' AND engine_name='Google'");
-    if (change == QLatin1String("own connection"))
-        QVERIFY(QSqlQuery(m_store->database()).exec(update));
-    else if (change == QLatin1String("other connection"))
-        QVERIFY(StoreFixture::execute(m_path, update));
-    else if (change == QLatin1String("group option"))
-        ProgramOptions::instance()->isEnableGroupEngineMode = true;
-    else if (change == QLatin1String("keyword order"))
-        ProgramOptions::instance()->sortKeywordsBy = 99;
+    makeChange(change);
     loadAll();
     QCOMPARE(m_session->tookStartReadAhead(), change.isEmpty());
-    const EngineItem* item = m_session->engineItem(QStringLiteral("blog.example"), QStringLiteral("notes"),
-                                                   QStringLiteral("Google"), QStringLiteral("UK_English"));
+    const EngineItem* item = notesOnGoogle();
     QVERIFY(item);
     QCOMPARE(item->nupRank, change.endsWith(QLatin1String("connection")) ? 1 : 6);
     QCOMPARE(loadedValues(), readRowByRow());
