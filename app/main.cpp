@@ -286,10 +286,6 @@ int main(int argc, char* argv[])
     UserPrompter::setInstance(&prompter);
 
     const QString splashMessage = QCoreApplication::translate("LoadingSplash", "Loading data... please wait...");
-    LoadingSplash* splash = LoadingSplash::instance();
-    splash->setMessage(splashMessage);
-    QCoreApplication::processEvents();
-
     // Long work on the data file before the window can use it (an older
     // file brought up to date, the log of a crash folded in) runs on a thread
     // of its own while the splash says what goes on; the window follows.
@@ -297,10 +293,22 @@ int main(int argc, char* argv[])
     // is told on the splash as well.
     SplashBusyNotice busyNotice(splashMessage);
     BusyNotice::setInstance(&busyNotice);
+    const QString dataFile = options->getDataFilePath();
+    const QString longWork = SqlDb::longPreparationMessage(dataFile);
+    // A file that needs none is opened at once: its results are read from
+    // then on, while the splash and the window are made.
+    if (longWork.isEmpty())
+        SqlDb::instance()->startResultsReadAhead();
+
+    LoadingSplash* splash = LoadingSplash::instance();
+    splash->setMessage(splashMessage);
+    QCoreApplication::processEvents();
+
     std::unique_ptr<MainWindow> window;
     const auto showWindow = [&] {
         splash->setMessage(splashMessage);
-        SqlDb::instance();
+        if (!longWork.isEmpty())
+            SqlDb::instance()->startResultsReadAhead();
         window = std::make_unique<MainWindow>();
         window->setOffersNewProfileWhenEmpty(true);
         window->show();
@@ -315,8 +323,6 @@ int main(int argc, char* argv[])
     };
     Http::setGlobalUserAgent(QStringLiteral("Quorvane-") + QLatin1String(PROGRAM_VERSION_SHORT));
 
-    const QString dataFile = options->getDataFilePath();
-    const QString longWork = SqlDb::longPreparationMessage(dataFile);
     std::unique_ptr<QThread> preparation;
     if (longWork.isEmpty()) {
         showWindow();

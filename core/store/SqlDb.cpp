@@ -6,8 +6,10 @@
 #include "core/store/DataFileHeader.h"
 #include "core/store/LeftoverLogCheck.h"
 #include "core/store/LogCheckpointer.h"
+#include "core/store/NewestResultPrefetch.h"
 #include "core/store/RankSumFunction.h"
 #include "core/store/SqliteHandle.h"
+#include "core/store/StoreSettings.h"
 #include "core/store/StoreTransaction.h"
 #include "platform/PlatformPaths.h"
 
@@ -115,13 +117,6 @@ constexpr int kIndexBuildThreads = 3;
 
 // A leftover log this large takes a moment to fold into the data file.
 constexpr qint64 kLargeLeftoverLogBytes = 16 * 1024 * 1024;
-
-// Some 2,000 to 3,000 pages of log: a check run's results reach the data
-// file in steps of this many.
-constexpr int kResultsPerLogCheckpoint = 500;
-
-// SQLite's page cache of the program's own connection, in KiB.
-constexpr int kPageCacheKiB = 8192;
 
 // How long a statement waits for another connection's lock: a worker
 // thread's read may hold the file for a moment.
@@ -252,6 +247,7 @@ SqlDb::SqlDb(QObject* parent) : QObject(parent), m_dataFilePath(QStringLiteral("
 
 SqlDb::~SqlDb()
 {
+    m_resultsReadAhead.reset();
     m_logCheckpointer.reset();
     // Statements first: they hold results of the connection.
     finishStatements();
@@ -301,6 +297,7 @@ void SqlDb::closeAtExit()
     if (!m_database.isOpen())
         return;
     // This connection must be the last one to the file to close.
+    m_resultsReadAhead.reset();
     m_logCheckpointer.reset();
     // Statements first: an unfinished one would keep the log in use.
     finishStatements();
@@ -318,7 +315,7 @@ void SqlDb::startLogCheckpoints()
 
 void SqlDb::noteStoredResult()
 {
-    if (!m_logCheckpointer || ++m_resultsSinceCheckpointRequest < kResultsPerLogCheckpoint)
+    if (!m_logCheckpointer || ++m_resultsSinceCheckpointRequest < StoreSettings::resultsPerLogCheckpoint)
         return;
     m_resultsSinceCheckpointRequest = 0;
     m_logCheckpointer->request();
@@ -583,14 +580,14 @@ void SqlDb::tuneConnection()
     // the start-up load walks the result index (a 256 MB cache made the
     // start almost twice as slow and tripled the program's memory), and
     // storing results was no faster with it.
-    query.exec(QStringLiteral("PRAGMA cache_size=-%1").arg(kPageCacheKiB));
+    query.exec(QStringLiteral("PRAGMA cache_size=-%1").arg(StoreSettings::pageCacheKiB));
     // The log is copied into the data file on a thread of its own while a
     // check run stores its results (LogCheckpointer). This connection's own
     // checkpoint then only bounds the log's size: at 64 MB it copies what is
     // left, and the log starts over from its beginning. A log that grew
     // larger (a long transaction) is cut back to that size.
-    query.exec(QStringLiteral("PRAGMA wal_autocheckpoint=16384"));
-    query.exec(QStringLiteral("PRAGMA journal_size_limit=67108864"));
+    query.exec(QStringLiteral("PRAGMA wal_autocheckpoint=%1").arg(StoreSettings::logAutoCheckpointPages));
+    query.exec(QStringLiteral("PRAGMA journal_size_limit=%1").arg(StoreSettings::logSizeLimitBytes));
     m_hasRankSumFunction = RankSumFunction::registerOn(nativeConnection());
 }
 
@@ -816,6 +813,7 @@ void SqlDb::finishStatements()
     m_updateRowOfDay.finalize();
     m_insertUnlessDayHasRow.finalize();
     m_newestRows.finalize();
+    m_extrasOfKeywords.finalize();
     m_unpreparedStatement.reset();
     m_preparedStatements.clear();
 }

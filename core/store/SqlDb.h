@@ -14,6 +14,7 @@
 #include <QVariant>
 
 #include "core/StoreProblem.h"
+#include "core/store/ListRowReader.h"
 #include "core/store/NativeStatement.h"
 #include "core/store/NewestResultReader.h"
 #include "core/store/StoreWrite.h"
@@ -28,6 +29,7 @@ Q_DECLARE_LOGGING_CATEGORY(lcStore)
 class EngineItem;
 class Keyword;
 class LogCheckpointer;
+class NewestResultPrefetch;
 class KeywordProject;
 class ProxyItem;
 class QDate;
@@ -158,6 +160,10 @@ public:
     // --- Loading profiles, keywords and results (SqlDbLoading.cpp) ---
     QStringList profilesList();
     QList<KeywordProject*> keyProjectsInDb();
+    // The loaded objects of rows read beforehand (ListRowReader), as
+    // keyProjectsInDb() and keywordsInDb() make them.
+    QList<KeywordProject*> profilesFromRows(const QList<ProfileRow>& rows);
+    QList<Keyword*> keywordsFromRows(const QList<KeywordRow>& rows);
     QStringList keywordsForProfile(const QString& url);
     int keywordsCount();
     QList<Keyword*> keywordsInDb();
@@ -175,9 +181,11 @@ public:
                                         const QStringList& keys);
     // The items of a keyword for keys from rows read beforehand (by a
     // NewestResultReader, perhaps on another thread), as enginesInKeyword()
-    // makes them.
+    // makes them; made as children of parent (of the store when null), so
+    // that a loader which keeps them need not move each.
     QList<EngineItem*> enginesFromNewestRows(const QString& url, int projectIndex, const QString& keyword,
-                                             int keywordIndex, const QStringList& keys, const NewestResultRows& rows);
+                                             int keywordIndex, const QStringList& keys, const NewestResultRows& rows,
+                                             QObject* parent = nullptr);
     // Whether the newest rows of keys are read by index probes (every key
     // splits as rows store it); else only a walk over the history finds them.
     static bool keysHaveNewestRowProbes(const QStringList& keys);
@@ -185,6 +193,18 @@ public:
     // commit of another connection: while it stays the same, so does the
     // data a reader of another connection read meanwhile.
     qint64 changeCount() const;
+    // Starts reading the newest results of every stored keyword, as the
+    // start-up load will ask for them, on a thread of its own: the program
+    // calls it as soon as the file is open, so that the reading goes on
+    // while the window is being built. Gives that reading (the store keeps
+    // it until it is taken), null when the file is not open.
+    NewestResultPrefetch* startResultsReadAhead();
+    // That reading, once, while nothing changed in the file since it began
+    // and the options list the profiles and keywords as they did then; null
+    // otherwise. Its list rows are then what keyProjectsInDb() and
+    // keywordsInDb() would read; the taker checks that it reads the keywords
+    // it loads with the keys it loads them with (sameKeywords()).
+    std::unique_ptr<NewestResultPrefetch> takeResultsReadAhead();
     // The profile's stored engine keys, or those found in its result rows.
     QStringList engineKeysOfProfile(const QString& url);
     // The keys a keyword's items follow: its group's own keys in group-engine
@@ -480,18 +500,23 @@ private:
     bool runCheckpoint(const char* mode);
     QStringList columnNames(const QString& table) const;
     EngineItem* engineItemFromRow(const QSqlQuery& row, bool withCompetitors);
-    // The loaded item holds one copy of the texts many items hold alike.
-    QList<Keyword*> keywordsFromRows(QSqlQuery& rows);
+    // The keywords of the profile url (of every profile when url is null) in
+    // the order orderClause gives, one per profile and name. They hold one
+    // copy of the texts many keywords hold alike.
+    QList<Keyword*> keywordsOf(const QString& url, const QString& orderClause);
+    // How the loaders list the profiles and keywords with the options now.
+    KeywordListOrder keywordListOrder() const;
     static QList<QPair<QString, QString>> keywordKeysFromRows(QSqlQuery& query);
     EngineItem* itemFromNewestRow(const QString& url, const QString& keyword, const QString& key,
-                                  const NewestResultRow& row);
-    // A new item of the keyword for key, holding no result.
-    EngineItem* newItemOfKey(const QString& url, const QString& keyword, const QString& key);
+                                  const NewestResultRow& row, QObject* parent);
+    // A new item of the keyword for key, holding no result, child of parent.
+    EngineItem* newItemOfKey(const QString& url, const QString& keyword, const QString& key, QObject* parent);
     // The items of keys in their order: storedItem(position) gives the item
-    // read for a key (null when none was); others get an unchecked item.
+    // read for a key (null when none was); others get an unchecked item, a
+    // child of parent.
     QList<EngineItem*> placeItems(const QString& url, int projectIndex, const QString& keyword, int keywordIndex,
                                   const QStringList& keys,
-                                  const std::function<EngineItem*(qsizetype position)>& storedItem);
+                                  const std::function<EngineItem*(qsizetype position)>& storedItem, QObject* parent);
     QList<EngineItem*> newestRowsByWalkingHistory(const QString& url, const QString& keyword, const QStringList& keys);
     // updateEngine() without its short wait for a lock.
     bool storeResult(EngineItem* item);
@@ -573,6 +598,8 @@ private:
     NativeStatement m_insertUnlessDayHasRow;
     // The newest-row probes of the loaders.
     NewestResultReader m_newestRows;
+    // The keywords' extra texts, read for every profile the tree shows.
+    NativeStatement m_extrasOfKeywords;
     // Why the last write failed (lastWriteProblem()).
     StoreProblem::Kind m_lastWriteProblem = StoreProblem::None;
     // Why opening the data file failed, when a failure named a cause.
@@ -586,6 +613,9 @@ private:
     SharedTexts m_sharedTexts;
     // Folds the log into the data file beside the writes; see LogCheckpointer.
     std::unique_ptr<LogCheckpointer> m_logCheckpointer;
+    std::unique_ptr<NewestResultPrefetch> m_resultsReadAhead;
+    qint64 m_readAheadChangeCount = 0;
+    KeywordListOrder m_readAheadOrder;
     int m_resultsSinceCheckpointRequest = 0;
     // The last statement that could not be prepared; not kept for reuse, so
     // the next call tries again.
