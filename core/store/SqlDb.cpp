@@ -709,6 +709,7 @@ void SqlDb::finishStatements()
     m_updateRowOfDay.finalize();
     m_insertUnlessDayHasRow.finalize();
     m_newestRows.finalize();
+    m_keywordHistory.finalize();
     m_unpreparedStatement.reset();
     m_preparedStatements.clear();
 }
