@@ -6,7 +6,8 @@
 #                   printed ("wall N ms, processor N ms, peak RSS N MB, ...")
 #                   and the checksum of the file it wrote
 #
-# and then call paired_runs <program name> <baseline name> <runs>.
+# and then call paired_runs <program name> <baseline name> <runs>. Its
+# local names begin with pr_ or are plain words the scripts do not use.
 
 # The machine's load average over 1, 5 and 15 minutes.
 load_average() { cut -d' ' -f1-3 /proc/loadavg; }
@@ -32,12 +33,12 @@ seconds_of() { awk -v ms="$1" 'BEGIN { printf "%.2f", ms / 1000 }'; }
 # run with the load average before it, then the summaries. Fails when a run
 # fails or the files written differ.
 paired_runs() {
-    local program="$1" baseline="$2" runs="$3" run who order line sum load
+    local pr_program="$1" pr_baseline="$2" runs="$3" run who order line sum load
     local -A wall cpu peak
     local -a walls_p walls_b cpus_p cpus_b wall_ratios cpu_ratios peaks_p peaks_b loads sums
     for run in $(seq "$runs"); do
-        order="$program $baseline"
-        [ $((run % 2)) = 0 ] && order="$baseline $program"
+        order="$pr_program $pr_baseline"
+        [ $((run % 2)) = 0 ] && order="$pr_baseline $pr_program"
         for who in $order; do
             load="$(load_average)"
             loads+=("${load%% *}")
@@ -48,24 +49,24 @@ paired_runs() {
             peak[$who]="$(value_before "$line" "MB")"
             sums+=("$sum")
         done
-        walls_p+=("$(seconds_of "${wall[$program]}")")
-        walls_b+=("$(seconds_of "${wall[$baseline]}")")
-        cpus_p+=("$(seconds_of "${cpu[$program]}")")
-        cpus_b+=("$(seconds_of "${cpu[$baseline]}")")
-        wall_ratios+=("$(ratio "${wall[$program]}" "${wall[$baseline]}")")
-        cpu_ratios+=("$(ratio "${cpu[$program]}" "${cpu[$baseline]}")")
-        peaks_p+=("${peak[$program]}")
-        peaks_b+=("${peak[$baseline]}")
+        walls_p+=("$(seconds_of "${wall[$pr_program]}")")
+        walls_b+=("$(seconds_of "${wall[$pr_baseline]}")")
+        cpus_p+=("$(seconds_of "${cpu[$pr_program]}")")
+        cpus_b+=("$(seconds_of "${cpu[$pr_baseline]}")")
+        wall_ratios+=("$(ratio "${wall[$pr_program]}" "${wall[$pr_baseline]}")")
+        cpu_ratios+=("$(ratio "${cpu[$pr_program]}" "${cpu[$pr_baseline]}")")
+        peaks_p+=("${peak[$pr_program]}")
+        peaks_b+=("${peak[$pr_baseline]}")
     done
-    echo "$(nproc) cores; $program beside $baseline:"
-    summary "$program wall" s "${walls_p[@]}"
-    summary "$baseline wall" s "${walls_b[@]}"
-    summary "$program / $baseline wall" "" "${wall_ratios[@]}"
-    summary "$program processor" s "${cpus_p[@]}"
-    summary "$baseline processor" s "${cpus_b[@]}"
-    summary "$program / $baseline processor" "" "${cpu_ratios[@]}"
-    summary "$program peak RSS" MB "${peaks_p[@]}"
-    summary "$baseline peak RSS" MB "${peaks_b[@]}"
+    echo "$(nproc) cores; $pr_program beside $pr_baseline:"
+    summary "$pr_program wall" s "${walls_p[@]}"
+    summary "$pr_baseline wall" s "${walls_b[@]}"
+    summary "$pr_program / $pr_baseline wall" "" "${wall_ratios[@]}"
+    summary "$pr_program processor" s "${cpus_p[@]}"
+    summary "$pr_baseline processor" s "${cpus_b[@]}"
+    summary "$pr_program / $pr_baseline processor" "" "${cpu_ratios[@]}"
+    summary "$pr_program peak RSS" MB "${peaks_p[@]}"
+    summary "$pr_baseline peak RSS" MB "${peaks_b[@]}"
     summary "load average (1 min) before the runs" "" "${loads[@]}"
     if [ "$(printf '%s\n' "${sums[@]}" | sort -u | wc -l)" = 1 ]; then
         echo "every file written is the same: sha256 ${sums[0]}"

@@ -110,18 +110,18 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The options and the program's folders go to a throw-away home.
+    TemporaryHome home;
     QApplication app(argc, argv);
     const QStringList arguments = app.arguments();
     const QDate firstDay =
         arguments.size() == 5 ? QDate::fromString(arguments.at(3), QStringLiteral("yyyy-MM-dd")) : QDate();
     const QDate lastDay =
         arguments.size() == 5 ? QDate::fromString(arguments.at(4), QStringLiteral("yyyy-MM-dd")) : QDate();
-    if (!firstDay.isValid() || !lastDay.isValid()) {
+    if (!firstDay.isValid() || !lastDay.isValid() || !QFileInfo(arguments.at(1)).isFile()) {
         std::fprintf(stderr, "usage: %s <data file> <target.csv> <first day> <last day>\n", argv[0]);
         return 2;
     }
-    // The options go to a throw-away home.
-    TemporaryHome home;
     ModalSeam::setStrict(true);
     QLoggingCategory::setFilterRules(QStringLiteral("quorvane.*.debug=false"));
     ProgramOptions::instance()->setDataFilePath(arguments.at(1));

@@ -13,7 +13,9 @@
  * a byte-order mark with "," after each field, a field holding "," "\"" CR or
  * LF quoted, dates shown as "yyyy-MM-dd" (empty when nup_time is no valid
  * "yyyy-MM-dd hh:mm:ss"), the file written under a temporary name, synced and
- * renamed. The connection has the program's page cache (8 MB).
+ * renamed. The connection is the program's: its page cache (8 MB), and no
+ * locking of its own around each call (the database layer opens its
+ * connections so, as one thread uses each).
  *
  * Prints one line: wall and processor milliseconds, peak memory, lines and
  * bytes written.
@@ -55,22 +57,42 @@ static void flush_out(void)
     out_used = 0;
 }
 
+/* Room for a line of at most units: the writers below then write without a
+ * check per unit. */
+static void make_room(size_t units)
+{
+    if (out_used + units > OUT_UNITS)
+        flush_out();
+    if (units > OUT_UNITS) {
+        fprintf(stderr, "csv_writer: a line of more than %d characters\n", OUT_UNITS);
+        exit(1);
+    }
+}
+
 static void put_unit(uint16_t unit)
 {
-    if (out_used == OUT_UNITS)
-        flush_out();
     out_buffer[out_used++] = unit;
 }
 
 static void put_ascii(const char* text, size_t size)
 {
+    uint16_t* out = out_buffer + out_used;
     for (size_t i = 0; i < size; ++i)
-        put_unit((unsigned char)text[i]);
+        out[i] = (unsigned char)text[i];
+    out_used += size;
 }
 
-/* UTF-8 as UTF-16 (x86: little-endian as it lies in memory). */
+/* UTF-8 as UTF-16 (x86: little-endian as it lies in memory); at most one
+ * unit a byte. */
 static void put_utf8(const unsigned char* text, size_t size)
 {
+    unsigned char high_bits = 0;
+    for (size_t i = 0; i < size; ++i)
+        high_bits |= text[i];
+    if (high_bits < 0x80) {
+        put_ascii((const char*)text, size);
+        return;
+    }
     size_t i = 0;
     while (i < size) {
         const unsigned char c = text[i];
@@ -128,6 +150,20 @@ static void put_field(const unsigned char* text, size_t size)
         put_unit('"');
     }
     put_unit(',');
+}
+
+static void put_number(int number)
+{
+    char digits[12];
+    int at = sizeof digits;
+    unsigned magnitude = number < 0 ? 0u - (unsigned)number : (unsigned)number;
+    do {
+        digits[--at] = (char)('0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude > 0);
+    if (number < 0)
+        digits[--at] = '-';
+    put_ascii(digits + at, sizeof digits - (size_t)at);
 }
 
 static void put_column(sqlite3_stmt* statement, int column)
@@ -206,7 +242,7 @@ int main(int argc, char** argv)
     const double processor_at_start = processor_milliseconds();
 
     sqlite3* db = NULL;
-    if (sqlite3_open_v2(argv[1], &db, SQLITE_OPEN_READONLY, NULL) != SQLITE_OK)
+    if (sqlite3_open_v2(argv[1], &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, NULL) != SQLITE_OK)
         return fail(db, "open");
     sqlite3_exec(db, "PRAGMA cache_size=-8192", NULL, NULL, NULL);
     sqlite3_stmt* keywords = NULL;
@@ -230,6 +266,7 @@ int main(int argc, char** argv)
         perror(part);
         return 1;
     }
+    make_room(64);
     put_unit(0xfeff);
     static const char head[] = "Update Date,Profile,Keyword,Search Engine,Area,Rank,URL,\n";
     put_ascii(head, sizeof head - 1);
@@ -245,6 +282,9 @@ int main(int argc, char** argv)
         sqlite3_bind_value(rows, 2, sqlite3_column_value(keywords, 1));
         /* Made at the start of an emptied output buffer, then moved aside. */
         flush_out();
+        sqlite3_column_text(keywords, 0);
+        sqlite3_column_text(keywords, 1);
+        make_room(6 + 2 * (size_t)(sqlite3_column_bytes(keywords, 0) + sqlite3_column_bytes(keywords, 1)));
         put_column(keywords, 0);
         put_column(keywords, 1);
         keyword_units = out_used;
@@ -257,17 +297,23 @@ int main(int argc, char** argv)
             if (rank < top_rank || rank > bottom_rank)
                 continue;
             const unsigned char* time = sqlite3_column_text(rows, 4);
-            if (time && shown_day(time, sqlite3_column_bytes(rows, 4), day))
+            const int time_bytes = sqlite3_column_bytes(rows, 4);
+            /* Each text field at most doubles with its quotes. */
+            static const int text_columns[] = {0, 1, 3};
+            size_t most = 11 + keyword_units + 16;
+            for (int i = 0; i < 3; ++i) {
+                sqlite3_column_text(rows, text_columns[i]);
+                most += 3 + 2 * (size_t)sqlite3_column_bytes(rows, text_columns[i]);
+            }
+            make_room(most);
+            if (time && shown_day(time, time_bytes, day))
                 put_ascii(day, 10);
             put_unit(',');
-            if (out_used + keyword_units > OUT_UNITS)
-                flush_out();
             memcpy(out_buffer + out_used, keyword_fields, keyword_units * 2);
             out_used += keyword_units;
             put_column(rows, 0);
             put_column(rows, 1);
-            char number[16];
-            put_ascii(number, (size_t)snprintf(number, sizeof number, "%d", rank));
+            put_number(rank);
             put_unit(',');
             put_column(rows, 3);
             put_unit('\n');

@@ -10,10 +10,11 @@
  * address and sorted, and its rows are read stretch by stretch of
  * consecutive ids, in the file's own order, each written as its statement
  * line as it comes into one buffer, which goes to the file when full;
- * nothing is written twice. The file is written under a
- * temporary name, synced and renamed, as the program writes it. The
- * connection has SQLite's default page cache, as the program's reading
- * connections do.
+ * nothing is written twice. The file is written under a temporary name,
+ * synced and renamed, as the program writes it. The connection is as the
+ * program's reading connections are: SQLite's default page cache, and no
+ * locking of its own around each call (the database layer opens its
+ * connections so, as one thread uses each).
  *
  * Prints one line: wall and processor milliseconds, peak memory, rows and
  * bytes written.
@@ -210,7 +211,7 @@ int main(int argc, char** argv)
     const double processor_at_start = processor_milliseconds();
 
     sqlite3* db = NULL;
-    if (sqlite3_open_v2(argv[1], &db, SQLITE_OPEN_READONLY, NULL) != SQLITE_OK)
+    if (sqlite3_open_v2(argv[1], &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, NULL) != SQLITE_OK)
         return fail(db, "open");
     sqlite3_stmt* profiles = NULL;
     if (sqlite3_prepare_v2(db, "SELECT pro_url FROM projects ORDER BY id", -1, &profiles, NULL) != SQLITE_OK)
