@@ -255,9 +255,12 @@ void Report::writeRankHistoryCsvLine(CsvExport& csv, const ResultHistoryRow& row
 
 void Report::flushCsvLines(CsvExport& csv)
 {
-    // The lines are the file's UTF-16 already: they go to the file as they
-    // are, after what the stream holds (the byte-order mark and the head),
-    // without the stream's copies of millions of lines.
+    if (csv.lines.isEmpty())
+        return;
+    // The lines are the file's UTF-16 (in the byte order of the stream's
+    // mark) already: they go to the file as they are, after what the stream
+    // holds (the mark and the head), without the stream's copies of
+    // millions of lines.
     csv.out.flush();
     csv.file.device()->write(reinterpret_cast<const char*>(csv.lines.constData()),
                              csv.lines.size() * qsizetype(sizeof(QChar)));
