@@ -20,40 +20,25 @@
  * Prints one line: wall and processor milliseconds, peak memory, lines and
  * bytes written.
  */
+#include "plain_run.h"
+
 #include <sqlite3.h>
 
-#include <fcntl.h>
 #include <stdint.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
-#include <sys/resource.h>
-#include <time.h>
-#include <unistd.h>
 
 enum { OUT_UNITS = 1 << 19 };
 
 static uint16_t out_buffer[OUT_UNITS];
 static size_t out_used;
-static int out_fd = -1;
-static long long out_bytes;
 static long long out_lines;
-static int out_failed;
+static struct plain_run run;
 
 static void flush_out(void)
 {
-    const char* bytes = (const char*)out_buffer;
-    size_t left = out_used * 2;
-    while (left > 0 && !out_failed) {
-        const ssize_t written = write(out_fd, bytes, left);
-        if (written <= 0) {
-            out_failed = 1;
-            break;
-        }
-        bytes += written;
-        left -= (size_t)written;
-    }
-    out_bytes += (long long)(out_used * 2);
+    plain_run_write(&run, out_buffer, out_used * 2);
     out_used = 0;
 }
 
@@ -207,25 +192,6 @@ static int shown_day(const unsigned char* time, int size, char* shown)
     return 1;
 }
 
-static double milliseconds(const struct timespec* from, const struct timespec* to)
-{
-    return (double)(to->tv_sec - from->tv_sec) * 1000.0 + (double)(to->tv_nsec - from->tv_nsec) / 1e6;
-}
-
-static double processor_milliseconds(void)
-{
-    struct rusage usage;
-    getrusage(RUSAGE_SELF, &usage);
-    return (double)(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1000.0 +
-           (double)(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1000.0;
-}
-
-static int fail(sqlite3* db, const char* what)
-{
-    fprintf(stderr, "csv_writer: %s: %s\n", what, db ? sqlite3_errmsg(db) : "");
-    return 1;
-}
-
 int main(int argc, char** argv)
 {
     if (argc != 7) {
@@ -237,35 +203,26 @@ int main(int argc, char** argv)
     const int top_rank = atoi(argv[5]);
     const int bottom_rank = atoi(argv[6]);
 
-    struct timespec start, end;
-    clock_gettime(CLOCK_MONOTONIC, &start);
-    const double processor_at_start = processor_milliseconds();
-
+    if (!plain_run_start(&run, argv[2]))
+        return 1;
     sqlite3* db = NULL;
     if (sqlite3_open_v2(argv[1], &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, NULL) != SQLITE_OK)
-        return fail(db, "open");
+        return plain_run_fail(db, "open");
     sqlite3_exec(db, "PRAGMA cache_size=-8192", NULL, NULL, NULL);
     sqlite3_stmt* keywords = NULL;
     sqlite3_stmt* rows = NULL;
     if (sqlite3_prepare_v2(db, "SELECT pro_id, keyword_name FROM keywords ORDER BY keyword_name, id", -1, &keywords,
                            NULL) != SQLITE_OK)
-        return fail(db, "keywords");
+        return plain_run_fail(db, "keywords");
     if (sqlite3_prepare_v3(db,
                            "SELECT engine_name, language, nup_rank, nup_url, nup_time FROM engines "
                            "WHERE pro_url=? AND keyword_id=? AND nup_time>=? AND nup_time<=? "
                            "ORDER BY nup_time ASC, id ASC",
                            -1, SQLITE_PREPARE_PERSISTENT, &rows, NULL) != SQLITE_OK)
-        return fail(db, "rows");
+        return plain_run_fail(db, "rows");
     sqlite3_bind_text(rows, 3, from, -1, SQLITE_STATIC);
     sqlite3_bind_text(rows, 4, to, -1, SQLITE_STATIC);
 
-    char part[4096];
-    snprintf(part, sizeof part, "%s.part", argv[2]);
-    out_fd = open(part, O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (out_fd < 0) {
-        perror(part);
-        return 1;
-    }
     make_room(64);
     put_unit(0xfeff);
     static const char head[] = "Update Date,Profile,Keyword,Search Engine,Area,Rank,URL,\n";
@@ -320,24 +277,20 @@ int main(int argc, char** argv)
             ++out_lines;
         }
         if (step != SQLITE_DONE)
-            return fail(db, "rows");
+            return plain_run_fail(db, "rows");
         sqlite3_reset(rows);
     }
     if (step != SQLITE_DONE)
-        return fail(db, "keywords");
+        return plain_run_fail(db, "keywords");
     flush_out();
     free(keyword_fields);
     sqlite3_finalize(rows);
     sqlite3_finalize(keywords);
     sqlite3_close(db);
-    if (out_failed || fsync(out_fd) != 0 || close(out_fd) != 0 || rename(part, argv[2]) != 0) {
-        perror(argv[2]);
+    if (!plain_run_finish(&run))
         return 1;
-    }
-    clock_gettime(CLOCK_MONOTONIC, &end);
-    struct rusage usage;
-    getrusage(RUSAGE_SELF, &usage);
-    printf("wall %.0f ms, processor %.0f ms, peak RSS %ld MB, %lld lines, %lld bytes\n", milliseconds(&start, &end),
-           processor_milliseconds() - processor_at_start, usage.ru_maxrss / 1024, out_lines, out_bytes);
+    char counts[64];
+    snprintf(counts, sizeof counts, ", %lld lines", out_lines);
+    plain_run_print(&run, counts);
     return 0;
 }

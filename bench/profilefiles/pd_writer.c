@@ -19,16 +19,13 @@
  * Prints one line: wall and processor milliseconds, peak memory, rows and
  * bytes written.
  */
+#include "plain_run.h"
+
 #include <sqlite3.h>
 
-#include <fcntl.h>
-#include <stdint.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
-#include <sys/resource.h>
-#include <time.h>
-#include <unistd.h>
 
 static const char* const project_columns[] = {"pro_url", "create_time", "keyword_count", "groupname", "color",
                                               "engines", "category",    "extra",         "sort_id",   "compe"};
@@ -53,24 +50,11 @@ enum { TABLE_COUNT = 3, OUT_BYTES = 1 << 20 };
 
 static char out_buffer[OUT_BYTES];
 static size_t out_used;
-static int out_fd = -1;
-static long long out_bytes;
-static int out_failed;
+static struct plain_run run;
 
 static void flush_out(void)
 {
-    const char* bytes = out_buffer;
-    size_t left = out_used;
-    while (left > 0 && !out_failed) {
-        const ssize_t written = write(out_fd, bytes, left);
-        if (written <= 0) {
-            out_failed = 1;
-            break;
-        }
-        bytes += written;
-        left -= (size_t)written;
-    }
-    out_bytes += (long long)out_used;
+    plain_run_write(&run, out_buffer, out_used);
     out_used = 0;
 }
 
@@ -181,41 +165,20 @@ static int compare_ids(const void* a, const void* b)
     return (x > y) - (x < y);
 }
 
-static double milliseconds(const struct timespec* from, const struct timespec* to)
-{
-    return (double)(to->tv_sec - from->tv_sec) * 1000.0 + (double)(to->tv_nsec - from->tv_nsec) / 1e6;
-}
-
-static double processor_milliseconds(void)
-{
-    struct rusage usage;
-    getrusage(RUSAGE_SELF, &usage);
-    return (double)(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1000.0 +
-           (double)(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1000.0;
-}
-
-static int fail(sqlite3* db, const char* what)
-{
-    fprintf(stderr, "pd_writer: %s: %s\n", what, db ? sqlite3_errmsg(db) : "");
-    return 1;
-}
-
 int main(int argc, char** argv)
 {
     if (argc != 3) {
         fprintf(stderr, "usage: %s <data file> <target.pd>\n", argv[0]);
         return 2;
     }
-    struct timespec start, end;
-    clock_gettime(CLOCK_MONOTONIC, &start);
-    const double processor_at_start = processor_milliseconds();
-
+    if (!plain_run_start(&run, argv[2]))
+        return 1;
     sqlite3* db = NULL;
     if (sqlite3_open_v2(argv[1], &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, NULL) != SQLITE_OK)
-        return fail(db, "open");
+        return plain_run_fail(db, "open");
     sqlite3_stmt* profiles = NULL;
     if (sqlite3_prepare_v2(db, "SELECT pro_url FROM projects ORDER BY id", -1, &profiles, NULL) != SQLITE_OK)
-        return fail(db, "profiles");
+        return plain_run_fail(db, "profiles");
     sqlite3_stmt* ids[TABLE_COUNT];
     sqlite3_stmt* stretches[TABLE_COUNT];
     char starts[TABLE_COUNT][512];
@@ -223,7 +186,7 @@ int main(int argc, char** argv)
         char sql[1024];
         snprintf(sql, sizeof sql, "SELECT id FROM %s WHERE %s=?", tables[t].name, tables[t].profile_column);
         if (sqlite3_prepare_v2(db, sql, -1, &ids[t], NULL) != SQLITE_OK)
-            return fail(db, sql);
+            return plain_run_fail(db, sql);
         int used = snprintf(sql, sizeof sql, "SELECT ");
         int start_used = snprintf(starts[t], sizeof starts[t], "insert or ignore into %s (", tables[t].name);
         for (int c = 0; c < tables[t].column_count; ++c) {
@@ -234,16 +197,9 @@ int main(int argc, char** argv)
         snprintf(sql + used, sizeof sql - (size_t)used, " FROM %s WHERE id>=? AND id<=? ORDER BY id", tables[t].name);
         snprintf(starts[t] + start_used, sizeof starts[t] - (size_t)start_used, ") values (");
         if (sqlite3_prepare_v2(db, sql, -1, &stretches[t], NULL) != SQLITE_OK)
-            return fail(db, sql);
+            return plain_run_fail(db, sql);
     }
 
-    char part[4096];
-    snprintf(part, sizeof part, "%s.part", argv[2]);
-    out_fd = open(part, O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (out_fd < 0) {
-        perror(part);
-        return 1;
-    }
     put_text("BEGIN TRANSACTION;\r\n");
     sqlite3_int64* id_list = NULL;
     size_t id_capacity = 0;
@@ -257,7 +213,7 @@ int main(int argc, char** argv)
         profile_list[profile_count++] = strdup((const char*)sqlite3_column_text(profiles, 0));
     }
     if (step != SQLITE_DONE)
-        return fail(db, "profiles");
+        return plain_run_fail(db, "profiles");
     sqlite3_finalize(profiles);
     for (int p = 0; p < profile_count; ++p) {
         const char* profile = profile_list[p];
@@ -275,7 +231,7 @@ int main(int argc, char** argv)
                 id_list[id_count++] = sqlite3_column_int64(ids[t], 0);
             }
             if (step != SQLITE_DONE)
-                return fail(db, "ids");
+                return plain_run_fail(db, "ids");
             sqlite3_reset(ids[t]);
             qsort(id_list, id_count, sizeof *id_list, compare_ids);
             const size_t start_bytes = strlen(starts[t]);
@@ -290,7 +246,7 @@ int main(int argc, char** argv)
                     ++rows;
                 }
                 if (step != SQLITE_DONE)
-                    return fail(db, "rows");
+                    return plain_run_fail(db, "rows");
                 sqlite3_reset(stretches[t]);
                 i = last + 1;
             }
@@ -307,14 +263,10 @@ int main(int argc, char** argv)
         sqlite3_finalize(stretches[t]);
     }
     sqlite3_close(db);
-    if (out_failed || fsync(out_fd) != 0 || close(out_fd) != 0 || rename(part, argv[2]) != 0) {
-        perror(argv[2]);
+    if (!plain_run_finish(&run))
         return 1;
-    }
-    clock_gettime(CLOCK_MONOTONIC, &end);
-    struct rusage usage;
-    getrusage(RUSAGE_SELF, &usage);
-    printf("wall %.0f ms, processor %.0f ms, peak RSS %ld MB, %lld rows, %lld bytes\n", milliseconds(&start, &end),
-           processor_milliseconds() - processor_at_start, usage.ru_maxrss / 1024, rows, out_bytes);
+    char counts[64];
+    snprintf(counts, sizeof counts, ", %lld rows", rows);
+    plain_run_print(&run, counts);
     return 0;
 }
