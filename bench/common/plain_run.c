@@ -15,7 +15,7 @@ static double wall_milliseconds(void)
     return (double)now.tv_sec * 1000.0 + (double)now.tv_nsec / 1e6;
 }
 
-static double processor_milliseconds(void)
+double plain_processor_milliseconds(void)
 {
     struct rusage usage;
     getrusage(RUSAGE_SELF, &usage);
@@ -26,7 +26,7 @@ static double processor_milliseconds(void)
 int plain_run_start(struct plain_run* run, const char* target)
 {
     run->wall_at_start = wall_milliseconds();
-    run->processor_at_start = processor_milliseconds();
+    run->processor_at_start = plain_processor_milliseconds();
     run->target = target;
     run->bytes = 0;
     run->failed = 0;
@@ -61,12 +61,17 @@ int plain_run_finish(struct plain_run* run)
     return 1;
 }
 
-void plain_run_print(const struct plain_run* run, const char* counts)
+long plain_peak_megabytes(void)
 {
     struct rusage usage;
     getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss / 1024;
+}
+
+void plain_run_print(const struct plain_run* run, const char* counts)
+{
     printf("wall %.0f ms, processor %.0f ms, peak RSS %ld MB%s, %lld bytes\n", wall_milliseconds() - run->wall_at_start,
-           processor_milliseconds() - run->processor_at_start, usage.ru_maxrss / 1024, counts, run->bytes);
+           plain_processor_milliseconds() - run->processor_at_start, plain_peak_megabytes(), counts, run->bytes);
 }
 
 int plain_run_fail(struct sqlite3* db, const char* what)

@@ -4,9 +4,14 @@
 /*
  * What the plain C baselines share: their clock, their output file and
  * their closing line, "wall N ms, processor N ms, peak RSS N MB, ...", which
- * the benchmarks' run scripts read beside the program's.
+ * the benchmarks' run scripts read beside the program's. The program's side
+ * of those benchmarks takes its times from here too.
  */
 #include <stddef.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
 
 struct sqlite3;
 
@@ -33,5 +38,14 @@ int plain_run_finish(struct plain_run* run);
 void plain_run_print(const struct plain_run* run, const char* counts);
 /* Says what failed on stderr; returns 1, the exit status. */
 int plain_run_fail(struct sqlite3* db, const char* what);
+
+/* Processor time of every thread of the process so far, and its peak
+ * resident memory. */
+double plain_processor_milliseconds(void);
+long plain_peak_megabytes(void);
+
+#ifdef __cplusplus
+}
+#endif
 
 #endif

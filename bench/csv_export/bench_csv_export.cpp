@@ -16,6 +16,9 @@
 #include "reports/Report.h"
 #include "tests/support/TemporaryHome.h"
 
+// The C baselines' clock, so that both sides are timed alike.
+#include "plain_run.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -25,26 +28,9 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
-#include <sys/resource.h>
-
 #include <cstdio>
 
 namespace {
-
-double processorMilliseconds()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1000.0 +
-           double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1000.0;
-}
-
-long peakMegabytes()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss / 1024;
-}
 
 // Lines of a UTF-16 file, read in blocks.
 qint64 countLines(const QString& path)
@@ -84,11 +70,11 @@ int writeReport(const QString& target, const QDate& firstDay, const QDate& lastD
 
     QElapsedTimer timer;
     timer.start();
-    const double processorAtStart = processorMilliseconds();
+    const double processorAtStart = plain_processor_milliseconds();
     const bool written = report.startCsvReport(Report::CsvReport::AllProfiles) && finished.wait(24 * 3600 * 1000) &&
                          finished.first().first().toBool();
     const qint64 wall = timer.elapsed();
-    const double processor = processorMilliseconds() - processorAtStart;
+    const double processor = plain_processor_milliseconds() - processorAtStart;
     if (!written) {
         std::fprintf(stderr, "the report was not written\n");
         return 1;
@@ -99,8 +85,9 @@ int writeReport(const QString& target, const QDate& firstDay, const QDate& lastD
         return 1;
     }
     std::printf("wall %lld ms, processor %.0f ms, peak RSS %ld MB, %lld lines, %lld bytes, %d progress signals\n",
-                static_cast<long long>(wall), processor, peakMegabytes(), static_cast<long long>(countLines(target)),
-                static_cast<long long>(QFileInfo(target).size()), progressSignals);
+                static_cast<long long>(wall), processor, plain_peak_megabytes(),
+                static_cast<long long>(countLines(target)), static_cast<long long>(QFileInfo(target).size()),
+                progressSignals);
     return 0;
 }
 

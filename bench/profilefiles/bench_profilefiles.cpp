@@ -13,6 +13,9 @@
 #include "core/store/SqlDb.h"
 #include "tests/support/TemporaryHome.h"
 
+// The C baselines' clock, so that both sides are timed alike.
+#include "plain_run.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -22,28 +25,11 @@
 #include <QSqlQuery>
 #include <QThread>
 
-#include <sys/resource.h>
-
 #include <cstdio>
 
 namespace {
 
 constexpr int kProgressEveryMs = 5000;
-
-double processorMilliseconds()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1000.0 +
-           double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1000.0;
-}
-
-long peakMegabytes()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss / 1024;
-}
 
 QStringList profilesOf(const QString& dataFile)
 {
@@ -71,7 +57,7 @@ int runExport(const QString& dataFile, const QString& target)
     }
     QElapsedTimer timer;
     timer.start();
-    const double processorAtStart = processorMilliseconds();
+    const double processorAtStart = plain_processor_milliseconds();
     ProfileDataExport exporter;
     exporter.start({dataFile, target, profiles, QString(), QString()});
     qint64 lastReport = 0;
@@ -84,13 +70,13 @@ int runExport(const QString& dataFile, const QString& target)
         }
     }
     const qint64 elapsed = timer.elapsed();
-    const double processor = processorMilliseconds() - processorAtStart;
+    const double processor = plain_processor_milliseconds() - processorAtStart;
     if (exporter.outcome() != ProfileDataExport::Outcome::Written) {
         std::fprintf(stderr, "export failed: %s\n", qPrintable(exporter.error()));
         return 1;
     }
     std::printf("wall %lld ms, processor %.0f ms, peak RSS %ld MB, %lld rows, %lld bytes\n",
-                static_cast<long long>(elapsed), processor, peakMegabytes(),
+                static_cast<long long>(elapsed), processor, plain_peak_megabytes(),
                 static_cast<long long>(exporter.rowsWritten()), static_cast<long long>(QFileInfo(target).size()));
     return 0;
 }
@@ -130,7 +116,7 @@ int runImport(const QString& source, const QString& dataFile)
     }
     std::printf("import: %lld rows (%lld new), %lld bytes in %lld ms, peak RSS %ld MB\n",
                 static_cast<long long>(import.rowsRead()), static_cast<long long>(import.rowsAdded()),
-                static_cast<long long>(import.bytesRead()), static_cast<long long>(elapsed), peakMegabytes());
+                static_cast<long long>(import.bytesRead()), static_cast<long long>(elapsed), plain_peak_megabytes());
     SqlDb::resetInstance();
     return 0;
 }
