@@ -814,6 +814,7 @@ void SqlDb::finishStatements()
     m_insertUnlessDayHasRow.finalize();
     m_newestRows.finalize();
     m_extrasOfKeywords.finalize();
+    m_keywordHistory.finalize();
     m_unpreparedStatement.reset();
     m_preparedStatements.clear();
 }

@@ -33,6 +33,7 @@ class NewestResultPrefetch;
 class KeywordProject;
 class ProxyItem;
 class QDate;
+class ResultHistoryRow;
 struct sqlite3;
 
 // The program's only way to its data file: profiles, keywords, result rows,
@@ -335,12 +336,12 @@ public:
     QList<EngineItem*> enginesInDateRange(const QString& url, const QString& from, const QString& to);
     QList<EngineItem*> enginesInDateRange(const QString& from, const QString& to);
     // The rows of one keyword of a profile in the window, oldest first (in
-    // stored order within a time), each handed to visit in turn; the item
-    // lives only during the call and holds the profile, keyword, engine,
-    // area, both ranks and check times, and the found address. Memory stays the same however many rows
-    // the window holds. False when the rows could not be read.
+    // stored order within a time), each handed to visit in turn; the row
+    // lives only during the call and holds the engine, area, both ranks and
+    // check times, and the found address. Memory stays the same however many
+    // rows the window holds. False when the rows could not be read.
     bool visitEnginesOfKeyword(const QString& url, const QString& keyword, const QString& from, const QString& to,
-                               const std::function<void(const EngineItem&)>& visit);
+                               const std::function<void(const ResultHistoryRow&)>& visit);
     QList<EngineItem*> enginesInProfileBySearchEngine(const QString& url, const QString& from, const QString& to,
                                                       const QString& engineKey);
     QList<Keyword*> keywordsInProfile(const QString& url, const QString& from, const QString& to);
@@ -610,6 +611,9 @@ private:
     bool m_lastResultAddedRow = false;
     // The connection sums profile-wide ranks with RankSumFunction.
     bool m_hasRankSumFunction = false;
+    // The rows of a keyword's history that the CSV reports read, run once
+    // per keyword.
+    NativeStatement m_keywordHistory;
     SharedTexts m_sharedTexts;
     // Folds the log into the data file beside the writes; see LogCheckpointer.
     std::unique_ptr<LogCheckpointer> m_logCheckpointer;
