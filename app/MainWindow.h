@@ -116,6 +116,9 @@ public:
     // has none (the new-profile command runs once the start-up load ends);
     // other owners of a window, such as tests, leave it off.
     void setOffersNewProfileWhenEmpty(bool offer) { m_offersNewProfileWhenEmpty = offer; }
+    // The start-up load has ended and the duties it leaves to the event loop
+    // (the update check, the schedule) have begun.
+    bool isStartupDone() const { return m_startupDutiesDone; }
 
     // Called by the report commands when the file their dialog named is missing.
     void showReportFileNotExistAlert(QString path);

@@ -32,8 +32,15 @@ void MessageBoxPrompter::critical(const QString& title, const QString& text)
 
 void MessageBoxPrompter::fatalError(const QString& title, const QString& text)
 {
-    onGuiThread(
-        [&] { return ModalSeam::critical(parentWindow(), title, text, QMessageBox::Cancel, QMessageBox::NoButton); });
+    onGuiThread([&] {
+        // The box ends the program: a window kept above the others (the
+        // start-up splash) must not hide it.
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (window->isVisible() && window->windowFlags().testFlag(Qt::WindowStaysOnTopHint))
+                window->hide();
+        }
+        return ModalSeam::critical(parentWindow(), title, text, QMessageBox::Cancel, QMessageBox::NoButton);
+    });
 }
 
 void MessageBoxPrompter::information(const QString& title, const QString& text)

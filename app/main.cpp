@@ -1,3 +1,4 @@
+#include "app/AutoReportExporter.h"
 #include "app/LoadingSplash.h"
 #include "app/LogVerbosity.h"
 #include "app/MainWindow.h"
@@ -13,6 +14,7 @@
 #include "core/UserPrompter.h"
 #include "core/options/LanguageManager.h"
 #include "core/options/ProgramOptions.h"
+#include "core/session/CheckRecorder.h"
 #include "core/store/SqlDb.h"
 #include "gui/ScreenFitFilter.h"
 #include "net/Http.h"
@@ -101,47 +103,93 @@ QString buttonsOf(QWidget* window)
     return QStringLiteral(" [") + texts.join(QLatin1Char(',')) + QLatin1Char(']');
 }
 
+// For whole-program tests: lists the visible windows (and a message box's
+// buttons and text) on stderr and quits, even from inside a modal box.
+void listWindowsAndQuit()
+{
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (!window->isVisible())
+            continue;
+        std::fprintf(stderr, "quorvane: visible window %s \"%s\"%s\n", window->metaObject()->className(),
+                     qPrintable(window->windowTitle()), qPrintable(buttonsOf(window)));
+        if (auto* box = qobject_cast<QMessageBox*>(window))
+            std::fprintf(stderr, "quorvane: message box text \"%s\"\n", qPrintable(box->text()));
+    }
+    std::fflush(stderr);
+    // A dialog of the main window (the first profile the first start
+    // asks for) is cancelled as the user would; the window closes once
+    // the dialog has returned.
+    auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    if (dialog && !qobject_cast<QMessageBox*>(dialog) && qobject_cast<MainWindow*>(dialog->parentWidget())) {
+        dialog->reject();
+        QTimer::singleShot(0, dialog->parentWidget(), &QWidget::close);
+        return;
+    }
+    // Closing the shown main window saves like a user's close. A modal box
+    // (even one shown while the window is still being built) is left by
+    // ending every event loop.
+    if (!QApplication::activeModalWidget()) {
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (qobject_cast<MainWindow*>(window) && window->isVisible()) {
+                window->close();
+                return;
+            }
+        }
+    }
+    QCoreApplication::exit(0);
+}
+
+// The program has come to rest: a box or dialog waits for the user, or the
+// main window is up, its start-up load ended, and neither a check nor an
+// automatic export runs.
+bool waitsForTheUser()
+{
+    if (QApplication::activeModalWidget())
+        return true;
+    if (AutoReportExporter::instance()->isRunning())
+        return false;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        const auto* main = qobject_cast<MainWindow*>(window);
+        if (!main || !main->isVisible() || !main->isStartupDone())
+            continue;
+        const auto* checks = main->findChild<CheckRecorder*>();
+        return !checks || !checks->isRunning();
+    }
+    return false;
+}
+
+// Waits for the rest, lets delayMs pass, and lists the windows and quits if
+// the program is still at rest then (else it waits for the next rest).
+void quitAtRestAfter(int delayMs)
+{
+    auto* poll = new QTimer(qApp);
+    poll->setInterval(50);
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, delayMs] {
+        if (!waitsForTheUser())
+            return;
+        poll->stop();
+        poll->deleteLater();
+        QTimer::singleShot(delayMs, qApp, [delayMs] {
+            if (waitsForTheUser())
+                listWindowsAndQuit();
+            else
+                quitAtRestAfter(delayMs);
+        });
+    });
+    poll->start();
+}
+
 // For whole-program tests: QUORVANE_QUIT_AFTER_MS makes the program list its
-// visible windows (and a message box's buttons and text) on stderr and quit by
-// itself after that many milliseconds, even from inside a modal box.
-void armQuitTimer(QApplication& app)
+// windows and quit by itself that many milliseconds after it has come to
+// rest, so that a busy machine, which makes the start slower, changes
+// nothing of what the program shows by then.
+void armQuitTimer()
 {
     bool ok = false;
     const int delay = qEnvironmentVariableIntValue("QUORVANE_QUIT_AFTER_MS", &ok);
     if (!ok || delay < 0)
         return;
-    QTimer::singleShot(delay, &app, [] {
-        for (QWidget* window : QApplication::topLevelWidgets()) {
-            if (!window->isVisible())
-                continue;
-            std::fprintf(stderr, "quorvane: visible window %s \"%s\"%s\n", window->metaObject()->className(),
-                         qPrintable(window->windowTitle()), qPrintable(buttonsOf(window)));
-            if (auto* box = qobject_cast<QMessageBox*>(window))
-                std::fprintf(stderr, "quorvane: message box text \"%s\"\n", qPrintable(box->text()));
-        }
-        std::fflush(stderr);
-        // A dialog of the main window (the first profile the first start
-        // asks for) is cancelled as the user would; the window closes once
-        // the dialog has returned.
-        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (dialog && !qobject_cast<QMessageBox*>(dialog) && qobject_cast<MainWindow*>(dialog->parentWidget())) {
-            dialog->reject();
-            QTimer::singleShot(0, dialog->parentWidget(), &QWidget::close);
-            return;
-        }
-        // Closing the shown main window saves like a user's close. A modal box
-        // (even one shown while the window is still being built) is left by
-        // ending every event loop.
-        if (!QApplication::activeModalWidget()) {
-            for (QWidget* window : QApplication::topLevelWidgets()) {
-                if (qobject_cast<MainWindow*>(window) && window->isVisible()) {
-                    window->close();
-                    return;
-                }
-            }
-        }
-        QCoreApplication::exit(0);
-    });
+    quitAtRestAfter(delay);
 }
 
 // SIGTERM (a logout, kill), SIGINT and SIGHUP end the program the way the
@@ -210,7 +258,7 @@ int main(int argc, char* argv[])
     QApplication::setApplicationName(QStringLiteral("Quorvane"));
     // The desktop finds the installed menu entry and icon by this name.
     QGuiApplication::setDesktopFileName(QStringLiteral(QUORVANE_APP_ID));
-    armQuitTimer(*app);
+    armQuitTimer();
     // Every window and dialog opens inside the screen, however large its form.
     ScreenFitFilter::installOnApplication();
     WidgetMapWriter::startIfAsked(app.get());
@@ -238,10 +286,6 @@ int main(int argc, char* argv[])
     UserPrompter::setInstance(&prompter);
 
     const QString splashMessage = QCoreApplication::translate("LoadingSplash", "Loading data... please wait...");
-    LoadingSplash* splash = LoadingSplash::instance();
-    splash->setMessage(splashMessage);
-    QCoreApplication::processEvents();
-
     // Long work on the data file before the window can use it (an older
     // file brought up to date, the log of a crash folded in) runs on a thread
     // of its own while the splash says what goes on; the window follows.
@@ -249,10 +293,22 @@ int main(int argc, char* argv[])
     // is told on the splash as well.
     SplashBusyNotice busyNotice(splashMessage);
     BusyNotice::setInstance(&busyNotice);
+    const QString dataFile = options->getDataFilePath();
+    const QString longWork = SqlDb::longPreparationMessage(dataFile);
+    // A file that needs none is opened at once: its results are read from
+    // then on, while the splash and the window are made.
+    if (longWork.isEmpty())
+        SqlDb::instance()->startResultsReadAhead();
+
+    LoadingSplash* splash = LoadingSplash::instance();
+    splash->setMessage(splashMessage);
+    QCoreApplication::processEvents();
+
     std::unique_ptr<MainWindow> window;
     const auto showWindow = [&] {
         splash->setMessage(splashMessage);
-        SqlDb::instance();
+        if (!longWork.isEmpty())
+            SqlDb::instance()->startResultsReadAhead();
         window = std::make_unique<MainWindow>();
         window->setOffersNewProfileWhenEmpty(true);
         window->show();
@@ -267,8 +323,6 @@ int main(int argc, char* argv[])
     };
     Http::setGlobalUserAgent(QStringLiteral("Quorvane-") + QLatin1String(PROGRAM_VERSION_SHORT));
 
-    const QString dataFile = options->getDataFilePath();
-    const QString longWork = SqlDb::longPreparationMessage(dataFile);
     std::unique_ptr<QThread> preparation;
     if (longWork.isEmpty()) {
         showWindow();

@@ -1,6 +1,7 @@
 #include "core/BoundedTextFile.h"
 
 #include <QByteArrayView>
+#include <QCoreApplication>
 #include <QFile>
 #include <QRegularExpression>
 #include <QStringConverter>
@@ -111,4 +112,28 @@ QStringList BoundedTextFile::lines(const QString& text)
     if (result.constLast().isEmpty())
         result.removeLast();
     return result;
+}
+
+QString BoundedTextFile::reasonNotRead(Status status, qint64 maxBytes)
+{
+    const char* const context = "BoundedTextFile";
+    switch (status) {
+    case Status::Read:
+        return QString();
+    case Status::TooLarge: {
+        const qint64 mebibyte = 1024 * 1024;
+        const QString bound = maxBytes % mebibyte == 0
+                                  ? QCoreApplication::translate(context, "%1 MB").arg(maxBytes / mebibyte)
+                                  : QCoreApplication::translate(context, "%1 KB").arg(maxBytes / 1024);
+        return QCoreApplication::translate(context, "It is larger than %1, more than such a list ever needs.")
+            .arg(bound);
+    }
+    case Status::Unreadable:
+        return QCoreApplication::translate(context, "It cannot be opened or read.");
+    case Status::NotText:
+        break;
+    }
+    return QCoreApplication::translate(context, "It holds no text: it is a binary file, or text saved as UTF-16 "
+                                                "without a byte-order mark. Save the list as UTF-8 text and import "
+                                                "it again.");
 }

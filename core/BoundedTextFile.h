@@ -39,6 +39,10 @@ public:
     // spreadsheets and older editors).
     static QString decode(const QByteArray& bytes);
 
+    // Why a file of this status was not read, as a sentence for the box that
+    // refuses it (empty for Read); maxBytes is the bound it was read with.
+    static QString reasonNotRead(Status status, qint64 maxBytes);
+
     // The lines of a text in file order, as they stand. Lines end in "\n",
     // "\r\n" or "\r" alone (files of older Mac editors have no other line
     // end); a line end after the last line adds no line.

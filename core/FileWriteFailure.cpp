@@ -1,5 +1,7 @@
 #include "core/FileWriteFailure.h"
 
+#include "core/StoreProblem.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -42,6 +44,10 @@ FileWriteFailure FileWriteFailure::ofWriteError(const QString& path, const QStri
     // file's name at the end, so a name the file system refuses shows then.
     if (systemText.contains(qt_error_string(ENAMETOOLONG)))
         return {Cause::InvalidName, path, systemText};
+    // A write that the system cut short comes without its reason; the
+    // folder's free room tells it, as long as the unfinished file is there.
+    if (StoreProblem::isDiskFull(QFileInfo(path).absolutePath()))
+        return {Cause::DiskFull, path, systemText};
     return {Cause::WriteFailed, path, systemText};
 }
 

@@ -26,7 +26,9 @@ public:
     FileWriteFailure(Cause cause, const QString& path, const QString& systemText);
 
     // The failure a system error text (as Qt's file devices report it)
-    // stands for while the file's bytes were written.
+    // stands for while the file's bytes were written; a text that names no
+    // cause counts as a full disk when the folder's disk has no room left.
+    // Called while the unfinished file still takes its room.
     static FileWriteFailure ofWriteError(const QString& path, const QString& systemText);
     // The failure of a file that could not be created.
     static FileWriteFailure ofOpenError(const QString& path, const QString& systemText);

@@ -10,18 +10,54 @@ namespace {
 // Milliseconds added to the wall clock.
 std::atomic<qint64> offsetMs{0};
 
+// A character of a time text as a number: a text's UTF-16 unit or a UTF-8
+// text's byte, which is below 128 exactly where the texts are alike.
+char16_t unitAt(const QString& text, int at)
+{
+    return text.at(at).unicode();
+}
+
+char16_t unitAt(QByteArrayView text, int at)
+{
+    return static_cast<unsigned char>(text.at(at));
+}
+
 // The value of the digits of text from index for count characters; -1 when
 // one of them is no digit.
-int digitsValue(const QString& text, int from, int count)
+template <typename Text> int digitsValue(const Text& text, int from, int count)
 {
     int value = 0;
     for (int i = from; i < from + count; ++i) {
-        const char16_t c = text.at(i).unicode();
+        const char16_t c = unitAt(text, i);
         if (c < u'0' || c > u'9')
             return -1;
         value = value * 10 + (c - u'0');
     }
     return value;
+}
+
+template <typename Text> QDate dayOf(const Text& time)
+{
+    static const int separatorAt[] = {4, 7, 10, 13, 16};
+    if (time.size() != 19)
+        return QDate();
+    for (int i = 0; i < 5; ++i) {
+        const char16_t expected = i < 2 ? u'-' : (i == 2 ? u' ' : u':');
+        if (unitAt(time, separatorAt[i]) != expected)
+            return QDate();
+    }
+    const int hour = digitsValue(time, 11, 2);
+    const int minute = digitsValue(time, 14, 2);
+    const int second = digitsValue(time, 17, 2);
+    if (hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59)
+        return QDate();
+    const int year = digitsValue(time, 0, 4);
+    const int month = digitsValue(time, 5, 2);
+    const int day = digitsValue(time, 8, 2);
+    if (year < 0 || month < 0 || day < 0)
+        return QDate();
+    // An impossible date (month 13, April 31) gives an invalid one.
+    return QDate(year, month, day);
 }
 
 } // namespace
@@ -86,24 +122,10 @@ void ProgramClock::startFromEnvironment()
 
 QDate ProgramClock::dayOfTimeText(const QString& time)
 {
-    static const int separatorAt[] = {4, 7, 10, 13, 16};
-    if (time.size() != 19)
-        return QDate();
-    for (int i = 0; i < 5; ++i) {
-        const QChar expected = i < 2 ? QLatin1Char('-') : (i == 2 ? QLatin1Char(' ') : QLatin1Char(':'));
-        if (time.at(separatorAt[i]) != expected)
-            return QDate();
-    }
-    const int hour = digitsValue(time, 11, 2);
-    const int minute = digitsValue(time, 14, 2);
-    const int second = digitsValue(time, 17, 2);
-    if (hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59)
-        return QDate();
-    const int year = digitsValue(time, 0, 4);
-    const int month = digitsValue(time, 5, 2);
-    const int day = digitsValue(time, 8, 2);
-    if (year < 0 || month < 0 || day < 0)
-        return QDate();
-    // An impossible date (month 13, April 31) gives an invalid one.
-    return QDate(year, month, day);
+    return dayOf(time);
+}
+
+QDate ProgramClock::dayOfTimeText(QByteArrayView utf8Time)
+{
+    return dayOf(utf8Time);
 }

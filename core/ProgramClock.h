@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QDate>
 #include <QDateTime>
 
@@ -23,6 +24,8 @@ public:
     // asks the time zone each time, which costs more than a chart's row or a
     // check result's handling.
     static QDate dayOfTimeText(const QString& time);
+    // The same for the time's UTF-8 bytes, as the data file keeps them.
+    static QDate dayOfTimeText(QByteArrayView utf8Time);
     // Cheap for callers that make many items a second.
     static qint64 nowSecsSinceEpoch();
 

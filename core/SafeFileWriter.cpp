@@ -10,7 +10,7 @@
 #include <unistd.h>
 #endif
 
-SafeFileWriter::SafeFileWriter(const QString& path) : m_path(path), m_file(path) {}
+SafeFileWriter::SafeFileWriter(const QString& path) : m_path(path), m_file(path), m_device(&m_file) {}
 
 SafeFileWriter::~SafeFileWriter()
 {
@@ -33,7 +33,7 @@ bool SafeFileWriter::open()
         return fail({FileWriteFailure::Cause::InvalidName, m_path, QString()});
     if (!makeFolder())
         return false;
-    if (m_file.open(QIODevice::WriteOnly))
+    if (m_file.open(QIODevice::WriteOnly) && m_device.open())
         return true;
     return fail(FileWriteFailure::ofOpenError(m_path, m_file.errorString()));
 }
@@ -45,22 +45,30 @@ bool SafeFileWriter::isOpen() const
 
 QIODevice* SafeFileWriter::device()
 {
-    return &m_file;
+    return &m_device;
 }
 
 bool SafeFileWriter::write(const QByteArray& bytes)
 {
     if (!m_file.isOpen())
         return false;
-    if (m_file.write(bytes) == bytes.size() && m_file.error() == QFileDevice::NoError)
+    if (m_device.write(bytes) == bytes.size() && m_file.error() == QFileDevice::NoError)
         return true;
+    return failWriting();
+}
+
+bool SafeFileWriter::failWriting()
+{
+    // A flush that the system cut short leaves the file's error without the
+    // system's reason; offering the rest of the buffer once more meets it.
+    m_file.flush();
     return fail(FileWriteFailure::ofWriteError(m_path, m_file.errorString()));
 }
 
 bool SafeFileWriter::flushToDisk()
 {
     if (!m_file.flush() || m_file.error() != QFileDevice::NoError)
-        return fail(FileWriteFailure::ofWriteError(m_path, m_file.errorString()));
+        return failWriting();
 #ifdef Q_OS_UNIX
     // Some file systems find the lack of room only when the data reaches the
     // disk; QSaveFile ignores the outcome of its own sync.
@@ -78,10 +86,11 @@ bool SafeFileWriter::commit()
                                              QCoreApplication::translate("SafeFileWriter", "the file was not open")});
     }
     if (m_file.error() != QFileDevice::NoError)
-        return fail(FileWriteFailure::ofWriteError(m_path, m_file.errorString()));
+        return failWriting();
     if (!flushToDisk())
         return false;
     const qint64 written = m_file.size();
+    m_device.close();
     if (!m_file.commit())
         return fail(FileWriteFailure::ofWriteError(m_path, m_file.errorString()));
     if (QFileInfo(m_path).size() != written) {
@@ -98,6 +107,7 @@ bool SafeFileWriter::hasFailed() const
 
 void SafeFileWriter::cancel()
 {
+    m_device.close();
     if (!m_file.isOpen())
         return;
     // A cancelled save file removes its temporary file on commit().

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/FileWriteFailure.h"
+#include "core/WholeWriteDevice.h"
 
 #include <QSaveFile>
 #include <QString>
@@ -23,7 +24,8 @@ class QIODevice;
 // took the target's place is checked to hold every byte written.
 //
 // Streams and painters may write through device(); commit() then finds their
-// errors as well.
+// errors as well. A write that the system cut short (a disk that filled
+// part-way) fails there as a whole, never as a shorter file.
 class SafeFileWriter
 {
 public:
@@ -57,8 +59,11 @@ private:
     bool fail(const FileWriteFailure& failure);
     // Flushes the buffer and syncs the temporary file to the disk.
     bool flushToDisk();
+    // Fails for the file's write error, told by its cause.
+    bool failWriting();
 
     QString m_path;
     QSaveFile m_file;
+    WholeWriteDevice m_device;
     FileWriteFailure m_failure;
 };

@@ -2,6 +2,28 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="de_DE" sourcelanguage="en_GB">
 <context>
+    <name>BoundedTextFile</name>
+    <message>
+        <source>It is larger than %1, more than such a list ever needs.</source>
+        <translation>Sie ist größer als %1, mehr als eine solche Liste je braucht.</translation>
+    </message>
+    <message>
+        <source>It cannot be opened or read.</source>
+        <translation>Sie kann nicht geöffnet oder gelesen werden.</translation>
+    </message>
+    <message>
+        <source>It holds no text: it is a binary file, or text saved as UTF-16 without a byte-order mark. Save the list as UTF-8 text and import it again.</source>
+        <translation>Sie enthält keinen Text: Sie ist eine Binärdatei oder als UTF-16 ohne Byte-Order-Mark gespeicherter Text. Speichern Sie die Liste als UTF-8-Text und importieren Sie sie erneut.</translation>
+    </message>
+</context>
+<context>
+    <name>DialogCompetitorManager</name>
+    <message>
+        <source>Not checked yet</source>
+        <translation>Noch nicht geprüft</translation>
+    </message>
+</context>
+<context>
     <name>DialogFeatureStatus</name>
     <message>
         <source>Feature Status</source>
@@ -49,6 +71,60 @@
     <message>
         <source>The note could not be removed.</source>
         <translation>Die Notiz konnte nicht entfernt werden.</translation>
+    </message>
+</context>
+<context>
+    <name>DialogProxyManage</name>
+    <message>
+        <source>The proxies of &lt;b&gt;%1&lt;/b&gt; were not imported.&lt;br&gt;%2</source>
+        <translation>Die Proxys aus &lt;b&gt;%1&lt;/b&gt; wurden nicht importiert.&lt;br&gt;%2</translation>
+    </message>
+</context>
+<context>
+    <name>FileWriteFailure</name>
+    <message>
+        <source>Folder Missing</source>
+        <translation>Ordner fehlt</translation>
+    </message>
+    <message>
+        <source>Folder Not Writable</source>
+        <translation>Ordner nicht beschreibbar</translation>
+    </message>
+    <message>
+        <source>Disk Full</source>
+        <translation>Datenträger voll</translation>
+    </message>
+    <message>
+        <source>File Not Written</source>
+        <translation>Datei nicht geschrieben</translation>
+    </message>
+    <message>
+        <source>The folder &lt;b&gt;%1&lt;/b&gt; does not exist and could not be created.</source>
+        <translation>Der Ordner &lt;b&gt;%1&lt;/b&gt; existiert nicht und konnte nicht angelegt werden.</translation>
+    </message>
+    <message>
+        <source>The folder &lt;b&gt;%1&lt;/b&gt; is not writable.</source>
+        <translation>Der Ordner &lt;b&gt;%1&lt;/b&gt; ist nicht beschreibbar.</translation>
+    </message>
+    <message>
+        <source>The disk of the folder &lt;b&gt;%1&lt;/b&gt; is full.</source>
+        <translation>Der Datenträger des Ordners &lt;b&gt;%1&lt;/b&gt; ist voll.</translation>
+    </message>
+    <message>
+        <source>Files could not be written into the folder &lt;b&gt;%1&lt;/b&gt;: %2.</source>
+        <translation>In den Ordner &lt;b&gt;%1&lt;/b&gt; konnten keine Dateien geschrieben werden: %2.</translation>
+    </message>
+    <message>
+        <source>The file &lt;b&gt;%1&lt;/b&gt; could not be written: %2.</source>
+        <translation>Die Datei &lt;b&gt;%1&lt;/b&gt; konnte nicht geschrieben werden: %2.</translation>
+    </message>
+    <message>
+        <source>The file &lt;b&gt;%1&lt;/b&gt; was not written.</source>
+        <translation>Die Datei &lt;b&gt;%1&lt;/b&gt; wurde nicht geschrieben.</translation>
+    </message>
+    <message>
+        <source>The earlier file of that name was kept.</source>
+        <translation>Die frühere Datei dieses Namens wurde behalten.</translation>
     </message>
 </context>
 <context>
@@ -185,59 +261,9 @@ Quorvane versucht weiter, sie zu speichern, solange es geöffnet bleibt. Klicken
         <source>Auto export wrote %1 report(s), but %2 report(s) could not be written into the folder &lt;b&gt;%3&lt;/b&gt;. Do you want to open the report folder?</source>
         <translation>Der automatische Export hat %1 Bericht(e) geschrieben, aber %2 Bericht(e) konnten nicht in den Ordner &lt;b&gt;%3&lt;/b&gt; geschrieben werden. Möchten Sie den Berichtsordner öffnen?</translation>
     </message>
-</context>
-<context>
-    <name>DialogCompetitorManager</name>
     <message>
-        <source>Not checked yet</source>
-        <translation>Noch nicht geprüft</translation>
-    </message>
-</context>
-<context>
-    <name>FileWriteFailure</name>
-    <message>
-        <source>Folder Missing</source>
-        <translation>Ordner fehlt</translation>
-    </message>
-    <message>
-        <source>Folder Not Writable</source>
-        <translation>Ordner nicht beschreibbar</translation>
-    </message>
-    <message>
-        <source>Disk Full</source>
-        <translation>Datenträger voll</translation>
-    </message>
-    <message>
-        <source>File Not Written</source>
-        <translation>Datei nicht geschrieben</translation>
-    </message>
-    <message>
-        <source>The folder &lt;b&gt;%1&lt;/b&gt; does not exist and could not be created.</source>
-        <translation>Der Ordner &lt;b&gt;%1&lt;/b&gt; existiert nicht und konnte nicht angelegt werden.</translation>
-    </message>
-    <message>
-        <source>The folder &lt;b&gt;%1&lt;/b&gt; is not writable.</source>
-        <translation>Der Ordner &lt;b&gt;%1&lt;/b&gt; ist nicht beschreibbar.</translation>
-    </message>
-    <message>
-        <source>The disk of the folder &lt;b&gt;%1&lt;/b&gt; is full.</source>
-        <translation>Der Datenträger des Ordners &lt;b&gt;%1&lt;/b&gt; ist voll.</translation>
-    </message>
-    <message>
-        <source>Files could not be written into the folder &lt;b&gt;%1&lt;/b&gt;: %2.</source>
-        <translation>In den Ordner &lt;b&gt;%1&lt;/b&gt; konnten keine Dateien geschrieben werden: %2.</translation>
-    </message>
-    <message>
-        <source>The file &lt;b&gt;%1&lt;/b&gt; could not be written: %2.</source>
-        <translation>Die Datei &lt;b&gt;%1&lt;/b&gt; konnte nicht geschrieben werden: %2.</translation>
-    </message>
-    <message>
-        <source>The file &lt;b&gt;%1&lt;/b&gt; was not written.</source>
-        <translation>Die Datei &lt;b&gt;%1&lt;/b&gt; wurde nicht geschrieben.</translation>
-    </message>
-    <message>
-        <source>The earlier file of that name was kept.</source>
-        <translation>Die frühere Datei dieses Namens wurde behalten.</translation>
+        <source>The profiles of &lt;b&gt;%1&lt;/b&gt; were not imported.&lt;br&gt;%2</source>
+        <translation>Die Profile aus &lt;b&gt;%1&lt;/b&gt; wurden nicht importiert.&lt;br&gt;%2</translation>
     </message>
 </context>
 <context>
@@ -251,6 +277,29 @@ Quorvane versucht weiter, sie zu speichern, solange es geöffnet bleibt. Klicken
 The options stay in use until Quorvane ends, but the options file keeps the earlier ones. Save them again (Options, OK) once this is solved.</source>
         <translation>Quorvane konnte die Optionen nicht speichern. %1
 Die Optionen bleiben in Gebrauch, bis Quorvane endet, aber die Optionsdatei behält die früheren. Speichern Sie sie erneut (Optionen, OK), sobald das behoben ist.</translation>
+    </message>
+</context>
+<context>
+    <name>QApplication</name>
+    <message>
+        <source>The data file %1 is damaged or is not a Quorvane data file. Quorvane has left it as it is.
+Put back a copy of your data file (remove any %2 and %3 beside the copy), or move this file away to start with an empty data file, and start Quorvane again.
+
+Click Cancel to exit.</source>
+        <translation>Die Datendatei %1 ist beschädigt oder keine Datendatei von Quorvane. Quorvane hat sie unverändert gelassen.
+Legen Sie eine Kopie Ihrer Datendatei zurück (und entfernen Sie %2 und %3 neben der Kopie, falls vorhanden), oder verschieben Sie diese Datei, um mit einer leeren Datendatei zu beginnen, und starten Sie Quorvane erneut.
+
+Klicken Sie auf Abbrechen, um das Programm zu beenden.</translation>
+    </message>
+    <message>
+        <source>The data file %1 does not match the log %2 beside it. An unexpected end of Quorvane left that log, but it belongs to another state of the file: the file was put back from a copy afterwards, or the log is another file's. Folded in, it would damage the file, so Quorvane has changed neither of them.
+To go on with the data file as it is, move %2 and %3 away (keep them if you are unsure) and start Quorvane again.
+
+Click Cancel to exit.</source>
+        <translation>Die Datendatei %1 passt nicht zum Protokoll %2 daneben. Ein unerwartetes Ende von Quorvane hat dieses Protokoll hinterlassen, doch es gehört zu einem anderen Stand der Datei: Die Datei wurde danach aus einer Kopie zurückgelegt, oder das Protokoll gehört zu einer anderen Datei. Eingearbeitet würde es die Datei beschädigen, daher hat Quorvane keine der beiden verändert.
+Um mit der Datendatei so weiterzuarbeiten, wie sie ist, verschieben Sie %2 und %3 an einen anderen Ort (behalten Sie sie, wenn Sie unsicher sind), und starten Sie Quorvane erneut.
+
+Klicken Sie auf Abbrechen, um das Programm zu beenden.</translation>
     </message>
 </context>
 <context>

@@ -8,6 +8,9 @@
 // double quote or a line break is put between double quotes with its inner
 // quotes doubled, so that a keyword such as `red, "big" shoes` stays one
 // field; other fields are written as they are.
+//
+// Writers of millions of lines append to one text of their own instead,
+// through the static functions, which make the same fields.
 class CsvLine
 {
 public:
@@ -22,6 +25,14 @@ public:
 
     static QString quotedField(const QString& field);
 
+    // The field that was appended to text from fieldStart on is quoted when
+    // it must be, and its "," follows.
+    static void endField(QString& text, qsizetype fieldStart);
+    // A number field with its ",".
+    static void appendNumber(QString& text, int number);
+
 private:
+    static bool needsQuotes(QStringView field);
+
     QString m_text;
 };

@@ -20,6 +20,7 @@
 
 class ChartScene;
 class EngineItem;
+class HtmlImageFolder;
 class Keyword;
 class KeywordProject;
 class PdfFile;
@@ -30,6 +31,7 @@ class QPrinter;
 class SafeFileWriter;
 class QTextStream;
 class ReportRun;
+class ResultHistoryRow;
 
 // The report generator. One object describes one report run: the caller
 // makes it (on its stack, with a window or nothing as parent), fills its
@@ -266,8 +268,9 @@ private:
     // No report calls it: a section for a chart that nothing draws.
     void insertHtmlReportSummaryChart();
     // Writes the images the page refers to into reportResDir (made when
-    // missing); the first that cannot be written ends it with its failure.
-    FileWriteFailure copyResToDir();
+    // missing), noting in images what it adds; the first that cannot be
+    // written ends it with its failure.
+    FileWriteFailure copyResToDir(HtmlImageFolder& images);
 
     // --- HTML helpers (ReportHtml.cpp, ReportHtmlTables.cpp) ---
     bool exportHtml(const QString& kind);
@@ -301,10 +304,12 @@ private:
     // Gives the report up with a warning of text.
     void failCsvRun(CsvExport& csv, const QString& text);
     void writeRankHistoryCsvHead(CsvExport& csv) const;
-    void writeRankHistoryCsvLine(CsvExport& csv, const EngineItem& row) const;
+    void writeRankHistoryCsvLine(CsvExport& csv, const ResultHistoryRow& row) const;
+    // Hands the gathered rank-history lines to the file.
+    static void flushCsvLines(CsvExport& csv);
     void writeBasicCsvHead(CsvExport& csv) const;
     void writeBasicCsvLine(CsvExport& csv, const EngineItem& row) const;
-    bool isInRankRange(const EngineItem& item) const;
+    bool isInRankRange(int rank) const;
     // Rows the store hands over grouped by keyword: each keyword's rows put
     // oldest first, whatever order the store's index gave them.
     static void sortKeywordRunsByTime(QList<EngineItem*>& rows);

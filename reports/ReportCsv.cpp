@@ -13,15 +13,26 @@
 #include "core/SafeFileWriter.h"
 #include "core/model/EngineItem.h"
 #include "core/options/ProgramOptions.h"
+#include "core/store/ResultHistoryRow.h"
 #include "core/store/SqlDb.h"
 #include "gui/ModalSeam.h"
 #include "reports/CsvLine.h"
 #include "reports/ReportLog.h"
 #include "reports/ReportRun.h"
 
+#include <QHash>
 #include <QTextStream>
 
 #include <algorithm>
+
+namespace {
+
+// Characters of rank-history lines gathered before they go to the file.
+constexpr qsizetype kCsvLinesKept = 64 * 1024;
+// Shown days kept for later lines: some years of days.
+constexpr qsizetype kShownDaysKept = 4096;
+
+} // namespace
 
 // The file and the keywords of a CSV report being written.
 struct Report::CsvExport
@@ -39,6 +50,18 @@ struct Report::CsvExport
     // The extra information of the keyword being written, read once for
     // all its rows.
     QString extraInfo;
+    // Rank-history layout: lines not yet handed to the file, one text used
+    // again and again; the profile and keyword fields of the keyword being
+    // written, made once for all its rows; the day of the last line and how
+    // it is shown.
+    QString lines;
+    QString keywordFields;
+    QDate shownDay;
+    QString shownDayText;
+    // How the days met so far are shown, by Julian day.
+    QHash<qint64, QString> shownDays;
+    // Basic layout: the row being written, one item for every row.
+    EngineItem row;
 };
 
 bool Report::exportProfileToCsv()
@@ -94,9 +117,9 @@ void Report::sortKeywordRunsByTime(QList<EngineItem*>& rows)
     }
 }
 
-bool Report::isInRankRange(const EngineItem& item) const
+bool Report::isInRankRange(int rank) const
 {
-    return topRank <= item.nupRank && item.nupRank <= bottomRank;
+    return topRank <= rank && rank <= bottomRank;
 }
 
 bool Report::beginCsvRun(bool basicLayout)
@@ -138,17 +161,27 @@ void Report::writeCsvKeyword(const std::shared_ptr<CsvExport>& csv)
         return;
     }
     const auto& [url, keyword] = csv->keywords.at(csv->next++);
-    if (csv->basicLayout && isExportExtraInfo)
-        csv->extraInfo = SqlDb::instance()->extraInfoOfKeyword(url, keyword);
-    const bool read = SqlDb::instance()->visitEnginesOfKeyword(url, keyword, periodFrom(), periodTo(),
-                                                               [this, &csv](const EngineItem& row) {
-                                                                   if (!isInRankRange(row))
-                                                                       return;
-                                                                   if (csv->basicLayout)
-                                                                       writeBasicCsvLine(*csv, row);
-                                                                   else
-                                                                       writeRankHistoryCsvLine(*csv, row);
-                                                               });
+    if (csv->basicLayout) {
+        if (isExportExtraInfo)
+            csv->extraInfo = SqlDb::instance()->extraInfoOfKeyword(url, keyword);
+        csv->row.proUrl = url;
+        csv->row.keywordId = keyword;
+    } else {
+        csv->keywordFields = (CsvLine() << url << keyword).text();
+        csv->keywordFields.chop(1);
+    }
+    const bool read = SqlDb::instance()->visitEnginesOfKeyword(
+        url, keyword, periodFrom(), periodTo(), [this, &csv](const ResultHistoryRow& row) {
+            if (!isInRankRange(row.number(ResultHistoryRow::NupRank)))
+                return;
+            if (csv->basicLayout) {
+                row.fill(csv->row);
+                writeBasicCsvLine(*csv, csv->row);
+            } else {
+                writeRankHistoryCsvLine(*csv, row);
+            }
+        });
+    flushCsvLines(*csv);
     if (!read) {
         failCsvRun(*csv, tr("The results of the keyword <b>%1</b> could not be read from the data file.")
                              .arg(keyword.toHtmlEscaped()));
@@ -184,11 +217,55 @@ void Report::writeRankHistoryCsvHead(CsvExport& csv) const
                    .text();
 }
 
-void Report::writeRankHistoryCsvLine(CsvExport& csv, const EngineItem& row) const
+void Report::writeRankHistoryCsvLine(CsvExport& csv, const ResultHistoryRow& row) const
 {
-    csv.out << (CsvLine() << shownDate(dayOfCheck(row.nupTime)) << row.proUrl << row.keywordId << row.engineName
-                          << row.language << row.nupRank << row.nupUrl)
-                   .text();
+    // The fields of CsvLine() << shownDate(dayOfCheck(nupTime)) << profile
+    // << keyword << engine << area << rank << address, appended to the
+    // keyword's lines: a year of every profile is millions of lines, and a
+    // text per value cost more than reading the rows.
+    const QDate day = row.dayOf(ResultHistoryRow::NupTime);
+    if (day != csv.shownDay) {
+        // Every keyword goes through the days of the period again.
+        if (csv.shownDays.size() >= kShownDaysKept)
+            csv.shownDays.clear();
+        auto shown = csv.shownDays.find(day.toJulianDay());
+        if (shown == csv.shownDays.end())
+            shown = csv.shownDays.insert(day.toJulianDay(), shownDate(day));
+        csv.shownDay = day;
+        csv.shownDayText = *shown;
+    }
+    QString& lines = csv.lines;
+    qsizetype start = lines.size();
+    lines += csv.shownDayText;
+    CsvLine::endField(lines, start);
+    lines += csv.keywordFields;
+    for (const ResultHistoryRow::Column column : {ResultHistoryRow::EngineName, ResultHistoryRow::Language}) {
+        start = lines.size();
+        row.appendText(column, lines);
+        CsvLine::endField(lines, start);
+    }
+    CsvLine::appendNumber(lines, row.number(ResultHistoryRow::NupRank));
+    start = lines.size();
+    row.appendText(ResultHistoryRow::NupUrl, lines);
+    CsvLine::endField(lines, start);
+    lines += QLatin1Char('\n');
+    if (lines.size() >= kCsvLinesKept)
+        flushCsvLines(csv);
+}
+
+void Report::flushCsvLines(CsvExport& csv)
+{
+    if (csv.lines.isEmpty())
+        return;
+    // The lines are the file's UTF-16 (in the byte order of the stream's
+    // mark) already: they go to the file as they are, after what the stream
+    // holds (the mark and the head), without the stream's copies of
+    // millions of lines.
+    csv.out.flush();
+    csv.file.device()->write(reinterpret_cast<const char*>(csv.lines.constData()),
+                             csv.lines.size() * qsizetype(sizeof(QChar)));
+    // Emptied with its room kept for the next lines.
+    csv.lines.resize(0);
 }
 
 void Report::writeBasicCsvHead(CsvExport& csv) const

@@ -7,6 +7,7 @@
 #include "core/SafeFileWriter.h"
 #include "core/catalog/EngineImages.h"
 #include "core/model/KeywordProject.h"
+#include "reports/HtmlImageFolder.h"
 #include "reports/ReportHtmlText.h"
 
 #include <QDir>
@@ -89,16 +90,23 @@ bool Report::exportHtml(const QString& kind)
     insertHtmlBody();
     // The page only with all its pictures: a page whose images are missing
     // is no report to send.
-    const FileWriteFailure imageFailure = copyResToDir();
+    HtmlImageFolder images;
+    const FileWriteFailure imageFailure = copyResToDir(images);
     if (imageFailure.isFailure()) {
         file.cancel();
+        images.removeMade();
         // Told for the page the user asked for; its pictures share its fate.
         reportFailure(FileWriteFailure(imageFailure.cause(), exportFileName, imageFailure.systemText()),
                       htmlFailureText());
         return false;
     }
     file.write(htmlText.toUtf8());
-    return commitReportFile(file, htmlFailureText());
+    if (file.commit())
+        return true;
+    // Pictures without their page are of no use: what this report added goes.
+    images.removeMade();
+    reportFailure(file.failure(), htmlFailureText());
+    return false;
 }
 
 void Report::insertHtmlDocType()
@@ -176,12 +184,13 @@ void Report::insertHtmlReportSummaryChart()
     htmlText += QStringLiteral("</div>");
 }
 
-FileWriteFailure Report::copyResToDir()
+FileWriteFailure Report::copyResToDir(HtmlImageFolder& images)
 {
     // Without a folder the images would land in the file system's root.
     if (reportResDir.isEmpty())
         return FileWriteFailure();
     const QString folder = reportResDir + QLatin1Char('/');
+    images.setFolder(reportResDir);
     QList<QPair<QString, QString>> copies;
     if (!companyLogoName.isEmpty()) {
         const QString logo = folder + QStringLiteral("logo.") + companyLogoName.section(QLatin1Char('.'), -1);
@@ -194,6 +203,7 @@ FileWriteFailure Report::copyResToDir()
         copies.append({flag, folder + flag.section(QLatin1Char('/'), 1)});
     }
     for (const auto& [resource, target] : std::as_const(copies)) {
+        images.noteTarget(target);
         const FileWriteFailure failure = copyResource(resource, target);
         if (failure.isFailure())
             return failure;

@@ -14,6 +14,7 @@
 #include "gui/ModalSeam.h"
 #include "platform/DesktopOpener.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 
@@ -133,9 +134,16 @@ void ProfileFileCommands::importListFile()
     // Too large, unreadable or no text at all (a binary file, UTF-16 without
     // a byte-order mark): nothing of it would make sense as profiles.
     QString text;
-    if (ProfileListFile::load(path, &text) != BoundedTextFile::Status::Read) {
-        ModalSeam::critical(m_parent, MainWindowText::tr("Invalid File"),
-                            MainWindowText::tr("This file is invalid, please select a valid file!"), QMessageBox::Ok);
+    const BoundedTextFile::Status status = ProfileListFile::load(path, &text);
+    if (status != BoundedTextFile::Status::Read) {
+        // A file that opens but is too large or no text is told as such.
+        const QString why =
+            status == BoundedTextFile::Status::Unreadable
+                ? MainWindowText::tr("This file is invalid, please select a valid file!")
+                : MainWindowText::tr("The profiles of <b>%1</b> were not imported.<br>%2")
+                      .arg(QDir::toNativeSeparators(path).toHtmlEscaped(),
+                           BoundedTextFile::reasonNotRead(status, ProfileListFile::maxFileBytes));
+        ModalSeam::critical(m_parent, MainWindowText::tr("Invalid File"), why, QMessageBox::Ok);
         return;
     }
     DialogImportProfileFromFile dialog(m_parent);

@@ -1,18 +1,26 @@
-// The CSV report of every profile over the last quarter and over the whole
-// year of the year-of-history data file: 200 profiles, 10,000 keywords, 5
-// engine variants, a row per keyword, variant and day (18.25 million rows).
-// The report is written a keyword at a time, so its time should grow with
-// the lines written and its memory stay that of one keyword. Each benchmark
-// reports the lines and bytes written and the process's peak resident memory
-// so far: run one benchmark per process (--benchmark_filter) for its own
-// peak, as `run` beside this file does.
-#include "bench/common/StoreBenchmarkRun.h"
-#include "bench/common/SyntheticDataFile.h"
+// Times one CSV report of every profile through the program's own classes,
+// started from the event loop as the report dialog starts it, with its
+// progress signals:
+//
+//   bench_csv_export <data file> <target.csv> <first day> <last day>
+//
+// The report covers the days given ("yyyy-MM-dd", both included), ranks -1
+// to 100, with the default options; it is written into a
+// folder beside the target and then moved to the target. The data file is
+// opened through the store, which may bring it up to date: give it a copy.
+// Prints one line as csv_writer does: wall and processor time of the
+// report alone, the process's peak memory, lines and bytes.
 #include "core/options/ProgramOptions.h"
+#include "core/store/SqlDb.h"
 #include "gui/ModalSeam.h"
 #include "reports/Report.h"
+#include "tests/support/TemporaryHome.h"
+
+// The C baselines' clock, so that both sides are timed alike.
+#include "plain_run.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -20,23 +28,9 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
-#include <sys/resource.h>
-
-#include <benchmark/benchmark.h>
+#include <cstdio>
 
 namespace {
-
-const SyntheticDataFile& dataFile()
-{
-    return SyntheticDataFile::yearOfHistory();
-}
-
-double peakResidentMegabytes()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return static_cast<double>(usage.ru_maxrss) / 1024.0;
-}
 
 // Lines of a UTF-16 file, read in blocks.
 qint64 countLines(const QString& path)
@@ -56,71 +50,70 @@ qint64 countLines(const QString& path)
     return lines;
 }
 
-// stepped: written from the event loop as the report dialog does, with its
-// progress signals; else within the call.
-void allProfilesCsv(benchmark::State& state, int days, bool stepped)
+int writeReport(const QString& target, const QDate& firstDay, const QDate& lastDay)
 {
-    ModalSeam::setStrict(true);
-    QLoggingCategory::setFilterRules(QStringLiteral("quorvane.*.debug=false"));
-    dataFile().openStore();
-    const QDate lastDay = dataFile().layout().firstDay.addDays(dataFile().layout().days - 1);
-    QTemporaryDir folder;
-    qint64 bytes = 0;
-    qint64 lines = 0;
-    int progressSignals = 0;
-    for (auto _ : state) {
-        Report report;
-        report.setRankDepth(100);
-        report.setReportDateRange(lastDay.addDays(1 - days), lastDay);
-        report.setReportRankRange(-1, 100);
-        report.setReportFormat(QStringLiteral("csv"));
-        report.setReportExportDir(folder.path());
-        bool written = false;
-        if (stepped) {
-            QObject::connect(&report, &Report::progressChanged, [&progressSignals] { ++progressSignals; });
-            QSignalSpy finished(&report, &Report::pdfReportFinished);
-            if (report.startCsvReport(Report::CsvReport::AllProfiles) && finished.wait(3600 * 1000))
-                written = finished.first().first().toBool();
-        } else {
-            written = report.exportAllProfilesToCsv();
-        }
-        if (!written) {
-            state.SkipWithError("the report was not written");
-            break;
-        }
-        state.PauseTiming();
-        bytes = QFileInfo(report.reportExportFileName()).size();
-        lines = countLines(report.reportExportFileName());
-        QFile::remove(report.reportExportFileName());
-        state.ResumeTiming();
+    SqlDb* store = SqlDb::instance();
+    if (!store->isOpen()) {
+        std::fprintf(stderr, "cannot open the data file\n");
+        return 1;
     }
-    state.counters["lines"] = static_cast<double>(lines);
-    state.counters["bytes"] = static_cast<double>(bytes);
-    state.counters["progressSignals"] = progressSignals;
-    state.counters["peakRssMB"] = peakResidentMegabytes();
-}
+    QTemporaryDir folder(QFileInfo(target).absolutePath() + QStringLiteral("/report-XXXXXX"));
+    Report report;
+    report.setRankDepth(100);
+    report.setReportDateRange(firstDay, lastDay);
+    report.setReportRankRange(-1, 100);
+    report.setReportFormat(QStringLiteral("csv"));
+    report.setReportExportDir(folder.path());
+    int progressSignals = 0;
+    QObject::connect(&report, &Report::progressChanged, [&progressSignals] { ++progressSignals; });
+    QSignalSpy finished(&report, &Report::pdfReportFinished);
 
-void registerExport(const char* name, int days, bool stepped)
-{
-    benchmark::RegisterBenchmark(name,
-                                 [days, stepped](benchmark::State& state) { allProfilesCsv(state, days, stepped); })
-        ->Unit(benchmark::kSecond)
-        ->Iterations(1)
-        ->UseRealTime();
+    QElapsedTimer timer;
+    timer.start();
+    const double processorAtStart = plain_processor_milliseconds();
+    const bool written = report.startCsvReport(Report::CsvReport::AllProfiles) && finished.wait(24 * 3600 * 1000) &&
+                         finished.first().first().toBool();
+    const qint64 wall = timer.elapsed();
+    const double processor = plain_processor_milliseconds() - processorAtStart;
+    if (!written) {
+        std::fprintf(stderr, "the report was not written\n");
+        return 1;
+    }
+    QFile::remove(target);
+    if (!QFile::rename(report.reportExportFileName(), target)) {
+        std::fprintf(stderr, "cannot move the report to %s\n", qPrintable(target));
+        return 1;
+    }
+    std::printf("wall %lld ms, processor %.0f ms, peak RSS %ld MB, %lld lines, %lld bytes, %d progress signals\n",
+                static_cast<long long>(wall), processor, plain_peak_megabytes(),
+                static_cast<long long>(countLines(target)), static_cast<long long>(QFileInfo(target).size()),
+                progressSignals);
+    return 0;
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    registerExport("AllProfilesCsv/week", 7, false);
-    registerExport("AllProfilesCsv/quarter", 91, false);
-    registerExport("AllProfilesCsv/year", 365, false);
-    registerExport("AllProfilesCsvFromEventLoop/quarter", 91, true);
-    registerExport("AllProfilesCsvFromEventLoop/year", 365, true);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    return runStoreBenchmarks(argc, argv, dataFile(), [](int& count, char** arguments) {
-        return std::unique_ptr<QCoreApplication>(new QApplication(count, arguments));
-    });
+    // The options and the program's folders go to a throw-away home.
+    TemporaryHome home;
+    QApplication app(argc, argv);
+    const QStringList arguments = app.arguments();
+    const QDate firstDay =
+        arguments.size() == 5 ? QDate::fromString(arguments.at(3), QStringLiteral("yyyy-MM-dd")) : QDate();
+    const QDate lastDay =
+        arguments.size() == 5 ? QDate::fromString(arguments.at(4), QStringLiteral("yyyy-MM-dd")) : QDate();
+    if (!firstDay.isValid() || !lastDay.isValid() || !QFileInfo(arguments.at(1)).isFile()) {
+        std::fprintf(stderr, "usage: %s <data file> <target.csv> <first day> <last day>\n", argv[0]);
+        return 2;
+    }
+    ModalSeam::setStrict(true);
+    QLoggingCategory::setFilterRules(QStringLiteral("quorvane.*.debug=false"));
+    ProgramOptions::instance()->setDataFilePath(arguments.at(1));
+    const int status = writeReport(arguments.at(2), firstDay, lastDay);
+    SqlDb::resetInstance();
+    ProgramOptions::destroyInstance();
+    return status;
 }

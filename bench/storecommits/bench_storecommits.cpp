@@ -1,27 +1,47 @@
 // Times storing 10,000 results of a new day through the program's store, one
 // commit per result as a check run stores a result that arrives alone (results
-// that arrive together share one), against plain SQLite
-// inserting the same rows one commit each with SQLite's default page cache:
-// the limit a commit per result sets. The two take turns, run by run; after
-// each run the new rows are deleted again, so every run starts from the same
-// file. It writes into the data file it is given: give it a copy.
+// that arrive together share one), against plain SQLite storing the same rows
+// with the program's statement (a new row unless the day has one), one commit
+// each, with the program's settings: its log mode, syncs, page
+// cache and log limits, and its checkpoints, which copy the log into the file
+// on a thread and connection of their own every few hundred results (the
+// program's LogCheckpointer) and once after the run, outside the time. That
+// is the limit a commit per result sets. The two take turns, run by run;
+// after each run the new rows are deleted again, so every run starts from the
+// same file. Each run gives the wall time and the processor time of the
+// process (every thread of it), and the load average. The data file given is
+// only read: the runs write into a copy of it, made in a folder of its own
+// under WORK_FOLDER (TMPDIR, else /tmp) and deleted at the end.
 //
-//   bench_storecommits COPY_OF_DATA_FILE [RUNS]
+//   bench_storecommits DATA_FILE [RUNS] [WORK_FOLDER]
 #include "core/model/EngineItem.h"
 #include "core/options/ProgramOptions.h"
+#include "core/store/ResultStatements.h"
 #include "core/store/SqlDb.h"
 #include "core/store/SqliteHandle.h"
+#include "core/store/StoreSettings.h"
 #include "tests/support/TemporaryHome.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QLoggingCategory>
+#include <QProcess>
 #include <QSqlQuery>
+#include <QTemporaryDir>
 
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <condition_variable>
 #include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -77,55 +97,190 @@ void removeRowsAfter(sqlite3* connection, qint64 id)
     sqlite3_exec(connection, "PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr);
 }
 
-qint64 storeThroughProgram(SqlDb* store, const std::vector<EngineItem*>& items, bool* ok)
+// Milliseconds of processor time the whole process has used.
+double processorMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
+// Wall and processor milliseconds of one run.
+struct Timing
+{
+    qint64 wallMs = 0;
+    double processorMs = 0;
+};
+
+Timing storeThroughProgram(SqlDb* store, const std::vector<EngineItem*>& items, bool* ok)
 {
     QElapsedTimer timer;
+    const double processorBefore = processorMs();
     timer.start();
     for (EngineItem* item : items)
         *ok = store->updateEngine(item) && *ok;
-    return timer.elapsed();
+    return {timer.elapsed(), processorMs() - processorBefore};
 }
 
-void bindText(sqlite3_stmt* statement, int position, const QString& text)
+// What LogCheckpointer does for the store, for plain SQLite: a thread with a
+// connection of its own copies the log into the data file (a passive
+// checkpoint, which neither waits for nor blocks the writer) whenever the
+// writer asks.
+class PlainCheckpointer
 {
-    const QByteArray bytes = text.toUtf8();
-    sqlite3_bind_text(statement, position, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
-}
+public:
+    explicit PlainCheckpointer(const std::string& path) : m_thread([this, path] { run(path); }) {}
 
-// Plain SQLite on a connection of its own: write-ahead log, normal syncs,
-// the default page cache, one INSERT and its commit per result.
-qint64 storePlain(const QString& path, const std::vector<EngineItem*>& items, bool* ok)
-{
-    sqlite3* connection = nullptr;
-    sqlite3_open(path.toUtf8().constData(), &connection);
-    sqlite3_busy_timeout(connection, 5000);
-    sqlite3_exec(connection, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
-    sqlite3_stmt* insert = nullptr;
-    sqlite3_prepare_v2(connection,
-                       "INSERT INTO engines(nup_time, keyword_id, engine_name, language, lup_rank, lup_url, lup_time, "
-                       "nup_rank, nup_url, pro_url, compe) VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, '')",
-                       -1, &insert, nullptr);
-    QElapsedTimer timer;
-    timer.start();
-    for (const EngineItem* item : items) {
-        bindText(insert, 1, item->nupTime);
-        bindText(insert, 2, item->keywordId);
-        bindText(insert, 3, item->engineName);
-        bindText(insert, 4, item->language);
-        sqlite3_bind_int(insert, 5, item->lupRank);
-        bindText(insert, 6, item->lupUrl);
-        bindText(insert, 7, item->lupTime);
-        sqlite3_bind_int(insert, 8, item->nupRank);
-        bindText(insert, 9, item->nupUrl);
-        bindText(insert, 10, item->proUrl);
-        *ok = sqlite3_step(insert) == SQLITE_DONE && *ok;
-        sqlite3_reset(insert);
+    ~PlainCheckpointer()
+    {
+        {
+            const std::lock_guard<std::mutex> lock(m_mutex);
+            m_stopping = true;
+        }
+        m_wake.notify_one();
+        m_thread.join();
     }
-    const qint64 elapsed = timer.elapsed();
-    sqlite3_finalize(insert);
-    sqlite3_close(connection);
-    return elapsed;
+
+    PlainCheckpointer(const PlainCheckpointer&) = delete;
+    PlainCheckpointer& operator=(const PlainCheckpointer&) = delete;
+
+    void request()
+    {
+        {
+            const std::lock_guard<std::mutex> lock(m_mutex);
+            m_requested = true;
+        }
+        m_wake.notify_one();
+    }
+
+private:
+    void run(const std::string& path)
+    {
+        sqlite3* connection = nullptr;
+        sqlite3_open(path.c_str(), &connection);
+        sqlite3_busy_timeout(connection, 5000);
+        std::unique_lock<std::mutex> lock(m_mutex);
+        for (;;) {
+            m_wake.wait(lock, [this] { return m_requested || m_stopping; });
+            if (m_stopping)
+                break;
+            m_requested = false;
+            lock.unlock();
+            sqlite3_exec(connection, "PRAGMA wal_checkpoint(PASSIVE)", nullptr, nullptr, nullptr);
+            lock.lock();
+        }
+        lock.unlock();
+        sqlite3_close(connection);
+    }
+
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    bool m_requested = false;
+    bool m_stopping = false;
+    // Last: the thread starts once the rest is set up.
+    std::thread m_thread;
+};
+
+// One result's values as plain SQLite binds them, made before the time is
+// taken: the texts in UTF-8, the bounds of the result's day worked out.
+struct PlainRow
+{
+    std::string nupTime, keyword, engineName, language, lupUrl, lupTime, nupUrl, profile, day, nextDay;
+    int lupRank = 0;
+    int nupRank = 0;
+};
+
+std::vector<PlainRow> plainRowsOf(const std::vector<EngineItem*>& items)
+{
+    std::vector<PlainRow> rows;
+    rows.reserve(items.size());
+    for (const EngineItem* item : items) {
+        const QDate day = QDate::fromString(item->nupTime.left(10), QStringLiteral("yyyy-MM-dd"));
+        rows.push_back({item->nupTime.toStdString(), item->keywordId.toStdString(), item->engineName.toStdString(),
+                        item->language.toStdString(), item->lupUrl.toStdString(), item->lupTime.toStdString(),
+                        item->nupUrl.toStdString(), item->proUrl.toStdString(),
+                        day.toString(QStringLiteral("yyyy-MM-dd")).toStdString(),
+                        day.addDays(1).toString(QStringLiteral("yyyy-MM-dd")).toStdString(), item->lupRank,
+                        item->nupRank});
+    }
+    return rows;
 }
+
+// Plain SQLite on a connection of its own, kept open from run to run as the
+// program keeps its own, with the program's settings: one statement and its
+// commit per result, the log copied into the file beside the writes as the
+// program copies it. Each side deletes its rows on its own connection, so
+// that each run starts after the other side's writes.
+class PlainStore
+{
+public:
+    explicit PlainStore(const QString& path) : m_checkpointer(path.toStdString())
+    {
+        sqlite3_open(path.toUtf8().constData(), &m_connection);
+        sqlite3_busy_timeout(m_connection, 5000);
+        const std::string settings = "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA cache_size=-" +
+                                     std::to_string(StoreSettings::pageCacheKiB) + "; PRAGMA wal_autocheckpoint=" +
+                                     std::to_string(StoreSettings::logAutoCheckpointPages) +
+                                     "; PRAGMA journal_size_limit=" + std::to_string(StoreSettings::logSizeLimitBytes);
+        sqlite3_exec(m_connection, settings.c_str(), nullptr, nullptr, nullptr);
+        sqlite3_prepare_v2(m_connection, ResultStatements::insertUnlessDayHasRow, -1, &m_insert, nullptr);
+    }
+
+    ~PlainStore()
+    {
+        sqlite3_finalize(m_insert);
+        sqlite3_close(m_connection);
+    }
+
+    PlainStore(const PlainStore&) = delete;
+    PlainStore& operator=(const PlainStore&) = delete;
+
+    sqlite3* connection() const { return m_connection; }
+
+    Timing store(const std::vector<PlainRow>& rows, bool* ok)
+    {
+        QElapsedTimer timer;
+        const double processorBefore = processorMs();
+        timer.start();
+        int sinceCheckpoint = 0;
+        for (const PlainRow& row : rows) {
+            bindText(1, row.nupTime);
+            bindText(2, row.keyword);
+            bindText(3, row.engineName);
+            bindText(4, row.language);
+            sqlite3_bind_int(m_insert, 5, row.lupRank);
+            bindText(6, row.lupUrl);
+            bindText(7, row.lupTime);
+            sqlite3_bind_int(m_insert, 8, row.nupRank);
+            bindText(9, row.nupUrl);
+            bindText(10, row.profile);
+            // No competitors: NULL, as the program stores an empty list.
+            sqlite3_bind_null(m_insert, 11);
+            bindText(12, row.day);
+            bindText(13, row.nextDay);
+            *ok = sqlite3_step(m_insert) == SQLITE_DONE && sqlite3_changes(m_connection) == 1 && *ok;
+            sqlite3_reset(m_insert);
+            if (++sinceCheckpoint == StoreSettings::resultsPerLogCheckpoint) {
+                sinceCheckpoint = 0;
+                m_checkpointer.request();
+            }
+        }
+        const Timing timing{timer.elapsed(), processorMs() - processorBefore};
+        // As the program does once a run has ended, outside the time.
+        sqlite3_exec(m_connection, "PRAGMA wal_checkpoint(RESTART)", nullptr, nullptr, nullptr);
+        return timing;
+    }
+
+private:
+    void bindText(int position, const std::string& text)
+    {
+        sqlite3_bind_text(m_insert, position, text.data(), int(text.size()), SQLITE_STATIC);
+    }
+
+    PlainCheckpointer m_checkpointer;
+    sqlite3* m_connection = nullptr;
+    sqlite3_stmt* m_insert = nullptr;
+};
 
 void printSummary(const char* name, std::vector<double> values, const char* unit)
 {
@@ -134,17 +289,46 @@ void printSummary(const char* name, std::vector<double> values, const char* unit
                 values[values.size() / 2], values.back(), unit, int(values.size()));
 }
 
+// A copy of the data file (shared blocks where the file system can): the
+// runs write into it. Its log, if any, comes along.
+bool copyDataFile(const QString& from, const QString& to)
+{
+    std::printf("copying %s to %s ...\n", qPrintable(from), qPrintable(to));
+    std::fflush(stdout);
+    for (const QString& suffix : {QString(), QStringLiteral("-wal")}) {
+        if (!QFileInfo::exists(from + suffix))
+            continue;
+        if (QProcess::execute(QStringLiteral("cp"), {QStringLiteral("--reflink=auto"),
+                                                     QStringLiteral("--sparse=always"), from + suffix, to + suffix}) !=
+            0) {
+            std::fprintf(stderr, "cannot copy %s\n", qPrintable(from + suffix));
+            return false;
+        }
+    }
+    return true;
+}
+
+double loadAverage()
+{
+    double load = 0;
+    return getloadavg(&load, 1) == 1 ? load : -1;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     if (argc < 2) {
-        std::fprintf(stderr, "usage: %s COPY_OF_DATA_FILE [RUNS]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s DATA_FILE [RUNS] [WORK_FOLDER]\n", argv[0]);
         return 2;
     }
-    const QString path = QString::fromLocal8Bit(argv[1]);
     const int runs = argc > 2 ? std::max(1, atoi(argv[2])) : 3;
+    const QString workFolder = argc > 3 ? QString::fromLocal8Bit(argv[3]) : QDir::tempPath();
+    QTemporaryDir copyFolder(workFolder + QStringLiteral("/quorvane-storecommits-XXXXXX"));
+    const QString path = copyFolder.filePath(QStringLiteral("data.db"));
+    if (!copyFolder.isValid() || !copyDataFile(QString::fromLocal8Bit(argv[1]), path))
+        return 1;
     TemporaryHome home;
     QLoggingCategory::setFilterRules(QStringLiteral("quorvane.store.debug=false"));
     ProgramOptions::instance()->setDataFilePath(path);
@@ -152,28 +336,43 @@ int main(int argc, char** argv)
     if (!store->isOpen())
         return 1;
     const std::vector<EngineItem*> items = resultsOfNewDay(store);
+    const std::vector<PlainRow> plainRows = plainRowsOf(items);
     const qint64 generated = lastRowId(SqliteHandle::of(store->database()));
-    std::vector<double> program, plain, ratio;
+    auto plainStore = std::make_unique<PlainStore>(path);
+    std::vector<double> program, plain, ratio, programProcessor, plainProcessor, loads;
     bool ok = true;
     // The first round, not counted, brings the file's pages into the system's cache.
     for (int run = -1; run < runs; ++run) {
-        const qint64 programMs = storeThroughProgram(store, items, &ok);
+        const double load = loadAverage();
+        const Timing programRun = storeThroughProgram(store, items, &ok);
         store->checkpoint();
         removeRowsAfter(SqliteHandle::of(store->database()), generated);
-        const qint64 plainMs = storePlain(path, items, &ok);
-        removeRowsAfter(SqliteHandle::of(store->database()), generated);
+        const Timing plainRun = plainStore->store(plainRows, &ok);
+        removeRowsAfter(plainStore->connection(), generated);
         if (run < 0)
             continue;
-        std::printf("run %d: %d results, program %lld ms, plain SQLite %lld ms\n", run + 1, int(items.size()),
-                    static_cast<long long>(programMs), static_cast<long long>(plainMs));
-        program.push_back(programMs / 1000.0);
-        plain.push_back(plainMs / 1000.0);
+        std::printf(
+            "run %d: %d results, program %lld ms (processor %.0f ms), plain SQLite %lld ms (processor %.0f ms), "
+            "load average %.2f\n",
+            run + 1, int(items.size()), static_cast<long long>(programRun.wallMs), programRun.processorMs,
+            static_cast<long long>(plainRun.wallMs), plainRun.processorMs, load);
+        std::fflush(stdout);
+        program.push_back(programRun.wallMs / 1000.0);
+        plain.push_back(plainRun.wallMs / 1000.0);
+        programProcessor.push_back(programRun.processorMs / 1000.0);
+        plainProcessor.push_back(plainRun.processorMs / 1000.0);
+        loads.push_back(load);
         // The rate against the limit's: above 1 the program stores faster.
-        ratio.push_back(double(plainMs) / double(std::max<qint64>(programMs, 1)));
+        ratio.push_back(double(plainRun.wallMs) / double(std::max<qint64>(programRun.wallMs, 1)));
     }
     printSummary("program", program, "s");
     printSummary("plain SQLite", plain, "s");
+    printSummary("program's processor time", programProcessor, "s");
+    printSummary("plain SQLite's processor time", plainProcessor, "s");
     printSummary("program's rate / plain rate", ratio, "");
+    printSummary("load average (1 min) at each run", loads, "");
+    std::printf("load average now: %.2f\n", loadAverage());
+    plainStore.reset();
     qDeleteAll(items);
     SqlDb::resetInstance();
     ProgramOptions::destroyInstance();

@@ -55,8 +55,13 @@ public:
     // Waits until no worker of any run is left, at most timeoutMs; false when
     // some still ran at the deadline.
     bool waitForWorkers(int timeoutMs);
+    // Workers of the service's runs on their threads, all of them in the
+    // service's own pool.
+    int activeWorkerCount() const { return m_pool.activeThreadCount(); }
     // No effect: a pause ends by itself.
     void resumeService();
+    // A cycle pause holds the reports back now.
+    bool isPausing() const { return m_pausedItem != nullptr; }
 
     // Sets the last qualifying proxy for the engine key on the manager and
     // returns its position in the proxy list, or noProxy.

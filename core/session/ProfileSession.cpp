@@ -22,6 +22,10 @@
 
 namespace {
 
+// How long the load waits for the start's reading to list its keywords (it
+// lists them within moments of the file's opening) before it reads anew.
+constexpr int kReadAheadListWaitMs = 5000;
+
 QString identityOf(const QString& url, const QString& keyword, const QString& engineName, const QString& language)
 {
     // The unit separator cannot occur in an address, keyword or engine key.
@@ -209,14 +213,24 @@ void ProfileSession::loadProfiles()
 {
     m_prefetch.reset();
     freeAll();
-    const QList<KeywordProject*> profiles = m_store->keyProjectsInDb();
+    // The program began reading as soon as the file was open: that reading
+    // holds the lists the store would read now, and then their results.
+    std::unique_ptr<NewestResultPrefetch> readAhead = m_store->takeResultsReadAhead();
+    QList<ProfileRow> profileRows;
+    QList<KeywordRow> keywordRows;
+    const bool listed =
+        readAhead && readAhead->takeListRows(QDeadlineTimer(kReadAheadListWaitMs), &profileRows, &keywordRows);
+    if (!listed)
+        readAhead.reset();
+    const QList<KeywordProject*> profiles =
+        listed ? m_store->profilesFromRows(profileRows) : m_store->keyProjectsInDb();
     QHash<QString, KeywordProject*> byUrl;
     for (KeywordProject* profile : profiles) {
         profile->setParent(this);
         byUrl.insert(profile->url(), profile);
     }
     m_profiles = profiles;
-    const QList<Keyword*> keywords = m_store->keywordsInDb();
+    const QList<Keyword*> keywords = listed ? m_store->keywordsFromRows(keywordRows) : m_store->keywordsInDb();
     for (Keyword* keyword : keywords) {
         KeywordProject* profile = byUrl.value(keyword->projectUrl());
         if (profile) {
@@ -239,15 +253,16 @@ void ProfileSession::loadProfiles()
     m_itemIndexDirty = true;
     // The results are read from here on, while the window is being built;
     // loadResultsSlice() takes them.
-    startResultsPrefetch();
+    startResultsPrefetch(std::move(readAhead));
     emit profilesReset();
     if (m_resultsLoaded)
         emit resultsReady();
 }
 
-void ProfileSession::startResultsPrefetch()
+void ProfileSession::startResultsPrefetch(std::unique_ptr<NewestResultPrefetch> readAhead)
 {
     m_prefetch.reset();
+    m_tookStartReadAhead = false;
     if (m_keywordTotal == 0)
         return;
     QList<NewestResultPrefetch::KeywordKeys> keywords;
@@ -264,7 +279,13 @@ void ProfileSession::startResultsPrefetch()
     }
     m_prefetchChangeCount = m_store->changeCount();
     m_prefetchGroupMode = ProgramOptions::instance()->isEnableGroupEngineMode;
-    m_prefetch = std::make_unique<NewestResultPrefetch>(m_store->dataFilePath(), std::move(keywords));
+    // The reading the program began at start serves when it reads these
+    // keywords with these keys.
+    m_tookStartReadAhead = readAhead && readAhead->sameKeywords(keywords, QDeadlineTimer(kReadAheadListWaitMs));
+    if (m_tookStartReadAhead)
+        m_prefetch = std::move(readAhead);
+    else
+        m_prefetch = std::make_unique<NewestResultPrefetch>(m_store->dataFilePath(), std::move(keywords));
 }
 
 bool ProfileSession::hasCurrentPrefetch() const
@@ -320,7 +341,7 @@ bool ProfileSession::takePrefetchedResults(Keyword* keyword, QDeadlineTimer dead
     if (outcome == NewestResultPrefetch::Outcome::Taken) {
         const NewestResultPrefetch::KeywordKeys& read = m_prefetch->keywordAt(index);
         adoptItems(keyword, m_store->enginesFromNewestRows(read.url, m_nextProfile, read.keyword, m_nextKeyword,
-                                                           read.keys, rows));
+                                                           read.keys, rows, keyword));
         ++m_keywordsReadAhead;
         return true;
     }
@@ -341,8 +362,10 @@ void ProfileSession::loadResultsOf(Keyword* keyword, int profileRow, int keyword
 
 void ProfileSession::adoptItems(Keyword* keyword, const QList<EngineItem*>& items)
 {
-    // A keyword loaded again lets go of its earlier items.
-    const QList<EngineItem*> earlier = ownedItemsOf(keyword);
+    // A keyword loaded again lets go of its earlier items; the new ones may
+    // be its children already.
+    QList<EngineItem*> earlier = ownedItemsOf(keyword);
+    earlier.removeIf([&items](EngineItem* item) { return items.contains(item); });
     keyword->clearEngines();
     for (EngineItem* item : items) {
         item->setParent(keyword);

@@ -92,6 +92,9 @@ public:
     // How many keywords of the last load took rows read ahead on the reading
     // thread; the others were read one by one on the calling thread.
     int keywordsReadAhead() const { return m_keywordsReadAhead; }
+    // Whether the last load took the reading the program began as soon as
+    // the data file was open (SqlDb::startResultsReadAhead()).
+    bool tookStartReadAhead() const { return m_tookStartReadAhead; }
     // Reloads one profile's keywords and results from the store (after a
     // change made behind the session's back). Emits profileReloaded.
     void reloadProfile(const QString& url);
@@ -266,8 +269,10 @@ private:
                             const QString& language);
     void freeAll();
     void freeProfile(KeywordProject* profile);
-    // Starts reading every loaded keyword's results on a thread of its own.
-    void startResultsPrefetch();
+    // Starts reading every loaded keyword's results on a thread of its own,
+    // or takes readAhead (the reading begun at start) when it reads just
+    // those keywords with their keys.
+    void startResultsPrefetch(std::unique_ptr<NewestResultPrefetch> readAhead = nullptr);
     // Whether the prefetch still reads what the store holds.
     bool hasCurrentPrefetch() const;
     // Gives the next keyword of the load its results, from the prefetch when
@@ -305,6 +310,7 @@ private:
     int m_profileKeysRow = -1;
     std::unique_ptr<NewestResultPrefetch> m_prefetch;
     int m_keywordsReadAhead = 0;
+    bool m_tookStartReadAhead = false;
     // The store's change count when the prefetch began.
     qint64 m_prefetchChangeCount = 0;
     bool m_prefetchGroupMode = false;

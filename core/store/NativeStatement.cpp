@@ -5,6 +5,8 @@
 
 #include <sqlite3.h>
 
+#include <limits>
+
 NativeStatement::~NativeStatement()
 {
     finalize();
@@ -99,11 +101,62 @@ QString NativeStatement::text(int column) const
     return size > 0 ? QString::fromUtf8(bytes, size) : QStringLiteral("");
 }
 
+void NativeStatement::appendText(int column, QString& out) const
+{
+    switch (sqlite3_column_type(m_statement, column)) {
+    case SQLITE_TEXT:
+        break;
+    case SQLITE_NULL:
+        return;
+    case SQLITE_INTEGER:
+        out += QVariant(qint64(sqlite3_column_int64(m_statement, column))).toString();
+        return;
+    case SQLITE_FLOAT:
+        out += QVariant(sqlite3_column_double(m_statement, column)).toString();
+        return;
+    default: {
+        const auto* bytes = static_cast<const char*>(sqlite3_column_blob(m_statement, column));
+        out += QVariant(QByteArray(bytes, sqlite3_column_bytes(m_statement, column))).toString();
+        return;
+    }
+    }
+    const QByteArrayView bytes = utf8(column);
+    // Or-ed together, every byte of an ASCII text stays below 0x80: a plain
+    // loop the compiler can widen, for texts of a few dozen bytes.
+    unsigned char highBits = 0;
+    for (const char byte : bytes)
+        highBits |= static_cast<unsigned char>(byte);
+    if (highBits < 0x80) {
+        out.append(QLatin1StringView(bytes.data(), bytes.size()));
+        return;
+    }
+    // SQLite's own conversion, as the database layer reads texts: the same
+    // characters also where the bytes are no valid UTF-8.
+    const auto* units = static_cast<const char16_t*>(sqlite3_column_text16(m_statement, column));
+    out.append(QStringView(units, sqlite3_column_bytes16(m_statement, column) / qsizetype(sizeof(char16_t))));
+}
+
+bool NativeStatement::isNull(int column) const
+{
+    return sqlite3_column_type(m_statement, column) == SQLITE_NULL;
+}
+
+QByteArrayView NativeStatement::utf8(int column) const
+{
+    const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(m_statement, column));
+    return bytes ? QByteArrayView(bytes, sqlite3_column_bytes(m_statement, column)) : QByteArrayView();
+}
+
 int NativeStatement::number(int column) const
 {
     switch (sqlite3_column_type(m_statement, column)) {
-    case SQLITE_INTEGER:
-        return QVariant(qint64(sqlite3_column_int64(m_statement, column))).toInt();
+    case SQLITE_INTEGER: {
+        const qint64 value = sqlite3_column_int64(m_statement, column);
+        // Read for every row of a report: no variant where the number fits.
+        if (value >= std::numeric_limits<int>::min() && value <= std::numeric_limits<int>::max())
+            return int(value);
+        return QVariant(value).toInt();
+    }
     case SQLITE_NULL:
         return 0;
     case SQLITE_FLOAT:

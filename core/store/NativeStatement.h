@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QString>
 
 struct sqlite3;
@@ -41,6 +42,16 @@ public:
     void reset();
     // Values of the current row, column 0 first.
     QString text(int column) const;
+    // The column's value as text appended to out, without a text of its own
+    // in between: for readers of millions of values. Exactly the text of the
+    // database layer's value (for a text SQLite's UTF-16 of it, which an
+    // ASCII text is as it stands); NULL appends nothing.
+    void appendText(int column, QString& out) const;
+    // Before the column is read otherwise.
+    bool isNull(int column) const;
+    // The column's text as the file keeps it (UTF-8), valid until the
+    // statement moves on or the column is read otherwise.
+    QByteArrayView utf8(int column) const;
     // A number as the database layer's value would convert it: NULL and
     // texts that are no number read as 0.
     int number(int column) const;

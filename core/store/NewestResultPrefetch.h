@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/store/ListRowReader.h"
 #include "core/store/NewestResultRow.h"
 
 #include <QDeadlineTimer>
@@ -11,9 +12,11 @@
 #include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 class QThread;
+struct sqlite3;
 
 // Reads the newest result rows of many keywords on a thread of its own, with
 // a read-only connection of that thread, while the GUI thread builds the
@@ -23,6 +26,11 @@ class QThread;
 //
 // Only plain values cross the threads: the loaded objects are made on the
 // GUI thread, which owns them.
+//
+// At start the reading begins before the loader knows its keywords: the
+// thread then reads the profiles and keywords itself, as the store's
+// loaders list them, and the loader takes the rows only when it lists the
+// same keywords with the same keys (sameKeywords()).
 class NewestResultPrefetch
 {
 public:
@@ -32,15 +40,34 @@ public:
         QString keyword;
         // The keys in the order the keyword's items follow.
         QStringList keys;
+
+        bool operator==(const KeywordKeys& other) const
+        {
+            return url == other.url && keyword == other.keyword && keys == other.keys;
+        }
     };
 
     // Starts reading the keywords' rows, in their order, from the data file.
     NewestResultPrefetch(const QString& dataFilePath, QList<KeywordKeys> keywords);
+    // Starts reading the stored profiles and keywords in order, then their
+    // rows. Keywords of a profile without stored keys are left out (their
+    // keys come from the history).
+    NewestResultPrefetch(const QString& dataFilePath, KeywordListOrder order);
     // Stops the reading (after the keyword being read) and waits for it.
     ~NewestResultPrefetch();
     NewestResultPrefetch(const NewestResultPrefetch&) = delete;
     NewestResultPrefetch& operator=(const NewestResultPrefetch&) = delete;
 
+    // Returns once every row is read (or the reading failed or stopped).
+    void waitUntilFinished();
+    // The profiles and keywords rows the thread read its list from (when it
+    // read the list itself), moved out once; waits for them until deadline.
+    // False when they are not there.
+    bool takeListRows(QDeadlineTimer deadline, QList<ProfileRow>* profiles, QList<KeywordRow>* keywords);
+    // Whether the keywords read are exactly these, in this order; waits for
+    // the list until deadline (false when it passes first).
+    bool sameKeywords(const QList<KeywordKeys>& keywords, QDeadlineTimer deadline);
+    // Valid once the list is known (given, or sameKeywords() said so).
     qsizetype size() const { return m_keywords.size(); }
     const KeywordKeys& keywordAt(qsizetype index) const { return m_keywords.at(index); }
 
@@ -58,11 +85,25 @@ public:
     Outcome take(qsizetype index, QDeadlineTimer deadline, NewestResultRows* rows);
 
 private:
+    void start(const QString& dataFilePath);
+    // Waits, holding lock, until the list is known or the reading ended;
+    // false when deadline passed first.
+    bool waitForList(std::unique_lock<std::mutex>& lock, QDeadlineTimer deadline);
     void readAll(const QString& dataFilePath);
+    // The keywords as the store's loaders list them, on the reading thread.
+    bool readKeywordList(sqlite3* connection);
+    void publishList();
     // Marks the rows up to index as done, waking a waiting take().
     void publish(qsizetype done, bool finished);
 
-    const QList<KeywordKeys> m_keywords;
+    QList<KeywordKeys> m_keywords;
+    // Set when the thread reads the list itself.
+    std::optional<KeywordListOrder> m_order;
+    bool m_listKnown = false;
+    // What the list was read from; taken by takeListRows().
+    bool m_hasListRows = false;
+    QList<ProfileRow> m_profileRows;
+    QList<KeywordRow> m_keywordRows;
     std::vector<NewestResultRows> m_rows;
     // Per keyword: whether its rows were read.
     std::vector<char> m_read;

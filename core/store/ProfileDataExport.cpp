@@ -19,12 +19,10 @@
 
 namespace {
 
-// Text handed from a reader to the writer at a time, and how many of them a
-// reader may have waiting: memory stays bounded whatever the profiles hold.
+// Text handed from the reader to the writer at a time, and how many of them
+// may wait: memory stays bounded whatever the profiles hold.
 constexpr qsizetype kChunkBytes = 1024 * 1024;
 constexpr int kChunksWaiting = 4;
-// Profiles read at once; more would only crowd the machine.
-constexpr int kMaxReaders = 4;
 
 struct Chunk
 {
@@ -34,7 +32,7 @@ struct Chunk
     bool endsProfile = false;
 };
 
-// The chunks of one reader's profiles, in order.
+// The chunks of the profiles, in order.
 using ChunkQueue = BoundedQueue<Chunk>;
 
 QByteArray columnList(const ProfileDataColumns::Table& table, const char* separator)
@@ -83,36 +81,62 @@ std::vector<IdStretch> stretchesOf(std::vector<qint64>& ids)
     return stretches;
 }
 
-void appendValue(QByteArray& out, sqlite3_stmt* row, int column)
+// A value of a row as it is read for its statement line: its type, then
+// its bytes (a number as SQLite's text of it).
+struct RowValue
 {
-    switch (sqlite3_column_type(row, column)) {
-    case SQLITE_NULL:
-        out += "NULL";
-        return;
-    case SQLITE_BLOB: {
-        // Bytes as a literal, never bare: the reader takes nothing but literals.
-        const auto* bytes = static_cast<const char*>(sqlite3_column_blob(row, column));
-        out += "X'" + QByteArray(bytes, sqlite3_column_bytes(row, column)).toHex() + '\'';
-        return;
+    int type;
+    const char* bytes;
+    qsizetype size;
+
+    static RowValue of(sqlite3_stmt* row, int column)
+    {
+        // The type before the bytes: reading a number as text changes it.
+        const int type = sqlite3_column_type(row, column);
+        const void* data = type == SQLITE_BLOB   ? sqlite3_column_blob(row, column)
+                           : type == SQLITE_NULL ? nullptr
+                                                 : sqlite3_column_text(row, column);
+        return {type, static_cast<const char*>(data), data ? sqlite3_column_bytes(row, column) : 0};
     }
-    default:
-        break;
+
+    // The most bytes the value takes in its line.
+    qsizetype mostBytes() const { return type == SQLITE_NULL ? 4 : 3 + 2 * size; }
+
+    // Writes the value at out and returns the end: NULL, bytes as a literal
+    // X'hex' (never bare: the reader takes nothing but literals), anything
+    // else as text between "'" with "'" doubled (numbers too: the store's
+    // column types turn them back into numbers on import).
+    char* writeTo(char* out) const
+    {
+        static const char hexDigits[] = "0123456789abcdef";
+        if (type == SQLITE_NULL)
+            return std::copy_n("NULL", 4, out);
+        if (type == SQLITE_BLOB) {
+            *out++ = 'X';
+            *out++ = '\'';
+            for (qsizetype i = 0; i < size; ++i) {
+                const auto byte = static_cast<unsigned char>(bytes[i]);
+                *out++ = hexDigits[byte >> 4];
+                *out++ = hexDigits[byte & 15];
+            }
+            *out++ = '\'';
+            return out;
+        }
+        *out++ = '\'';
+        const char* text = bytes;
+        qsizetype left = size;
+        while (const void* quote = left > 0 ? std::memchr(text, '\'', std::size_t(left)) : nullptr) {
+            const qsizetype through = static_cast<const char*>(quote) - text + 1;
+            out = std::copy_n(text, through, out);
+            *out++ = '\'';
+            text += through;
+            left -= through;
+        }
+        out = std::copy_n(text, left, out);
+        *out++ = '\'';
+        return out;
     }
-    // Text and numbers alike, as text with "'" doubled; the store's column
-    // types turn numbers back into numbers on import.
-    const char* text = reinterpret_cast<const char*>(sqlite3_column_text(row, column));
-    qsizetype size = sqlite3_column_bytes(row, column);
-    out += '\'';
-    while (const void* quote = size > 0 ? std::memchr(text, '\'', std::size_t(size)) : nullptr) {
-        const qsizetype through = static_cast<const char*>(quote) - text + 1;
-        out.append(text, through);
-        out += '\'';
-        text += through;
-        size -= through;
-    }
-    out.append(text, size);
-    out += '\'';
-}
+};
 
 } // namespace
 
@@ -124,23 +148,43 @@ QByteArray ProfileDataExport::statementStart(const ProfileDataColumns::Table& ta
 void ProfileDataExport::appendStatementLine(QByteArray& out, const QByteArray& start, sqlite3_stmt* row,
                                             int columnCount)
 {
-    out += start;
+    // Room for the whole line is made once and the line written into it:
+    // most values are a few bytes, and appending them piece by piece cost
+    // more than reading them.
+    RowValue values[ProfileDataColumns::maxColumns];
+    qsizetype most = start.size() + 2 * columnCount + 2 + qsizetype(std::strlen(lineEnd));
     for (int column = 0; column < columnCount; ++column) {
-        if (column)
-            out += ", ";
-        appendValue(out, row, column);
+        values[column] = RowValue::of(row, column);
+        most += values[column].mostBytes();
     }
-    out += ");";
-    out += lineEnd;
+    const qsizetype used = out.size();
+    out.resize(used + most);
+    char* end = std::copy_n(start.constData(), start.size(), out.data() + used);
+    for (int column = 0; column < columnCount; ++column) {
+        if (column) {
+            *end++ = ',';
+            *end++ = ' ';
+        }
+        end = values[column].writeTo(end);
+    }
+    *end++ = ')';
+    *end++ = ';';
+    end = std::copy_n(lineEnd, std::strlen(lineEnd), end);
+    out.resize(end - out.constData());
 }
 
 struct ProfileDataExport::Run
 {
     Request request;
-    int readerCount = 1;
-    std::vector<std::unique_ptr<ChunkQueue>> queues;
+    ChunkQueue chunks{kChunksWaiting};
+    // Texts the writer has written, handed back to be filled again: the
+    // same few buffers carry the whole file, instead of a fresh one (and
+    // its first touch of every page) for each chunk. A buffer is made only
+    // while none is back, so there are at most the chunks waiting, two
+    // with the reader and one with the writer: handing one back never waits.
+    BoundedQueue<QByteArray> written{kChunksWaiting + 3};
     std::atomic<bool> isCancelled{false};
-    std::atomic<qint64> written{0};
+    std::atomic<qint64> rowsWritten{0};
     std::atomic<qint64> total{0};
     QMutex mutex;
     Outcome outcome = Outcome::Running;
@@ -163,12 +207,12 @@ struct ProfileDataExport::Run
         }
         if (ending != Outcome::Written) {
             isCancelled = true;
-            for (const auto& queue : queues)
-                queue->close();
+            chunks.close();
+            written.close();
         }
     }
 
-    // A reader's statements: per table the profile's row ids, then the
+    // The reader's statements: per table the profile's row ids, then the
     // rows of a stretch of ids.
     struct Statements
     {
@@ -176,19 +220,20 @@ struct ProfileDataExport::Run
         std::vector<sqlite3_stmt*> stretches;
     };
 
-    void read(int reader);
+    void read();
     bool countRows(sqlite3* connection, const QByteArray& profile);
     bool bindProfile(sqlite3_stmt* statement, const QByteArray& profile, bool ranged) const;
     bool idsOfProfile(sqlite3_stmt* selection, const QByteArray& profile, bool ranged, std::vector<qint64>& ids);
-    bool readProfile(const Statements& statements, const QByteArray& profile, ChunkQueue& queue);
-    bool appendRows(sqlite3_stmt* rows, const ProfileDataColumns::Table& table, const QByteArray& start,
-                    Chunk& chunk, ChunkQueue& queue);
+    bool readProfile(const Statements& statements, const QByteArray& profile);
+    bool appendRows(sqlite3_stmt* rows, const ProfileDataColumns::Table& table, const QByteArray& start, Chunk& chunk);
+    // A chunk to fill, in a buffer written already when there is one.
+    Chunk emptyChunk();
     void write();
     // Ends the run as the file could not be written.
     void failWriting(Outcome ending, const FileWriteFailure& failure);
 };
 
-void ProfileDataExport::Run::read(int reader)
+void ProfileDataExport::Run::read()
 {
     const QSqlDatabase database = ThreadReadConnection::forCurrentThread(request.dataFile);
     sqlite3* connection = SqliteHandle::of(database);
@@ -214,14 +259,14 @@ void ProfileDataExport::Run::read(int reader)
         stop(Outcome::Failed, QString::fromUtf8(sqlite3_errmsg(connection)));
 
     std::vector<QByteArray> profiles;
-    for (qsizetype i = reader; i < request.profiles.size(); i += readerCount)
-        profiles.push_back(request.profiles.at(i).toUtf8());
+    for (const QString& profile : request.profiles)
+        profiles.push_back(profile.toUtf8());
     for (std::size_t i = 0; prepared && i < profiles.size() && !isCancelled; ++i) {
         if (!countRows(connection, profiles[i]))
             stop(Outcome::Failed, QString::fromUtf8(sqlite3_errmsg(connection)));
     }
     for (std::size_t i = 0; prepared && i < profiles.size() && !isCancelled; ++i) {
-        if (!readProfile(statements, profiles[i], *queues[std::size_t(reader)]) && !isCancelled)
+        if (!readProfile(statements, profiles[i]) && !isCancelled)
             stop(Outcome::Failed, QString::fromUtf8(sqlite3_errmsg(connection)));
     }
     // Before the thread's connection closes.
@@ -271,7 +316,7 @@ bool ProfileDataExport::Run::idsOfProfile(sqlite3_stmt* selection, const QByteAr
     return status == SQLITE_DONE;
 }
 
-bool ProfileDataExport::Run::readProfile(const Statements& statements, const QByteArray& profile, ChunkQueue& queue)
+bool ProfileDataExport::Run::readProfile(const Statements& statements, const QByteArray& profile)
 {
     // The profile's row ids come from the index on its address; its rows
     // are then read stretch by stretch of consecutive ids, in the order
@@ -281,8 +326,7 @@ bool ProfileDataExport::Run::readProfile(const Statements& statements, const QBy
     // One read transaction: the profile's rows as they stood at one moment.
     sqlite3* connection = sqlite3_db_handle(statements.ids.front());
     sqlite3_exec(connection, "BEGIN", nullptr, nullptr, nullptr);
-    Chunk chunk;
-    chunk.text.reserve(kChunkBytes + kChunkBytes / 4);
+    Chunk chunk = emptyChunk();
     std::vector<qint64> ids;
     bool ok = true;
     for (int t = 0; ok && t < ProfileDataColumns::tableCount; ++t) {
@@ -296,16 +340,16 @@ bool ProfileDataExport::Run::readProfile(const Statements& statements, const QBy
                 break;
             sqlite3_bind_int64(rows, 1, stretch.first);
             sqlite3_bind_int64(rows, 2, stretch.last);
-            ok = appendRows(rows, table, start, chunk, queue);
+            ok = appendRows(rows, table, start, chunk);
         }
     }
     sqlite3_exec(connection, "COMMIT", nullptr, nullptr, nullptr);
     chunk.endsProfile = true;
-    return ok && queue.push(std::move(chunk));
+    return ok && chunks.push(std::move(chunk));
 }
 
 bool ProfileDataExport::Run::appendRows(sqlite3_stmt* rows, const ProfileDataColumns::Table& table,
-                                        const QByteArray& start, Chunk& chunk, ChunkQueue& queue)
+                                        const QByteArray& start, Chunk& chunk)
 {
     bool ok = true;
     int status = SQLITE_ROW;
@@ -313,14 +357,24 @@ bool ProfileDataExport::Run::appendRows(sqlite3_stmt* rows, const ProfileDataCol
         appendStatementLine(chunk.text, start, rows, table.columnCount);
         ++chunk.rows;
         if (chunk.text.size() >= kChunkBytes) {
-            ok = queue.push(std::exchange(chunk, Chunk()));
-            chunk.text.reserve(kChunkBytes + kChunkBytes / 4);
+            ok = chunks.push(std::exchange(chunk, emptyChunk()));
             if (!ok)
                 break;
         }
     }
     sqlite3_reset(rows);
     return ok && !isCancelled && status == SQLITE_DONE;
+}
+
+Chunk ProfileDataExport::Run::emptyChunk()
+{
+    Chunk chunk;
+    // Not waiting: when none is back yet, a new buffer is made.
+    if (std::optional<QByteArray> text = written.pop(0))
+        chunk.text = std::move(*text);
+    else
+        chunk.text.reserve(kChunkBytes + kChunkBytes / 4);
+    return chunk;
 }
 
 void ProfileDataExport::Run::write()
@@ -332,16 +386,18 @@ void ProfileDataExport::Run::write()
     }
     bool ok = file.write(QByteArray("BEGIN TRANSACTION;") + lineEnd);
     for (qsizetype i = 0; ok && i < request.profiles.size(); ++i) {
-        ChunkQueue& queue = *queues[std::size_t(i % readerCount)];
-        Chunk chunk;
+        bool endsProfile = false;
         do {
-            std::optional<Chunk> next = queue.pop();
+            std::optional<Chunk> next = chunks.pop();
             ok = next && file.write(next->text);
             if (next) {
-                written += next->rows;
-                chunk = std::move(*next);
+                rowsWritten += next->rows;
+                endsProfile = next->endsProfile;
+                // Emptied with its room kept; dropped when enough are back.
+                next->text.resize(0);
+                written.push(std::move(next->text));
             }
-        } while (ok && !chunk.endsProfile);
+        } while (ok && !endsProfile);
     }
     ok = ok && file.write(QByteArray("COMMIT;") + lineEnd);
     if (isCancelled) {
@@ -378,18 +434,16 @@ void ProfileDataExport::start(const Request& request)
 {
     auto run = std::make_shared<Run>();
     run->request = request;
-    run->readerCount = int(std::clamp<qsizetype>(request.profiles.size(), 1, kMaxReaders));
-    for (int reader = 0; reader < run->readerCount; ++reader)
-        run->queues.push_back(std::make_unique<ChunkQueue>(kChunksWaiting));
     m_run = run;
-    m_pool.setMaxThreadCount(run->readerCount + 1);
+    // One thread reads and one writes. More readers finished sooner only
+    // on an idle machine, and at twice the processor time.
+    m_pool.setMaxThreadCount(2);
     m_pool.start([this, run] {
         run->write();
         // Posted to this object: dropped if it is gone by then.
         QMetaObject::invokeMethod(this, &ProfileDataExport::finished, Qt::QueuedConnection);
     });
-    for (int reader = 0; reader < run->readerCount; ++reader)
-        m_pool.start([run, reader] { run->read(reader); });
+    m_pool.start([run] { run->read(); });
 }
 
 void ProfileDataExport::cancel()
@@ -424,7 +478,7 @@ QString ProfileDataExport::error() const
 
 qint64 ProfileDataExport::rowsWritten() const
 {
-    return m_run ? m_run->written.load() : 0;
+    return m_run ? m_run->rowsWritten.load() : 0;
 }
 
 qint64 ProfileDataExport::rowsTotal() const

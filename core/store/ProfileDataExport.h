@@ -28,14 +28,12 @@ struct sqlite3_stmt;
 // with "'" doubled (numbers too), or X'hex' for bytes. Each table's rows come
 // in the store's row order.
 //
-// The export runs on threads of its own pool, each reading through a
-// read-only connection of its own, so the window stays free and sees its
-// progress. Several profiles are read at once, since reading a profile's
-// rows scattered over a large data file is most of the work, while one
-// thread writes them in order. The file appears only when it is complete: it
-// is written under a temporary name in its folder and renamed at the end, so
-// a cancelled or failed export leaves no file behind (and an existing file
-// of the same name as it was).
+// The export runs on two threads of its own pool, so the window stays free
+// and sees its progress: one reads the profiles in order through a
+// read-only connection of its own, one writes what it read. The file
+// appears only when it is complete: it is written under a temporary name in
+// its folder and renamed at the end, so a cancelled or failed export leaves
+// no file behind (and an existing file of the same name as it was).
 class ProfileDataExport : public QObject
 {
     Q_OBJECT
@@ -76,16 +74,16 @@ public:
     // The line end of the file.
     static constexpr const char* lineEnd = "\r\n";
 
+signals:
+    void finished();
+
+private:
     // A statement line of the table up to its first value.
     static QByteArray statementStart(const ProfileDataColumns::Table& table);
     // The statement line of a row whose first columnCount columns are the
     // table's columns in order; start from statementStart().
     static void appendStatementLine(QByteArray& out, const QByteArray& start, sqlite3_stmt* row, int columnCount);
 
-signals:
-    void finished();
-
-private:
     struct Run;
     std::shared_ptr<Run> m_run;
     QThreadPool m_pool;

@@ -3,14 +3,19 @@
 #include "core/BusyNotice.h"
 #include "core/UserPrompter.h"
 #include "core/options/ProgramOptions.h"
+#include "core/store/DataFileHeader.h"
+#include "core/store/LeftoverLogCheck.h"
 #include "core/store/LogCheckpointer.h"
+#include "core/store/NewestResultPrefetch.h"
 #include "core/store/RankSumFunction.h"
 #include "core/store/SqliteHandle.h"
+#include "core/store/StoreSettings.h"
 #include "core/store/StoreTransaction.h"
 #include "platform/PlatformPaths.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlDriver>
@@ -113,13 +118,6 @@ constexpr int kIndexBuildThreads = 3;
 // A leftover log this large takes a moment to fold into the data file.
 constexpr qint64 kLargeLeftoverLogBytes = 16 * 1024 * 1024;
 
-// Some 2,000 to 3,000 pages of log: a check run's results reach the data
-// file in steps of this many.
-constexpr int kResultsPerLogCheckpoint = 500;
-
-// SQLite's page cache of the program's own connection, in KiB.
-constexpr int kPageCacheKiB = 8192;
-
 // How long a statement waits for another connection's lock: a worker
 // thread's read may hold the file for a moment.
 constexpr int kBusyTimeoutMs = 5000;
@@ -169,6 +167,55 @@ QString readOnlyText(const QString& path)
         .arg(QDir::toNativeSeparators(path));
 }
 
+// The name of a file SQLite keeps beside the data file ("data.db-wal").
+QString companionName(const QString& path, const char* suffix)
+{
+    return QFileInfo(path).fileName() + QLatin1String(suffix);
+}
+
+// A data file that is no SQLite database or not a whole one: named, and what
+// the user can do, since reinstalling the program would not help.
+QString damagedFileText(const QString& path)
+{
+    return QCoreApplication::translate("QApplication",
+                                       "The data file %1 is damaged or is not a Quorvane data file. Quorvane has "
+                                       "left it as it is.\nPut back a copy of your data file (remove any %2 and %3 "
+                                       "beside the copy), or move this file away to start with an empty data file, "
+                                       "and start Quorvane again.\n\nClick Cancel to exit.")
+        .arg(QDir::toNativeSeparators(path), companionName(path, "-wal"), companionName(path, "-shm"));
+}
+
+QString foreignLogText(const QString& path)
+{
+    return QCoreApplication::translate(
+               "QApplication",
+               "The data file %1 does not match the log %2 beside it. An unexpected end of Quorvane left that log, "
+               "but it belongs to another state of the file: the file was put back from a copy afterwards, or the "
+               "log is another file's. Folded in, it would damage the file, so Quorvane has changed neither of "
+               "them.\nTo go on with the data file as it is, move %2 and %3 away (keep them if you are unsure) and "
+               "start Quorvane again.\n\nClick Cancel to exit.")
+        .arg(QDir::toNativeSeparators(path), companionName(path, "-wal"), companionName(path, "-shm"));
+}
+
+// The log SQLite keeps for the data file at path: beside the file a link
+// leads to.
+QString logPathOf(const QString& path)
+{
+    const QString target = QFileInfo(path).canonicalFilePath();
+    return (target.isEmpty() ? path : target) + QStringLiteral("-wal");
+}
+
+// The check of a leftover log, with its time in the log of the program.
+LeftoverLogCheck::Outcome checkLeftoverLog(const QString& path)
+{
+    QElapsedTimer timer;
+    timer.start();
+    const LeftoverLogCheck::Outcome outcome = LeftoverLogCheck::check(path);
+    if (outcome.verdict != LeftoverLogCheck::Verdict::NoLog)
+        qCInfo(lcStore) << "the log left beside the data file checked in" << timer.elapsed() << "ms";
+    return outcome;
+}
+
 void tellCannotOpen(const QString& text)
 {
     UserPrompter::instance()->fatalError(QCoreApplication::translate("QApplication", "Cannot open database"), text);
@@ -200,6 +247,7 @@ SqlDb::SqlDb(QObject* parent) : QObject(parent), m_dataFilePath(QStringLiteral("
 
 SqlDb::~SqlDb()
 {
+    m_resultsReadAhead.reset();
     m_logCheckpointer.reset();
     // Statements first: they hold results of the connection.
     finishStatements();
@@ -249,6 +297,7 @@ void SqlDb::closeAtExit()
     if (!m_database.isOpen())
         return;
     // This connection must be the last one to the file to close.
+    m_resultsReadAhead.reset();
     m_logCheckpointer.reset();
     // Statements first: an unfinished one would keep the log in use.
     finishStatements();
@@ -266,7 +315,7 @@ void SqlDb::startLogCheckpoints()
 
 void SqlDb::noteStoredResult()
 {
-    if (!m_logCheckpointer || ++m_resultsSinceCheckpointRequest < kResultsPerLogCheckpoint)
+    if (!m_logCheckpointer || ++m_resultsSinceCheckpointRequest < StoreSettings::resultsPerLogCheckpoint)
         return;
     m_resultsSinceCheckpointRequest = 0;
     m_logCheckpointer->request();
@@ -338,13 +387,26 @@ bool SqlDb::createConnection()
     const bool hasPath = !m_dataFilePath.isEmpty();
     if (hasPath && !QFileInfo::exists(m_dataFilePath))
         PlatformPaths::createPrivateFile(m_dataFilePath);
-    const qint64 leftoverLogBytes = hasPath ? QFileInfo(m_dataFilePath + QStringLiteral("-wal")).size() : 0;
+    const qint64 leftoverLogBytes = hasPath ? QFileInfo(logPathOf(m_dataFilePath)).size() : 0;
     m_companionsBeforeOpen.clear();
     for (const char* suffix : kCompanionSuffixes) {
         if (hasPath && QFileInfo::exists(m_dataFilePath + QLatin1String(suffix)))
             m_companionsBeforeOpen.append(QLatin1String(suffix));
     }
 
+    // Folding a large log in takes a moment; checking that it fits the file
+    // is part of that.
+    std::unique_ptr<BusyNotice::Scope> notice;
+    if (leftoverLogBytes > kLargeLeftoverLogBytes)
+        notice = std::make_unique<BusyNotice::Scope>(leftoverLogMessage());
+    if (hasPath) {
+        const QString refusal = refusalOfFileAsItLies(leftoverLogBytes);
+        if (!refusal.isEmpty()) {
+            closeRefusedFile();
+            tellCannotOpen(refusal);
+            return false;
+        }
+    }
     if (hasPath && m_database.open() && isSqliteDatabase()) {
         tuneConnection();
         foldLeftoverLog(leftoverLogBytes);
@@ -358,8 +420,37 @@ bool SqlDb::createConnection()
     return false;
 }
 
+QString SqlDb::refusalOfFileAsItLies(qint64 leftoverLogBytes)
+{
+    // SQLite reads a damaged file until it meets the damage, halfway through
+    // the start: it is looked at before SQLite opens it.
+    if (DataFileHeader::of(m_dataFilePath).isDamaged()) {
+        qCWarning(lcStore) << "the data file is damaged or no SQLite file" << m_dataFilePath;
+        return damagedFileText(m_dataFilePath);
+    }
+    if (leftoverLogBytes <= 0)
+        return QString();
+    const LeftoverLogCheck::Outcome log = checkLeftoverLog(m_dataFilePath);
+    switch (log.verdict) {
+    case LeftoverLogCheck::Verdict::NoLog:
+    case LeftoverLogCheck::Verdict::Fits:
+        return QString();
+    case LeftoverLogCheck::Verdict::NotChecked:
+        m_openProblem = StoreProblem::fromSqliteCode(log.sqliteCode, m_dataFilePath);
+        return cannotOpenMessage();
+    case LeftoverLogCheck::Verdict::DoesNotFit:
+        break;
+    }
+    qCWarning(lcStore).noquote() << "the log left beside" << m_dataFilePath << "does not fit it:" << log.detail;
+    return foreignLogText(m_dataFilePath);
+}
+
 void SqlDb::noteOpenFailure(const QSqlError& error)
 {
+    // SQLite finds a file it cannot read as a database at the first read.
+    const int code = error.nativeErrorCode().toInt();
+    if ((code & 0xff) == SQLITE_NOTADB || (code & 0xff) == SQLITE_CORRUPT)
+        m_openDamaged = true;
     if (m_openProblem != StoreProblem::None)
         return;
     const StoreProblem::Kind problem = StoreProblem::fromSqlError(error, m_dataFilePath);
@@ -373,6 +464,8 @@ QString SqlDb::cannotOpenMessage() const
 {
     if (StoreProblem::passes(m_openProblem))
         return passingProblemText(m_openProblem, m_dataFilePath);
+    if (m_openDamaged)
+        return damagedFileText(m_dataFilePath);
     return cannotOpenText();
 }
 
@@ -438,18 +531,16 @@ void SqlDb::foldLeftoverLog(qint64 leftoverLogBytes)
         return;
     // Until it is folded in, every start reads the whole log again, and a
     // copy of data.db alone lacks what it holds.
-    std::unique_ptr<BusyNotice::Scope> notice;
-    if (leftoverLogBytes > kLargeLeftoverLogBytes)
-        notice = std::make_unique<BusyNotice::Scope>(leftoverLogMessage());
     runCheckpoint("TRUNCATE");
 }
 
 bool SqlDb::isSqliteDatabase()
 {
-    // SQLite opens lazily: a file that is no database only shows at the first
-    // read. This read writes nothing, so a foreign file stays as it was.
+    // SQLite opens lazily: a file that is no database, or one whose table
+    // list is damaged, only shows at the first read of that list. This read
+    // writes nothing, so such a file stays as it was.
     QSqlQuery probe(m_database);
-    if (probe.exec(QStringLiteral("PRAGMA schema_version")) && probe.next())
+    if (probe.exec(QStringLiteral("SELECT count(*) FROM sqlite_master")) && probe.next())
         return true;
     // Another program that holds the file in its rollback-journal mode lets
     // no one read it; a full disk leaves no room for the log's index.
@@ -489,14 +580,14 @@ void SqlDb::tuneConnection()
     // the start-up load walks the result index (a 256 MB cache made the
     // start almost twice as slow and tripled the program's memory), and
     // storing results was no faster with it.
-    query.exec(QStringLiteral("PRAGMA cache_size=-%1").arg(kPageCacheKiB));
+    query.exec(QStringLiteral("PRAGMA cache_size=-%1").arg(StoreSettings::pageCacheKiB));
     // The log is copied into the data file on a thread of its own while a
     // check run stores its results (LogCheckpointer). This connection's own
     // checkpoint then only bounds the log's size: at 64 MB it copies what is
     // left, and the log starts over from its beginning. A log that grew
     // larger (a long transaction) is cut back to that size.
-    query.exec(QStringLiteral("PRAGMA wal_autocheckpoint=16384"));
-    query.exec(QStringLiteral("PRAGMA journal_size_limit=67108864"));
+    query.exec(QStringLiteral("PRAGMA wal_autocheckpoint=%1").arg(StoreSettings::logAutoCheckpointPages));
+    query.exec(QStringLiteral("PRAGMA journal_size_limit=%1").arg(StoreSettings::logSizeLimitBytes));
     m_hasRankSumFunction = RankSumFunction::registerOn(nativeConnection());
 }
 
@@ -543,9 +634,12 @@ QSqlError SqlDb::runSchemaStatements(const QSqlDatabase& database)
 QString SqlDb::longPreparationMessage(const QString& path)
 {
     const QFileInfo file(path);
-    if (path.isEmpty() || !file.isFile() || !file.isWritable())
+    // A damaged file is not read at all: the store refuses it as it lies.
+    if (path.isEmpty() || !file.isFile() || !file.isWritable() || DataFileHeader::of(path).isDamaged())
         return QString();
-    if (QFileInfo(path + QStringLiteral("-wal")).size() > kLargeLeftoverLogBytes)
+    // A log left by an unexpected end is checked and folded in there, before
+    // anything reads the file through it.
+    if (QFileInfo(logPathOf(path)).size() > 0)
         return leftoverLogMessage();
     const QString name = QStringLiteral("quorvane-probe");
     bool buildsIndexes = false;
@@ -566,11 +660,21 @@ void SqlDb::prepareDataFile(const QString& path)
     {
         QSqlDatabase database = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
         database.setDatabaseName(path);
-        if (database.open()) {
+        // A damaged file or a log that does not fit it is left as it is: the
+        // store refuses it with its reason.
+        const LeftoverLogCheck::Verdict log = DataFileHeader::of(path).isDamaged()
+                                                  ? LeftoverLogCheck::Verdict::DoesNotFit
+                                                  : checkLeftoverLog(path).verdict;
+        if (log != LeftoverLogCheck::Verdict::NoLog && log != LeftoverLogCheck::Verdict::Fits) {
+            qCInfo(lcStore) << "the data file is left for the store to refuse";
+        } else if (database.open()) {
             QSqlQuery query(database);
             // Folds a leftover log in and empties it.
+            QElapsedTimer timer;
+            timer.start();
             query.exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
             query.finish();
+            qCInfo(lcStore) << "a leftover log was folded into the data file in" << timer.elapsed() << "ms";
             if (schemaStepBuildsLargeIndexes(database)) {
                 prepareForLargeIndexBuilds(database);
                 runSchemaStatements(database);
@@ -709,6 +813,8 @@ void SqlDb::finishStatements()
     m_updateRowOfDay.finalize();
     m_insertUnlessDayHasRow.finalize();
     m_newestRows.finalize();
+    m_extrasOfKeywords.finalize();
+    m_keywordHistory.finalize();
     m_unpreparedStatement.reset();
     m_preparedStatements.clear();
 }

@@ -14,6 +14,7 @@
 #include <QVariant>
 
 #include "core/StoreProblem.h"
+#include "core/store/ListRowReader.h"
 #include "core/store/NativeStatement.h"
 #include "core/store/NewestResultReader.h"
 #include "core/store/StoreWrite.h"
@@ -28,9 +29,11 @@ Q_DECLARE_LOGGING_CATEGORY(lcStore)
 class EngineItem;
 class Keyword;
 class LogCheckpointer;
+class NewestResultPrefetch;
 class KeywordProject;
 class ProxyItem;
 class QDate;
+class ResultHistoryRow;
 struct sqlite3;
 
 // The program's only way to its data file: profiles, keywords, result rows,
@@ -72,8 +75,9 @@ public:
     static void resetInstance();
 
     // Long work an older or interrupted data file needs before it can be
-    // used (building the result indexes over years of rows, folding a large
-    // log left by a crash), as the message that tells the user what goes on;
+    // used (building the result indexes over years of rows, checking and
+    // folding in a log left by a crash), as the message that tells the user
+    // what goes on;
     // empty when there is none. Cheap; called before the store opens the file.
     static QString longPreparationMessage(const QString& path);
     // Does that work on the calling thread with a connection of its own, so
@@ -160,6 +164,10 @@ public:
     // --- Loading profiles, keywords and results (SqlDbLoading.cpp) ---
     QStringList profilesList();
     QList<KeywordProject*> keyProjectsInDb();
+    // The loaded objects of rows read beforehand (ListRowReader), as
+    // keyProjectsInDb() and keywordsInDb() make them.
+    QList<KeywordProject*> profilesFromRows(const QList<ProfileRow>& rows);
+    QList<Keyword*> keywordsFromRows(const QList<KeywordRow>& rows);
     QStringList keywordsForProfile(const QString& url);
     int keywordsCount();
     QList<Keyword*> keywordsInDb();
@@ -177,9 +185,11 @@ public:
                                         const QStringList& keys);
     // The items of a keyword for keys from rows read beforehand (by a
     // NewestResultReader, perhaps on another thread), as enginesInKeyword()
-    // makes them.
+    // makes them; made as children of parent (of the store when null), so
+    // that a loader which keeps them need not move each.
     QList<EngineItem*> enginesFromNewestRows(const QString& url, int projectIndex, const QString& keyword,
-                                             int keywordIndex, const QStringList& keys, const NewestResultRows& rows);
+                                             int keywordIndex, const QStringList& keys, const NewestResultRows& rows,
+                                             QObject* parent = nullptr);
     // Whether the newest rows of keys are read by index probes (every key
     // splits as rows store it); else only a walk over the history finds them.
     static bool keysHaveNewestRowProbes(const QStringList& keys);
@@ -187,6 +197,18 @@ public:
     // commit of another connection: while it stays the same, so does the
     // data a reader of another connection read meanwhile.
     qint64 changeCount() const;
+    // Starts reading the newest results of every stored keyword, as the
+    // start-up load will ask for them, on a thread of its own: the program
+    // calls it as soon as the file is open, so that the reading goes on
+    // while the window is being built. Gives that reading (the store keeps
+    // it until it is taken), null when the file is not open.
+    NewestResultPrefetch* startResultsReadAhead();
+    // That reading, once, while nothing changed in the file since it began
+    // and the options list the profiles and keywords as they did then; null
+    // otherwise. Its list rows are then what keyProjectsInDb() and
+    // keywordsInDb() would read; the taker checks that it reads the keywords
+    // it loads with the keys it loads them with (sameKeywords()).
+    std::unique_ptr<NewestResultPrefetch> takeResultsReadAhead();
     // The profile's stored engine keys, or those found in its result rows.
     QStringList engineKeysOfProfile(const QString& url);
     // The keys a keyword's items follow: its group's own keys in group-engine
@@ -317,12 +339,12 @@ public:
     QList<EngineItem*> enginesInDateRange(const QString& url, const QString& from, const QString& to);
     QList<EngineItem*> enginesInDateRange(const QString& from, const QString& to);
     // The rows of one keyword of a profile in the window, oldest first (in
-    // stored order within a time), each handed to visit in turn; the item
-    // lives only during the call and holds the profile, keyword, engine,
-    // area, both ranks and check times, and the found address. Memory stays the same however many rows
-    // the window holds. False when the rows could not be read.
+    // stored order within a time), each handed to visit in turn; the row
+    // lives only during the call and holds the engine, area, both ranks and
+    // check times, and the found address. Memory stays the same however many
+    // rows the window holds. False when the rows could not be read.
     bool visitEnginesOfKeyword(const QString& url, const QString& keyword, const QString& from, const QString& to,
-                               const std::function<void(const EngineItem&)>& visit);
+                               const std::function<void(const ResultHistoryRow&)>& visit);
     QList<EngineItem*> enginesInProfileBySearchEngine(const QString& url, const QString& from, const QString& to,
                                                       const QString& engineKey);
     QList<Keyword*> keywordsInProfile(const QString& url, const QString& from, const QString& to);
@@ -482,18 +504,23 @@ private:
     bool runCheckpoint(const char* mode);
     QStringList columnNames(const QString& table) const;
     EngineItem* engineItemFromRow(const QSqlQuery& row, bool withCompetitors);
-    // The loaded item holds one copy of the texts many items hold alike.
-    QList<Keyword*> keywordsFromRows(QSqlQuery& rows);
+    // The keywords of the profile url (of every profile when url is null) in
+    // the order orderClause gives, one per profile and name. They hold one
+    // copy of the texts many keywords hold alike.
+    QList<Keyword*> keywordsOf(const QString& url, const QString& orderClause);
+    // How the loaders list the profiles and keywords with the options now.
+    KeywordListOrder keywordListOrder() const;
     static QList<QPair<QString, QString>> keywordKeysFromRows(QSqlQuery& query);
     EngineItem* itemFromNewestRow(const QString& url, const QString& keyword, const QString& key,
-                                  const NewestResultRow& row);
-    // A new item of the keyword for key, holding no result.
-    EngineItem* newItemOfKey(const QString& url, const QString& keyword, const QString& key);
+                                  const NewestResultRow& row, QObject* parent);
+    // A new item of the keyword for key, holding no result, child of parent.
+    EngineItem* newItemOfKey(const QString& url, const QString& keyword, const QString& key, QObject* parent);
     // The items of keys in their order: storedItem(position) gives the item
-    // read for a key (null when none was); others get an unchecked item.
+    // read for a key (null when none was); others get an unchecked item, a
+    // child of parent.
     QList<EngineItem*> placeItems(const QString& url, int projectIndex, const QString& keyword, int keywordIndex,
                                   const QStringList& keys,
-                                  const std::function<EngineItem*(qsizetype position)>& storedItem);
+                                  const std::function<EngineItem*(qsizetype position)>& storedItem, QObject* parent);
     QList<EngineItem*> newestRowsByWalkingHistory(const QString& url, const QString& keyword, const QStringList& keys);
     // updateEngine() without its short wait for a lock.
     bool storeResult(EngineItem* item);
@@ -514,6 +541,11 @@ private:
     QString cannotOpenMessage() const;
     // Remembers the first failure of the opening that names a cause.
     void noteOpenFailure(const QSqlError& error);
+    // Why the data file must be left as it lies before SQLite opens it (not
+    // a whole SQLite file, a leftover log that is not its own), as the
+    // message for the user; empty when it may be opened. Costs nothing
+    // beyond a look at its first bytes unless a log was left beside it.
+    QString refusalOfFileAsItLies(qint64 leftoverLogBytes);
     // Updates the row of the item's day; updated tells whether there was one.
     // False when the statement failed.
     bool updateRowOfDay(const EngineItem* item, bool* updated);
@@ -570,17 +602,27 @@ private:
     NativeStatement m_insertUnlessDayHasRow;
     // The newest-row probes of the loaders.
     NewestResultReader m_newestRows;
+    // The keywords' extra texts, read for every profile the tree shows.
+    NativeStatement m_extrasOfKeywords;
     // Why the last write failed (lastWriteProblem()).
     StoreProblem::Kind m_lastWriteProblem = StoreProblem::None;
     // Why opening the data file failed, when a failure named a cause.
     StoreProblem::Kind m_openProblem = StoreProblem::None;
+    // SQLite found the file no database, or a damaged one.
+    bool m_openDamaged = false;
     // Whether the last stored result added a row rather than updating one.
     bool m_lastResultAddedRow = false;
     // The connection sums profile-wide ranks with RankSumFunction.
     bool m_hasRankSumFunction = false;
+    // The rows of a keyword's history that the CSV reports read, run once
+    // per keyword.
+    NativeStatement m_keywordHistory;
     SharedTexts m_sharedTexts;
     // Folds the log into the data file beside the writes; see LogCheckpointer.
     std::unique_ptr<LogCheckpointer> m_logCheckpointer;
+    std::unique_ptr<NewestResultPrefetch> m_resultsReadAhead;
+    qint64 m_readAheadChangeCount = 0;
+    KeywordListOrder m_readAheadOrder;
     int m_resultsSinceCheckpointRequest = 0;
     // The last statement that could not be prepared; not kept for reuse, so
     // the next call tries again.

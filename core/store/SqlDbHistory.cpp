@@ -12,11 +12,13 @@
 #include "core/options/ProgramOptions.h"
 #include "core/store/EngineKeyParts.h"
 #include "core/store/RankSumFunction.h"
+#include "core/store/ResultHistoryRow.h"
 
 #include <QDate>
 #include <QDateTime>
 #include <QHash>
 #include <QSet>
+#include <QThread>
 
 namespace {
 
@@ -127,36 +129,26 @@ QList<EngineItem*> SqlDb::enginesInDateRange(const QString& from, const QString&
 }
 
 bool SqlDb::visitEnginesOfKeyword(const QString& url, const QString& keyword, const QString& from, const QString& to,
-                                  const std::function<void(const EngineItem&)>& visit)
+                                  const std::function<void(const ResultHistoryRow&)>& visit)
 {
-    // Only the columns a history report shows: a year of every profile is
-    // millions of rows, each column a conversion.
-    QSqlQuery query = newQuery();
-    query.setForwardOnly(true);
-    query.prepare(QStringLiteral("SELECT engine_name, language, lup_rank, nup_rank, nup_url, nup_time, lup_time "
-                                 "FROM engines "
-                                 "WHERE pro_url=? AND keyword_id=? AND nup_time>=? AND nup_time<=? "
-                                 "ORDER BY nup_time ASC, id ASC"));
-    bindValues(query, {url, keyword, from, to});
-    if (!query.exec())
+    Q_ASSERT(QThread::currentThread() == thread());
+    // Only the columns a history report shows, on SQLite's own statement
+    // prepared once: a year of every profile is millions of rows, and the
+    // database layer made a variant and a text of every value.
+    NativeStatement& rows = m_keywordHistory;
+    if (!rows.prepare(nativeConnection(), "SELECT engine_name, language, lup_rank, nup_rank, nup_url, nup_time, "
+                                          "lup_time FROM engines "
+                                          "WHERE pro_url=?1 AND keyword_id=?2 AND nup_time>=?3 AND nup_time<=?4 "
+                                          "ORDER BY nup_time ASC, id ASC"))
         return false;
-    // One item for every row: no object per row is made, kept or freed.
-    EngineItem row;
-    row.proUrl = url;
-    row.keywordId = keyword;
-    while (query.next()) {
-        row.engineName = query.value(0).toString();
-        row.language = query.value(1).toString();
-        // NULL and '' read as 0, as everywhere.
-        row.lupRank = query.value(2).toInt();
-        row.nupRank = query.value(3).toInt();
-        row.nupUrl = query.value(4).toString();
-        row.nupTime = query.value(5).toString();
-        // Tells a first check (nothing to compare with) from a previous "not found".
-        row.lupTime = query.value(6).toString();
+    rows.bind(1, url);
+    rows.bind(2, keyword);
+    rows.bind(3, from);
+    rows.bind(4, to);
+    const ResultHistoryRow row(rows);
+    while (rows.next())
         visit(row);
-    }
-    return true;
+    return rows.lastErrorCode() == 0;
 }
 
 QList<EngineItem*> SqlDb::enginesInProfileBySearchEngine(const QString& url, const QString& from, const QString& to,

@@ -53,17 +53,17 @@ QString SqlDb::extraInfoOfKeyword(const QString& url, const QString& keyword)
 
 QHash<QString, QString> SqlDb::extraInfoOfKeywords(const QString& url)
 {
-    QSqlQuery query = newQuery();
-    query.prepare(QStringLiteral("SELECT keyword_name, extra FROM keywords WHERE pro_id=?"));
-    bindValues(query, {url});
+    // Read for every profile the tree shows at start: one statement for all.
     QHash<QString, QString> extras;
-    if (!query.exec())
+    NativeStatement& query = m_extrasOfKeywords;
+    if (!query.prepare(nativeConnection(), "SELECT keyword_name, extra FROM keywords WHERE pro_id=?1"))
         return extras;
+    query.bind(1, url);
     while (query.next()) {
-        const QString name = query.value(0).toString();
+        const QString name = query.text(0);
         // The first row of a name wins, as extraInfoOfKeyword reads it.
         if (!extras.contains(name))
-            extras.insert(name, query.value(1).toString());
+            extras.insert(name, query.text(1));
     }
     return extras;
 }

@@ -6,6 +6,8 @@
 #include "core/model/KeywordProject.h"
 #include "core/options/ProgramOptions.h"
 #include "core/store/EngineKeyParts.h"
+#include "core/store/ListRowReader.h"
+#include "core/store/NewestResultPrefetch.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -18,7 +20,6 @@ namespace {
 
 // Column positions of "SELECT *" rows; the id column is never read.
 enum ProjectColumn { ProjectUrl = 1, ProjectCreateTime = 2, ProjectKeywordCount = 3 };
-enum KeywordColumn { KeywordProfile = 1, KeywordCreateTime = 2, KeywordName = 3, KeywordGroup = 4 };
 enum EngineColumn {
     EngineKeyword = 1,
     EngineName,
@@ -113,20 +114,20 @@ QStringList SqlDb::profilesList()
 
 QList<KeywordProject*> SqlDb::keyProjectsInDb()
 {
+    QList<ProfileRow> rows;
+    ListRowReader::readProfiles(nativeConnection(), profileOrderClause(), &rows);
+    return profilesFromRows(rows);
+}
+
+QList<KeywordProject*> SqlDb::profilesFromRows(const QList<ProfileRow>& rows)
+{
     QList<KeywordProject*> projects;
-    QSet<QString> seenUrls;
-    QSqlQuery query = newQuery();
-    if (!query.exec(QStringLiteral("SELECT * FROM projects ") + profileOrderClause()))
-        return projects;
-    while (query.next()) {
-        const QString url = query.value(ProjectUrl).toString();
-        if (seenUrls.contains(url))
-            continue;
-        seenUrls.insert(url);
+    projects.reserve(rows.size());
+    for (const ProfileRow& row : rows) {
         auto* project = new KeywordProject(this);
-        project->setUrl(url);
-        project->setCreateTime(query.value(ProjectCreateTime).toString());
-        project->setKeywordCount(query.value(ProjectKeywordCount).toInt());
+        project->setUrl(row.url);
+        project->setCreateTime(row.createTime);
+        project->setKeywordCount(row.keywordCount);
         projects.append(project);
     }
     return projects;
@@ -157,24 +158,23 @@ int SqlDb::keywordsCount()
     return 0;
 }
 
-QList<Keyword*> SqlDb::keywordsFromRows(QSqlQuery& rows)
+QList<Keyword*> SqlDb::keywordsOf(const QString& url, const QString& orderClause)
 {
-    // The first row of a profile and keyword name makes the keyword; later
-    // rows of the same pair are skipped.
+    QList<KeywordRow> rows;
+    ListRowReader::readKeywords(nativeConnection(), url, orderClause, &rows);
+    return keywordsFromRows(rows);
+}
+
+QList<Keyword*> SqlDb::keywordsFromRows(const QList<KeywordRow>& rows)
+{
     QList<Keyword*> keywords;
-    QSet<QPair<QString, QString>> seen;
-    while (rows.next()) {
-        const QString url = rows.value(KeywordProfile).toString();
-        const QString name = rows.value(KeywordName).toString();
-        const QPair<QString, QString> identity(url, name);
-        if (seen.contains(identity))
-            continue;
-        seen.insert(identity);
+    keywords.reserve(rows.size());
+    for (const KeywordRow& row : rows) {
         auto* keyword = new Keyword(this);
-        keyword->setProjectUrl(m_sharedTexts.shared(url));
-        keyword->setCreateTime(m_sharedTexts.shared(rows.value(KeywordCreateTime).toString()));
-        keyword->setName(name);
-        keyword->setGroup(rows.value(KeywordGroup).toString());
+        keyword->setProjectUrl(m_sharedTexts.shared(row.url));
+        keyword->setCreateTime(m_sharedTexts.shared(row.createTime));
+        keyword->setName(row.name);
+        keyword->setGroup(row.group);
         keywords.append(keyword);
     }
     return keywords;
@@ -182,10 +182,7 @@ QList<Keyword*> SqlDb::keywordsFromRows(QSqlQuery& rows)
 
 QList<Keyword*> SqlDb::keywordsInDb()
 {
-    QSqlQuery query = newQuery();
-    if (!query.exec(QStringLiteral("SELECT * FROM keywords ") + keywordOrderClause()))
-        return {};
-    return keywordsFromRows(query);
+    return keywordsOf(QString(), keywordOrderClause());
 }
 
 QList<QPair<QString, QString>> SqlDb::keywordKeysInOrder()
@@ -210,7 +207,7 @@ QList<QPair<QString, QString>> SqlDb::keywordKeysFromRows(QSqlQuery& query)
     QList<QPair<QString, QString>> keys;
     if (!query.exec())
         return keys;
-    // As keywordsFromRows(): a pair listed twice counts once.
+    // As keywordsOf(): a pair listed twice counts once.
     QSet<QPair<QString, QString>> seen;
     while (query.next()) {
         QPair<QString, QString> key(query.value(0).toString(), query.value(1).toString());
@@ -224,23 +221,15 @@ QList<QPair<QString, QString>> SqlDb::keywordKeysFromRows(QSqlQuery& query)
 
 QList<Keyword*> SqlDb::keywordsInDbForProfile(const QString& url)
 {
-    QSqlQuery query = newQuery();
-    query.prepare(QStringLiteral("SELECT * FROM keywords WHERE pro_id = ? ") + keywordOrderClause());
-    bindValues(query, {url});
-    if (!query.exec())
-        return {};
-    return keywordsFromRows(query);
+    // A null address matches no row (and would read every profile's keywords).
+    return url.isNull() ? QList<Keyword*>() : keywordsOf(url, keywordOrderClause());
 }
 
 QList<Keyword*> SqlDb::keywordsContainsEnginesItemInDbOfProfile(const QString& url, int projectIndex)
 {
-    QSqlQuery query = newQuery();
-    query.prepare(QStringLiteral("SELECT * FROM keywords WHERE pro_id=? ") + keywordWithResultsOrderClause());
-    bindValues(query, {url});
-    if (!query.exec())
+    if (url.isNull())
         return {};
-    const QList<Keyword*> keywords = keywordsFromRows(query);
-    query.finish();
+    const QList<Keyword*> keywords = keywordsOf(url, keywordWithResultsOrderClause());
     for (int position = 0; position < keywords.size(); ++position) {
         Keyword* keyword = keywords.at(position);
         keyword->setEngines(enginesInKeyword(url, projectIndex, keyword->name(), position));
@@ -310,6 +299,29 @@ QList<EngineItem*> SqlDb::enginesInKeyword(const QString& url, int projectIndex,
                             engineKeysOfKeyword(url, keyword, engineKeysOfProfile(url)));
 }
 
+KeywordListOrder SqlDb::keywordListOrder() const
+{
+    return {profileOrderClause(), keywordOrderClause(), ProgramOptions::instance()->isEnableGroupEngineMode};
+}
+
+NewestResultPrefetch* SqlDb::startResultsReadAhead()
+{
+    if (!m_database.isOpen())
+        return nullptr;
+    m_readAheadChangeCount = changeCount();
+    m_readAheadOrder = keywordListOrder();
+    m_resultsReadAhead = std::make_unique<NewestResultPrefetch>(m_dataFilePath, m_readAheadOrder);
+    return m_resultsReadAhead.get();
+}
+
+std::unique_ptr<NewestResultPrefetch> SqlDb::takeResultsReadAhead()
+{
+    std::unique_ptr<NewestResultPrefetch> readAhead = std::move(m_resultsReadAhead);
+    if (!readAhead || changeCount() != m_readAheadChangeCount || !(keywordListOrder() == m_readAheadOrder))
+        return nullptr;
+    return readAhead;
+}
+
 bool SqlDb::keysHaveNewestRowProbes(const QStringList& keys)
 {
     return std::all_of(keys.cbegin(), keys.cend(),
@@ -327,8 +339,9 @@ QList<EngineItem*> SqlDb::enginesInKeyword(const QString& url, int projectIndex,
         QHash<QString, EngineItem*> itemOfKey;
         for (EngineItem* item : newestRowsByWalkingHistory(url, keyword, keys))
             itemOfKey.insert(EngineKeyParts::keyOf(item->engineName, item->language), item);
-        return placeItems(url, projectIndex, keyword, keywordIndex, keys,
-                          [&](qsizetype position) { return itemOfKey.value(keys.at(position)); });
+        return placeItems(
+            url, projectIndex, keyword, keywordIndex, keys,
+            [&](qsizetype position) { return itemOfKey.value(keys.at(position)); }, this);
     }
     NewestResultRows rows;
     m_newestRows.setConnection(nativeConnection());
@@ -338,21 +351,25 @@ QList<EngineItem*> SqlDb::enginesInKeyword(const QString& url, int projectIndex,
 }
 
 QList<EngineItem*> SqlDb::enginesFromNewestRows(const QString& url, int projectIndex, const QString& keyword,
-                                                int keywordIndex, const QStringList& keys,
-                                                const NewestResultRows& rows)
+                                                int keywordIndex, const QStringList& keys, const NewestResultRows& rows,
+                                                QObject* parent)
 {
-    return placeItems(url, projectIndex, keyword, keywordIndex, keys, [&](qsizetype position) -> EngineItem* {
-        if (position >= rows.size() || !rows.at(position).found)
-            return nullptr;
-        return itemFromNewestRow(url, keyword, keys.at(position), rows.at(position));
-    });
+    QObject* const itemParent = parent ? parent : this;
+    return placeItems(
+        url, projectIndex, keyword, keywordIndex, keys,
+        [&](qsizetype position) -> EngineItem* {
+            if (position >= rows.size() || !rows.at(position).found)
+                return nullptr;
+            return itemFromNewestRow(url, keyword, keys.at(position), rows.at(position), itemParent);
+        },
+        itemParent);
 }
 
 EngineItem* SqlDb::itemFromNewestRow(const QString& url, const QString& keyword, const QString& key,
-                                     const NewestResultRow& row)
+                                     const NewestResultRow& row, QObject* parent)
 {
     // The row's key columns equal what it was looked up by.
-    EngineItem* item = newItemOfKey(url, keyword, key);
+    EngineItem* item = newItemOfKey(url, keyword, key, parent);
     item->lupRank = row.lupRank;
     item->lupUrl = row.lupUrl;
     item->lupTime = row.lupTime;
@@ -364,12 +381,12 @@ EngineItem* SqlDb::itemFromNewestRow(const QString& url, const QString& keyword,
     return item;
 }
 
-EngineItem* SqlDb::newItemOfKey(const QString& url, const QString& keyword, const QString& key)
+EngineItem* SqlDb::newItemOfKey(const QString& url, const QString& keyword, const QString& key, QObject* parent)
 {
     // A keyword's items hold the keyword's own copies of its address and
     // text, and one copy of each engine name and area for all items: each
     // text apart costs some 50 to 100 bytes.
-    auto* item = new EngineItem(this);
+    auto* item = new EngineItem(parent);
     item->keywordId = keyword;
     item->proUrl = url;
     const EngineKeyParts parts = EngineKeyParts::of(key);
@@ -380,7 +397,7 @@ EngineItem* SqlDb::newItemOfKey(const QString& url, const QString& keyword, cons
 
 QList<EngineItem*> SqlDb::placeItems(const QString& url, int projectIndex, const QString& keyword, int keywordIndex,
                                      const QStringList& keys,
-                                     const std::function<EngineItem*(qsizetype position)>& storedItem)
+                                     const std::function<EngineItem*(qsizetype position)>& storedItem, QObject* parent)
 {
     QList<EngineItem*> items;
     items.reserve(keys.size());
@@ -391,7 +408,7 @@ QList<EngineItem*> SqlDb::placeItems(const QString& url, int projectIndex, const
         if (!item) {
             // Not checked yet: an item for the first check to store, with
             // no time, as no check has stored a result for it.
-            item = newItemOfKey(url, keyword, keys.at(position));
+            item = newItemOfKey(url, keyword, keys.at(position), parent);
             item->lupUrl = QStringLiteral("");
             item->nupUrl = QStringLiteral("");
         }

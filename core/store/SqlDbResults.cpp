@@ -5,6 +5,7 @@
 #include "core/model/EngineItem.h"
 #include "core/store/NativeStatement.h"
 #include "core/store/ResultRowBinding.h"
+#include "core/store/ResultStatements.h"
 
 #include <QDate>
 #include <QSqlError>
@@ -275,11 +276,7 @@ bool SqlDb::insertUnlessDayHasRow(const EngineItem* item, bool* inserted)
     // time does not read as a time, means the day has its row.
     *inserted = false;
     NativeStatement& insert = m_insertUnlessDayHasRow;
-    if (!insert.prepare(nativeConnection(),
-                        "INSERT INTO engines(nup_time, keyword_id, engine_name, language, lup_rank, lup_url, lup_time, "
-                        "nup_rank, nup_url, pro_url, compe) SELECT ?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11 WHERE "
-                        "NOT EXISTS (SELECT 1 FROM engines WHERE pro_url=?10 AND keyword_id=?2 AND engine_name=?3 AND "
-                        "language=?4 AND nup_time>=?12 AND nup_time<=?13)")) {
+    if (!insert.prepare(nativeConnection(), ResultStatements::insertUnlessDayHasRow)) {
         noteWriteFailure(insert, "cannot prepare the insert of a result");
         return false;
     }

@@ -39,23 +39,12 @@ void ImportFromFilePage::importKeywords()
     if (path.isEmpty())
         return;
     const KeywordTextFile::Loaded loaded = KeywordTextFile::load(path);
-    switch (loaded.status) {
-    case BoundedTextFile::Status::Read:
-        // Plain text: a line that looks like markup is still a keyword.
-        m_keywordsEdit->setPlainText(loaded.lines.join(QLatin1Char('\n')));
-        break;
-    case BoundedTextFile::Status::TooLarge:
-        tellFileNotRead(path, tr("It is larger than %1 MB, more than a keyword list ever needs.")
-                                  .arg(KeywordTextFile::maxBytes / (1024 * 1024)));
-        break;
-    case BoundedTextFile::Status::Unreadable:
-        tellFileNotRead(path, tr("It cannot be opened or read."));
-        break;
-    case BoundedTextFile::Status::NotText:
-        tellFileNotRead(path, tr("It holds no text: it is a binary file, or text saved as UTF-16 without a "
-                                 "byte-order mark. Save the list as UTF-8 text and import it again."));
-        break;
+    if (loaded.status != BoundedTextFile::Status::Read) {
+        tellFileNotRead(path, BoundedTextFile::reasonNotRead(loaded.status, KeywordTextFile::maxBytes));
+        return;
     }
+    // Plain text: a line that looks like markup is still a keyword.
+    m_keywordsEdit->setPlainText(loaded.lines.join(QLatin1Char('\n')));
 }
 
 void ImportFromFilePage::tellFileNotRead(const QString& path, const QString& reason)

@@ -1,6 +1,7 @@
 #include "dialogs/profilefiles/ProgressJob.h"
 
 #include <QApplication>
+#include <QProgressBar>
 #include <QProgressDialog>
 
 namespace {
@@ -29,11 +30,17 @@ void ProgressJob::start()
     m_dialog = new QProgressDialog(m_label, tr("Cancel"), 0, kProgressSteps, m_window);
     m_dialog->setWindowTitle(m_title);
     m_dialog->setWindowModality(Qt::WindowModal);
-    m_dialog->setMinimumDuration(0);
     // Closing at the maximum would look like a cancel; the job closes it.
     m_dialog->setAutoClose(false);
     m_dialog->setAutoReset(false);
-    m_dialog->setValue(0);
+    // The bar is moved directly: QProgressDialog::setValue() on a modal
+    // dialog processes events, which would let a Cancel, and the window's
+    // other timers, run in the middle of a step. The event loop runs them
+    // between steps.
+    m_bar = new QProgressBar(m_dialog);
+    m_dialog->setBar(m_bar);
+    m_bar->setRange(0, kProgressSteps);
+    m_bar->setValue(0);
     connect(m_dialog, &QProgressDialog::canceled, this, &ProgressJob::cancel);
     m_dialog->show();
     m_isRunning = true;
@@ -43,20 +50,35 @@ void ProgressJob::start()
 
 void ProgressJob::showProgress(qint64 done, qint64 total)
 {
-    if (m_dialog && total > 0)
-        m_dialog->setValue(int(std::min<qint64>(kProgressSteps, done * kProgressSteps / total)));
+    if (m_bar && total > 0)
+        m_bar->setValue(int(std::min<qint64>(kProgressSteps, done * kProgressSteps / total)));
 }
 
 void ProgressJob::step()
 {
-    if (m_isRunning && !runStep())
+    if (!m_isRunning || m_inStep)
+        return;
+    m_inStep = true;
+    const bool more = runStep();
+    m_inStep = false;
+    if (!more) {
+        // A Cancel during the last step came too late: the work is done.
         finish();
+        return;
+    }
+    if (m_cancelAfterStep)
+        cancel();
 }
 
 void ProgressJob::cancel()
 {
     if (!m_isRunning)
         return;
+    if (m_inStep) {
+        m_cancelAfterStep = true;
+        return;
+    }
+    m_cancelAfterStep = false;
     cancelWork();
     // Work that winds down on a thread ends in a later step.
     step();

@@ -6,13 +6,15 @@
 #include <QString>
 #include <QTimer>
 
+class QProgressBar;
 class QWidget;
 
 // Long work behind a progress dialog with a Cancel button, modal to the
 // window it belongs to. The work runs in steps from the event loop (or on a
 // thread that a step only looks at), never in a loop of its own, so the
-// window keeps drawing and Cancel answers at once. finished() comes once,
-// however the work ended.
+// window keeps drawing and Cancel answers at once. A step never runs inside
+// another and Cancel is taken between steps, so no step finds its work
+// undone under it. finished() comes once, however the work ended.
 class ProgressJob : public QObject
 {
     Q_OBJECT
@@ -46,8 +48,12 @@ private:
 
     QPointer<QWidget> m_window;
     QPointer<QProgressDialog> m_dialog;
+    QPointer<QProgressBar> m_bar;
     QString m_title;
     QString m_label;
     QTimer m_timer;
     bool m_isRunning = false;
+    bool m_inStep = false;
+    // Cancel came while a step worked: taken once the step has returned.
+    bool m_cancelAfterStep = false;
 };

@@ -204,8 +204,13 @@ bool DialogProxyManage::readProxyListFile(const QString& path, ProxyListFile& fi
                                .arg(path.toHtmlEscaped())
                                .arg(ProxyListFile::maxBytes / 1024));
         return false;
-    case ProxyListFile::Status::Unreadable:
     case ProxyListFile::Status::NotText:
+        ModalSeam::warning(this, tr("Import Proxy from File"),
+                           tr("The proxies of <b>%1</b> were not imported.<br>%2")
+                               .arg(path.toHtmlEscaped(), BoundedTextFile::reasonNotRead(ProxyListFile::Status::NotText,
+                                                                                         ProxyListFile::maxBytes)));
+        return false;
+    case ProxyListFile::Status::Unreadable:
         break;
     }
     ModalSeam::warning(this, tr("Import Proxy from File"),

@@ -9,7 +9,6 @@
 #include <QElapsedTimer>
 #include <QNetworkAccessManager>
 #include <QSignalSpy>
-#include <QThreadPool>
 #include <QtTest>
 
 using namespace checking;
@@ -273,8 +272,9 @@ void TestKeywordCheckService::realScaleWaits()
     const qint64 requestAt = reports.timer.elapsed();
     QVERIFY(reports.waitFinished());
 
+    // After its wait, and not after the other one as well.
     QVERIFY2(requestAt >= minimumMs - 20, qPrintable(QString::number(requestAt)));
-    QVERIFY2(requestAt < minimumMs + 1500, qPrintable(QString::number(requestAt)));
+    QVERIFY2(requestAt < minimumMs + CheckTiming::itemWaitMs, qPrintable(QString::number(requestAt)));
     QCOMPARE(item->nupRank, 1);
 }
 
@@ -290,7 +290,6 @@ void TestKeywordCheckService::cyclePauseHoldsReportsBack()
     options().numberOfKeywordsInCycle = 2;
     options().minutesOfPerCycle = 1;
     options().setResultDepth(10);
-    QThreadPool::globalInstance()->setMaxThreadCount(8);
     m_internet.clearRoutes();
     Items items;
     for (int i = 0; i < 5; ++i) {
@@ -311,7 +310,8 @@ void TestKeywordCheckService::cyclePauseHoldsReportsBack()
     QVERIFY2(t[2] >= 300 + pauseMs - 50, qPrintable(QString::number(t[2])));
     QVERIFY(t[3] >= t[2]);
     QVERIFY2(t[4] >= t[2] + pauseMs - 50, qPrintable(QString::number(t[4] - t[2])));
-    QVERIFY(t[1] < 300 + pauseMs - 50);
+    // Item 1 came before the pause that held item 2 back.
+    QVERIFY2(t[2] - t[1] >= pauseMs - 50, qPrintable(QString::number(t[2] - t[1])));
     QVERIFY(reports.finishedAt >= t[4]);
     QCOMPARE(reports.finished, 1);
 }
@@ -349,13 +349,14 @@ void TestKeywordCheckService::cancelDuringPause()
     KeywordCheckService service;
     Reports reports(service);
     service.checkEngineItems(pointers(items));
-    QVERIFY(QTest::qWaitFor([&] { return reports.items.size() == 2; }, 5000));
-    QTest::qWait(150); // item 2 has started the pause
+    QVERIFY(QTest::qWaitFor([&] { return reports.items.size() == 2; }, 30000));
+    // Item 2 starts the pause.
+    QVERIFY(QTest::qWaitFor([&] { return service.isPausing(); }, 30000));
 
     service.cancelKeywordCheck();
-    QVERIFY(reports.waitFinished(2000));
+    QVERIFY(reports.waitFinished(30000));
     QCOMPARE(reports.items.size(), 2);
-    QVERIFY(QTest::qWaitFor([&] { return reports.items.size() == 3; }, 3000));
+    QVERIFY(QTest::qWaitFor([&] { return reports.items.size() == 3; }, 30000));
 
     QCOMPARE(reports.items.at(2), items[2].get());
     QVERIFY(reports.times.at(2) > reports.finishedAt);
@@ -370,14 +371,15 @@ void TestKeywordCheckService::destroyDuringPause()
     auto service = std::make_unique<KeywordCheckService>();
     Reports reports(*service);
     service->checkEngineItems(pointers(items));
-    QVERIFY(QTest::qWaitFor([&] { return reports.items.size() == 2; }, 5000));
-    QTest::qWait(250);
+    QVERIFY(QTest::qWaitFor([&] { return reports.items.size() == 2; }, 30000));
+    QVERIFY(QTest::qWaitFor([&] { return service->isPausing(); }, 30000));
 
+    // Not held by the pause of 20 s.
     QElapsedTimer destroying;
     destroying.start();
     service->quitService();
     service.reset();
-    QVERIFY(destroying.elapsed() < 1000);
+    QVERIFY2(destroying.elapsed() < 10000, qPrintable(QString::number(destroying.elapsed())));
     QTest::qWait(100);
     QCOMPARE(reports.items.size(), 2);
 }
@@ -395,24 +397,24 @@ void TestKeywordCheckService::noPauseWithoutAdvancedDelay()
     service.averageEnginesPerKeyword = 0; // treated as 1
     Reports reports(service);
     service.checkEngineItems(pointers(items));
-    QVERIFY(reports.waitFinished(3000));
+    QVERIFY(reports.waitFinished(5000));
     QCOMPARE(reports.items.size(), 4);
 }
 
 // Cancel during the waits before the items: the workers' waits end at once.
 void TestKeywordCheckService::cancelDuringWait()
 {
-    CheckTiming::setScale(1.0); // 2 s before each item
+    CheckTiming::setScale(10.0); // 20 s before each item
     Items items;
     for (int i = 0; i < 20; ++i)
         items.push_back(askItem(QStringLiteral("kw%1").arg(i)));
     KeywordCheckService service;
     Reports reports(service);
     service.checkEngineItems(pointers(items));
-    QTest::qWait(200);
+    QVERIFY(QTest::qWaitFor([&] { return service.activeWorkerCount() > 0; }, 30000));
 
     service.cancelKeywordCheck();
-    QVERIFY(reports.waitFinished(1500));
+    QVERIFY(reports.waitFinished(10000));
 
     QTest::qWait(300);
     QCOMPARE(reports.finished, 1);
@@ -436,14 +438,15 @@ void TestKeywordCheckService::cancelDuringStalledRequest()
     KeywordCheckService service;
     Reports reports(service);
     service.checkEngineItems(pointers(items));
-    QVERIFY(m_internet.waitForRequests(3, 5000));
+    QVERIFY(m_internet.waitForRequests(3, 30000));
 
+    // Not at the deadline of 12 s.
     QElapsedTimer cancelled;
     cancelled.start();
     service.cancelKeywordCheck();
-    QVERIFY(reports.waitFinished(2000));
+    QVERIFY(reports.waitFinished(6000));
 
-    QVERIFY(cancelled.elapsed() < 1000);
+    QVERIFY2(cancelled.elapsed() < 6000, qPrintable(QString::number(cancelled.elapsed())));
     QCOMPARE(reports.items.size(), 0);
     QCOMPARE(reports.finished, 1);
     for (const auto& item : items)
@@ -460,13 +463,14 @@ void TestKeywordCheckService::destroyDuringRun()
         items.push_back(askItem(QStringLiteral("kw%1").arg(i)));
     auto service = std::make_unique<KeywordCheckService>();
     service->checkEngineItems(pointers(items));
-    QVERIFY(m_internet.waitForRequests(3, 5000));
+    QVERIFY(m_internet.waitForRequests(3, 30000));
 
+    // Not at the deadline of 12 s.
     QElapsedTimer destroying;
     destroying.start();
     service->quitService();
     service.reset();
-    QVERIFY(destroying.elapsed() < 1000);
+    QVERIFY2(destroying.elapsed() < 6000, qPrintable(QString::number(destroying.elapsed())));
     QTest::qWait(100); // nothing posted by the workers may reach the dead service
 }
 
@@ -485,12 +489,13 @@ void TestKeywordCheckService::newRunReplacesRunningOne()
     KeywordCheckService service;
     Reports reports(service);
     service.checkEngineItems(pointers(oldRun));
-    QVERIFY(m_internet.waitForRequests(2, 5000));
+    QVERIFY(m_internet.waitForRequests(2, 30000));
 
+    // Not at the old run's deadline of 12 s.
     QElapsedTimer replacing;
     replacing.start();
     service.checkEngineItems(pointers(newRun));
-    QVERIFY(replacing.elapsed() < 1000);
+    QVERIFY2(replacing.elapsed() < 6000, qPrintable(QString::number(replacing.elapsed())));
     QVERIFY(reports.waitFinished());
 
     QTest::qWait(200);

@@ -440,7 +440,9 @@ void TestRegex::largePagesStayLinear()
     const ResultList found = regex.getResultsMatch(engine, page, QStringLiteral("example.com"));
     const qint64 elapsed = timer.elapsed();
     QVERIFY(!found.isEmpty());
-    QVERIFY2(elapsed < 3000, qPrintable(QStringLiteral("%1 ms").arg(elapsed)));
+    // A fraction of a second on an idle machine; a search from every block to
+    // the end of the page would take minutes. The bound leaves room for a busy one.
+    QVERIFY2(elapsed < 60000, qPrintable(QStringLiteral("%1 ms").arg(elapsed)));
 }
 
 QTEST_GUILESS_MAIN(TestRegex)

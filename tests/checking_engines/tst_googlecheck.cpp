@@ -251,9 +251,9 @@ void TestGoogleCheck::interfacePositions()
 void TestGoogleCheck::interfaceSwitchWithoutKeyReadsPages()
 {
     options().setIsUseGoogleApi(true);
-    // The switch alone decides that there is no extra wait: a long delay
-    // would show.
-    options().setCheckKeywordDelay(200);
+    // The switch alone decides that there is no extra wait: a delay of 10 s
+    // (at the tests' scale) would show.
+    options().setCheckKeywordDelay(1000);
     serveResultPages({"google_page1.html"});
     auto item = makeItem(google, QStringLiteral("USA_English"), QStringLiteral("widgets-shop.com"));
     QElapsedTimer elapsed;
@@ -261,7 +261,7 @@ void TestGoogleCheck::interfaceSwitchWithoutKeyReadsPages()
 
     m_bench.check(*item);
 
-    QVERIFY2(elapsed.elapsed() < 1000, qPrintable(QString::number(elapsed.elapsed())));
+    QVERIFY2(elapsed.elapsed() < 5000, qPrintable(QString::number(elapsed.elapsed())));
     QCOMPARE(item->nupRank, 1);
     QCOMPARE(m_bench.internet.lastRequest().host, webHost());
 }
@@ -366,25 +366,29 @@ void TestGoogleCheck::extraWait_data()
     QTest::addColumn<bool>("interfaceSwitch");
     QTest::addColumn<bool>("proxyMode");
     QTest::addColumn<int>("jitter");
+    QTest::addColumn<int>("delaySeconds");
     QTest::addColumn<int>("minimumMs");
     QTest::addColumn<int>("maximumMs");
-    // 100 s of delay is 1 s at the tests' scale; the jitter adds whole seconds.
-    QTest::newRow("delay for Google only") << 0 << false << false << 0 << 1000 << 1800;
-    QTest::newRow("with the largest jitter") << 0 << false << false << 5 << 1050 << 1850;
-    QTest::newRow("delay for every engine: none here") << 1 << false << false << 0 << 0 << 700;
-    QTest::newRow("proxy mode: none") << 0 << false << true << 0 << 0 << 700;
+    // 100 s of delay is 1 s at the tests' scale; the jitter adds whole
+    // seconds. The upper bounds leave room for a busy machine but not for
+    // the wait twice; where no wait is due, one of 10 s would show.
+    QTest::newRow("delay for Google only") << 0 << false << false << 0 << 100 << 1000 << 1999;
+    QTest::newRow("with the largest jitter") << 0 << false << false << 5 << 100 << 1050 << 2099;
+    QTest::newRow("delay for every engine: none here") << 1 << false << false << 0 << 1000 << 0 << 5000;
+    QTest::newRow("proxy mode: none") << 0 << false << true << 0 << 1000 << 0 << 5000;
 }
 
 void TestGoogleCheck::extraWait()
 {
     QFETCH(int, maximumMs);
     QFETCH(int, minimumMs);
+    QFETCH(int, delaySeconds);
     QFETCH(int, jitter);
     QFETCH(bool, proxyMode);
     QFETCH(bool, interfaceSwitch);
     QFETCH(int, delayIndex);
     options().setApplyDelayIndex(delayIndex);
-    options().setCheckKeywordDelay(100);
+    options().setCheckKeywordDelay(delaySeconds);
     options().setIsUseGoogleApi(interfaceSwitch);
     options().setIsProxyMode(proxyMode);
     int bound = 0;

@@ -480,20 +480,20 @@ void TestKeywordService::lateReplyOfEarlierFetchFailsNothing()
     CheckTiming::setScale(0.005); // 600 ms for the whole fetch
     const LiveEngine engine = aolEngine();
     // The first fetch's page 0 answers well after that fetch's deadline, while
-    // the next fetch (100 ms a page) is still running.
-    m_server->addRoute(pageRoute(engine, 0), pageResponse(engine, QStringLiteral("late")).withDelay(1000), 1);
+    // the next fetch (400 ms a page) is still running.
+    m_server->addRoute(pageRoute(engine, 0), pageResponse(engine, QStringLiteral("late")).withDelay(3000), 1);
     for (int index = 0; index < KeywordService::pageCount; ++index)
-        m_server->addRoute(pageRoute(engine, index), pageResponse(engine, QString::number(index)).withDelay(100));
+        m_server->addRoute(pageRoute(engine, index), pageResponse(engine, QString::number(index)).withDelay(400));
     KeywordService service;
 
     QElapsedTimer clock;
     clock.start();
     QCOMPARE(fetch(service, engine.label), QStringList());
-    QVERIFY2(clock.elapsed() < 1000, qPrintable(QString::number(clock.elapsed())));
+    QVERIFY2(clock.elapsed() < 3000, qPrintable(QString::number(clock.elapsed())));
 
     CheckTiming::setScale(1.0);
     QCOMPARE(fetch(service, engine.label), addressesOfPages(engine, allPagesBut({})));
-    QVERIFY(clock.elapsed() > 1000);
+    QVERIFY(clock.elapsed() > 3000);
 }
 
 void TestKeywordService::nestedFetchRunsInsideTheWait()
@@ -530,7 +530,10 @@ void TestKeywordService::unknownLabelSendsNothing()
 void TestKeywordService::serviceDeletedDuringFetch()
 {
     const LiveEngine engine = googleEngine();
-    m_server->addRoute(pageRoute(engine, 1), pageResponse(engine, QStringLiteral("1")).withDelay(300));
+    // Page 1 never comes: the deletion comes long before the fetch's
+    // deadline (6 s) ends its wait.
+    CheckTiming::setScale(0.05);
+    m_server->addRoute(pageRoute(engine, 1), FixtureResponse::stall());
     serveEngine(*m_server, engine, {1});
     QPointer<KeywordService> service = new KeywordService;
     QSignalSpy finished(service.data(), &KeywordService::keywordCheckFinished);

@@ -6,6 +6,7 @@
 #include "tests/commands/CommandBench.h"
 
 #include "app/commands/ProfileFileCommands.h"
+#include "dialogs/profilefiles/ProfileListFile.h"
 #include "tests/store_competitors_proxies/ProfileDataFixture.h"
 
 #include <QFile>
@@ -26,7 +27,8 @@ private slots:
     void brokenDataFilesAreRefused_data();
     void brokenDataFilesAreRefused();
     void nothingIsImportedWhileACheckRuns();
-    void unreadableListFileIsRefused();
+    void listFileRefusalSaysWhy_data();
+    void listFileRefusalSaysWhy();
 
 private:
     QString writeFile(const QString& name, const QByteArray& bytes) const;
@@ -70,8 +72,8 @@ void TestProfileFileCommands::dataFileIsImportedWhole()
     QVERIFY(m_bench.guard->refusedChangeWhileChecking());
     QTRY_COMPARE_WITH_TIMEOUT(loads.count(), 1, 30000);
     QVERIFY(!m_bench.guard->isImporting());
-    QCOMPARE(CommandBench::titles(), QStringList({"Import Profiles From PD File", "Choose Profile Data File",
-                                                  "Import Finished"}));
+    QCOMPARE(CommandBench::titles(),
+             QStringList({"Import Profiles From PD File", "Choose Profile Data File", "Import Finished"}));
     QCOMPARE(ModalSeam::lastCall().text, QStringLiteral("Import data successfully!"));
     // The session was loaded anew before the message: its profiles are the stored ones.
     QCOMPARE(m_bench.session->profileCount(),
@@ -135,15 +137,35 @@ void TestProfileFileCommands::nothingIsImportedWhileACheckRuns()
              QStringLiteral("Quorvane is updating rankings now: wait until it ends or cancel it first."));
 }
 
-void TestProfileFileCommands::unreadableListFileIsRefused()
+void TestProfileFileCommands::listFileRefusalSaysWhy_data()
 {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("bytes"); // null: no file
+    QTest::addColumn<QString>("text");     // %1: the file
+    QTest::newRow("missing") << "missing.csv" << QByteArray() << "This file is invalid, please select a valid file!";
+    QTest::newRow("one byte over 4 MB") << "huge.csv" << QByteArray(ProfileListFile::maxFileBytes + 1, 'a')
+                                        << "The profiles of <b>%1</b> were not imported.<br>It is larger than 4 MB, "
+                                           "more than such a list ever needs.";
+    QTest::newRow("UTF-16 without a byte-order mark")
+        << "unicode.csv" << QByteArray("s\0i\0t\0e\0,\0k\0\n\0", 14)
+        << "The profiles of <b>%1</b> were not imported.<br>It holds no text: it is a binary file, or text saved as "
+           "UTF-16 without a byte-order mark. Save the list as UTF-8 text and import it again.";
+}
+
+void TestProfileFileCommands::listFileRefusalSaysWhy()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, text);
+    const QString path =
+        bytes.isNull() ? m_bench.fixture->homePath() + QLatin1Char('/') + name : writeFile(name, bytes);
     ModalSeam::queueAnswer(QMessageBox::Ok);
-    ModalSeam::queueAnswer(m_bench.fixture->homePath() + QStringLiteral("/missing.csv"));
+    ModalSeam::queueAnswer(path);
     ModalSeam::queueAnswer(QMessageBox::Ok);
     m_commands->importListFile();
-    QCOMPARE(CommandBench::titles(),
-             QStringList({"Import Profiles From CSV/TXT File", "Select File", "Invalid File"}));
-    QCOMPARE(ModalSeam::lastCall().text, QStringLiteral("This file is invalid, please select a valid file!"));
+    QCOMPARE(CommandBench::titles(), QStringList({"Import Profiles From CSV/TXT File", "Select File", "Invalid File"}));
+    QCOMPARE(ModalSeam::lastCall().kind, ModalSeam::Kind::Critical);
+    QCOMPARE(ModalSeam::lastCall().text, text.arg(path.toHtmlEscaped()));
     QCOMPARE(m_bench.session->profileCount(), 2);
 }
 

@@ -4,7 +4,13 @@
 // file system with no room left. Creating, renaming and removing files still
 // work, exactly as they do on a full disk. Without the variable nothing
 // changes. Mounting a small file system needs rights a test does not have.
+//
+// Below the folder named by QUORVANE_TEST_SHORT_FOLDER every write is taken,
+// but a file renamed or linked into place there keeps only half of its
+// bytes, as on a file system that loses data behind the writer's back: the
+// writer can only tell by looking at the file it put in place.
 #include <dlfcn.h>
+#include <sys/stat.h>
 #include <sys/types.h>
 #include <sys/uio.h>
 #include <unistd.h>
@@ -16,11 +22,18 @@
 
 namespace {
 
+// Whether the absolute path lies below the folder the variable names.
+bool isBelow(const char* variable, const char* path)
+{
+    const char* folder = std::getenv(variable);
+    if (!folder || !*folder || !path)
+        return false;
+    const size_t prefix = std::strlen(folder);
+    return std::strncmp(path, folder, prefix) == 0 && (path[prefix] == '/' || path[prefix] == '\0');
+}
+
 bool isInFullFolder(int fd)
 {
-    const char* full = std::getenv("QUORVANE_TEST_FULL_FOLDER");
-    if (!full || !*full)
-        return false;
     char link[64];
     std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
     char path[4096];
@@ -28,8 +41,15 @@ bool isInFullFolder(int fd)
     if (length <= 0)
         return false;
     path[length] = '\0';
-    const size_t prefix = std::strlen(full);
-    return std::strncmp(path, full, prefix) == 0 && (path[prefix] == '/' || path[prefix] == '\0');
+    return isBelow("QUORVANE_TEST_FULL_FOLDER", path);
+}
+
+// After a rename or link into the short folder: the file keeps half of its bytes.
+void shortenRenamed(const char* target)
+{
+    struct stat status = {};
+    if (isBelow("QUORVANE_TEST_SHORT_FOLDER", target) && stat(target, &status) == 0 && status.st_size > 0)
+        truncate(target, status.st_size / 2);
 }
 
 template <typename Function> Function next(const char* name)
@@ -57,4 +77,40 @@ extern "C" ssize_t writev(int fd, const struct iovec* vectors, int count)
         return -1;
     }
     return real(fd, vectors, count);
+}
+
+extern "C" int rename(const char* from, const char* to)
+{
+    static const auto real = next<int (*)(const char*, const char*)>("rename");
+    const int result = real(from, to);
+    if (result == 0)
+        shortenRenamed(to);
+    return result;
+}
+
+extern "C" int renameat(int fromFolder, const char* from, int toFolder, const char* to)
+{
+    static const auto real = next<int (*)(int, const char*, int, const char*)>("renameat");
+    const int result = real(fromFolder, from, toFolder, to);
+    if (result == 0 && to && to[0] == '/')
+        shortenRenamed(to);
+    return result;
+}
+
+extern "C" int renameat2(int fromFolder, const char* from, int toFolder, const char* to, unsigned flags)
+{
+    static const auto real = next<int (*)(int, const char*, int, const char*, unsigned)>("renameat2");
+    const int result = real(fromFolder, from, toFolder, to, flags);
+    if (result == 0 && to && to[0] == '/')
+        shortenRenamed(to);
+    return result;
+}
+
+extern "C" int linkat(int fromFolder, const char* from, int toFolder, const char* to, int flags)
+{
+    static const auto real = next<int (*)(int, const char*, int, const char*, int)>("linkat");
+    const int result = real(fromFolder, from, toFolder, to, flags);
+    if (result == 0 && to && to[0] == '/')
+        shortenRenamed(to);
+    return result;
 }

@@ -56,14 +56,33 @@ void writeEarlierFile(const QString& path)
     QCOMPARE(earlier.write(kEarlier), kEarlier.size());
 }
 
-// The disk of folder is full while this lives.
-class FullDisk
+// The stand-in's trouble for folder while this lives; the variable says which.
+class StandInTrouble
 {
 public:
-    explicit FullDisk(const QString& folder) { qputenv("QUORVANE_TEST_FULL_FOLDER", folder.toLocal8Bit()); }
-    ~FullDisk() { qunsetenv("QUORVANE_TEST_FULL_FOLDER"); }
-    FullDisk(const FullDisk&) = delete;
-    FullDisk& operator=(const FullDisk&) = delete;
+    StandInTrouble(const char* variable, const QString& folder) : m_variable(variable)
+    {
+        qputenv(variable, folder.toLocal8Bit());
+    }
+    ~StandInTrouble() { qunsetenv(m_variable); }
+    StandInTrouble(const StandInTrouble&) = delete;
+    StandInTrouble& operator=(const StandInTrouble&) = delete;
+
+private:
+    const char* m_variable;
+};
+
+// The disk of folder is full.
+struct FullDisk : StandInTrouble
+{
+    explicit FullDisk(const QString& folder) : StandInTrouble("QUORVANE_TEST_FULL_FOLDER", folder) {}
+};
+
+// Files renamed or linked into place in folder keep only half of their
+// bytes, though every write and the rename succeed.
+struct ShortDisk : StandInTrouble
+{
+    explicit ShortDisk(const QString& folder) : StandInTrouble("QUORVANE_TEST_SHORT_FOLDER", folder) {}
 };
 
 } // namespace
@@ -82,6 +101,7 @@ private slots:
     void profileDataExportKeepsTheEarlierFile();
     void causeNamedForTheUser_data();
     void causeNamedForTheUser();
+    void fileShortInPlaceIsNotWritten();
 
 private:
     QString fullFolder() const { return m_fixture->exportDir() + QStringLiteral("/full"); }
@@ -237,6 +257,34 @@ void TestFullDisk::causeNamedForTheUser()
                                  .replace(QLatin1String("%1"), QFileInfo(path).absolutePath())
                                  .replace(QLatin1String("%2"), path);
     QVERIFY2(text.startsWith(expected), qPrintable(text));
+}
+
+// Every write, the flush, the sync and the rename succeed, yet the file in
+// place is short of what was written: only its size tells, and the user is
+// told the file was not written.
+void TestFullDisk::fileShortInPlaceIsNotWritten()
+{
+    const QString folder = m_fixture->exportDir() + QStringLiteral("/short");
+    QVERIFY(QDir().mkpath(folder));
+    const QString path = folder + QStringLiteral("/profiles.csv");
+    const ShortDisk shortDisk(folder);
+    {
+        QFile probe(folder + QStringLiteral("/probe"));
+        QVERIFY(probe.open(QIODevice::WriteOnly));
+        QCOMPARE(probe.write("0123456789"), 10);
+        probe.close();
+        QVERIFY(probe.rename(path));
+        QVERIFY2(QFileInfo(path).size() == 5, "the short-disk stand-in is not preloaded (LD_PRELOAD)");
+        QVERIFY(QFile::remove(path));
+    }
+    SafeFileWriter file(path);
+    QVERIFY(file.open());
+    QVERIFY(file.write("www.example.com,blue widgets\n"));
+    QVERIFY(!file.commit());
+    QCOMPARE(file.failure().cause(), FileWriteFailure::Cause::WriteFailed);
+    QCOMPARE(file.failure().title(), QStringLiteral("File Not Written"));
+    QVERIFY2(file.failure().text().contains(QStringLiteral("the file on the disk is not what was written")),
+             qPrintable(file.failure().text()));
 }
 
 QTEST_MAIN(TestFullDisk)

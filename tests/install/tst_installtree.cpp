@@ -70,7 +70,8 @@ void TestInstallTree::initTestCase()
     // A prefix the build was not configured for, as a user's ~/.local is.
     // What `cmake --install` does, folder by folder: its top-level step only
     // adds a list of the installed files to the build folder, which a test
-    // must leave as it found it.
+    // must leave as it found it. Stripped, as the README's install line
+    // installs the program.
     const QString buildDir = QStringLiteral(QUORVANE_BUILD_DIR);
     const QString topLevelScript = QDir(buildDir).filePath(QStringLiteral("cmake_install.cmake"));
     QDirIterator scripts(buildDir, {QStringLiteral("cmake_install.cmake")}, QDir::Files, QDirIterator::Subdirectories);
@@ -81,7 +82,8 @@ void TestInstallTree::initTestCase()
             continue;
         const Ran install = run(QStringLiteral(CMAKE_COMMAND),
                                 {QStringLiteral("-DCMAKE_INSTALL_PREFIX=") + m_prefix.path(),
-                                 QStringLiteral("-DCMAKE_INSTALL_LOCAL_ONLY=1"), QStringLiteral("-P"), script});
+                                 QStringLiteral("-DCMAKE_INSTALL_LOCAL_ONLY=1"),
+                                 QStringLiteral("-DCMAKE_INSTALL_DO_STRIP=1"), QStringLiteral("-P"), script});
         QVERIFY2(install.exitCode == 0, qPrintable(script + QLatin1Char('\n') + install.output));
         ++folders;
     }

@@ -355,12 +355,15 @@ void TestJourneys::firstStartNewProfileAndUpdate()
     // The keyword's detail table: rank 1 on each of the three variants; its
     // chart has a point of rank 1 for each.
     QVERIFY(m_x11.click(m_x11.waitForText(main, QStringLiteral("QTreeViewRow"), QStringLiteral("blue widgets"))));
-    QTest::qWait(1000);
     int detailOnes = 0;
-    for (const X11Session::Place& cell : m_x11.placesOf(main, QStringLiteral("QTableCell"))) {
-        if (cell.name == QLatin1String("tableWidgetDetail") && cell.text.startsWith(QLatin1Char('1')) &&
-            !cell.text.contains(QLatin1Char('-')))
-            ++detailOnes;
+    for (int waited = 0; waited < 10000 && detailOnes < 3; waited += 250) {
+        QTest::qWait(250);
+        detailOnes = 0;
+        for (const X11Session::Place& cell : m_x11.placesOf(main, QStringLiteral("QTableCell"))) {
+            if (cell.name == QLatin1String("tableWidgetDetail") && cell.text.startsWith(QLatin1Char('1')) &&
+                !cell.text.contains(QLatin1Char('-')))
+                ++detailOnes;
+        }
     }
     QVERIFY2(detailOnes >= 3, qPrintable(QString::number(detailOnes)));
     QStringList points;
@@ -735,11 +738,14 @@ void TestJourneys::newProfileFitsTheScreenAndShowsUncheckedRanks()
 
     // The keyword's detail table: current rank 1, no previous check.
     QVERIFY(m_x11.click(m_x11.waitForText(main, QStringLiteral("QTreeViewRow"), QStringLiteral("blue widgets"))));
-    QTest::qWait(1000);
     QStringList detail;
-    for (const X11Session::Place& cell : m_x11.placesOf(main, QStringLiteral("QTableCell"))) {
-        if (cell.name == QLatin1String("tableWidgetDetail"))
-            detail.append(cell.text);
+    for (int waited = 0; waited < 10000 && detail.size() < 2 * 8; waited += 250) {
+        QTest::qWait(250);
+        detail.clear();
+        for (const X11Session::Place& cell : m_x11.placesOf(main, QStringLiteral("QTableCell"))) {
+            if (cell.name == QLatin1String("tableWidgetDetail"))
+                detail.append(cell.text);
+        }
     }
     m_x11.screenshot(artefact(QStringLiteral("journey5-detail.png")));
     // Each variant's row: engine, area, "Current Rank" 1, "Previous Rank" and

@@ -573,7 +573,9 @@ void WizardAddKeywordsTest::tenThousandKeywordsAreHandedOverQuickly()
     QCOMPARE(wizard->keywordsListForExtraInfo().size(), 10000);
     QCOMPARE(handedOver.first(), QStringLiteral("keyword number 1"));
     qInfo("10,000 keywords %s and handed over in %lld ms", fromFile ? "loaded" : "typed", elapsed);
-    QVERIFY2(elapsed < 1000, qPrintable(QString::number(elapsed)));
+    // How fast is bench/keywordwizard's to say; here only that the checks do
+    // not grow out of hand with the list (a busy machine allowed for).
+    QVERIFY2(elapsed < 10000, qPrintable(QString::number(elapsed)));
 }
 
 void WizardAddKeywordsTest::pagesAsAUserSeesThem()

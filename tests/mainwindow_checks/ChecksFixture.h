@@ -184,7 +184,7 @@ inline void trigger(MainWindow* window, const char* action)
 }
 
 // Waits until the run has ended (the status names the end).
-inline bool waitForRunEnd(MainWindow* window, int timeoutMs = 10000)
+inline bool waitForRunEnd(MainWindow* window, int timeoutMs = 30000)
 {
     return QTest::qWaitFor(
         [&] {
@@ -197,7 +197,7 @@ inline bool waitForRunEnd(MainWindow* window, int timeoutMs = 10000)
 
 // Presses Cancel during a run and waits until its workers have stopped: the
 // run then ends still cancelled, with no "Last updated on".
-inline bool cancelRunAndWaitForItsEnd(MainWindow* window, int timeoutMs = 5000)
+inline bool cancelRunAndWaitForItsEnd(MainWindow* window, int timeoutMs = 30000)
 {
     QSignalSpy ended(window->findChild<CheckRecorder*>(), &CheckRecorder::cancelledRunEnded);
     window->findChild<QPushButton*>(QStringLiteral("pushButtonCancelUpdateProfiles"))->click();

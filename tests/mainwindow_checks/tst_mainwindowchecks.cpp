@@ -230,10 +230,11 @@ void TestMainWindowChecks::resultsAreStoredAsTheyArrive()
 {
     QVERIFY(runSql(QStringLiteral("DELETE FROM engines WHERE nup_time <> ''")));
     m_engines.clearRoutes();
-    // The second profile's page comes late: the first result is reported long before the run ends.
+    // The second profile's page comes late: the first result is reported long before the run ends
+    // (seconds before, so that a busy machine storing it slowly still does so first).
     m_engines.addRoute(FixtureRoute::at(domainForAsk(QStringLiteral("USA")), QStringLiteral("/web"))
                            .withQueryItem(QStringLiteral("q"), QStringLiteral("widgets")),
-                       FixtureResponse::file(QStringLiteral("checking/ask_page0.html")).withDelay(900));
+                       FixtureResponse::file(QStringLiteral("checking/ask_page0.html")).withDelay(4000));
     serveAsk(m_engines);
     auto window = loadedWindow();
     // The shop's summary shows through the run: it follows each result in
@@ -242,11 +243,11 @@ void TestMainWindowChecks::resultsAreStoredAsTheyArrive()
     const QAbstractItemModel* summary = window->findChild<KeywordsSummaryTable*>()->model();
     QSignalSpy builds(summary, &QAbstractItemModel::modelReset);
     trigger(window.get(), "actionUpdate_All_Projects");
-    QTRY_COMPARE_WITH_TIMEOUT(rowsSeenFromOutside(shop, QStringLiteral("blue widgets")), 1, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(rowsSeenFromOutside(shop, QStringLiteral("blue widgets")), 1, 30000);
     // Committed while the run still goes on: a killed program keeps it.
     QVERIFY(progressBar(window.get())->isVisible());
     QCOMPARE(rowsSeenFromOutside(net, QStringLiteral("widgets")), 0);
-    QTRY_COMPARE_WITH_TIMEOUT(summary->index(0, 1).data().toString(), QStringLiteral("1"), 2000);
+    QTRY_COMPARE_WITH_TIMEOUT(summary->index(0, 1).data().toString(), QStringLiteral("1"), 30000);
     QVERIFY(waitForRunEnd(window.get()));
     QCOMPARE(rowsSeenFromOutside(net, QStringLiteral("widgets")), 1);
     QCOMPARE(summary->index(0, 0).data().toString(), QStringLiteral("blue widgets"));
@@ -609,7 +610,7 @@ void TestMainWindowChecks::cancelledRunIsNotReportedAsFinished()
     QSignalSpy ended(recorder, &CheckRecorder::cancelledRunEnded);
     makeCurrent(tree(window.get()), topLevelRow(tree(window.get()), 0));
     trigger(window.get(), "actionUpdate_All_Projects");
-    QTRY_COMPARE_WITH_TIMEOUT(rowsOfDay(shop, "blue widgets", today()), 1, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(rowsOfDay(shop, "blue widgets", today()), 1, 30000);
     auto* cancel = window->findChild<QPushButton*>(QStringLiteral("pushButtonCancelUpdateProfiles"));
     QVERIFY(cancel->isVisible());
     cancel->click();
@@ -618,7 +619,7 @@ void TestMainWindowChecks::cancelledRunIsNotReportedAsFinished()
     QCOMPARE(statusLabel(window.get())->text(), QStringLiteral("Update task canceled"));
 
     // The stalled checks end at once; the run ends still cancelled.
-    QVERIFY(ended.wait(3000));
+    QVERIFY(ended.wait(30000));
     QTest::qWait(200);
     AutoReportExporter::setInstance(nullptr);
     QCOMPARE(statusLabel(window.get())->text(), QStringLiteral("Update task canceled"));
@@ -688,7 +689,7 @@ void TestMainWindowChecks::lockedDataFileKeepsResultsAndSaysWhy()
         QCOMPARE(rowsSeenFromOutside(shop, QStringLiteral("blue widgets")), 0);
     }
     QTRY_VERIFY_WITH_TIMEOUT(
-        statusLabel(window.get())->text().contains(QLatin1String("every checked result is stored")), 5000);
+        statusLabel(window.get())->text().contains(QLatin1String("every checked result is stored")), 30000);
     QCOMPARE(rowsSeenFromOutside(shop, QStringLiteral("blue widgets")), 1);
     QCOMPARE(rowsSeenFromOutside(net, QStringLiteral("widgets")), 1);
 }
@@ -748,7 +749,7 @@ void TestMainWindowChecks::closingWhileResultsWaitAsks()
         QCOMPARE(rowsSeenFromOutside(shop, QStringLiteral("blue widgets")), 0);
     }
     // Still open, the window keeps trying: the file takes them once it frees.
-    QTRY_COMPARE_WITH_TIMEOUT(rowsSeenFromOutside(shop, QStringLiteral("blue widgets")), 1, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(rowsSeenFromOutside(shop, QStringLiteral("blue widgets")), 1, 30000);
     QCOMPARE(rowsSeenFromOutside(net, QStringLiteral("widgets")), 1);
 
     // Kept again, and the user quits anyway.
@@ -853,7 +854,7 @@ void TestMainWindowChecks::autoExportWaitsForKeptResults()
         QVERIFY(counting.urls.isEmpty());
     }
     ModalSeam::queueAnswer(QMessageBox::No);
-    QTRY_COMPARE_WITH_TIMEOUT(counting.urls.size(), 2, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(counting.urls.size(), 2, 30000);
     QCOMPARE(rowsSeenFromOutside(net, QStringLiteral("widgets")), 1);
     AutoReportExporter::setInstance(nullptr);
 }

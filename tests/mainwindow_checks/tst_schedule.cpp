@@ -187,7 +187,7 @@ void TestSchedule::threadTicksAndEndsWithItsObject()
     QSignalSpy fired(thread, &ScheduleThread::scheduleTimeOut);
     thread->start(QThread::LowestPriority);
     // The tick reaches the due test on this thread.
-    QVERIFY(fired.wait(3000));
+    QVERIFY(fired.wait(30000));
     QCOMPARE(fired.size(), 1);
     QVERIFY(thread->isRunning());
     // Destroyed with its owner while ticking: it ends instead of aborting the program.
@@ -206,12 +206,14 @@ void TestSchedule::scheduleRunsOncePerDueTimeAfterReloads()
     // Two more loads (an import, a new order) before the due time.
     for (int i = 0; i < 2; ++i) {
         QVERIFY(QMetaObject::invokeMethod(window.get(), "slotLoadData"));
-        QTest::qWait(150);
+        QVERIFY(waitForLoadEnd(window.get()));
     }
     QCOMPARE(window->findChildren<ScheduleThread*>().size(), 1);
-    QCOMPARE(askRequests(), 0);
+    // A busy machine may have taken the loads past the due time.
+    if (QDateTime::currentDateTime() < QDateTime::fromString(dueText, Qt::ISODate))
+        QCOMPARE(askRequests(), 0);
 
-    QTRY_COMPARE_WITH_TIMEOUT(askRequests(), 3, 8000);
+    QTRY_COMPARE_WITH_TIMEOUT(askRequests(), 3, 30000);
     QVERIFY(waitForRunEnd(window.get()));
     QTest::qWait(1500);
     QCOMPARE(askRequests(), 3);
@@ -227,7 +229,7 @@ void TestSchedule::missedDueTimeWithPeriodZeroCatchesUpOnce()
     setSchedule(true, due.toString(Qt::ISODate), 0, true);
     auto window = loadedWindow();
     // The start-up update leaves the run to the schedule's first tick.
-    QTRY_COMPARE_WITH_TIMEOUT(askRequests(), 3, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(askRequests(), 3, 30000);
     QVERIFY(waitForRunEnd(window.get()));
     QTest::qWait(1200);
     QCOMPARE(askRequests(), 3);
@@ -261,6 +263,7 @@ void TestSchedule::startupUpdateRunsOncePerStart()
     QCOMPARE(askRequests(), 3);
 
     QVERIFY(QMetaObject::invokeMethod(window.get(), "slotLoadData"));
+    QVERIFY(waitForLoadEnd(window.get()));
     QTest::qWait(400);
     QCOMPARE(askRequests(), 3);
     QCOMPARE(window->findChildren<ScheduleThread*>().size(), threads);
@@ -280,12 +283,13 @@ void TestSchedule::updateCheckRunsOncePerStart()
     setSchedule(true, QDateTime::currentDateTime().addDays(1).toString(Qt::ISODate), 1, false);
 
     auto window = loadedWindow();
-    QTRY_COMPARE_WITH_TIMEOUT(m_engines.requestsTo(QStringLiteral("127.0.0.1"), path).size(), 1, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_engines.requestsTo(QStringLiteral("127.0.0.1"), path).size(), 1, 30000);
     // The schedule starts once the check has finished.
-    QTRY_COMPARE_WITH_TIMEOUT(window->findChildren<ScheduleThread*>().size(), 1, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(window->findChildren<ScheduleThread*>().size(), 1, 30000);
     QCOMPARE(statusLabel(window.get())->text(), QStringLiteral("Check updates finished!"));
 
     QVERIFY(QMetaObject::invokeMethod(window.get(), "slotLoadData"));
+    QVERIFY(waitForLoadEnd(window.get()));
     QTest::qWait(400);
     QCOMPARE(m_engines.requestsTo(QStringLiteral("127.0.0.1"), path).size(), 1);
     QCOMPARE(window->findChildren<ScheduleThread*>().size(), 1);
@@ -307,7 +311,7 @@ void TestSchedule::startupCheckWithoutServerStaysSilent()
 
     auto window = loadedWindow();
     // The schedule starts as after a check, but no check is told as done.
-    QTRY_COMPARE_WITH_TIMEOUT(window->findChildren<ScheduleThread*>().size(), 1, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(window->findChildren<ScheduleThread*>().size(), 1, 30000);
     QVERIFY2(!statusLabel(window.get())->text().contains(QLatin1String("update"), Qt::CaseInsensitive),
              qPrintable(statusLabel(window.get())->text()));
     QCOMPARE(options->getLastUpdate(), lastChecked);

@@ -34,16 +34,6 @@ void selectRowWithText(QTableWidget* table, const QString& text)
     table->selectRow(found.constFirst()->row());
 }
 
-bool waitForLoad(MainWindow* window)
-{
-    return QTest::qWaitFor(
-        [window] {
-            const auto* progress = window->findChild<QProgressDialog*>();
-            return window->isEnabled() && (!progress || !progress->isVisible());
-        },
-        10000);
-}
-
 QStringList profilesBySortId()
 {
     return column(QStringLiteral("SELECT pro_url FROM projects ORDER BY sort_id, id"));
@@ -150,7 +140,7 @@ void TestOrganisingCommands::customOrderIsStoredAndShown()
     QCOMPARE(profiles.constFirst(), treeBefore.constLast());
     QCOMPARE(profilesBySortId(), profiles);
     QCOMPARE(keywordsBySortId(shop), shopKeywords);
-    QVERIFY(waitForLoad(window.get()));
+    QVERIFY(waitForLoadEnd(window.get()));
     if (profileOrder != 2) {
         // Stored for later; the tree stays as it was.
         QCOMPARE(topLevelTexts(tree), treeBefore);

@@ -49,12 +49,7 @@ void untick(QListWidget* list, const QStringList& texts)
 // A reload of every profile has ended: the window takes input again.
 bool waitForReload(MainWindow* window)
 {
-    const bool done = QTest::qWaitFor(
-        [window] {
-            const auto* progress = window->findChild<QProgressDialog*>();
-            return window->isEnabled() && (!progress || !progress->isVisible());
-        },
-        10000);
+    const bool done = waitForLoadEnd(window);
     QTest::qWait(50);
     return done;
 }

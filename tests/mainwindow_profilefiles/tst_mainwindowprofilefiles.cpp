@@ -143,7 +143,9 @@ MainWindow* TestMainWindowProfileFiles::openWindow(const QString& dataFile)
     SqlDb::instance();
     m_window = std::make_unique<MainWindow>();
     m_window->show();
-    if (!waitUntilIdle())
+    // The start-up load begins a moment after the window: a command started
+    // before would run beside it.
+    if (!QTest::qWaitFor([this] { return m_window->isStartupDone(); }, 30000) || !waitUntilIdle())
         qWarning("the start-up load did not end");
     return m_window.get();
 }
@@ -414,10 +416,18 @@ void TestMainWindowProfileFiles::cancelledListImportStoresNothing()
         dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
     });
     m_window->findChild<QAction*>(QStringLiteral("actionImport_Profile_From_File"))->trigger();
+    // The import's own dialog, not the one the start-up load keeps.
+    const auto importProgress = [this]() -> QProgressDialog* {
+        for (QProgressDialog* dialog : m_window->findChildren<QProgressDialog*>()) {
+            if (dialog->windowTitle() == QLatin1String("Importing New Profiles"))
+                return dialog;
+        }
+        return nullptr;
+    };
     QProgressDialog* progress = nullptr;
-    QTRY_VERIFY((progress = m_window->findChild<QProgressDialog*>()) && progress->isVisible() && progress->value() > 0);
-    QCOMPARE(progress->windowTitle(), QStringLiteral("Importing New Profiles"));
+    QTRY_VERIFY_WITH_TIMEOUT((progress = importProgress()) && progress->isVisible() && progress->value() > 0, 30000);
     QCOMPARE(progress->labelText(), QStringLiteral("Quorvane is importing new profiles now... please wait..."));
+    // Part of the list is written, in the transaction Cancel rolls back.
     QVERIFY(progress->value() < progress->maximum());
     QTest::mouseClick(progress->findChild<QPushButton*>(), Qt::LeftButton);
     QVERIFY(waitUntilIdle());

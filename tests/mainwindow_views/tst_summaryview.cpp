@@ -22,6 +22,8 @@
 #include <QPushButton>
 #include <QSignalSpy>
 
+#include <algorithm>
+
 using namespace views;
 
 namespace {
@@ -476,17 +478,27 @@ void TestSummaryView::storedResultChangesItsRowOnly()
     QVERIFY(recordCheck(window->session(), shop, keyword, engine, language, rank));
     // The views catch up with stored results a few times a second.
     if (row >= 0) {
-        QTRY_VERIFY_WITH_TIMEOUT(!changes.isEmpty(), 2000);
+        QTRY_VERIFY_WITH_TIMEOUT(!changes.isEmpty(), 30000);
         QCOMPARE(summary.text(keyword, column), rankText);
         QCOMPARE(summary.text(keyword, column + 1), changeText);
     } else {
         QTest::qWait(500);
     }
+    // Every cell of the row is announced, so that a view draws the new rank
+    // and change, not only the keyword's cell.
+    int firstColumn = summary.model->columnCount();
+    int lastColumn = -1;
     for (const QList<QVariant>& change : std::as_const(changes)) {
         QCOMPARE(change.at(0).toModelIndex().row(), row);
         QCOMPARE(change.at(1).toModelIndex().row(), row);
+        firstColumn = std::min(firstColumn, change.at(0).toModelIndex().column());
+        lastColumn = std::max(lastColumn, change.at(1).toModelIndex().column());
     }
     QCOMPARE(changes.isEmpty(), row < 0);
+    if (row >= 0) {
+        QCOMPARE(firstColumn, 0);
+        QCOMPARE(lastColumn, summary.model->columnCount() - 1);
+    }
     QCOMPARE(builds.count(), 0);
     QCOMPARE(otherRows(), othersBefore);
 
@@ -494,7 +506,7 @@ void TestSummaryView::storedResultChangesItsRowOnly()
     const qsizetype changedBefore = changes.size();
     QVERIFY(recordCheck(window->session(), shop, keyword, engine, language, storedRank));
     if (row >= 0)
-        QTRY_VERIFY_WITH_TIMEOUT(changes.size() > changedBefore, 2000);
+        QTRY_VERIFY_WITH_TIMEOUT(changes.size() > changedBefore, 30000);
 }
 
 // A keyword no check has reached yet (a new profile during its first run)

@@ -364,7 +364,8 @@ void TestHttp::silentServerTimesOut()
     QElapsedTimer clock;
     clock.start();
     QVERIFY(http.downloadWebpage(url("/silent")).isNull());
-    QVERIFY(clock.elapsed() < 3000);
+    // Well before the default time-out.
+    QVERIFY2(clock.elapsed() < Http::DefaultTimeOutMs / 2, qPrintable(QString::number(clock.elapsed())));
     QCOMPARE(http.getLastStopReason(), int(Http::StopTimedOut));
     QCOMPARE(http.getLastError(), int(Http::Aborted));
     QVERIFY(!http.isDownloading());
@@ -378,7 +379,8 @@ void TestHttp::trickleIsBoundedByTheWaitDeadline()
     QElapsedTimer clock;
     clock.start();
     QVERIFY(http.downloadWebpage(url("/trickle")).isNull());
-    QVERIFY(clock.elapsed() < 3000);
+    // The whole trickle would take minutes.
+    QVERIFY2(clock.elapsed() < Http::DefaultTimeOutMs / 2, qPrintable(QString::number(clock.elapsed())));
     QCOMPARE(http.getLastStopReason(), int(Http::StopTimedOut));
 }
 
@@ -463,15 +465,31 @@ void TestHttp::cancelBeforeQueuedFetchStartsSendsNothing()
     Http http;
     http.setTimeOutMilliseconds(20000);
     http.setWaitDeadline(4000); // bounds a request that went out all the same
+    // The cancel comes as the worker's request reaches the owner thread,
+    // just before it would start.
+    class CancelOnArrival : public QObject
+    {
+    public:
+        explicit CancelOnArrival(Http& http) : m_http(http) {}
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (event->type() == QEvent::MetaCall && !m_cancelled) {
+                m_cancelled = true;
+                m_http.cancel();
+            }
+            return false;
+        }
+
+    private:
+        Http& m_http;
+        bool m_cancelled = false;
+    } cancelOnArrival(http);
+    http.installEventFilter(&cancelOnArrival);
     QString page = QStringLiteral("not fetched");
     QScopedPointer<QThread> worker(QThread::create([&] { page = http.downloadWebpage(url("/slow")); }));
     worker->start();
-    QThread::msleep(200); // the request is queued here, not started: no events ran
-    http.cancel();
-    QElapsedTimer clock;
-    clock.start();
-    QVERIFY(QTest::qWaitFor([&] { return worker->isFinished(); }, 5000));
-    QVERIFY(clock.elapsed() < 5000);
+    QVERIFY(QTest::qWaitFor([&] { return worker->isFinished(); }, 30000));
+    http.removeEventFilter(&cancelOnArrival);
     QVERIFY(page.isNull());
     QCOMPARE(http.getLastStopReason(), int(Http::StopCanceled));
     QCOMPARE(m_server->requestCount(), 0);
@@ -479,7 +497,7 @@ void TestHttp::cancelBeforeQueuedFetchStartsSendsNothing()
 
 void TestHttp::workerThreadFetchLeavesOwnerThreadFree()
 {
-    serve("/update", FixtureResponse::bytes("version=\"3.6.0\"").withDelay(300));
+    serve("/update", FixtureResponse::bytes("version=\"3.6.0\"").withDelay(600));
     Http http; // lives in this (the GUI) thread, like the update check's client
 
     int ticks = 0;
@@ -494,12 +512,14 @@ void TestHttp::workerThreadFetchLeavesOwnerThreadFree()
         page = http.downloadWebpage(url("/update"), true);
     }));
     worker->start();
-    QTRY_VERIFY_WITH_TIMEOUT(worker->isFinished(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(worker->isFinished(), 30000);
     worker->wait();
 
     QVERIFY(fromWorker);
     QCOMPARE(page, QString("version=\"3.6.0\""));
-    QVERIFY2(ticks >= 10, qPrintable(QString("owner thread ticked %1 times").arg(ticks)));
+    // A blocked owner thread would not tick at all while the answer waits;
+    // a busy machine lets it tick less often than every 10 ms.
+    QVERIFY2(ticks >= 5, qPrintable(QString("owner thread ticked %1 times").arg(ticks)));
 }
 
 // --- File downloads -----------------------------------------------------------

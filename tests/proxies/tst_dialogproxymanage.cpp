@@ -396,8 +396,10 @@ void TestDialogProxyManage::importRefusals_data()
     QTest::newRow("too large") << "large"
                                << "The file <b>%1</b> is larger than 64 KB: it is not a proxy list.";
     QTest::newRow("empty file") << "empty" << QString();
-    QTest::newRow("UTF-16 without a byte-order mark") << "utf-16"
-                                                      << "Can not read the file <b>%1</b>.";
+    QTest::newRow("UTF-16 without a byte-order mark")
+        << "utf-16"
+        << "The proxies of <b>%1</b> were not imported.<br>It holds no text: it is a binary file, or text saved as "
+           "UTF-16 without a byte-order mark. Save the list as UTF-8 text and import it again.";
 }
 
 void TestDialogProxyManage::importRefusals()

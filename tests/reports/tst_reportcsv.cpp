@@ -25,6 +25,16 @@ QByteArray utf16WithMark(const QString& text)
     return bytes;
 }
 
+// A CSV field as the rank-history layout writes it, with its ",".
+QString csvField(const QString& field)
+{
+    const bool quote = field.contains(QLatin1Char(',')) || field.contains(QLatin1Char('"')) ||
+                       field.contains(QLatin1Char('\r')) || field.contains(QLatin1Char('\n'));
+    if (!quote)
+        return field + QLatin1Char(',');
+    return QLatin1Char('"') + QString(field).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QStringLiteral("\",");
+}
+
 // The text of a report file after its byte-order mark, read as UTF-16LE
 // (empty without the mark), so that a failure shows readable text.
 QString textAfterMark(const QByteArray& bytes)
@@ -58,11 +68,16 @@ private slots:
     void unwritableFile();
     void fromTheEventLoop_data();
     void fromTheEventLoop();
+    void rankHistoryAsTheDatabaseLayerReadsIt_data();
+    void rankHistoryAsTheDatabaseLayerReadsIt();
 
 private:
     // The report of the shop profile for 2010-06-12, ranks 0 to 30.
     std::unique_ptr<Report> shopReport(const QString& folder = QString());
     QByteArray written(const Report& report) const { return ReportFixture::readBytes(report.reportExportFileName()); }
+
+    // Rows whose values the report's reading could get wrong.
+    void addAwkwardRows();
 
     std::unique_ptr<ReportFixture> m_fixture;
 };
@@ -348,6 +363,124 @@ void TestReportCsv::fromTheEventLoop()
     // Three keywords of two profiles.
     QVERIFY(!progress.isEmpty());
     QCOMPARE(progress.last(), qMakePair(3, 3));
+}
+
+void TestReportCsv::addAwkwardRows()
+{
+    ReportFixture& f = *m_fixture;
+    const QString odd = QStringLiteral("http://a,b.example/\"x\"");
+    const QString books = QStringLiteral("http://bücher.example/");
+    const QString snow = QStringLiteral("größe – ☃ 😀");
+    f.addKeyword(odd, QStringLiteral("red, \"big\"\nshoes"));
+    f.addKeyword(books, snow);
+    f.addKeyword(books, QStringLiteral("many"));
+    const QString insert = QStringLiteral("INSERT INTO engines(keyword_id, engine_name, language, lup_rank, nup_rank, "
+                                          "nup_url, nup_time, pro_url) VALUES(?, ?, ?, 0, %1, %2, ?, ?)");
+    // rank, address (as SQL), engine, area, time, keyword, profile.
+    struct Row
+    {
+        const char* rank;
+        const char* address;
+        QString engine;
+        QString area;
+        QString time;
+        QString keyword;
+        QString url;
+    };
+    const QString red = QStringLiteral("red, \"big\"\nshoes");
+    const QList<Row> rows = {
+        {"-1", "NULL", QStringLiteral("Google"), QStringLiteral("USA_English"), QStringLiteral("2010-06-12 08:00:00"),
+         red, odd},
+        {"0", "''", QStringLiteral(""), QStringLiteral(""), QStringLiteral("2010-06-12 08:00:01"), red, odd},
+        {"100", "'http://x/a,b \"q\"'", QStringLiteral("Bing"), QStringLiteral("Côte d'Ivoire_French"),
+         QStringLiteral("2010-06-12 08:00:02"), red, odd},
+        {"101", "'out of range'", QStringLiteral("Bing"), QStringLiteral("USA_English"),
+         QStringLiteral("2010-06-12 08:00:03"), red, odd},
+        // A rank kept as text and as a real, and none at all.
+        {"'7'", "'http://bücher.example/ä'", QStringLiteral("Yahoo"), QStringLiteral("中国_中文"),
+         QStringLiteral("2010-06-13 09:00:00"), snow, books},
+        {"3.6", "'http://bücher.example/b'", QStringLiteral("AOL"), QStringLiteral("USA_English"),
+         QStringLiteral("2010-06-13 09:00:01"), snow, books},
+        {"NULL", "'http://bücher.example/c'", QStringLiteral("Ask"), QStringLiteral("USA_English"),
+         QStringLiteral("2010-06-13 09:00:02"), snow, books},
+        // Times that are no day: the date field stays empty.
+        {"5", "'a'", QStringLiteral("Google"), QStringLiteral("USA_English"), QStringLiteral("2010-02-30 10:00:00"),
+         snow, books},
+        {"5", "'b'", QStringLiteral("Google"), QStringLiteral("UK_English"), QStringLiteral("2010-06-12 24:00:00"),
+         snow, books},
+        {"5", "'c'", QStringLiteral("Google"), QStringLiteral("CA_English"), QStringLiteral("2010-06-14"), snow, books},
+        // Bytes that are no UTF-8 (a broken sequence, a lone surrogate) and
+        // bytes kept as bytes.
+        {"6", "CAST(X'68C3A9FF2C' AS TEXT)", QStringLiteral("Bing"), QStringLiteral("USA_English"),
+         QStringLiteral("2010-06-15 10:00:00"), snow, books},
+        {"6", "CAST(X'EDA080' AS TEXT)", QStringLiteral("Bing"), QStringLiteral("UK_English"),
+         QStringLiteral("2010-06-15 10:00:00"), snow, books},
+        {"6", "X'414243'", QStringLiteral("Bing"), QStringLiteral("CA_English"), QStringLiteral("2010-06-15 10:00:00"),
+         snow, books},
+    };
+    for (const Row& row : rows) {
+        StoreFixture::rows(f.dataFile(), insert.arg(QLatin1String(row.rank), QLatin1String(row.address)),
+                           {row.keyword, row.engine, row.area, row.time, row.url});
+    }
+    // One keyword of more lines than the report gathers before writing.
+    StoreFixture::rows(f.dataFile(),
+                       QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1500) "
+                                      "INSERT INTO engines(keyword_id, engine_name, language, lup_rank, nup_rank, "
+                                      "nup_url, nup_time, pro_url) SELECT 'many', 'E' || i, 'USA_English', 0, i % 102 "
+                                      "- 1, 'http://bücher.example/' || hex(randomblob(20)), '2010-07-01 08:00:00', ? "
+                                      "FROM n"),
+                       {books});
+}
+
+void TestReportCsv::rankHistoryAsTheDatabaseLayerReadsIt_data()
+{
+    QTest::addColumn<int>("dateFormat");
+    QTest::addColumn<bool>("allProfiles");
+    QTest::newRow("year first, every profile") << 0 << true;
+    QTest::newRow("month first, one profile") << 1 << false;
+    QTest::newRow("day first, every profile") << 2 << true;
+}
+
+void TestReportCsv::rankHistoryAsTheDatabaseLayerReadsIt()
+{
+    // The report reads SQLite's rows itself; its lines must be those made
+    // from the database layer's values, the way it made them before, for
+    // every value a row may hold.
+    QFETCH(int, dateFormat);
+    QFETCH(bool, allProfiles);
+    addAwkwardRows();
+    const QString books = QStringLiteral("http://bücher.example/");
+    const auto report = m_fixture->dayReport(books, QStringLiteral("csv"), 100);
+    report->setReportDateRange(QDate(2010, 1, 1), QDate(2010, 12, 31));
+    report->setReportRankRange(-1, 100);
+    report->setReportDateFormat(dateFormat);
+    QVERIFY(allProfiles ? report->exportAllProfilesToCsv() : report->exportProfileToCsv());
+
+    const QString format = QStringList{"yyyy-MM-dd", "MM-dd-yyyy", "dd-MM-yyyy"}.at(dateFormat);
+    QString expected = QStringLiteral("Update Date,Profile,Keyword,Search Engine,Area,Rank,URL,\n");
+    qsizetype lines = 0;
+    const auto keys =
+        allProfiles ? SqlDb::instance()->keywordKeysInOrder() : SqlDb::instance()->keywordKeysInOrder(books);
+    for (const auto& [url, keyword] : keys) {
+        const QList<QVariantList> rows = StoreFixture::rows(
+            m_fixture->dataFile(),
+            QStringLiteral("SELECT engine_name, language, nup_rank, nup_url, nup_time FROM engines WHERE pro_url=? "
+                           "AND keyword_id=? AND nup_time>=? AND nup_time<=? ORDER BY nup_time ASC, id ASC"),
+            {url, keyword, QStringLiteral("2010-01-01"), QStringLiteral("2011-01-01")});
+        for (const QVariantList& row : rows) {
+            const int rank = row.at(2).toInt();
+            if (rank < -1 || rank > 100)
+                continue;
+            expected += csvField(ProgramClock::dayOfTimeText(row.at(4).toString()).toString(format)) + csvField(url) +
+                        csvField(keyword) + csvField(row.at(0).toString()) + csvField(row.at(1).toString()) +
+                        QString::number(rank) + QLatin1Char(',') + csvField(row.at(3).toString()) + QLatin1Char('\n');
+            ++lines;
+        }
+    }
+    QVERIFY(lines > 1000);
+    const QByteArray bytes = written(*report);
+    QCOMPARE(textAfterMark(bytes), expected);
+    QCOMPARE(bytes, utf16WithMark(expected));
 }
 
 QTEST_MAIN(TestReportCsv)

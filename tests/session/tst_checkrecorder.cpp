@@ -20,7 +20,6 @@
 #include <QNetworkProxy>
 #include <QSignalSpy>
 #include <QTest>
-#include <QThreadPool>
 
 #include <memory>
 
@@ -160,8 +159,6 @@ void TestCheckRecorder::everyResultIsStoredAsItArrives()
     QCOMPARE(storedRows(), 40);
     for (const EngineItem* item : allItems(*m_session))
         QCOMPARE(item->nupRank, 1);
-    // The run's workers never used the global pool, which painting shares.
-    QCOMPARE(QThreadPool::globalInstance()->activeThreadCount(), 0);
 }
 
 void TestCheckRecorder::workersNeverTouchLoadedItems()
@@ -200,6 +197,10 @@ void TestCheckRecorder::secondRunIsRefusedWhileOneRuns()
                        FixtureResponse::stall());
     QVERIFY(m_recorder->start(allItems(*m_session)));
     QVERIFY(m_recorder->isRunning());
+    // Its workers wait on the service's own pool, not on the global one
+    // that painting shares.
+    QVERIFY(m_engines.waitForRequests(1, 30000));
+    QVERIFY(m_recorder->service()->activeWorkerCount() > 0);
     QVERIFY(!m_recorder->start(allItems(*m_session)));
     QVERIFY(!m_recorder->start({}));
 }

@@ -1,13 +1,15 @@
-// The start-up load reads the results ahead on a thread of its own: the
-// session it gives must hold exactly what reading each keyword's newest rows
-// one by one gives (NULL and '' apart, odd texts, missing rows, several
-// days), and a change stored after the reading began must still show.
+// The start-up load reads the results ahead on a thread of its own, begun by
+// the session or, at the program's start, by the store as soon as the file
+// is open: the session it gives must hold exactly what reading each keyword's
+// newest rows one by one gives (NULL and '' apart, odd texts, missing rows,
+// several days), and a change stored after the reading began must still show.
 
 #include "core/model/EngineItem.h"
 #include "core/model/Keyword.h"
 #include "core/model/KeywordProject.h"
 #include "core/options/ProgramOptions.h"
 #include "core/session/ProfileSession.h"
+#include "core/store/NewestResultPrefetch.h"
 #include "core/store/SqlDb.h"
 #include "tests/store/StoreFixture.h"
 
@@ -104,6 +106,8 @@ private slots:
     void newestRowsAreTheRowsOfTheLatestDay();
     void changesStoredAfterTheReadingBeganShow_data();
     void changesStoredAfterTheReadingBeganShow();
+    void startReadingServesOnlyWhatTheLoadWouldRead_data();
+    void startReadingServesOnlyWhatTheLoadWouldRead();
     void abandonedLoadsLeaveNothingBehind();
 
 private:
@@ -113,6 +117,12 @@ private:
     // makes of every loaded keyword, as values.
     QList<QStringList> readRowByRow();
     QList<QStringList> loadedValues() const;
+    // What a row of the change tests names: the notes keyword's Google rank
+    // stored as 1 on the program's own connection ("own connection") or
+    // another one ("other connection"), the group-engine option switched on
+    // ("group option"), the keywords listed by name ("keyword order").
+    void makeChange(const QString& change);
+    const EngineItem* notesOnGoogle() const;
 
     std::unique_ptr<StoreFixture> m_fixture;
     QString m_path;
@@ -190,18 +200,45 @@ QList<QStringList> TestSessionLoading::readRowByRow()
     return values;
 }
 
+void TestSessionLoading::makeChange(const QString& change)
+{
+    const QString update =
+        QStringLiteral("UPDATE engines SET nup_rank=1 WHERE keyword_id='notes' AND engine_name='Google'");
+    if (change == QLatin1String("own connection"))
+        QVERIFY(QSqlQuery(m_store->database()).exec(update));
+    else if (change == QLatin1String("other connection"))
+        QVERIFY(StoreFixture::execute(m_path, update));
+    else if (change == QLatin1String("group option"))
+        ProgramOptions::instance()->isEnableGroupEngineMode = true;
+    else if (change == QLatin1String("keyword order"))
+        ProgramOptions::instance()->sortKeywordsBy = 99;
+}
+
+const EngineItem* TestSessionLoading::notesOnGoogle() const
+{
+    return m_session->engineItem(QStringLiteral("blog.example"), QStringLiteral("notes"), QStringLiteral("Google"),
+                                 QStringLiteral("UK_English"));
+}
+
 void TestSessionLoading::readAheadLoadEqualsReadingRowByRow_data()
 {
     QTest::addColumn<bool>("groupMode");
-    QTest::newRow("profile keys") << false;
-    QTest::newRow("group engine mode") << true;
+    QTest::addColumn<bool>("atStart");
+    QTest::newRow("profile keys") << false << false;
+    QTest::newRow("group engine mode") << true << false;
+    QTest::newRow("profile keys, read from the start") << false << true;
+    QTest::newRow("group engine mode, read from the start") << true << true;
 }
 
 void TestSessionLoading::readAheadLoadEqualsReadingRowByRow()
 {
     QFETCH(bool, groupMode);
+    QFETCH(bool, atStart);
     ProgramOptions::instance()->isEnableGroupEngineMode = groupMode;
+    if (atStart)
+        QVERIFY(m_store->startResultsReadAhead());
     loadAll();
+    QCOMPARE(m_session->tookStartReadAhead(), atStart);
     QCOMPARE(m_session->keywordTotal(), 6);
     // Only the walk-over-the-history keyword is read on the calling thread.
     QCOMPARE(m_session->keywordsReadAhead(), 5);
@@ -262,19 +299,39 @@ void TestSessionLoading::changesStoredAfterTheReadingBeganShow()
     m_session->loadProfiles();
     // Time for the reading thread to read the rows as they were.
     QThread::msleep(200);
-    const QString update =
-        QStringLiteral("UPDATE engines SET nup_rank=1 WHERE keyword_id='notes' AND engine_name='Google'");
-    if (change == QLatin1String("own connection"))
-        QVERIFY(QSqlQuery(m_store->database()).exec(update));
-    else if (change == QLatin1String("other connection"))
-        QVERIFY(StoreFixture::execute(m_path, update));
-    else
-        ProgramOptions::instance()->isEnableGroupEngineMode = true;
+    makeChange(change);
     finishLoad();
-    const EngineItem* item = m_session->engineItem(QStringLiteral("blog.example"), QStringLiteral("notes"),
-                                                   QStringLiteral("Google"), QStringLiteral("UK_English"));
+    const EngineItem* item = notesOnGoogle();
     QVERIFY(item);
     QCOMPARE(item->nupRank, change == QLatin1String("group option") ? 6 : 1);
+    QCOMPARE(loadedValues(), readRowByRow());
+}
+
+void TestSessionLoading::startReadingServesOnlyWhatTheLoadWouldRead_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::newRow("nothing") << "";
+    QTest::newRow("a row, on the program's own connection") << "own connection";
+    QTest::newRow("a row, on another connection") << "other connection";
+    QTest::newRow("the group-engine option") << "group option";
+    // The keywords come in another order.
+    QTest::newRow("the keyword order") << "keyword order";
+}
+
+void TestSessionLoading::startReadingServesOnlyWhatTheLoadWouldRead()
+{
+    QFETCH(QString, change);
+    // The reading the program begins at start has read every row before the
+    // change, so that it holds the rows as they were.
+    NewestResultPrefetch* reading = m_store->startResultsReadAhead();
+    QVERIFY(reading);
+    reading->waitUntilFinished();
+    makeChange(change);
+    loadAll();
+    QCOMPARE(m_session->tookStartReadAhead(), change.isEmpty());
+    const EngineItem* item = notesOnGoogle();
+    QVERIFY(item);
+    QCOMPARE(item->nupRank, change.endsWith(QLatin1String("connection")) ? 1 : 6);
     QCOMPARE(loadedValues(), readRowByRow());
 }
 

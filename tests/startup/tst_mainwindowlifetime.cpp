@@ -17,7 +17,6 @@
 #include <QProgressDialog>
 #include <QSqlQuery>
 #include <QTest>
-#include <QThreadPool>
 
 #include <memory>
 
@@ -171,16 +170,18 @@ void TestMainWindowLifetime::closingDuringACheckEndsSoonAndKeepsStoredResults()
     }
     service->checkEngineItems(items);
     QVERIFY(service->isServiceRunning());
-    QTest::qWait(300);
-    // The workers run on the service's own pool: Qt's painting shares the
-    // global one and would wait behind them.
-    QCOMPARE(QThreadPool::globalInstance()->activeThreadCount(), 0);
+    // The workers, in their long waits, are on the service's own pool: Qt's
+    // painting shares the global one and would wait behind them.
+    QTRY_VERIFY_WITH_TIMEOUT(service->activeWorkerCount() > 0, 30000);
+    QVERIFY(service->isServiceRunning());
 
+    // The waits end at once: the window does not wait for its bound on the
+    // workers (a hung worker would hold it that long).
     QElapsedTimer timer;
     timer.start();
     window->close();
     delete window;
-    QVERIFY2(timer.elapsed() < 5000, qPrintable(QString::number(timer.elapsed())));
+    QVERIFY2(timer.elapsed() < MainWindow::workerShutdownTimeoutMs, qPrintable(QString::number(timer.elapsed())));
 
     QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM engines WHERE keyword_id='alpha' AND nup_rank=4")), 1);
     // The teardown saved the options; a new set reads them back.

@@ -6,6 +6,7 @@
 #include "app/PopupMessage.h"
 #include "tests/support/TextContrast.h"
 
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -34,10 +35,12 @@ void TestSplashAndPopup::splashIsOneInstanceAndGoesAfterFinished()
     QCOMPARE(splash->windowType(), Qt::ToolTip);
     // Not shown by being made.
     QVERIFY(!splash->isVisible());
+    // It stays a moment after finished(), then deletes itself.
+    QElapsedTimer lingering;
+    lingering.start();
     splash->finished();
-    QTest::qWait(300);
-    QVERIFY(splash);
-    QTRY_VERIFY_WITH_TIMEOUT(!splash, 1000);
+    QTRY_VERIFY_WITH_TIMEOUT(!splash, 30000);
+    QVERIFY2(lingering.elapsed() >= 350, qPrintable(QString::number(lingering.elapsed())));
     // A later call makes a new one.
     LoadingSplash* again = LoadingSplash::instance();
     QVERIFY(again);

@@ -3,13 +3,13 @@
 // instance, recovery after a crash, socket privacy), data files that cannot
 // be used, an older data file brought up to date, and the end on a signal.
 
-#include "tests/support/FixtureHttpServer.h"
 #include "tests/support/FileTrouble.h"
+#include "tests/support/FixtureHttpServer.h"
 #include "tests/support/SmallDisk.h"
 #include "tests/support/TemporaryHome.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -20,6 +20,7 @@
 #include <QSqlRecord>
 #include <QTest>
 
+#include <algorithm>
 #include <memory>
 
 #include <signal.h>
@@ -38,6 +39,10 @@ const char* const exitWarnings[] = {
 };
 
 const char* const mainWindowLine = "quorvane: visible window MainWindow";
+// The verbose start's line once the window is up; and once its start-up
+// load has ended, with the event loop running.
+const char* const windowShownLine = "quorvane: main window shown in ";
+const char* const loadedLine = "quorvane: profiles loaded in ";
 
 class Program
 {
@@ -55,6 +60,8 @@ public:
         if (proxyPort != 0)
             environment.insert(QStringLiteral("http_proxy"), QStringLiteral("http://127.0.0.1:%1").arg(proxyPort));
         m_process.setProcessEnvironment(environment);
+        // What the program says comes on stderr: waitForReadyRead() waits for it.
+        m_process.setReadChannel(QProcess::StandardError);
     }
 
     void start(const QStringList& arguments = {})
@@ -63,13 +70,24 @@ public:
         QVERIFY2(m_process.waitForStarted(5000), qPrintable(m_process.errorString()));
     }
 
-    bool finish(int timeoutMs = 20000) { return m_process.waitForFinished(timeoutMs); }
+    bool finish(int timeoutMs = 60000) { return m_process.waitForFinished(timeoutMs); }
     int exitCode() const { return m_process.exitCode(); }
     QProcess::ExitStatus exitStatus() const { return m_process.exitStatus(); }
     QString errors()
     {
         m_errors += QString::fromLocal8Bit(m_process.readAllStandardError());
         return m_errors;
+    }
+    // Waits until the program has written the text on stderr.
+    bool waitForLine(const QString& text, int timeoutMs = 60000)
+    {
+        QDeadlineTimer deadline(timeoutMs);
+        while (!errors().contains(text)) {
+            if (deadline.hasExpired() || m_process.state() != QProcess::Running ||
+                !m_process.waitForReadyRead(int(std::max<qint64>(1, deadline.remainingTime()))))
+                return errors().contains(text);
+        }
+        return true;
     }
     qint64 pid() const { return m_process.processId(); }
 
@@ -83,19 +101,11 @@ QString socketPath(const TemporaryHome& home)
     return home.path() + QStringLiteral("/runtime/Quorvane_3.5.0-uid") + QString::number(::getuid());
 }
 
-// The running instance listens once its socket exists; a short wait more
-// lets it reach its event loop.
-bool waitForServer(const TemporaryHome& home)
+// The running instance listens once its socket exists and answers once its
+// start-up load has ended in its event loop.
+bool waitForServer(const TemporaryHome& home, Program& program)
 {
-    QElapsedTimer timer;
-    timer.start();
-    while (!QFileInfo::exists(socketPath(home))) {
-        if (timer.elapsed() > 10000)
-            return false;
-        QTest::qWait(50);
-    }
-    QTest::qWait(700);
-    return true;
+    return program.waitForLine(QLatin1String(loadedLine)) && QFileInfo::exists(socketPath(home));
 }
 
 QString settingsPath(const TemporaryHome& home)
@@ -201,6 +211,31 @@ const char* const enginesTable =
     "VARCHAR(10), language VARCHAR(20), lup_rank INTEGER, lup_url VARCHAR(100), lup_time VARCHAR(20), nup_rank "
     "INTEGER, nup_url VARCHAR(100), nup_time VARCHAR(20) NOT NULL, pro_url VARCHAR(100), note TEXT, compe TEXT)";
 
+// count results of widgets-shop.com a second apart from day on, for the
+// keywords "history keyword 0" to "history keyword 199": years of history
+// whose index entries spread over many pages.
+QString historyRows(int count, const char* day)
+{
+    return QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < %1) INSERT INTO "
+                          "engines(keyword_id, engine_name, language, nup_rank, nup_url, nup_time, pro_url) SELECT "
+                          "'history keyword ' || (i * 7 % 200), 'Ask', 'USA_English', 11 + i % 89, "
+                          "'http://widgets-shop.com/page-' || i, datetime('%2 08:00:00', '+' || i || ' seconds'), "
+                          "'widgets-shop.com' FROM n")
+        .arg(count - 1)
+        .arg(QLatin1String(day));
+}
+
+// The engine answers the keywords of answered at once (rank 1 for the
+// profile) and keeps every other request waiting.
+void answerOnly(FixtureHttpServer& engines, const QStringList& answered)
+{
+    for (const QString& keyword : answered)
+        engines.addRoute(FixtureRoute::at(QStringLiteral("www.ask.com"), QStringLiteral("/web"))
+                             .withQueryItem(QStringLiteral("q"), keyword),
+                         FixtureResponse::file(QStringLiteral("checking/ask_page0.html")));
+    engines.setDefaultResponse(FixtureResponse::stall());
+}
+
 bool makeDataFolder(const TemporaryHome& home)
 {
     return QDir().mkpath(QFileInfo(dataPath(home)).path());
@@ -241,6 +276,8 @@ private slots:
     void messageSocketIsPrivateToTheUser();
     void unopenableDataFileEndsWithStatusOne_data();
     void unopenableDataFileEndsWithStatusOne();
+    void killDuringCheckRunLosesNothing_data();
+    void killDuringCheckRunLosesNothing();
     void troubledDataFileSaysWhatIsWrong_data();
     void troubledDataFileSaysWhatIsWrong();
     void readOnlyDataFileIsRefusedAndKeepsItsMode();
@@ -362,23 +399,26 @@ void TestStartupProgram::laterLaunchHandsOverItsCommandLine()
     QFETCH(QString, received);
 
     TemporaryHome home;
-    Program first(home, 4000);
+    // The running instance stays until the test ends it, however long the
+    // later launch takes to start.
+    Program first(home, 600000);
     first.start();
-    QVERIFY(waitForServer(home));
+    QVERIFY(waitForServer(home, first));
     const FileState optionsBefore = FileState::of(optionsPath(home));
     QVERIFY(!optionsBefore.bytes.isEmpty());
 
-    Program second(home, 5000);
-    QElapsedTimer timer;
-    timer.start();
+    // The hand-over ends the later launch long before its own quit timer,
+    // which only a window of its own would have started.
+    Program second(home, 600000);
     second.start(arguments);
     QVERIFY(second.finish());
     QCOMPARE(second.exitCode(), 0);
-    QVERIFY2(timer.elapsed() < 4000, "the hand-over took until the second launch's own quit timer");
-    QVERIFY2(!second.errors().contains(QLatin1String(mainWindowLine)), qPrintable(second.errors()));
+    QVERIFY2(!second.errors().contains(QLatin1String(windowShownLine)), qPrintable(second.errors()));
     // The launch that handed over wrote nothing.
     QVERIFY(FileState::of(optionsPath(home)) == optionsBefore);
 
+    QVERIFY2(first.waitForLine(received), qPrintable(first.errors()));
+    ::kill(pid_t(first.pid()), SIGTERM);
     QVERIFY(first.finish());
     QCOMPARE(first.exitCode(), 0);
     const QString errors = first.errors();
@@ -391,7 +431,7 @@ void TestStartupProgram::forcedNewInstanceOpensItsOwnWindow()
     TemporaryHome home;
     Program first(home, 4000);
     first.start();
-    QVERIFY(waitForServer(home));
+    QVERIFY(waitForServer(home, first));
 
     Program second(home, 1500);
     second.start({QStringLiteral("-forcenewinstance"), QStringLiteral("a")});
@@ -409,28 +449,29 @@ void TestStartupProgram::forcedNewInstanceOpensItsOwnWindow()
 void TestStartupProgram::killedInstanceDoesNotBlockTheNext()
 {
     TemporaryHome home;
-    Program first(home, 30000);
+    Program first(home, 600000);
     first.start();
-    QVERIFY(waitForServer(home));
+    QVERIFY(waitForServer(home, first));
     ::kill(pid_t(first.pid()), SIGKILL);
     QVERIFY(first.finish());
     // The crashed instance left its socket file behind.
     QVERIFY(QFileInfo::exists(socketPath(home)));
 
-    Program next(home, 2500);
+    Program next(home, 600000);
     next.start({QStringLiteral("x")});
-    QVERIFY(waitForServer(home));
+    QVERIFY(waitForServer(home, next));
+    QVERIFY2(next.errors().contains(QLatin1String(windowShownLine)), qPrintable(next.errors()));
     // And the launch after it finds the new instance.
-    Program third(home, 5000);
+    Program third(home, 600000);
     third.start();
     QVERIFY(third.finish());
     QCOMPARE(third.exitCode(), 0);
-    QVERIFY2(!third.errors().contains(QLatin1String(mainWindowLine)), qPrintable(third.errors()));
+    QVERIFY2(!third.errors().contains(QLatin1String(windowShownLine)), qPrintable(third.errors()));
 
+    QVERIFY2(next.waitForLine(QStringLiteral("command line of a later launch: []")), qPrintable(next.errors()));
+    ::kill(pid_t(next.pid()), SIGTERM);
     QVERIFY(next.finish());
     QCOMPARE(next.exitCode(), 0);
-    QVERIFY2(next.errors().contains(QLatin1String(mainWindowLine)), qPrintable(next.errors()));
-    QVERIFY2(next.errors().contains(QLatin1String("command line of a later launch: []")), qPrintable(next.errors()));
 }
 
 void TestStartupProgram::messageSocketIsPrivateToTheUser()
@@ -438,7 +479,7 @@ void TestStartupProgram::messageSocketIsPrivateToTheUser()
     TemporaryHome home;
     Program first(home, 4000);
     first.start();
-    QVERIFY(waitForServer(home));
+    QVERIFY(waitForServer(home, first));
     const QFileInfo socket(socketPath(home));
     QCOMPARE(socket.ownerId(), ::getuid());
     // Neither the socket nor its folder lets another user in.
@@ -458,6 +499,8 @@ void TestStartupProgram::unopenableDataFileEndsWithStatusOne_data()
     QTest::newRow("not an SQLite file") << "foreign";
     // Its header passes the first read; every statement after it fails.
     QTest::newRow("SQLite file cut to 50 bytes") << "cut";
+    // A data file of years of results that lost its second half.
+    QTest::newRow("data file cut to half") << "half";
 }
 
 void TestStartupProgram::unopenableDataFileEndsWithStatusOne()
@@ -469,6 +512,10 @@ void TestStartupProgram::unopenableDataFileEndsWithStatusOne()
     if (kind == QLatin1String("cut")) {
         rowsOf(data, {QStringLiteral("PRAGMA journal_mode=WAL"), QLatin1String(enginesTable)});
         QVERIFY(QFile::resize(data, 50));
+    } else if (kind == QLatin1String("half")) {
+        rowsOf(data, {QStringLiteral("PRAGMA journal_mode=WAL"), QLatin1String(projectsTable),
+                      QLatin1String(keywordsTable), QLatin1String(enginesTable), historyRows(6000, "2024-01-01")});
+        QVERIFY(QFile::resize(data, QFileInfo(data).size() / 2));
     } else {
         QFile file(data);
         QVERIFY(file.open(QIODevice::WriteOnly));
@@ -485,9 +532,15 @@ void TestStartupProgram::unopenableDataFileEndsWithStatusOne()
     // One Cancel button, as the text asks, and no default.
     QVERIFY2(errors.contains(QLatin1String("quorvane: visible window QMessageBox \"Cannot open database\" [Cancel]\n")),
              qPrintable(errors));
+    // The file named, for what is wrong with it.
+    QVERIFY2(errors.contains(QStringLiteral("quorvane: message box text \"The data file %1 is damaged or is not a "
+                                            "Quorvane data file.")
+                                 .arg(data)),
+             qPrintable(errors));
     QVERIFY2(!errors.contains(QLatin1String(mainWindowLine)), qPrintable(errors));
-    // The file is left as it was.
+    // The file is left as it was, and nothing is made beside it.
     QCOMPARE(FileState::of(data).bytes, before);
+    QVERIFY(!hasLogFiles(data));
 }
 
 void TestStartupProgram::troubledDataFileSaysWhatIsWrong_data()
@@ -495,8 +548,10 @@ void TestStartupProgram::troubledDataFileSaysWhatIsWrong_data()
     QTest::addColumn<QString>("trouble");
     QTest::addColumn<QString>("cause");
     // Holding it in its rollback-journal mode keeps every reader out.
-    QTest::newRow("held by another program") << "locked" << "is in use by another program";
-    QTest::newRow("disk full") << "full" << "is full";
+    QTest::newRow("held by another program") << "locked"
+                                             << "is in use by another program";
+    QTest::newRow("disk full") << "full"
+                               << "is full";
 }
 
 // Not "This program needs SQLite support": the user is told what is wrong,
@@ -528,8 +583,9 @@ void TestStartupProgram::troubledDataFileSaysWhatIsWrong()
         QVERIFY(program.finish(40000));
         const QString errors = program.errors();
         QVERIFY2(program.exitCode() == 1, qPrintable(errors));
-        QVERIFY2(errors.contains(QLatin1String("quorvane: visible window QMessageBox \"Cannot open database\" [Cancel]\n")),
-                 qPrintable(errors));
+        QVERIFY2(
+            errors.contains(QLatin1String("quorvane: visible window QMessageBox \"Cannot open database\" [Cancel]\n")),
+            qPrintable(errors));
         QVERIFY2(errors.contains(cause), qPrintable(errors));
         QVERIFY2(!errors.contains(QLatin1String("SQLite support")), qPrintable(errors));
         QVERIFY2(!errors.contains(QLatin1String(mainWindowLine)), qPrintable(errors));
@@ -605,13 +661,13 @@ void TestStartupProgram::signalToEndClosesLikeTheUser()
 {
     QFETCH(int, signalNumber);
     TemporaryHome home;
-    Program program(home, 30000);
+    Program program(home, 600000);
     program.start();
-    QVERIFY(waitForServer(home));
+    QVERIFY(waitForServer(home, program));
     QVERIFY(!QFileInfo::exists(settingsPath(home)));
 
     ::kill(pid_t(program.pid()), signalNumber);
-    QVERIFY(program.finish(10000));
+    QVERIFY(program.finish());
     const QString errors = program.errors();
     QCOMPARE(program.exitStatus(), QProcess::NormalExit);
     QCOMPARE(program.exitCode(), 0);
@@ -640,11 +696,7 @@ void TestStartupProgram::signalDuringCheckRunKeepsEveryReportedResult()
                               QStringLiteral("zeta widgets")};
     FixtureHttpServer engines;
     QVERIFY(engines.start());
-    for (const QString& keyword : answered)
-        engines.addRoute(FixtureRoute::at(QStringLiteral("www.ask.com"), QStringLiteral("/web"))
-                             .withQueryItem(QStringLiteral("q"), keyword),
-                         FixtureResponse::file(QStringLiteral("checking/ask_page0.html")));
-    engines.setDefaultResponse(FixtureResponse::stall());
+    answerOnly(engines, answered);
 
     TemporaryHome home;
     QVERIFY(makeDataFolder(home));
@@ -718,6 +770,104 @@ void TestStartupProgram::signalEndsWhenTheOptionsCannotBeSaved()
     const QString data = dataPath(home);
     QVERIFY(!hasLogFiles(data));
     QCOMPARE(rowsOf(data, {QStringLiteral("PRAGMA integrity_check")}).value(0).value(0).toString(),
+             QStringLiteral("ok"));
+}
+
+void TestStartupProgram::killDuringCheckRunLosesNothing_data()
+{
+    QTest::addColumn<bool>("copyPutBack");
+    // The file and the log the kill left, as they are: every result the run
+    // stored is there after the next start.
+    QTest::newRow("started again") << false;
+    // The user puts back a backup copy of data.db made before an earlier
+    // run, while the log of the killed run still lies beside it.
+    QTest::newRow("copy put back beside the log") << true;
+}
+
+void TestStartupProgram::killDuringCheckRunLosesNothing()
+{
+    QFETCH(bool, copyPutBack);
+    // As signalDuringCheckRunKeepsEveryReportedResult, with years of history.
+    const QStringList answered{QStringLiteral("alpha widgets"), QStringLiteral("beta widgets"),
+                               QStringLiteral("gamma widgets")};
+    const QStringList waiting{QStringLiteral("omega widgets"), QStringLiteral("theta widgets")};
+    FixtureHttpServer engines;
+    QVERIFY(engines.start());
+    answerOnly(engines, answered);
+
+    TemporaryHome home;
+    QVERIFY(makeDataFolder(home));
+    const QString data = dataPath(home);
+    QStringList statements{QStringLiteral("PRAGMA journal_mode=WAL"),
+                           QLatin1String(projectsTable),
+                           QLatin1String(keywordsTable),
+                           QLatin1String(enginesTable),
+                           QStringLiteral("INSERT INTO projects(pro_url, create_time, engines) VALUES "
+                                          "('widgets-shop.com', '2024-05-01(10:00:00)', 'Ask_USA_English')"),
+                           historyRows(6000, "2024-01-01")};
+    for (const QString& keyword : answered + waiting)
+        statements << QStringLiteral("INSERT INTO keywords(pro_id, create_time, keyword_name) VALUES "
+                                     "('widgets-shop.com', '2024-05-01 10:00:00', '%1')")
+                          .arg(keyword);
+    rowsOf(data, statements);
+    QTemporaryDir backups;
+    const QString backup = backups.filePath(QStringLiteral("data.db"));
+    QVERIFY(QFile::copy(data, backup));
+    // Results of runs after the backup, in the file.
+    rowsOf(data, {historyRows(3000, "2024-03-01")});
+    storeOptions(home, {{QStringLiteral("autoUpdateOnStartup"), 1},
+                        {QStringLiteral("checkForUpdatesOnStartup"), 0},
+                        {QStringLiteral("showPopupAfterProfilesAutoUpdated"), 0},
+                        {QStringLiteral("resultDepth"), 10}});
+
+    const QString storedAnswers = QStringLiteral("SELECT count(*) FROM engines WHERE pro_url='widgets-shop.com' AND "
+                                                 "engine_name='Ask' AND nup_rank=1");
+    {
+        Program program(home, 60000, engines.port());
+        program.start();
+        QTRY_COMPARE_WITH_TIMEOUT(countRows(data, storedAnswers), answered.size(), 30000);
+        ::kill(pid_t(program.pid()), SIGKILL);
+        QVERIFY(program.finish(20000));
+        QCOMPARE(program.exitStatus(), QProcess::CrashExit);
+    }
+    QVERIFY(QFileInfo(data + QStringLiteral("-wal")).size() > 0);
+    storeOptions(home, {{QStringLiteral("autoUpdateOnStartup"), 0}});
+    if (copyPutBack) {
+        QVERIFY(QFile::remove(data));
+        QVERIFY(QFile::copy(backup, data));
+    }
+    const QByteArray dataBefore = FileState::of(data).bytes;
+    const QByteArray logBefore = FileState::of(data + QStringLiteral("-wal")).bytes;
+
+    Program program(home, 3000);
+    program.start();
+    QVERIFY(program.finish(60000));
+    const QString errors = program.errors();
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    if (copyPutBack) {
+        QCOMPARE(program.exitCode(), 1);
+        QVERIFY2(errors.contains(QStringLiteral("quorvane: message box text \"The data file %1 does not match the "
+                                                "log data.db-wal beside it.")
+                                     .arg(data)),
+                 qPrintable(errors));
+        QVERIFY2(!errors.contains(QLatin1String(mainWindowLine)), qPrintable(errors));
+        // The splash that told of the check does not hide the box.
+        QVERIFY2(!errors.contains(QLatin1String("quorvane: visible window LoadingSplash")), qPrintable(errors));
+        // Both as the user left them.
+        QCOMPARE(FileState::of(data).bytes, dataBefore);
+        QCOMPARE(FileState::of(data + QStringLiteral("-wal")).bytes, logBefore);
+        return;
+    }
+    QCOMPARE(program.exitCode(), 0);
+    QVERIFY2(errors.contains(QLatin1String(mainWindowLine)), qPrintable(errors));
+    // data.db alone, as a backup copies it, holds every stored result.
+    QVERIFY(!hasLogFiles(data));
+    QTemporaryDir copyFolder;
+    const QString copy = copyFolder.filePath(QStringLiteral("copy.db"));
+    QVERIFY(QFile::copy(data, copy));
+    QCOMPARE(countRows(copy, storedAnswers), answered.size());
+    QCOMPARE(countRows(copy, QStringLiteral("SELECT count(*) FROM engines")), 9000 + answered.size());
+    QCOMPARE(rowsOf(copy, {QStringLiteral("PRAGMA integrity_check")}).value(0).value(0).toString(),
              QStringLiteral("ok"));
 }
 

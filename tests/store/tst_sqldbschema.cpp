@@ -89,6 +89,40 @@ bool writeOldResultRows(const QString& path, int rows)
                   .arg(rows - 1));
 }
 
+// count result rows of day (yyyy-MM-dd), a second apart, for the keywords
+// "keyword 0" to "keyword 499", so that their index entries spread over
+// many pages.
+bool writeResultRows(const QString& path, int count, const QString& day)
+{
+    return StoreFixture::execute(
+        path, QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                             "INSERT INTO engines(keyword_id, engine_name, language, nup_rank, nup_url, nup_time, "
+                             "pro_url) SELECT 'keyword ' || (i * 7 % 500), 'Google', 'USA_English', i % 100, "
+                             "'http://example.com/page-' || i, '%2 ' || time('08:00:00', '+' || i || ' seconds'), "
+                             "'example.com' FROM n")
+                  .arg(count - 1)
+                  .arg(day));
+}
+
+QByteArray bytesOf(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void copyInto(const QString& from, const QString& to)
+{
+    QFile::remove(to);
+    QVERIFY2(QFile::copy(from, to), qPrintable(from));
+}
+
+// "ok" when the file reads whole after SQLite folded whatever log lies
+// beside it.
+QString integrityOf(const QString& path)
+{
+    return StoreFixture::rows(path, QStringLiteral("PRAGMA integrity_check")).value(0).value(0).toString();
+}
+
 } // namespace
 
 class TestSqlDbSchema : public QObject
@@ -110,7 +144,10 @@ private slots:
     void longIndexBuildIsToldFirst_data();
     void longIndexBuildIsToldFirst();
     void closeAtExitFoldsAndRemovesTheLog();
+    void leftoverLogIsFoldedInAtOpen_data();
     void leftoverLogIsFoldedInAtOpen();
+    void leftoverLogOfAnotherStateIsRefused_data();
+    void leftoverLogOfAnotherStateIsRefused();
 
 private:
     std::unique_ptr<StoreFixture> m_fixture;
@@ -271,18 +308,23 @@ void TestSqlDbSchema::clearDbKeepsOtherTables()
 void TestSqlDbSchema::unopenableFileEndsTheProgram_data()
 {
     QTest::addColumn<QString>("kind");
-    QTest::newRow("folder missing") << "missing-folder";
-    QTest::newRow("path is a folder") << "folder";
-    QTest::newRow("not an SQLite file") << "foreign";
-    QTest::newRow("short foreign file") << "short-foreign";
-    // The header passes the first read; every statement after it fails.
-    QTest::newRow("SQLite file cut to 50 bytes") << "cut";
-    QTest::newRow("no path") << "empty";
+    QTest::addColumn<bool>("damaged"); // told as damaged, naming the file
+    QTest::newRow("folder missing") << "missing-folder" << false;
+    QTest::newRow("path is a folder") << "folder" << false;
+    QTest::newRow("not an SQLite file") << "foreign" << true;
+    QTest::newRow("short foreign file") << "short-foreign" << true;
+    QTest::newRow("SQLite file cut to 50 bytes") << "cut" << true;
+    // Its first page reads; pages its tables lead to are gone.
+    QTest::newRow("data file cut to half its pages") << "half" << true;
+    // The list of tables on the first page written over.
+    QTest::newRow("bytes written over") << "overwritten" << true;
+    QTest::newRow("no path") << "empty" << false;
 }
 
 void TestSqlDbSchema::unopenableFileEndsTheProgram()
 {
     QFETCH(QString, kind);
+    QFETCH(bool, damaged);
     QString path = m_dir->filePath(QStringLiteral("data.db"));
     QByteArray foreignContent;
     if (kind == QLatin1String("missing-folder")) {
@@ -298,6 +340,23 @@ void TestSqlDbSchema::unopenableFileEndsTheProgram()
         foreignContent = file.read(50);
         file.close();
         QVERIFY(file.resize(50));
+        QVERIFY(file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
+                                    QFileDevice::ReadOther));
+    } else if (kind == QLatin1String("half") || kind == QLatin1String("overwritten")) {
+        // A data file of this program, closed cleanly.
+        m_fixture->openStore(path);
+        QVERIFY(writeResultRows(path, 3000, QStringLiteral("2024-01-01")));
+        SqlDb::resetInstance();
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        if (kind == QLatin1String("half")) {
+            QVERIFY(file.resize(file.size() / 2 / 4096 * 4096));
+        } else {
+            QVERIFY(file.seek(100));
+            file.write(QByteArray(1000, '\x55'));
+        }
+        file.close();
+        foreignContent = bytesOf(path);
         QVERIFY(file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
                                     QFileDevice::ReadOther));
     } else {
@@ -319,13 +378,19 @@ void TestSqlDbSchema::unopenableFileEndsTheProgram()
     QCOMPARE(m_fixture->exitStatuses, QList<int>{1});
     QCOMPARE(m_fixture->criticals.size(), 1);
     QCOMPARE(m_fixture->criticals.first().first, QStringLiteral("Cannot open database"));
-    QCOMPARE(m_fixture->criticals.first().second,
-             QStringLiteral("Unable to establish a database connection.\nThis program needs SQLite support. "
-                            "\n\nClick Cancel to exit."));
+    const QString text = m_fixture->criticals.first().second;
+    if (damaged) {
+        QVERIFY2(text.startsWith(QStringLiteral("The data file %1 is damaged or is not a Quorvane data file. Quorvane "
+                                                "has left it as it is.\n")
+                                     .arg(QDir::toNativeSeparators(path))),
+                 qPrintable(text));
+        QVERIFY2(text.endsWith(QLatin1String("\n\nClick Cancel to exit.")), qPrintable(text));
+    } else {
+        QCOMPARE(text, QStringLiteral("Unable to establish a database connection.\nThis program needs SQLite support. "
+                                      "\n\nClick Cancel to exit."));
+    }
     if (!foreignContent.isEmpty()) {
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        QCOMPARE(file.readAll(), foreignContent);
+        QCOMPARE(bytesOf(path), foreignContent);
         QCOMPARE(QFileInfo(path).lastModified(), modifiedBefore);
         QCOMPARE(QFileInfo(path).permissions(), permissionsBefore);
         QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden), QStringList{"data.db"});
@@ -413,26 +478,127 @@ void TestSqlDbSchema::closeAtExitFoldsAndRemovesTheLog()
              QStringLiteral("a.com"));
 }
 
+void TestSqlDbSchema::leftoverLogIsFoldedInAtOpen_data()
+{
+    QTest::addColumn<QString>("moment");
+    QTest::newRow("killed during a run") << "run";
+    // A fold of the log (the program makes them during a run) had copied
+    // part of it into the file.
+    QTest::newRow("killed after part of the log was folded in") << "folded";
+    // Everything of the new file, its tables too, is still in the log.
+    QTest::newRow("killed right after the first start") << "first";
+}
+
 void TestSqlDbSchema::leftoverLogIsFoldedInAtOpen()
 {
+    QFETCH(QString, moment);
     // What a killed program leaves: data.db with its log beside it.
     const QString path = m_dir->filePath(QStringLiteral("data.db"));
     const QString left = m_dir->filePath(QStringLiteral("left.db"));
     m_fixture->openStore(path);
+    int rows = 0;
+    if (moment != QLatin1String("first")) {
+        QVERIFY(writeResultRows(path, 3000, QStringLiteral("2024-01-01")));
+        QVERIFY(SqlDb::instance()->checkpoint());
+        QVERIFY(writeResultRows(path, 2000, QStringLiteral("2024-01-02")));
+        rows = 5000;
+        if (moment == QLatin1String("folded")) {
+            QCOMPARE(StoreFixture::rows(path, QStringLiteral("PRAGMA wal_checkpoint(PASSIVE)")).value(0).value(0), 0);
+            QVERIFY(writeResultRows(path, 500, QStringLiteral("2024-01-03")));
+            rows += 500;
+        }
+    }
     QVERIFY(StoreFixture::execute(path, QStringLiteral("INSERT INTO projects(pro_url) VALUES('a.com')")));
     QVERIFY(QFileInfo(path + QStringLiteral("-wal")).size() > 0);
-    QVERIFY(QFile::copy(path, left));
-    QVERIFY(QFile::copy(path + QStringLiteral("-wal"), left + QStringLiteral("-wal")));
+    copyInto(path, left);
+    copyInto(path + QStringLiteral("-wal"), left + QStringLiteral("-wal"));
 
     SqlDb* store = m_fixture->openStore(left);
     QVERIFY(store->isOpen());
+    QVERIFY(m_fixture->criticals.isEmpty());
 
-    // data.db alone holds the row again.
+    // data.db alone holds every row again, and reads whole.
     QCOMPARE(QFileInfo(left + QStringLiteral("-wal")).size(), 0);
     const QString copy = m_dir->filePath(QStringLiteral("copy.db"));
     QVERIFY(QFile::copy(left, copy));
     QCOMPARE(StoreFixture::rows(copy, QStringLiteral("SELECT pro_url FROM projects")).value(0).value(0),
              QStringLiteral("a.com"));
+    QCOMPARE(StoreFixture::rows(copy, QStringLiteral("SELECT count(*) FROM engines")).value(0).value(0), rows);
+    QCOMPARE(integrityOf(copy), QStringLiteral("ok"));
+}
+
+void TestSqlDbSchema::leftoverLogOfAnotherStateIsRefused_data()
+{
+    QTest::addColumn<bool>("anotherFile");
+    // A copy of data.db from before the crash, put back with the crash's
+    // log still beside it.
+    QTest::newRow("copy put back after a crash") << false;
+    QTest::newRow("log of another data file") << true;
+}
+
+void TestSqlDbSchema::leftoverLogOfAnotherStateIsRefused()
+{
+    QFETCH(bool, anotherFile);
+    const QString path = m_dir->filePath(QStringLiteral("data.db"));
+    const QString copy = m_dir->filePath(QStringLiteral("copy.db"));
+    const QString crashed = m_dir->filePath(QStringLiteral("crashed.db"));
+    m_fixture->openStore(path);
+    QVERIFY(writeResultRows(path, 3000, QStringLiteral("2024-01-01")));
+    QVERIFY(SqlDb::instance()->checkpoint());
+    // The copy of a backup: data.db alone, complete.
+    copyInto(path, copy);
+    if (anotherFile) {
+        SqlDb::resetInstance();
+        m_fixture->openStore(crashed);
+        QVERIFY(writeResultRows(crashed, 4000, QStringLiteral("2023-06-01")));
+        QVERIFY(SqlDb::instance()->checkpoint());
+        QVERIFY(writeResultRows(crashed, 300, QStringLiteral("2023-06-02")));
+    } else {
+        // Days of results later, the program is killed during a run.
+        QVERIFY(writeResultRows(path, 3000, QStringLiteral("2024-01-02")));
+        QVERIFY(SqlDb::instance()->checkpoint());
+        QVERIFY(writeResultRows(path, 300, QStringLiteral("2024-01-03")));
+        copyInto(path, crashed);
+    }
+    const QString log = m_dir->filePath(QStringLiteral("log"));
+    copyInto((anotherFile ? crashed : path) + QStringLiteral("-wal"), log);
+    SqlDb::resetInstance();
+    m_fixture->criticals.clear();
+    m_fixture->exitStatuses.clear();
+
+    // The user's folder: the copy as data.db, the crash's log beside it.
+    QDir folder(m_dir->filePath(QStringLiteral("restored")));
+    QVERIFY(folder.mkpath(QStringLiteral(".")));
+    const QString restored = folder.filePath(QStringLiteral("data.db"));
+    copyInto(copy, restored);
+    copyInto(log, restored + QStringLiteral("-wal"));
+    // SQLite would fold the log in and damage the file.
+    const QString tried = m_dir->filePath(QStringLiteral("tried.db"));
+    copyInto(restored, tried);
+    copyInto(log, tried + QStringLiteral("-wal"));
+    QVERIFY(integrityOf(tried) != QStringLiteral("ok"));
+
+    SqlDb* store = m_fixture->openStore(restored);
+
+    QVERIFY(!store->isOpen());
+    QCOMPARE(m_fixture->exitStatuses, QList<int>{1});
+    QCOMPARE(m_fixture->criticals.size(), 1);
+    QCOMPARE(m_fixture->criticals.first().first, QStringLiteral("Cannot open database"));
+    const QString text = m_fixture->criticals.first().second;
+    QVERIFY2(text.startsWith(QStringLiteral("The data file %1 does not match the log data.db-wal beside it.")
+                                 .arg(QDir::toNativeSeparators(restored))),
+             qPrintable(text));
+    // Both files as the user left them, and nothing beside them.
+    QCOMPARE(bytesOf(restored), bytesOf(copy));
+    QCOMPARE(bytesOf(restored + QStringLiteral("-wal")), bytesOf(log));
+    QCOMPARE(folder.entryList(QDir::Files | QDir::Hidden), QStringList({"data.db", "data.db-wal"}));
+
+    // With the log moved away, as the box says, the copy opens as it was.
+    QVERIFY(QFile::rename(restored + QStringLiteral("-wal"), m_dir->filePath(QStringLiteral("kept-wal"))));
+    m_fixture->criticals.clear();
+    QVERIFY(m_fixture->openStore(restored)->isOpen());
+    QVERIFY(m_fixture->criticals.isEmpty());
+    QCOMPARE(StoreFixture::rows(restored, QStringLiteral("SELECT count(*) FROM engines")).value(0).value(0), 3000);
 }
 
 QTEST_GUILESS_MAIN(TestSqlDbSchema)

@@ -88,6 +88,7 @@ private slots:
     void exportWritesTheFormatByteForByte();
     void interleavedProfilesComeOutAsReadProfileByProfile_data();
     void interleavedProfilesComeOutAsReadProfileByProfile();
+    void manyChunksComeOutWhole();
     void roundTripKeepsEveryStoredText();
     void dayRangeLimitsResultRowsOnly();
     void cancelledExportLeavesNoFile();
@@ -201,6 +202,30 @@ void TestProfileDataExport::interleavedProfilesComeOutAsReadProfileByProfile()
     const QByteArray expected = profileByProfileText(m_path, profiles, from, to);
     QVERIFY(expected.count("into engines") > 50);
     QCOMPARE(written.readAll(), expected);
+}
+
+void TestProfileDataExport::manyChunksComeOutWhole()
+{
+    // A profile of several megabytes between two small ones: its text goes
+    // to the file in many chunks, each in a buffer written before.
+    QVERIFY(m_store->importFromSqlFormatText(ProfileDataFixture::text()));
+    const QString bulk = writeFile(QStringLiteral("bulk.pd"), bulkFile(20000));
+    QFile source(bulk);
+    QVERIFY(source.open(QIODevice::ReadOnly));
+    ProfileDataImport import(m_store);
+    QVERIFY(import.start(&source));
+    while (import.step(0)) {
+    }
+    QCOMPARE(import.outcome(), ProfileDataImport::Outcome::Imported);
+
+    const QStringList profiles{kShop, QStringLiteral("bulk.example"), kExample};
+    const QString file = m_dir->filePath(QStringLiteral("all.pd"));
+    QCOMPARE(exportTo(file, profiles), ProfileDataExport::Outcome::Written);
+    QFile written(file);
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    const QByteArray bytes = written.readAll();
+    QVERIFY(bytes.size() > 6 * 1024 * 1024);
+    QVERIFY(bytes == profileByProfileText(m_path, profiles, {}, {}));
 }
 
 void TestProfileDataExport::roundTripKeepsEveryStoredText()

@@ -154,7 +154,8 @@ void TestStoreThreadReads::workerSeesCommittedStateWithoutWaitingForTheGuiThread
     QElapsedTimer timer;
     timer.start();
     QCOMPARE(readOnWorker(), QStringLiteral("rivalA,rivalB"));
-    QVERIFY(timer.elapsed() < 2000);
+    // Not after waiting for the writer's lock (the busy time-out of 5 s).
+    QVERIFY2(timer.elapsed() < 4000, qPrintable(QString::number(timer.elapsed())));
     QVERIFY(gui.commit());
     QCOMPARE(readOnWorker(), QStringLiteral("rivalA,rivalB,rivalC"));
 

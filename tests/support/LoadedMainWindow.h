@@ -18,12 +18,22 @@ inline std::unique_ptr<MainWindow> loadedMainWindow(const QSize& size = QSize())
     if (size.isValid())
         window->resize(size);
     window->show();
-    if (!QTest::qWaitFor([&] { return window->findChild<QProgressDialog*>() != nullptr; }, 3000))
-        qWarning("the start-up load did not begin");
-    if (!QTest::qWaitFor([&] { return window->isEnabled() && !window->findChild<QProgressDialog*>()->isVisible(); },
-                         5000))
+    // The start-up load begins a moment after the window is built; its end
+    // leaves the start-up duties (the update check, the schedule) to the
+    // event loop, which has begun them once the window says so.
+    if (!QTest::qWaitFor([&] { return window->isStartupDone(); }, 30000))
         qWarning("the start-up load did not end");
-    // The load queues the start-up duties 50 ms after its end.
-    QTest::qWait(150);
     return window;
+}
+
+// A data load the test asked for (a refresh, the reload after a command) has
+// ended: the window takes input again.
+inline bool waitForLoadEnd(MainWindow* window, int timeoutMs = 30000)
+{
+    return QTest::qWaitFor(
+        [window] {
+            const auto* progress = window->findChild<QProgressDialog*>();
+            return window->isEnabled() && (!progress || !progress->isVisible());
+        },
+        timeoutMs);
 }

@@ -49,6 +49,23 @@ bool SmallDisk::fill()
     return bytesAvailable() == 0;
 }
 
+bool SmallDisk::fillLeaving(qint64 roomBytes)
+{
+    QFile filler(fillerPath());
+    if (!filler.open(QIODevice::WriteOnly | QIODevice::Append))
+        return false;
+    const QByteArray block(4096, 'x');
+    qint64 toFill = bytesAvailable() - roomBytes;
+    while (toFill > 0) {
+        const QByteArray part = block.left(int(qMin<qint64>(toFill, block.size())));
+        if (filler.write(part) != part.size() || !filler.flush())
+            return false;
+        toFill -= part.size();
+    }
+    filler.close();
+    return qAbs(bytesAvailable() - roomBytes) <= block.size();
+}
+
 void SmallDisk::free()
 {
     QFile::remove(fillerPath());

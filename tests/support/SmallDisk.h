@@ -20,6 +20,10 @@ public:
     bool isMounted() const { return m_mounted; }
     // Writes a filler file until the disk takes no more; true when it is full.
     bool fill();
+    // Writes a filler file that leaves about roomBytes free (whole pages of
+    // the file system): a file larger than that fills the disk part-way
+    // through its writing. True when the room left is as asked.
+    bool fillLeaving(qint64 roomBytes);
     // Removes the filler: the room is back.
     void free();
     qint64 bytesAvailable() const;

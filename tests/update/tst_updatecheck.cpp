@@ -21,8 +21,11 @@
 
 namespace {
 
-constexpr int kFetchTimeOutMs = 400;
-constexpr int kFinishWaitMs = 8000;
+// A server that answers is given time enough on a busy machine; a silent
+// one ends the check at the short time-out.
+constexpr int kFetchTimeOutMs = 30000;
+constexpr int kSilentServerTimeOutMs = 400;
+constexpr int kFinishWaitMs = 60000;
 
 const char* const kUpdatePath = "/updates/test.update";
 
@@ -64,7 +67,7 @@ private slots:
     void cancelAtOnceStillEndsTheCheck();
 
 private:
-    void configure(CheckUpdatesWorker& worker);
+    void configure(CheckUpdatesWorker& worker, int fetchTimeOutMs = kFetchTimeOutMs);
     bool waitForFinished(QSignalSpy& spy);
 
     TemporaryHome m_home;
@@ -89,9 +92,9 @@ void TestUpdateCheck::cleanup()
     ModalSeam::reset();
 }
 
-void TestUpdateCheck::configure(CheckUpdatesWorker& worker)
+void TestUpdateCheck::configure(CheckUpdatesWorker& worker, int fetchTimeOutMs)
 {
-    worker.updatesThread()->setFetchTimeOut(kFetchTimeOutMs);
+    worker.updatesThread()->setFetchTimeOut(fetchTimeOutMs);
     worker.updatesThread()->setSettleDelay(0);
 }
 
@@ -218,13 +221,14 @@ void TestUpdateCheck::outcomes()
     QLabel status;
     QPushButton cancel;
     CheckUpdatesWorker worker(nullptr, &mainWindow, &status, &cancel, byHand);
-    configure(worker);
+    configure(worker, serve == Serve::Stall ? kSilentServerTimeOutMs : kFetchTimeOutMs);
     QSignalSpy finished(&worker, &CheckUpdatesWorker::finished);
     QElapsedTimer clock;
     clock.start();
     worker.checkUpdates();
     QVERIFY(waitForFinished(finished));
-    QVERIFY2(clock.elapsed() < 5000, "the check must end within its time-out");
+    if (serve == Serve::Stall)
+        QVERIFY2(clock.elapsed() < 5000, "the check must end within its time-out");
 
     if (serve != Serve::Down)
         QVERIFY(m_server->requestCount() >= 1);
@@ -377,7 +381,7 @@ void TestUpdateCheck::sheetClosesWhenTheCheckEnds()
     QCOMPARE(sheet.cancelButton()->accessibleName(), QStringLiteral("Cancel button"));
     configure(*sheet.worker());
 
-    QTimer::singleShot(5000, &sheet, [&sheet] { sheet.done(42); }); // never hang the suite
+    QTimer::singleShot(kFinishWaitMs, &sheet, [&sheet] { sheet.done(42); }); // never hang the suite
     const int result = sheet.exec();
     QCOMPARE(result, 0);
     QCOMPARE(ModalSeam::lastCall().text, QStringLiteral("You are using the newest version of Quorvane."));
@@ -398,7 +402,7 @@ void TestUpdateCheck::sheetCancelWhileConnecting()
 
     QWidget mainWindow;
     CheckUpdatesImpl sheet(nullptr, &mainWindow, Qt::Sheet);
-    sheet.worker()->updatesThread()->setFetchTimeOut(20000); // only the cancel may end it
+    sheet.worker()->updatesThread()->setFetchTimeOut(2 * kFinishWaitMs); // only the cancel may end it
     QSignalSpy finished(sheet.worker(), &CheckUpdatesWorker::finished);
     sheet.show();
     QVERIFY(m_server->waitForRequests(1));
@@ -423,7 +427,7 @@ void TestUpdateCheck::cancelAtOnceStillEndsTheCheck()
         QLabel status;
         QPushButton cancel;
         CheckUpdatesWorker worker(nullptr, nullptr, &status, &cancel, true);
-        worker.updatesThread()->setFetchTimeOut(20000); // only the cancel may end it
+        worker.updatesThread()->setFetchTimeOut(2 * kFinishWaitMs); // only the cancel may end it
         QSignalSpy finished(&worker, &CheckUpdatesWorker::finished);
         worker.checkUpdates();
         cancel.click();

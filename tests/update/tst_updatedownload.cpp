@@ -131,7 +131,7 @@ void TestUpdateDownload::onlyVerifiedDownloadsAreKept()
 
     updates.downloadUpdates();
     QTRY_VERIFY_WITH_TIMEOUT(ready.count() + notReady.count() == 1, 10000);
-    QVERIFY(updates.wait(2000));
+    QVERIFY(updates.wait(30000));
     QCOMPARE(allDone.count(), 1);
     QCOMPARE(m_server->requestCount() > 0, fetched);
 
@@ -171,7 +171,7 @@ void TestUpdateDownload::cancelRemovesDownloads()
     QTRY_VERIFY_WITH_TIMEOUT(progress.count() > 0, 5000);
     updates.cancel();
     QTRY_COMPARE_WITH_TIMEOUT(cancelled.count(), 1, 5000);
-    QVERIFY(updates.wait(2000));
+    QVERIFY(updates.wait(30000));
     QCOMPARE(downloadFiles(m_downloads->path()), QStringList());
 }
 
@@ -183,7 +183,7 @@ void TestUpdateDownload::nothingCheckedEndsAtOnce()
     QSignalSpy anySignal(&updates, &Updates::downloadsFinished);
     QSignalSpy notReady(&updates, &Updates::failedToInstallUpdates);
     updates.downloadUpdates();
-    QVERIFY(updates.wait(2000));
+    QVERIFY(updates.wait(30000));
     QCoreApplication::processEvents();
     QCOMPARE(anySignal.count(), 0);
     QCOMPARE(notReady.count(), 0);

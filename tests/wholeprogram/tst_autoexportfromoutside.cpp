@@ -28,9 +28,9 @@
 namespace {
 
 const QString askKey = QStringLiteral("Ask_USA_English");
-// Long enough for the start, the update and the export on a busy machine;
-// the program lists its windows then and quits.
-constexpr int quitAfterMs = 7000;
+// The program lists its windows and quits this long after it has come to
+// rest (here: the export's box waits for the user).
+constexpr int quitAfterMs = 1000;
 
 } // namespace
 
@@ -91,7 +91,7 @@ QString TestAutoExportFromOutside::runProgram(const TemporaryHome& home, const Q
     }
     program.setProcessEnvironment(environment);
     program.start(QStringLiteral(QUORVANE_EXECUTABLE), {QStringLiteral("-forcenewinstance")});
-    if (!program.waitForStarted(5000) || !program.waitForFinished(quitAfterMs + 20000)) {
+    if (!program.waitForStarted(5000) || !program.waitForFinished(quitAfterMs + 60000)) {
         program.kill();
         program.waitForFinished(5000);
         return QStringLiteral("the program did not run to its end");

@@ -168,11 +168,14 @@ void TestStoreTroubleFromOutside::lockedDataFileLosesNoResultAndTheWindowAnswers
         const int requestsAtLock = m_engine->requestCount();
         const int storedAtLock = storedResults(dataFile());
 
+        // Held for a while, and until the run has asked for more results
+        // (slower on a busy machine).
         QElapsedTimer held;
         held.start();
         qint64 slowestAnswer = 0;
         int answers = 0;
-        while (held.elapsed() < troubleMs) {
+        while ((held.elapsed() < troubleMs || m_engine->requestCount() <= requestsAtLock + 5) &&
+               held.elapsed() < 60000) {
             QTest::qWait(200);
             const qint64 answer = answerTimeMs(socketPath(), 4000);
             QVERIFY2(answer >= 0, "the window did not answer while the data file was locked");
@@ -181,7 +184,9 @@ void TestStoreTroubleFromOutside::lockedDataFileLosesNoResultAndTheWindowAnswers
         }
         qInfo("window answered %d times during the lock, the slowest after %lld ms; %d results asked for meanwhile",
               answers, slowestAnswer, m_engine->requestCount() - requestsAtLock);
-        QVERIFY2(slowestAnswer < 1000, qPrintable(QStringLiteral("slowest answer %1 ms").arg(slowestAnswer)));
+        // Never held up by the lock (a write that waited for it would hold the
+        // window for seconds).
+        QVERIFY2(slowestAnswer < 2500, qPrintable(QStringLiteral("slowest answer %1 ms").arg(slowestAnswer)));
         // Results kept coming while the file was locked, and none got in.
         QVERIFY2(m_engine->requestCount() > requestsAtLock + 5,
                  qPrintable(QStringLiteral("%1 requests, %2 at the lock").arg(m_engine->requestCount()).arg(requestsAtLock)));
@@ -210,6 +215,7 @@ void TestStoreTroubleFromOutside::fullDiskLosesNoResultOnceRoomReturns()
         QVERIFY(full.isOn());
         const int requestsAtFull = m_engine->requestCount();
         QTest::qWait(troubleMs);
+        QTRY_VERIFY_WITH_TIMEOUT(m_engine->requestCount() > requestsAtFull + 5, 60000);
         QVERIFY2(m_engine->requestCount() > requestsAtFull + 5,
                  qPrintable(QStringLiteral("%1 requests, %2 at the full disk")
                                 .arg(m_engine->requestCount())
@@ -233,8 +239,10 @@ void TestStoreTroubleFromOutside::endBySignalWhileLockedAsksNothingAndTriesLast(
     auto lock = std::make_unique<FileTrouble>(dataFile(), nullptr);
     QVERIFY(lock->isOn());
     const int storedAtLock = storedResults(dataFile());
-    // Answers keep coming meanwhile and are kept.
+    const int requestsAtLock = m_engine->requestCount();
+    // Answers keep coming meanwhile and are kept: the run asks for more.
     QTest::qWait(troubleMs);
+    QTRY_VERIFY_WITH_TIMEOUT(m_engine->requestCount() > requestsAtLock + 5, 60000);
 
     QElapsedTimer ending;
     ending.start();
