@@ -754,7 +754,7 @@ void TestStartupProgram::signalEndsWhenTheOptionsCannotBeSaved()
     // No quit timer within the test's bounds: only the signal ends it.
     Program program(home, 600000);
     program.start();
-    QVERIFY(waitForServer(home));
+    QVERIFY(waitForServer(home, program));
     FileTrouble lock(optionsPath(home), nullptr);
     QVERIFY(lock.isOn());
 
