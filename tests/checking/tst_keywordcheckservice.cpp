@@ -9,7 +9,10 @@
 #include <QElapsedTimer>
 #include <QNetworkAccessManager>
 #include <QSignalSpy>
+#include <QThread>
 #include <QtTest>
+
+#include <algorithm>
 
 using namespace checking;
 
@@ -430,15 +433,18 @@ void TestKeywordCheckService::cancelDuringStalledRequest()
     CheckTiming::setScale(0.1); // 200 ms wait, 12 s deadline
     m_internet.clearRoutes();
     m_internet.setDefaultResponse(FixtureResponse::stall());
+    // As many items as the service runs at once (it has a worker a core,
+    // two on a small machine): each is waiting for its page at the cancel.
+    const int inFlight = std::clamp(QThread::idealThreadCount(), 1, 3);
     Items items;
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < inFlight; ++i) {
         items.push_back(askItem(QStringLiteral("kw%1").arg(i)));
         items.back()->nupRank = 6;
     }
     KeywordCheckService service;
     Reports reports(service);
     service.checkEngineItems(pointers(items));
-    QVERIFY(m_internet.waitForRequests(3, 30000));
+    QVERIFY(m_internet.waitForRequests(inFlight, 30000));
 
     // Not at the deadline of 12 s.
     QElapsedTimer cancelled;

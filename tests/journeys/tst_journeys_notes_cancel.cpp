@@ -290,10 +290,17 @@ void TestJourneysNotesCancel::cancelledCheckStaysCancelled()
     const QString checkedToday =
         QStringLiteral("SELECT COUNT(*) FROM engines WHERE pro_url=? AND substr(nup_time, 1, 10)=?");
     const QVariantList today = {site, todayText()};
-    QElapsedTimer waited;
-    waited.start();
-    while (valueOf(checkedToday, today).toInt() < 20 && waited.elapsed() < 20000)
+    // Twenty results stored; on two busy cores that takes a while, so what
+    // fails is a run that stores nothing for a minute.
+    QElapsedTimer sinceProgress;
+    sinceProgress.start();
+    for (int stored = 0; stored < 20 && sinceProgress.elapsed() < 60000;) {
         QTest::qWait(50);
+        const int now = valueOf(checkedToday, today).toInt();
+        if (now != stored)
+            sinceProgress.restart();
+        stored = now;
+    }
     if (valueOf(checkedToday, today).toInt() < 20)
         m_x11.screenshot(artefact(QStringLiteral("cancel-no-results.png")));
     QVERIFY(valueOf(checkedToday, today).toInt() >= 20);

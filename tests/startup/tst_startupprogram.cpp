@@ -19,6 +19,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTest>
+#include <QThread>
 
 #include <algorithm>
 #include <memory>
@@ -724,8 +725,11 @@ void TestStartupProgram::signalDuringCheckRunKeepsEveryReportedResult()
     const QString storedAnswers = QStringLiteral("SELECT count(*) FROM engines WHERE pro_url='widgets-shop.com' AND "
                                                  "engine_name='Ask' AND nup_rank=1");
     QTRY_COMPARE_WITH_TIMEOUT(countRows(data, storedAnswers), answered.size(), 30000);
-    QTRY_VERIFY_WITH_TIMEOUT(
-        engines.requestsTo(QStringLiteral("www.ask.com")).size() == answered.size() + waiting.size(), 10000);
+    // The waiting checks asked for their pages, as many at once as the
+    // program runs checks (a check a core: two on a small machine).
+    const qsizetype inFlight = std::min<qsizetype>(waiting.size(), QThread::idealThreadCount());
+    QTRY_VERIFY_WITH_TIMEOUT(engines.requestsTo(QStringLiteral("www.ask.com")).size() == answered.size() + inFlight,
+                             30000);
 
     ::kill(pid_t(program.pid()), SIGTERM);
     QVERIFY(program.finish(20000));

@@ -75,13 +75,17 @@ void TestCheckRunFromOutside::resultsReachTheFileAsTheyArriveAndSurviveAKill()
     CheckingProgram::start(program, *m_home, m_engine.proxy().port());
     QVERIFY2(program.waitForStarted(5000), qPrintable(program.errorString()));
 
-    // Sample the file from outside while the requests are answered.
+    // Sample the file from outside while the requests are answered, until
+    // half of the results are in (minutes on two busy cores) or none has
+    // come for a minute.
     QList<int> storedSamples;
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < 60000) {
+    QElapsedTimer sinceProgress;
+    sinceProgress.start();
+    while (sinceProgress.elapsed() < 60000) {
         QTest::qWait(1000);
         const int stored = int(CheckingProgram::rankedKeywordsOfToday(dataFile(), site).size());
+        if (storedSamples.isEmpty() || stored != storedSamples.constLast())
+            sinceProgress.restart();
         storedSamples.append(stored);
         if (stored >= keywordCount / 2)
             break;

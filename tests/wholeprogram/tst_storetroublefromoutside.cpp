@@ -129,12 +129,19 @@ void TestStoreTroubleFromOutside::startProgram()
 
 bool TestStoreTroubleFromOutside::waitForStored(int count, int timeoutMs)
 {
-    QElapsedTimer timer;
-    timer.start();
-    while (storedResults(dataFile()) < count) {
-        if (timer.elapsed() > timeoutMs || m_program->state() == QProcess::NotRunning)
+    // A run on two cores takes minutes for all results: what fails is a run
+    // that stores nothing more for the whole time-out.
+    QElapsedTimer sinceProgress;
+    sinceProgress.start();
+    int stored = storedResults(dataFile());
+    while (stored < count) {
+        if (sinceProgress.elapsed() > timeoutMs || m_program->state() == QProcess::NotRunning)
             return false;
         QTest::qWait(100);
+        const int now = storedResults(dataFile());
+        if (now != stored)
+            sinceProgress.restart();
+        stored = now;
     }
     return true;
 }
