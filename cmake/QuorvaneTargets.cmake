@@ -120,7 +120,9 @@ function(quorvane_test name)
     add_test(NAME ${name} COMMAND ${name})
     set_tests_properties(${name} PROPERTIES
         TIMEOUT ${ARG_TIMEOUT}
-        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;http_proxy=;https_proxy=;HTTP_PROXY=;HTTPS_PROXY=;all_proxy=;no_proxy=")
+        # QtTest's own limit of 5 minutes a function would end a slow run on
+        # two busy cores before the test's bound: the test's bound is the one.
+        ENVIRONMENT "QTEST_FUNCTION_TIMEOUT=${ARG_TIMEOUT}000;QT_QPA_PLATFORM=offscreen;http_proxy=;https_proxy=;HTTP_PROXY=;HTTPS_PROXY=;all_proxy=;no_proxy=")
 endfunction()
 
 # quorvane_test_in_private_temp(<name> <test> [ARGS <arg>...])
@@ -138,7 +140,7 @@ function(quorvane_test_in_private_temp name test)
     get_test_property(${test} TIMEOUT timeout)
     set_tests_properties(${name} PROPERTIES
         TIMEOUT ${timeout}
-        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;http_proxy=;https_proxy=;HTTP_PROXY=;HTTPS_PROXY=;all_proxy=;no_proxy=")
+        ENVIRONMENT "QTEST_FUNCTION_TIMEOUT=${timeout}000;QT_QPA_PLATFORM=offscreen;http_proxy=;https_proxy=;HTTP_PROXY=;HTTPS_PROXY=;all_proxy=;no_proxy=")
 endfunction()
 
 # quorvane_bench(<name> SOURCES <file>... LIBS <lib>...)

@@ -82,6 +82,10 @@ private:
     void serveAsk(int delayMs);
     // Whether a label of the "finished" notice shows at some time within ms.
     bool finishedNoticeShowsWithin(int ms) const;
+    // Waits until the query counts at least count, while the count keeps
+    // growing: a run on two busy cores is slow, one that stores nothing
+    // for a minute has stopped.
+    bool waitForCount(const QString& sql, const QVariantList& values, int count) const;
     QString artefact(const QString& name) const { return QStringLiteral(QUORVANE_ARTEFACT_DIR "/") + name; }
 
     X11Session m_x11;
@@ -113,6 +117,21 @@ void TestJourneysNotesCancel::cleanup()
     // inside the work area, as the server saw it.
     const QStringList frames = m_x11.takeFrameFaults();
     QVERIFY2(frames.isEmpty(), qPrintable(frames.join(QLatin1Char('\n'))));
+}
+
+bool TestJourneysNotesCancel::waitForCount(const QString& sql, const QVariantList& values, int count) const
+{
+    QElapsedTimer sinceProgress;
+    sinceProgress.start();
+    int stored = valueOf(sql, values).toInt();
+    while (stored < count && sinceProgress.elapsed() < 60000) {
+        QTest::qWait(50);
+        const int now = valueOf(sql, values).toInt();
+        if (now != stored)
+            sinceProgress.restart();
+        stored = now;
+    }
+    return stored >= count;
 }
 
 QVariant TestJourneysNotesCancel::valueOf(const QString& sql, const QVariantList& values) const
@@ -290,20 +309,10 @@ void TestJourneysNotesCancel::cancelledCheckStaysCancelled()
     const QString checkedToday =
         QStringLiteral("SELECT COUNT(*) FROM engines WHERE pro_url=? AND substr(nup_time, 1, 10)=?");
     const QVariantList today = {site, todayText()};
-    // Twenty results stored; on two busy cores that takes a while, so what
-    // fails is a run that stores nothing for a minute.
-    QElapsedTimer sinceProgress;
-    sinceProgress.start();
-    for (int stored = 0; stored < 20 && sinceProgress.elapsed() < 60000;) {
-        QTest::qWait(50);
-        const int now = valueOf(checkedToday, today).toInt();
-        if (now != stored)
-            sinceProgress.restart();
-        stored = now;
-    }
-    if (valueOf(checkedToday, today).toInt() < 20)
+    if (!waitForCount(checkedToday, today, 20)) {
         m_x11.screenshot(artefact(QStringLiteral("cancel-no-results.png")));
-    QVERIFY(valueOf(checkedToday, today).toInt() >= 20);
+        QFAIL("fewer than 20 results stored, and none for a minute");
+    }
     QVERIFY(m_x11.click(m_x11.waitForNamed(main, QStringLiteral("pushButtonCancelUpdateProfiles"))));
     const int storedAtCancel = valueOf(checkedToday, today).toInt();
 
@@ -335,7 +344,8 @@ void TestJourneysNotesCancel::cancelledCheckStaysCancelled()
     QVERIFY(m_x11.click(m_x11.waitForText(main, QStringLiteral("QAction"), QStringLiteral("Keyword"))));
     QVERIFY(m_x11.click(m_x11.waitForText(QStringLiteral("^$"), QStringLiteral("QAction"),
                                           QStringLiteral("Update Remaining Keywords"))));
-    QVERIFY2(finishedNoticeShowsWithin(120000), qPrintable(program.errors()));
+    QVERIFY2(waitForCount(checkedToday, today, 300), qPrintable(program.errors()));
+    QVERIFY2(finishedNoticeShowsWithin(60000), qPrintable(program.errors()));
     QVERIFY(m_x11.waitForMatching(main, QStringLiteral("QLabel"), QStringLiteral("^Last updated on ")).isValid());
     QCOMPARE(valueOf(checkedToday, today).toInt(), 300);
     QCOMPARE(m_engines.requestCount(), 300 - stored);
