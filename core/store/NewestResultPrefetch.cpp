@@ -7,9 +7,12 @@
 #include "core/store/SqlDb.h"
 #include "core/store/SqliteHandle.h"
 #include "core/store/ThreadReadConnection.h"
+#include "core/store/TwinReadConnection.h"
 
 #include <QHash>
 #include <QThread>
+
+#include <algorithm>
 
 #include <sqlite3.h>
 
@@ -19,13 +22,31 @@ namespace {
 // cost more than the keyword.
 constexpr qsizetype kPublishEvery = 32;
 
+// A second reader pays only with a core of its own beside the first reader
+// and the GUI thread, which makes the items meanwhile, and only over enough
+// keywords to outweigh opening its connection.
+constexpr int kCoresForSecondReader = 3;
+constexpr qsizetype kKeywordsForSecondReader = 256;
+
+// Where the keywords split into two runs of about as many probes each.
+qsizetype middleByProbes(const QList<NewestResultPrefetch::KeywordKeys>& keywords)
+{
+    qsizetype probes = 0;
+    for (const NewestResultPrefetch::KeywordKeys& keyword : keywords)
+        probes += keyword.keys.size();
+    qsizetype before = 0;
+    for (qsizetype index = 0; index < keywords.size(); ++index) {
+        if (2 * before >= probes)
+            return index;
+        before += keywords.at(index).keys.size();
+    }
+    return keywords.size();
+}
+
 } // namespace
 
 NewestResultPrefetch::NewestResultPrefetch(const QString& dataFilePath, QList<KeywordKeys> keywords)
     : m_keywords(std::move(keywords))
-    , m_listKnown(true)
-    , m_rows(size_t(m_keywords.size()))
-    , m_read(size_t(m_keywords.size()), 0)
 {
     start(dataFilePath);
 }
@@ -38,6 +59,11 @@ NewestResultPrefetch::NewestResultPrefetch(const QString& dataFilePath, KeywordL
 
 void NewestResultPrefetch::start(const QString& dataFilePath)
 {
+    m_secondThread.reset(QThread::create([this] {
+        readPart(m_twin->handle(), 1);
+        // The read ends with the reading, not when the prefetch goes.
+        m_twin.reset();
+    }));
     m_thread.reset(QThread::create([this, dataFilePath] { readAll(dataFilePath); }));
     m_thread->start();
 }
@@ -45,41 +71,71 @@ void NewestResultPrefetch::start(const QString& dataFilePath)
 NewestResultPrefetch::~NewestResultPrefetch()
 {
     m_stop = true;
+    // The first reader starts the second one, if at all.
     m_thread->wait();
+    m_secondThread->wait();
 }
 
 void NewestResultPrefetch::readAll(const QString& dataFilePath)
 {
-    qsizetype done = 0;
-    {
-        sqlite3* connection = SqliteHandle::of(ThreadReadConnection::forCurrentThread(dataFilePath));
-        // One snapshot for all rows; a read transaction also spares every
-        // probe taking and dropping its own.
-        if (connection && sqlite3_exec(connection, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK) {
-            if (m_order) {
-                // The list comes from the same snapshot as the rows.
-                readKeywordList(connection);
-                publishList();
-            }
-            NewestResultReader reader(connection);
-            SharedTexts texts;
-            bool ok = true;
-            for (; ok && done < m_keywords.size() && !m_stop; ++done) {
-                const KeywordKeys& keyword = m_keywords.at(done);
-                if (SqlDb::keysHaveNewestRowProbes(keyword.keys)) {
-                    ok = reader.read(keyword.url, keyword.keyword, keyword.keys, texts, &m_rows[size_t(done)]);
-                    m_read[size_t(done)] = ok;
-                }
-                if ((done + 1) % kPublishEvery == 0)
-                    publish(done + 1, false);
-            }
-            // The statement goes before its connection, which closes when
-            // the thread ends.
-            reader.finalize();
-            sqlite3_exec(connection, "COMMIT", nullptr, nullptr, nullptr);
-        }
+    sqlite3* connection = SqliteHandle::of(ThreadReadConnection::forCurrentThread(dataFilePath));
+    std::unique_ptr<TwinReadConnection> twin = connection ? twinForSecondReader(dataFilePath) : nullptr;
+    // One snapshot for all rows; a read transaction also spares every probe
+    // taking and dropping its own.
+    if (!connection || !TwinReadConnection::beginRead(connection)) {
+        publishEnd();
+        return;
     }
-    publish(done, true);
+    // Rows the second reader reads from another moment of the file would
+    // not belong with these: then this thread reads them all.
+    if (twin && !twin->beginSameAsOther())
+        twin.reset();
+    // The list comes from the same snapshot as the rows.
+    if (m_order)
+        readKeywordList(connection);
+    const bool withSecondReader = twin && m_keywords.size() >= kKeywordsForSecondReader;
+    publishList(withSecondReader);
+    if (withSecondReader) {
+        m_twin = std::move(twin);
+        m_secondThread->start();
+    }
+    // A twin left unused ends its read now rather than with this thread.
+    twin.reset();
+    readPart(connection, 0);
+    sqlite3_exec(connection, "COMMIT", nullptr, nullptr, nullptr);
+}
+
+std::unique_ptr<TwinReadConnection> NewestResultPrefetch::twinForSecondReader(const QString& dataFilePath) const
+{
+    if (QThread::idealThreadCount() < kCoresForSecondReader)
+        return nullptr;
+    auto twin = std::make_unique<TwinReadConnection>(dataFilePath);
+    if (!twin->markBeforeOther())
+        return nullptr;
+    return twin;
+}
+
+void NewestResultPrefetch::readPart(sqlite3* connection, size_t part)
+{
+    // The bounds were set before this reader began and do not change.
+    const qsizetype begin = m_parts[part].begin;
+    const qsizetype end = m_parts[part].end;
+    NewestResultReader reader(connection);
+    SharedTexts texts;
+    bool ok = true;
+    qsizetype index = begin;
+    for (; ok && index < end && !m_stop; ++index) {
+        const KeywordKeys& keyword = m_keywords.at(index);
+        if (SqlDb::keysHaveNewestRowProbes(keyword.keys)) {
+            ok = reader.read(keyword.url, keyword.keyword, keyword.keys, texts, &m_rows[size_t(index)]);
+            m_read[size_t(index)] = ok;
+        }
+        if ((index + 1 - begin) % kPublishEvery == 0)
+            publish(part, index + 1, false);
+    }
+    // The statement goes before its connection.
+    reader.finalize();
+    publish(part, index, true);
 }
 
 bool NewestResultPrefetch::readKeywordList(sqlite3* connection)
@@ -130,13 +186,29 @@ bool NewestResultPrefetch::readKeywordList(sqlite3* connection)
     return true;
 }
 
-void NewestResultPrefetch::publishList()
+void NewestResultPrefetch::publishList(bool withSecondReader)
 {
     {
         const std::lock_guard<std::mutex> lock(m_mutex);
-        m_rows.resize(size_t(m_keywords.size()));
-        m_read.assign(size_t(m_keywords.size()), 0);
+        const qsizetype size = m_keywords.size();
+        m_rows.resize(size_t(size));
+        m_read.assign(size_t(size), 0);
+        if (withSecondReader) {
+            const qsizetype middle = middleByProbes(m_keywords);
+            m_parts = {{0, middle, 0, false}, {middle, size, middle, false}};
+        } else {
+            m_parts = {{0, size, 0, false}};
+        }
         m_listKnown = true;
+    }
+    m_published.notify_all();
+}
+
+void NewestResultPrefetch::publishEnd()
+{
+    {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        m_finished = true;
     }
     m_published.notify_all();
 }
@@ -179,26 +251,45 @@ bool NewestResultPrefetch::sameKeywords(const QList<KeywordKeys>& keywords, QDea
     return m_listKnown && m_keywords == keywords;
 }
 
-void NewestResultPrefetch::publish(qsizetype done, bool finished)
+void NewestResultPrefetch::publish(size_t part, qsizetype done, bool finished)
 {
     {
         const std::lock_guard<std::mutex> lock(m_mutex);
-        m_done = done;
-        m_finished = finished;
+        m_parts[part].done = done;
+        m_parts[part].finished = finished;
+        m_finished = allPartsFinished();
     }
     m_published.notify_all();
+}
+
+const NewestResultPrefetch::Part* NewestResultPrefetch::partOf(qsizetype index) const
+{
+    for (const Part& part : m_parts) {
+        if (index >= part.begin && index < part.end)
+            return &part;
+    }
+    return nullptr;
+}
+
+bool NewestResultPrefetch::allPartsFinished() const
+{
+    return std::all_of(m_parts.cbegin(), m_parts.cend(), [](const Part& part) { return part.finished; });
 }
 
 NewestResultPrefetch::Outcome NewestResultPrefetch::take(qsizetype index, QDeadlineTimer deadline,
                                                          NewestResultRows* rows)
 {
     std::unique_lock<std::mutex> lock(m_mutex);
-    const auto isThere = [&] { return m_done > index || m_finished; };
+    const auto isThere = [&] {
+        const Part* part = partOf(index);
+        return m_finished || (part && (part->finished || part->done > index));
+    };
     if (deadline.isForever())
         m_published.wait(lock, isThere);
     else if (!m_published.wait_for(lock, std::chrono::milliseconds(deadline.remainingTime()), isThere))
         return Outcome::NotYet;
-    if (!m_listKnown || index >= m_done || !m_read[size_t(index)])
+    const Part* part = partOf(index);
+    if (!part || index >= part->done || !m_read[size_t(index)])
         return Outcome::NotRead;
     *rows = std::move(m_rows[size_t(index)]);
     m_read[size_t(index)] = 0;

@@ -16,6 +16,7 @@
 #include <vector>
 
 class QThread;
+class TwinReadConnection;
 struct sqlite3;
 
 // Reads the newest result rows of many keywords on a thread of its own, with
@@ -23,6 +24,11 @@ struct sqlite3;
 // window; the GUI thread then takes the rows keyword by keyword, in order,
 // and makes its items from them. All rows come from one read transaction,
 // so they are the data file as it was at one moment.
+//
+// Where the machine has the cores, a second thread reads the latter part of
+// the keywords at the same time, through a connection that sees the file as
+// the first one does (TwinReadConnection); when it cannot, the first thread
+// reads them all.
 //
 // Only plain values cross the threads: the loaded objects are made on the
 // GUI thread, which owns them.
@@ -85,16 +91,38 @@ public:
     Outcome take(qsizetype index, QDeadlineTimer deadline, NewestResultRows* rows);
 
 private:
+    // The keywords from begin to end, which one thread reads in order.
+    struct Part
+    {
+        qsizetype begin = 0;
+        qsizetype end = 0;
+        // The keywords before done are read (or given up).
+        qsizetype done = 0;
+        bool finished = false;
+    };
+
     void start(const QString& dataFilePath);
     // Waits, holding lock, until the list is known or the reading ended;
     // false when deadline passed first.
     bool waitForList(std::unique_lock<std::mutex>& lock, QDeadlineTimer deadline);
     void readAll(const QString& dataFilePath);
+    // A connection for a second reader, ready to begin its read once the
+    // first one's began; null when one reader serves.
+    std::unique_ptr<TwinReadConnection> twinForSecondReader(const QString& dataFilePath) const;
     // The keywords as the store's loaders list them, on the reading thread.
     bool readKeywordList(sqlite3* connection);
-    void publishList();
-    // Marks the rows up to index as done, waking a waiting take().
-    void publish(qsizetype done, bool finished);
+    // Publishes the list split into the parts each reader takes (one part
+    // when there is no second reader).
+    void publishList(bool withSecondReader);
+    // Tells the waiting GUI thread that nothing was read.
+    void publishEnd();
+    // Reads the rows of part on connection, publishing them as they come.
+    void readPart(sqlite3* connection, size_t part);
+    // Marks the part's rows up to done as there, waking a waiting take().
+    void publish(size_t part, qsizetype done, bool finished);
+    // The part holding index; only once the list is known.
+    const Part* partOf(qsizetype index) const;
+    bool allPartsFinished() const;
 
     QList<KeywordKeys> m_keywords;
     // Set when the thread reads the list itself.
@@ -107,10 +135,15 @@ private:
     std::vector<NewestResultRows> m_rows;
     // Per keyword: whether its rows were read.
     std::vector<char> m_read;
+    std::vector<Part> m_parts;
     std::mutex m_mutex;
     std::condition_variable m_published;
-    qsizetype m_done = 0;
+    // No more rows will come.
     bool m_finished = false;
     std::atomic<bool> m_stop{false};
     std::unique_ptr<QThread> m_thread;
+    // The second reader and its connection, started by the first reader
+    // once the list is known.
+    std::unique_ptr<QThread> m_secondThread;
+    std::unique_ptr<TwinReadConnection> m_twin;
 };

@@ -108,6 +108,8 @@ private slots:
     void changesStoredAfterTheReadingBeganShow();
     void startReadingServesOnlyWhatTheLoadWouldRead_data();
     void startReadingServesOnlyWhatTheLoadWouldRead();
+    void manyKeywordsAreTakenWholeAndInOrder_data();
+    void manyKeywordsAreTakenWholeAndInOrder();
     void abandonedLoadsLeaveNothingBehind();
 
 private:
@@ -333,6 +335,39 @@ void TestSessionLoading::startReadingServesOnlyWhatTheLoadWouldRead()
     QVERIFY(item);
     QCOMPARE(item->nupRank, change.endsWith(QLatin1String("connection")) ? 1 : 6);
     QCOMPARE(loadedValues(), readRowByRow());
+}
+
+void TestSessionLoading::manyKeywordsAreTakenWholeAndInOrder_data()
+{
+    QTest::addColumn<bool>("atStart");
+    QTest::newRow("read by the session") << false;
+    QTest::newRow("read from the start") << true;
+}
+
+void TestSessionLoading::manyKeywordsAreTakenWholeAndInOrder()
+{
+    // Enough keywords for the reading to be split between two threads where
+    // the machine has the cores, each with rows of its own ranks, so that
+    // rows given to the wrong keyword or left out show.
+    QFETCH(bool, atStart);
+    const QString keywords = QStringLiteral(
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 700) "
+        "INSERT INTO keywords(pro_id, keyword_name) SELECT 'shop.example', printf('many %04d', i) FROM n;\n"
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 700) "
+        "INSERT INTO engines(keyword_id, engine_name, language, nup_rank, nup_time, pro_url) "
+        "SELECT printf('many %04d', i), 'Google', 'USA_English', i, '2024-05-02 10:00:00', 'shop.example' FROM n "
+        "UNION ALL SELECT printf('many %04d', i), 'Bing', 'Canada_French', 1000 + i, '2024-05-02 10:00:00', "
+        "'shop.example' FROM n WHERE i % 3 = 0");
+    QVERIFY(StoreFixture::execute(m_path, keywords));
+    if (atStart)
+        QVERIFY(m_store->startResultsReadAhead());
+    loadAll();
+    QCOMPARE(m_session->tookStartReadAhead(), atStart);
+    QCOMPARE(m_session->keywordTotal(), 706);
+    QCOMPARE(m_session->keywordsReadAhead(), 705);
+    const QList<QStringList> loaded = loadedValues();
+    QCOMPARE(loaded.size(), 16 + 700 * 3);
+    QCOMPARE(loaded, readRowByRow());
 }
 
 void TestSessionLoading::abandonedLoadsLeaveNothingBehind()
