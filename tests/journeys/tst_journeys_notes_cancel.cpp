@@ -15,12 +15,12 @@
 #include "core/store/SqlDb.h"
 #include "tests/store/StoreFixture.h"
 #include "tests/support/FixtureHttpServer.h"
+#include "tests/support/GrowingCount.h"
 #include "tests/support/TemporaryHome.h"
 
 #include <QDate>
 #include <QDateTime>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QLoggingCategory>
 #include <QRegularExpression>
@@ -121,17 +121,7 @@ void TestJourneysNotesCancel::cleanup()
 
 bool TestJourneysNotesCancel::waitForCount(const QString& sql, const QVariantList& values, int count) const
 {
-    QElapsedTimer sinceProgress;
-    sinceProgress.start();
-    int stored = valueOf(sql, values).toInt();
-    while (stored < count && sinceProgress.elapsed() < 60000) {
-        QTest::qWait(50);
-        const int now = valueOf(sql, values).toInt();
-        if (now != stored)
-            sinceProgress.restart();
-        stored = now;
-    }
-    return stored >= count;
+    return waitForGrowingCount([&] { return valueOf(sql, values).toInt(); }, count, 60000) >= count;
 }
 
 QVariant TestJourneysNotesCancel::valueOf(const QString& sql, const QVariantList& values) const

@@ -8,6 +8,7 @@
 #include "core/catalog/EngineHosts.h"
 #include "tests/support/FileTrouble.h"
 #include "tests/support/FixtureHttpServer.h"
+#include "tests/support/GrowingCount.h"
 #include "tests/support/SmallDisk.h"
 #include "tests/support/TemporaryHome.h"
 #include "tests/wholeprogram/CheckingProgram.h"
@@ -131,19 +132,8 @@ bool TestStoreTroubleFromOutside::waitForStored(int count, int timeoutMs)
 {
     // A run on two cores takes minutes for all results: what fails is a run
     // that stores nothing more for the whole time-out.
-    QElapsedTimer sinceProgress;
-    sinceProgress.start();
-    int stored = storedResults(dataFile());
-    while (stored < count) {
-        if (sinceProgress.elapsed() > timeoutMs || m_program->state() == QProcess::NotRunning)
-            return false;
-        QTest::qWait(100);
-        const int now = storedResults(dataFile());
-        if (now != stored)
-            sinceProgress.restart();
-        stored = now;
-    }
-    return true;
+    return waitForGrowingCount([this] { return storedResults(dataFile()); }, count, timeoutMs,
+                               [this] { return m_program->state() == QProcess::NotRunning; }) >= count;
 }
 
 QString TestStoreTroubleFromOutside::socketPath() const
@@ -196,7 +186,8 @@ void TestStoreTroubleFromOutside::lockedDataFileLosesNoResultAndTheWindowAnswers
         QVERIFY2(slowestAnswer < 2500, qPrintable(QStringLiteral("slowest answer %1 ms").arg(slowestAnswer)));
         // Results kept coming while the file was locked, and none got in.
         QVERIFY2(m_engine->requestCount() > requestsAtLock + 5,
-                 qPrintable(QStringLiteral("%1 requests, %2 at the lock").arg(m_engine->requestCount()).arg(requestsAtLock)));
+                 qPrintable(
+                     QStringLiteral("%1 requests, %2 at the lock").arg(m_engine->requestCount()).arg(requestsAtLock)));
         QCOMPARE(storedResults(dataFile()), storedAtLock);
     }
 
@@ -223,10 +214,10 @@ void TestStoreTroubleFromOutside::fullDiskLosesNoResultOnceRoomReturns()
         const int requestsAtFull = m_engine->requestCount();
         QTest::qWait(troubleMs);
         QTRY_VERIFY_WITH_TIMEOUT(m_engine->requestCount() > requestsAtFull + 5, 60000);
-        QVERIFY2(m_engine->requestCount() > requestsAtFull + 5,
-                 qPrintable(QStringLiteral("%1 requests, %2 at the full disk")
-                                .arg(m_engine->requestCount())
-                                .arg(requestsAtFull)));
+        QVERIFY2(
+            m_engine->requestCount() > requestsAtFull + 5,
+            qPrintable(
+                QStringLiteral("%1 requests, %2 at the full disk").arg(m_engine->requestCount()).arg(requestsAtFull)));
         QVERIFY(storedResults(dataFile()) < keywordCount);
     }
     QVERIFY2(waitForStored(keywordCount, 60000),
