@@ -536,18 +536,23 @@ bool LogReader::fail(const QString& detail)
 // treat the log as left over.
 constexpr qint64 kLogInUseLockByte = 128;
 
-bool isLogInUse(const QString& dataFilePath)
+QString canonicalDataFile(const QString& path)
 {
-    return FileLockProbe::isLockedElsewhere(dataFilePath + QStringLiteral("-shm"), kLogInUseLockByte, 1);
+    const QString target = QFileInfo(path).canonicalFilePath();
+    return target.isEmpty() ? path : target;
 }
 
 } // namespace
 
+bool LeftoverLogCheck::isLogInUse(const QString& path)
+{
+    return FileLockProbe::isLockedElsewhere(canonicalDataFile(path) + QStringLiteral("-shm"), kLogInUseLockByte, 1);
+}
+
 LeftoverLogCheck::Outcome LeftoverLogCheck::check(const QString& path)
 {
     // SQLite keeps the log beside the file a link leads to.
-    const QString target = QFileInfo(path).canonicalFilePath();
-    const QString dataFilePath = target.isEmpty() ? path : target;
+    const QString dataFilePath = canonicalDataFile(path);
     WriteAheadLog log(dataFilePath + QStringLiteral("-wal"));
     if (!log.hasPages())
         return {};

@@ -43,4 +43,8 @@ public:
     };
 
     static Outcome check(const QString& dataFilePath);
+    // Whether another program has the file open with its log. Only for a
+    // file this program has not opened yet: the probe would drop the locks
+    // of SQLite's own connections to it.
+    static bool isLogInUse(const QString& dataFilePath);
 };

@@ -134,10 +134,6 @@ LogRecord copyRecord(sqlite3* connection, const QString& dataFilePath, WriteAhea
 
 LogRecordKeeper::CheckpointResult checkpointLocked(sqlite3* connection, const QString& dataFilePath, int mode)
 {
-    // A connection that has read nothing yet has not opened the log: its
-    // checkpoint would copy nothing, and the copy would be left to its
-    // close, unrecorded.
-    sqlite3_exec(connection, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
     WriteAheadLog log(logPathOf(dataFilePath));
     if (log.frameCount() > 0)
         writeRecord(copyRecord(connection, dataFilePath, log), dataFilePath);
@@ -197,6 +193,10 @@ LogRecordKeeper::CheckpointResult LogRecordKeeper::checkpoint(sqlite3* connectio
                                                               int mode)
 {
     QMutexLocker lock(&s_mutex);
+    // A connection that has read nothing yet has not opened the log: its
+    // checkpoint would copy nothing, and the copy would be left to its
+    // close, unrecorded.
+    sqlite3_exec(connection, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
     return checkpointLocked(connection, canonical(dataFilePath), mode);
 }
 
@@ -241,6 +241,16 @@ void LogRecordKeeper::noteLogLeft(const QString& path)
     record.state = LogRecord::State::NoLog;
     record.file = FileIdentity::of(dataFilePath);
     writeRecord(record, dataFilePath);
+}
+
+void LogRecordKeeper::forgetWithoutLog(const QString& path)
+{
+    QMutexLocker lock(&s_mutex);
+    const QString dataFilePath = canonical(path);
+    if (QFileInfo(logPathOf(dataFilePath)).size() > 0)
+        return;
+    trackedFiles().remove(dataFilePath);
+    LogRecord::remove(dataFilePath);
 }
 
 void LogRecordKeeper::watchCommits(sqlite3* writer, const QString& dataFilePath, int checkpointFrames)

@@ -47,6 +47,9 @@ public:
     // (the switch would copy it unrecorded). noteLogLeft() once it left.
     static CheckpointResult leaveLog(sqlite3* connection, const QString& dataFilePath);
     static void noteLogLeft(const QString& dataFilePath);
+    // Once the last connection closed and the log is gone with it: removes
+    // the record, which only a log needs.
+    static void forgetWithoutLog(const QString& dataFilePath);
     // Replaces SQLite's automatic checkpoint of writer: after each commit
     // the record follows a new run of the log, and once the log holds
     // checkpointFrames frames a checkpoint copies it (unless one runs).

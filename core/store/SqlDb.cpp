@@ -308,6 +308,9 @@ void SqlDb::closeAtExit()
     // The last connection to close folds what is left of the log into the
     // data file and deletes the log and its index.
     m_database.close();
+    // With no log left, data.db alone is the whole of the data: the next
+    // start records its log from the beginning.
+    LogRecordKeeper::forgetWithoutLog(m_dataFilePath);
 }
 
 void SqlDb::startLogCheckpoints()
@@ -662,9 +665,10 @@ QString SqlDb::longPreparationMessage(const QString& path)
     if (path.isEmpty() || !file.isFile() || !file.isWritable() || DataFileHeader::of(path).isDamaged())
         return QString();
     // A log left by an unexpected end is checked and folded in there, before
-    // anything reads the file through it.
+    // anything reads the file through it; one another program has open is
+    // that program's log at work.
     if (QFileInfo(logPathOf(path)).size() > 0)
-        return leftoverLogMessage();
+        return LeftoverLogCheck::isLogInUse(path) ? QString() : leftoverLogMessage();
     const QString name = QStringLiteral("quorvane-probe");
     bool buildsIndexes = false;
     {

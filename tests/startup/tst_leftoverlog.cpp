@@ -490,6 +490,8 @@ void TestLeftoverLog::logAnotherProgramHasOpenIsShared()
     QVERIFY2(program.exitCode() == 0, qPrintable(errors));
     QVERIFY2(errors.contains(QLatin1String(mainWindowLine)), qPrintable(errors));
     QVERIFY2(!errors.contains(QLatin1String("message box text")), qPrintable(errors));
+    // Nor does the start speak of an unexpected end.
+    QVERIFY2(!errors.contains(QLatin1String("unexpected end")), qPrintable(errors));
     // Every commit of the other program is in the file.
     QCOMPARE(countRows(data, QStringLiteral("SELECT min(nup_rank) - %1 FROM (SELECT nup_rank FROM engines ORDER BY "
                                             "id LIMIT 20)")
