@@ -3,7 +3,10 @@
 #include "core/StoreProblem.h"
 #include "core/store/BtreeLeafPage.h"
 #include "core/store/DataFileHeader.h"
+#include "core/store/LogRecord.h"
+#include "core/store/LogRecordCheck.h"
 #include "core/store/WriteAheadLog.h"
+#include "platform/FileLockProbe.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -14,6 +17,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -526,16 +530,45 @@ bool LogReader::fail(const QString& detail)
     return false;
 }
 
+// Every connection to a file in write-ahead-log mode holds a read lock on
+// one byte of the log's index ("-shm") for as long as it is open: SQLite's
+// sign that the log is in use, the one it reads itself before it would
+// treat the log as left over.
+constexpr qint64 kLogInUseLockByte = 128;
+
+QString canonicalDataFile(const QString& path)
+{
+    const QString target = QFileInfo(path).canonicalFilePath();
+    return target.isEmpty() ? path : target;
+}
+
 } // namespace
+
+bool LeftoverLogCheck::isLogInUse(const QString& path)
+{
+    return FileLockProbe::isLockedElsewhere(canonicalDataFile(path) + QStringLiteral("-shm"), kLogInUseLockByte, 1);
+}
 
 LeftoverLogCheck::Outcome LeftoverLogCheck::check(const QString& path)
 {
     // SQLite keeps the log beside the file a link leads to.
-    const QString target = QFileInfo(path).canonicalFilePath();
-    const QString dataFilePath = target.isEmpty() ? path : target;
+    const QString dataFilePath = canonicalDataFile(path);
     WriteAheadLog log(dataFilePath + QStringLiteral("-wal"));
     if (!log.hasPages())
         return {};
+    // A log another program has open is its log as it works, not one an
+    // unexpected end left: SQLite shares it between the two.
+    if (isLogInUse(dataFilePath))
+        return {Verdict::InUse, SQLITE_OK, QString()};
+    // The program's record of what it last left decides; a file it has not
+    // kept a record for (one last used by an older version) is checked by
+    // the log's pages.
+    if (const std::optional<LogRecord> record = LogRecord::read(dataFilePath)) {
+        LogRecordCheck check(dataFilePath, log, *record);
+        if (check.fits())
+            return {Verdict::Fits, SQLITE_OK, QString()};
+        return {Verdict::DoesNotFit, SQLITE_OK, check.detail()};
+    }
     const DataFileHeader header = DataFileHeader::of(dataFilePath);
     // A new file's first pages may all still be in its log.
     const int pageSize = header.isEmpty() ? log.pageSize() : header.pageSize();

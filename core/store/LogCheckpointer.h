@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QMutex>
+#include <QSqlDatabase>
 #include <QString>
 #include <QThread>
 #include <QWaitCondition>
@@ -44,6 +45,7 @@ private:
     // is to end.
     bool waitForRequest();
     void markIdle();
+    void checkpointWhilePinned(const QSqlDatabase& db, const QSqlDatabase& pin);
 
     const QString m_dataFilePath;
     QMutex m_mutex;

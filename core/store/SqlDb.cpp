@@ -6,6 +6,7 @@
 #include "core/store/DataFileHeader.h"
 #include "core/store/LeftoverLogCheck.h"
 #include "core/store/LogCheckpointer.h"
+#include "core/store/LogRecordKeeper.h"
 #include "core/store/NewestResultPrefetch.h"
 #include "core/store/RankSumFunction.h"
 #include "core/store/SqliteHandle.h"
@@ -249,6 +250,7 @@ SqlDb::~SqlDb()
 {
     m_resultsReadAhead.reset();
     m_logCheckpointer.reset();
+    LogRecordKeeper::stopWatching(nativeConnection());
     // Statements first: they hold results of the connection.
     finishStatements();
 }
@@ -287,7 +289,7 @@ bool SqlDb::checkpoint()
     query.exec(QStringLiteral("PRAGMA busy_timeout=%1").arg(kCheckpointWaitMs));
     // Restart, not truncate: the next run writes over the log's blocks,
     // several times faster than growing the file again.
-    const bool complete = runCheckpoint("RESTART");
+    const bool complete = runCheckpoint(SQLITE_CHECKPOINT_RESTART);
     query.exec(QStringLiteral("PRAGMA busy_timeout=%1").arg(kBusyTimeoutMs));
     return complete;
 }
@@ -301,10 +303,14 @@ void SqlDb::closeAtExit()
     m_logCheckpointer.reset();
     // Statements first: an unfinished one would keep the log in use.
     finishStatements();
-    runCheckpoint("TRUNCATE");
+    runCheckpoint(SQLITE_CHECKPOINT_TRUNCATE);
+    LogRecordKeeper::stopWatching(nativeConnection());
     // The last connection to close folds what is left of the log into the
     // data file and deletes the log and its index.
     m_database.close();
+    // With no log left, data.db alone is the whole of the data: the next
+    // start records its log from the beginning.
+    LogRecordKeeper::forgetWithoutLog(m_dataFilePath);
 }
 
 void SqlDb::startLogCheckpoints()
@@ -321,16 +327,15 @@ void SqlDb::noteStoredResult()
     m_logCheckpointer->request();
 }
 
-bool SqlDb::runCheckpoint(const char* mode)
+bool SqlDb::runCheckpoint(int mode)
 {
-    QSqlQuery query(m_database);
-    // The row: busy (1 when it could not finish), pages in the log, pages
-    // copied into the data file.
-    if (!query.exec(QStringLiteral("PRAGMA wal_checkpoint(%1)").arg(QLatin1String(mode))) || !query.next()) {
-        qCWarning(lcStore) << "cannot fold the log into the data file" << query.lastError().text();
+    const LogRecordKeeper::CheckpointResult result =
+        LogRecordKeeper::checkpoint(nativeConnection(), m_dataFilePath, mode);
+    if (result.code != SQLITE_OK && result.code != SQLITE_BUSY) {
+        qCWarning(lcStore) << "cannot fold the log into the data file" << sqlite3_errstr(result.code);
         return false;
     }
-    const bool complete = query.value(0).toInt() == 0 && query.value(1).toInt() == query.value(2).toInt();
+    const bool complete = result.isComplete();
     if (!complete)
         qCInfo(lcStore) << "the log was folded into the data file only in part; a reader holds the rest";
     return complete;
@@ -345,12 +350,20 @@ bool SqlDb::setWriteAheadLog(bool on)
     // it fails at once rather than after the busy time-out.
     if (!on)
         query.exec(QStringLiteral("PRAGMA busy_timeout=0"));
+    // Leaving the log copies all of it into the file: the copy is one of
+    // the program's own, recorded, rather than the one the switch makes.
+    if (!on)
+        LogRecordKeeper::leaveLog(nativeConnection(), m_dataFilePath);
     const QString wanted = on ? QStringLiteral("wal") : QStringLiteral("delete");
     const bool switched = query.exec(QStringLiteral("PRAGMA journal_mode=") + wanted) && query.next() &&
                           query.value(0).toString().compare(wanted, Qt::CaseInsensitive) == 0;
     query.finish();
     if (!on)
         query.exec(QStringLiteral("PRAGMA busy_timeout=%1").arg(kBusyTimeoutMs));
+    if (!on && switched)
+        LogRecordKeeper::noteLogLeft(m_dataFilePath);
+    else if (on && switched)
+        startRecordedLog();
     return switched;
 }
 
@@ -408,8 +421,9 @@ bool SqlDb::createConnection()
         }
     }
     if (hasPath && m_database.open() && isSqliteDatabase()) {
-        tuneConnection();
+        // The leftover log first: the log the program records begins after it.
         foldLeftoverLog(leftoverLogBytes);
+        tuneConnection();
         return true;
     }
 
@@ -434,6 +448,10 @@ QString SqlDb::refusalOfFileAsItLies(qint64 leftoverLogBytes)
     switch (log.verdict) {
     case LeftoverLogCheck::Verdict::NoLog:
     case LeftoverLogCheck::Verdict::Fits:
+        return QString();
+    case LeftoverLogCheck::Verdict::InUse:
+        qCInfo(lcStore) << "another program has the data file open with its log";
+        m_logInUseAtOpen = true;
         return QString();
     case LeftoverLogCheck::Verdict::NotChecked:
         m_openProblem = StoreProblem::fromSqliteCode(log.sqliteCode, m_dataFilePath);
@@ -527,11 +545,21 @@ void SqlDb::refuseDataFile(const QString& text)
 
 void SqlDb::foldLeftoverLog(qint64 leftoverLogBytes)
 {
-    if (leftoverLogBytes <= 0)
+    if (leftoverLogBytes <= 0 || m_logInUseAtOpen)
         return;
     // Until it is folded in, every start reads the whole log again, and a
     // copy of data.db alone lacks what it holds.
-    runCheckpoint("TRUNCATE");
+    runCheckpoint(SQLITE_CHECKPOINT_TRUNCATE);
+}
+
+void SqlDb::startRecordedLog()
+{
+    sqlite3* connection = nativeConnection();
+    // Only the program's own checkpoints copy the log into the file, each
+    // recorded; the record follows the log from its first transaction on.
+    LogRecordKeeper::watchCommits(connection, m_dataFilePath, StoreSettings::logAutoCheckpointPages);
+    if (!LogRecordKeeper::startNewLog(connection, m_dataFilePath))
+        qCInfo(lcStore) << "the data file's log is kept without a record";
 }
 
 bool SqlDb::isSqliteDatabase()
@@ -583,10 +611,9 @@ void SqlDb::tuneConnection()
     query.exec(QStringLiteral("PRAGMA cache_size=-%1").arg(StoreSettings::pageCacheKiB));
     // The log is copied into the data file on a thread of its own while a
     // check run stores its results (LogCheckpointer). This connection's own
-    // checkpoint then only bounds the log's size: at 64 MB it copies what is
-    // left, and the log starts over from its beginning. A log that grew
-    // larger (a long transaction) is cut back to that size.
-    query.exec(QStringLiteral("PRAGMA wal_autocheckpoint=%1").arg(StoreSettings::logAutoCheckpointPages));
+    // checkpoint (startRecordedLog) then only bounds the log's size: at 64 MB
+    // it copies what is left, and the log starts over from its beginning. A
+    // log that grew larger (a long transaction) is cut back to that size.
     query.exec(QStringLiteral("PRAGMA journal_size_limit=%1").arg(StoreSettings::logSizeLimitBytes));
     m_hasRankSumFunction = RankSumFunction::registerOn(nativeConnection());
 }
@@ -638,9 +665,10 @@ QString SqlDb::longPreparationMessage(const QString& path)
     if (path.isEmpty() || !file.isFile() || !file.isWritable() || DataFileHeader::of(path).isDamaged())
         return QString();
     // A log left by an unexpected end is checked and folded in there, before
-    // anything reads the file through it.
+    // anything reads the file through it; one another program has open is
+    // that program's log at work.
     if (QFileInfo(logPathOf(path)).size() > 0)
-        return leftoverLogMessage();
+        return LeftoverLogCheck::isLogInUse(path) ? QString() : leftoverLogMessage();
     const QString name = QStringLiteral("quorvane-probe");
     bool buildsIndexes = false;
     {
@@ -672,8 +700,7 @@ void SqlDb::prepareDataFile(const QString& path)
             // Folds a leftover log in and empties it.
             QElapsedTimer timer;
             timer.start();
-            query.exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
-            query.finish();
+            LogRecordKeeper::checkpoint(SqliteHandle::of(database), path, SQLITE_CHECKPOINT_TRUNCATE);
             qCInfo(lcStore) << "a leftover log was folded into the data file in" << timer.elapsed() << "ms";
             if (schemaStepBuildsLargeIndexes(database)) {
                 prepareForLargeIndexBuilds(database);
@@ -697,9 +724,12 @@ void SqlDb::prepareForLargeIndexBuilds(const QSqlDatabase& database)
     // mode stays and the build merely takes longer. Every commit of the
     // build is synced in full: the journal is what survives a power cut.
     QSqlQuery query(database);
+    LogRecordKeeper::leaveLog(SqliteHandle::of(database), database.databaseName());
     if (!query.exec(QStringLiteral("PRAGMA journal_mode=DELETE")) || !query.next() ||
         query.value(0).toString() != QLatin1String("delete"))
         qCInfo(lcStore) << "the indexes are built through the write-ahead log";
+    else
+        LogRecordKeeper::noteLogLeft(database.databaseName());
     query.finish();
     query.exec(QStringLiteral("PRAGMA synchronous=FULL"));
     query.exec(QStringLiteral("PRAGMA threads=%1").arg(kIndexBuildThreads));

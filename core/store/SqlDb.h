@@ -490,6 +490,9 @@ private:
     // A log left behind by a program that did not end cleanly is folded
     // into the data file before anything else is read.
     void foldLeftoverLog(qint64 leftoverLogBytes);
+    // Begins the log the program keeps a record of (LogRecordKeeper), once
+    // the file is in write-ahead-log mode and before anything else writes.
+    void startRecordedLog();
     // The result-row indexes the schema step still has to build on a table
     // large enough for that to take a while.
     static bool schemaStepBuildsLargeIndexes(const QSqlDatabase& database);
@@ -499,9 +502,10 @@ private:
     // (a lock, a full disk); no error when there was none.
     static QSqlError runSchemaStatements(const QSqlDatabase& database);
     void finishLargeIndexBuilds();
-    // Runs a checkpoint in mode ("PASSIVE", "TRUNCATE"); true when every
-    // page of the log reached the data file.
-    bool runCheckpoint(const char* mode);
+    // Runs a checkpoint in mode (SQLITE_CHECKPOINT_PASSIVE ... TRUNCATE),
+    // recorded beside the data file; true when every page of the log
+    // reached the data file.
+    bool runCheckpoint(int mode);
     QStringList columnNames(const QString& table) const;
     EngineItem* engineItemFromRow(const QSqlQuery& row, bool withCompetitors);
     // The keywords of the profile url (of every profile when url is null) in
@@ -595,6 +599,9 @@ private:
     // The log files ("-wal", "-shm") that existed before the file was opened;
     // a file refused at start is left with no more files beside it.
     QStringList m_companionsBeforeOpen;
+    // Another program had the file open with its log when this one opened
+    // it: the log is theirs to share, not one to fold in.
+    bool m_logInUseAtOpen = false;
     std::map<QString, std::unique_ptr<QSqlQuery>> m_preparedStatements;
     // The two statements of storing a result, run for every result of a
     // check run.

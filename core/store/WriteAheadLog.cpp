@@ -1,5 +1,6 @@
 #include "core/store/WriteAheadLog.h"
 
+#include <QSet>
 #include <QtEndian>
 
 namespace {
@@ -29,6 +30,30 @@ void addToChecksum(const char* bytes, qsizetype size, bool bigEndianWords, quint
     }
 }
 
+// The page size of a valid log header; 0 when the header is not valid.
+quint32 validHeaderPageSize(const QByteArray& header)
+{
+    if (header.size() < kHeaderBytes)
+        return 0;
+    const quint32 magic = bigEndian32(header.constData());
+    const quint32 pageSize = bigEndian32(header.constData() + 8);
+    if ((magic != kMagicLittleEndianSums && magic != kMagicBigEndianSums) ||
+        bigEndian32(header.constData() + 4) != kFormatVersion || pageSize < 512 || pageSize > 65536 ||
+        (pageSize & (pageSize - 1)) != 0)
+        return 0;
+    quint32 sum[2] = {0, 0};
+    addToChecksum(header.constData(), 24, magic == kMagicBigEndianSums, sum);
+    if (sum[0] != bigEndian32(header.constData() + 24) || sum[1] != bigEndian32(header.constData() + 28))
+        return 0;
+    return pageSize;
+}
+
+WriteAheadLog::Generation generationOf(const QByteArray& header)
+{
+    return {bigEndian32(header.constData() + 12), bigEndian32(header.constData() + 16),
+            bigEndian32(header.constData() + 20)};
+}
+
 } // namespace
 
 WriteAheadLog::WriteAheadLog(const QString& path) : m_file(path)
@@ -37,23 +62,28 @@ WriteAheadLog::WriteAheadLog(const QString& path) : m_file(path)
         readFrames();
 }
 
+bool WriteAheadLog::readGeneration(const QString& path, Generation* generation)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray header = file.read(kHeaderBytes);
+    if (validHeaderPageSize(header) == 0)
+        return false;
+    *generation = generationOf(header);
+    return true;
+}
+
 void WriteAheadLog::readFrames()
 {
     const QByteArray header = m_file.read(kHeaderBytes);
-    if (header.size() < kHeaderBytes)
+    const quint32 pageSize = validHeaderPageSize(header);
+    if (pageSize == 0)
         return;
-    const quint32 magic = bigEndian32(header.constData());
-    const quint32 pageSize = bigEndian32(header.constData() + 8);
-    if ((magic != kMagicLittleEndianSums && magic != kMagicBigEndianSums) ||
-        bigEndian32(header.constData() + 4) != kFormatVersion || pageSize < 512 || pageSize > 65536 ||
-        (pageSize & (pageSize - 1)) != 0)
-        return;
-    const bool bigEndianWords = magic == kMagicBigEndianSums;
-    quint32 sum[2] = {0, 0};
-    addToChecksum(header.constData(), 24, bigEndianWords, sum);
-    if (sum[0] != bigEndian32(header.constData() + 24) || sum[1] != bigEndian32(header.constData() + 28))
-        return;
+    const bool bigEndianWords = bigEndian32(header.constData()) == kMagicBigEndianSums;
+    quint32 sum[2] = {bigEndian32(header.constData() + 24), bigEndian32(header.constData() + 28)};
     const QByteArray salts = header.mid(16, 8);
+    QList<quint32> uncommittedPages;
 
     QHash<quint32, qint64> uncommitted;
     qint64 offset = kHeaderBytes;
@@ -70,12 +100,17 @@ void WriteAheadLog::readFrames()
         if (sum[0] != bigEndian32(frame.constData() + 16) || sum[1] != bigEndian32(frame.constData() + 20))
             break;
         uncommitted.insert(pageNumber, offset + kFrameHeaderBytes);
+        uncommittedPages.append(pageNumber);
         // A frame that ends a transaction carries the database's new size.
         const quint32 pageCount = bigEndian32(frame.constData() + 4);
         if (pageCount != 0) {
             m_frameOffsets.insert(uncommitted);
             uncommitted.clear();
+            m_framePages.append(uncommittedPages);
+            uncommittedPages.clear();
             m_pageCount = pageCount;
+            m_smallestPageCount = m_smallestPageCount == 0 ? pageCount : qMin(m_smallestPageCount, pageCount);
+            m_largestPageCount = qMax(m_largestPageCount, pageCount);
         }
         offset += kFrameHeaderBytes + pageSize;
     }
@@ -87,12 +122,46 @@ void WriteAheadLog::readFrames()
             ++it;
     }
     m_pageSize = int(pageSize);
+    m_generation = generationOf(header);
+    m_frameCount = int(m_framePages.size());
+}
+
+QList<quint32> WriteAheadLog::pagesAfter(int firstFrame) const
+{
+    QList<quint32> pages;
+    QSet<quint32> seen;
+    for (int frame = qMax(0, firstFrame); frame < m_framePages.size(); ++frame) {
+        const quint32 number = m_framePages.at(frame);
+        if (!seen.contains(number)) {
+            seen.insert(number);
+            pages.append(number);
+        }
+    }
+    return pages;
+}
+
+QByteArray WriteAheadLog::imageAt(qint64 offset)
+{
+    if (!m_file.seek(offset))
+        return QByteArray();
+    return m_file.read(m_pageSize);
+}
+
+QList<QByteArray> WriteAheadLog::imagesOf(quint32 page)
+{
+    QList<QByteArray> images;
+    const qint64 frameBytes = kFrameHeaderBytes + m_pageSize;
+    for (int frame = 0; frame < m_framePages.size(); ++frame) {
+        if (m_framePages.at(frame) == page)
+            images.append(imageAt(kHeaderBytes + frame * frameBytes + kFrameHeaderBytes));
+    }
+    return images;
 }
 
 QByteArray WriteAheadLog::page(quint32 page)
 {
     const auto it = m_frameOffsets.constFind(page);
-    if (it == m_frameOffsets.constEnd() || !m_file.seek(it.value()))
+    if (it == m_frameOffsets.constEnd())
         return QByteArray();
-    return m_file.read(m_pageSize);
+    return imageAt(it.value());
 }
