@@ -253,6 +253,12 @@ SqlDb::~SqlDb()
     LogRecordKeeper::stopWatching(nativeConnection());
     // Statements first: they hold results of the connection.
     finishStatements();
+    if (m_database.isOpen()) {
+        // As the last connection to the file, the close folds the log in
+        // and deletes it; the record of that log then goes with it.
+        m_database.close();
+        LogRecordKeeper::forgetWithoutLog(m_dataFilePath);
+    }
 }
 
 SqlDb* SqlDb::instance()

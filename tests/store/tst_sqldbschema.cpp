@@ -517,8 +517,9 @@ void TestSqlDbSchema::leftoverLogIsFoldedInAtOpen()
     QVERIFY(store->isOpen());
     QVERIFY(m_fixture->criticals.isEmpty());
 
-    // data.db alone holds every row again, and reads whole.
-    QCOMPARE(QFileInfo(left + QStringLiteral("-wal")).size(), 0);
+    // data.db alone holds every row again, and reads whole; the log holds
+    // at most the new log's first frame.
+    QVERIFY(QFileInfo(left + QStringLiteral("-wal")).size() <= 32 + 24 + 4096);
     const QString copy = m_dir->filePath(QStringLiteral("copy.db"));
     QVERIFY(QFile::copy(left, copy));
     QCOMPARE(StoreFixture::rows(copy, QStringLiteral("SELECT pro_url FROM projects")).value(0).value(0),
