@@ -53,6 +53,8 @@ private:
     // The check of a new profile asked for in its dialog; true when it may
     // start (proxy mode needs proxies and assigned areas).
     bool mayCheckNewProfile();
+    // A new address that is already a profile's, or empty: the box says so.
+    bool refusedNewName(const QString& newName);
 
     ProgramOptions* m_options;
 };

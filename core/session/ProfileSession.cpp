@@ -743,16 +743,17 @@ bool ProfileSession::setExtraInfo(const QString& url, const QString& keyword, co
 
 bool ProfileSession::storeCustomOrder(const QStringList& urls, const QHash<QString, QStringList>& keywordOrders)
 {
-    StoreTransaction transaction(m_store->database());
-    bool ok = transaction.isActive();
-    for (int position = 0; ok && position < urls.size(); ++position) {
-        const QString& url = urls.at(position);
-        ok = m_store->setProfileId(url, position);
-        const QStringList keywords = keywordOrders.value(url);
-        for (int place = 0; ok && place < keywords.size(); ++place)
-            ok = m_store->setKeywordId(url, keywords.at(place), place);
-    }
-    return transaction.finish(ok);
+    return m_store->runInTransaction([&] {
+        bool ok = true;
+        for (int position = 0; ok && position < urls.size(); ++position) {
+            const QString& url = urls.at(position);
+            ok = m_store->setProfileId(url, position);
+            const QStringList keywords = keywordOrders.value(url);
+            for (int place = 0; ok && place < keywords.size(); ++place)
+                ok = m_store->setKeywordId(url, keywords.at(place), place);
+        }
+        return ok;
+    });
 }
 
 KeywordProject* ProfileSession::addNewProfile(const QString& url, const QStringList& keywords,
@@ -815,18 +816,21 @@ bool ProfileSession::storeEngineSettings(const QString& url, const EngineSetting
     const QStringList everyProfile = m_store->profilesList();
     const QStringList keyTargets = settings.keysForEveryProfile ? everyProfile : QStringList{url};
     const QStringList colorTargets = settings.colorsForEveryProfile ? everyProfile : QStringList{url};
-    StoreTransaction transaction(m_store->database());
-    bool ok = transaction.isActive();
-    if (settings.keysChanged) {
-        for (const QString& target : keyTargets)
-            ok = ok && ProfileRecords::addRowsForNewKeys(m_store, target, keysOfStoredKeywords(target), settings.keys);
-        const QString text = settings.keys.join(QLatin1Char(','));
-        ok = ok && (settings.keysForEveryProfile ? m_store->setEnginesForAllProfiles(text)
-                                                 : m_store->setEnginesForProfile(url, text));
-    }
-    for (const QString& target : colorTargets)
-        ok = ok && m_store->setEngineColor(target, settings.colors);
-    if (!transaction.finish(ok))
+    const bool stored = m_store->runInTransaction([&] {
+        bool ok = true;
+        if (settings.keysChanged) {
+            for (const QString& target : keyTargets)
+                ok = ok &&
+                     ProfileRecords::addRowsForNewKeys(m_store, target, keysOfStoredKeywords(target), settings.keys);
+            const QString text = settings.keys.join(QLatin1Char(','));
+            ok = ok && (settings.keysForEveryProfile ? m_store->setEnginesForAllProfiles(text)
+                                                     : m_store->setEnginesForProfile(url, text));
+        }
+        for (const QString& target : colorTargets)
+            ok = ok && m_store->setEngineColor(target, settings.colors);
+        return ok;
+    });
+    if (!stored)
         return false;
     if (!settings.keysChanged)
         return true;

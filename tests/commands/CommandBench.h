@@ -14,6 +14,7 @@
 #include "core/store/SqlDb.h"
 #include "gui/ModalSeam.h"
 #include "tests/store/StoreFixture.h"
+#include "tests/support/SmallDisk.h"
 
 #include <QLoggingCategory>
 #include <QTest>
@@ -111,6 +112,9 @@ private:
 struct CommandBench
 {
     std::unique_ptr<StoreFixture> fixture;
+    // Holds the data file when the bench started on a small disk.
+    std::unique_ptr<SmallDisk> disk;
+    QString dataFile;
     SqlDb* store = nullptr;
     std::unique_ptr<ProfileSession> session;
     std::unique_ptr<QWidget> parent;
@@ -119,7 +123,10 @@ struct CommandBench
     bool checkRunning = false;
     QStringList statusNotes;
 
-    bool start()
+    // With onSmallDisk the data file lies on a small disk of its own (disk),
+    // which a test can fill; false also when no such disk can be mounted
+    // here (disk is then not mounted).
+    bool start(bool onSmallDisk = false)
     {
         // The session's signals carry the loaded objects.
         qRegisterMetaType<KeywordProject*>();
@@ -127,9 +134,17 @@ struct CommandBench
         checkRunning = false;
         statusNotes.clear();
         fixture = std::make_unique<StoreFixture>();
+        dataFile = fixture->defaultDataFile();
+        if (onSmallDisk) {
+            const QString folder = fixture->homePath() + QStringLiteral("/small");
+            disk = std::make_unique<SmallDisk>(folder, 4096);
+            if (!disk->isMounted())
+                return false;
+            dataFile = folder + QStringLiteral("/data.db");
+        }
         // The store and the reports log every step.
         QLoggingCategory::setFilterRules(QStringLiteral("quorvane.*.debug=false"));
-        store = fixture->openStore(fixture->defaultDataFile());
+        store = fixture->openStore(dataFile);
         ProgramOptions* options = ProgramOptions::instance();
         options->setIsProxyMode(false);
         options->setSortProfileListBy(0);
@@ -162,6 +177,9 @@ struct CommandBench
         selection.reset();
         parent.reset();
         session.reset();
+        // Unmounted lazily: the store closes its files on the detached disk,
+        // and the temporary home then goes without a mount inside it.
+        disk.reset();
         fixture.reset();
         return problems.join(QLatin1Char('\n'));
     }
@@ -179,7 +197,7 @@ struct CommandBench
     QStringList column(const QString& sql, const QVariantList& values = {}) const
     {
         QStringList texts;
-        for (const QVariantList& row : StoreFixture::rows(fixture->defaultDataFile(), sql, values))
+        for (const QVariantList& row : StoreFixture::rows(dataFile, sql, values))
             texts.append(row.value(0).toString());
         return texts;
     }
