@@ -36,6 +36,12 @@ void CommandFamily::storeOnAccept(StoringDialog& dialog, const QString& title, c
                                   std::function<bool()> change)
 {
     dialog.setStoreStep([this, &dialog, title, sentence, change = std::move(change)] {
-        return !m_guard->refusedChangeWhileChecking(&dialog) && changeOrWarnOver(&dialog, title, sentence, change);
+        return changeFromDialog(&dialog, title, sentence, change);
     });
+}
+
+bool CommandFamily::changeFromDialog(StoringDialog* dialog, const QString& title, const QString& sentence,
+                                     const std::function<bool()>& change)
+{
+    return !m_guard->refusedChangeWhileChecking(dialog) && changeOrWarnOver(dialog, title, sentence, change);
 }

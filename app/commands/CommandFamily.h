@@ -30,13 +30,16 @@ protected:
     // The same with the box over the window over.
     bool changeOrWarnOver(QWidget* over, const QString& title, const QString& sentence,
                           const std::function<bool()>& change, const std::function<void()>& beforeBox = {});
-    // Makes the dialog's OK run the change: refused while a check runs (one
-    // may have started while the dialog was open), and told as
-    // changeOrWarn() tells it, over the dialog, when the data file refuses.
-    // Either way the dialog stays open with what the user typed or chose,
-    // for OK again once the cause is gone, or Cancel.
+    // Makes the dialog's OK run the change (changeFromDialog()).
     void storeOnAccept(StoringDialog& dialog, const QString& title, const QString& sentence,
                        std::function<bool()> change);
+    // The change a dialog's OK asks for: refused while a check runs (one may
+    // have started while the dialog was open), and told as changeOrWarn()
+    // tells it, over the dialog, when the data file refuses. Either way the
+    // dialog stays open with what the user typed or chose, for OK again once
+    // the cause is gone, or Cancel.
+    bool changeFromDialog(StoringDialog* dialog, const QString& title, const QString& sentence,
+                          const std::function<bool()>& change);
 
     ProfileSession* const m_session;
     ProfileSelection* const m_selection;

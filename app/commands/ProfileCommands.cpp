@@ -46,27 +46,21 @@ void ProfileCommands::newProfile()
 {
     if (m_guard->refusedChangeWhileChecking())
         return;
-    SqlDb* store = m_session->store();
-    DialogNewProject dialog(store, m_parent);
-    // A scheduled check may have started while the dialog was open.
-    if (dialog.exec() != QDialog::Accepted || m_guard->refusedChangeWhileChecking())
-        return;
-    const QString url = dialog.projectUrl();
+    DialogNewProject dialog(m_session->store(), m_parent);
     KeywordProject* profile = nullptr;
-    {
-        CommandBusyDialog busy(m_parent, MainWindowText::tr("Creating New Profile"),
-                               MainWindowText::tr("Quorvane is creating new profile now... please wait..."));
-        // One transaction: a profile is stored whole or not at all.
-        profile = m_session->addNewProfile(url, dialog.projectKeywords(), dialog.projectSearchEngine());
-    }
-    if (!profile) {
-        ModalSeam::warning(m_parent, MainWindowText::tr("New Profile"),
-                           MainWindowText::tr("Quorvane could not store the new profile <b>%1</b> in its data file.")
-                               .arg(url.toHtmlEscaped()),
-                           QMessageBox::Ok);
+    dialog.setStoreStep([&] {
+        const QString url = dialog.projectUrl();
+        return changeFromDialog(&dialog, MainWindowText::tr("New Profile"), newProfileRefusal(url), [&] {
+            CommandBusyDialog busy(m_parent, MainWindowText::tr("Creating New Profile"),
+                                   MainWindowText::tr("Quorvane is creating new profile now... please wait..."));
+            // One transaction: a profile is stored whole or not at all.
+            profile = m_session->addNewProfile(url, dialog.projectKeywords(), dialog.projectSearchEngine());
+            return profile != nullptr;
+        });
+    });
+    if (dialog.exec() != QDialog::Accepted)
         return;
-    }
-    const int row = m_session->rowOfProfile(url);
+    const int row = m_session->rowOfProfile(profile->url());
     m_selection->showProfile(row);
     if (!dialog.isUpdateNow() || !mayCheckNewProfile())
         return;
@@ -95,14 +89,14 @@ bool ProfileCommands::addBuiltProfile(KeywordProject* project)
 {
     if (m_guard->refusedChangeWhileChecking())
         return false;
-    if (!m_session->addBuiltProfile(project)) {
-        ModalSeam::warning(m_parent, MainWindowText::tr("New Profile"),
-                           MainWindowText::tr("Quorvane could not store the new profile <b>%1</b> in its data file.")
-                               .arg(project ? project->url().toHtmlEscaped() : QString()),
-                           QMessageBox::Ok);
-        return false;
-    }
-    return true;
+    return changeOrWarn(MainWindowText::tr("New Profile"), newProfileRefusal(project ? project->url() : QString()),
+                        [&] { return m_session->addBuiltProfile(project); });
+}
+
+QString ProfileCommands::newProfileRefusal(const QString& url)
+{
+    return MainWindowText::tr("Quorvane could not store the new profile <b>%1</b> in its data file.")
+        .arg(url.toHtmlEscaped());
 }
 
 // --- Engine variants and colours ---

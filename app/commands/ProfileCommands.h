@@ -55,6 +55,8 @@ private:
     bool mayCheckNewProfile();
     // A new address that is already a profile's, or empty: the box says so.
     bool refusedNewName(const QString& newName);
+    // The box's sentence when the data file does not take a new profile.
+    static QString newProfileRefusal(const QString& url);
 
     ProgramOptions* m_options;
 };

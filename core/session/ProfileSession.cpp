@@ -13,7 +13,6 @@
 #include "core/store/EngineKeyParts.h"
 #include "core/store/NewestResultPrefetch.h"
 #include "core/store/SqlDb.h"
-#include "core/store/StoreTransaction.h"
 
 #include <QDateTime>
 #include <QDeadlineTimer>
@@ -460,10 +459,8 @@ KeywordProject* ProfileSession::addBuiltProfile(KeywordProject* built)
     QList<EngineItem*> items;
     for (const Keyword* keyword : keywords)
         items.append(keyword->enginesInKeyOrder(keyword->fullEnginesList()));
-    StoreTransaction transaction(m_store->database());
-    const bool ok =
-        transaction.isActive() && m_store->appendKeyProject(built) && m_store->appendNewKeywordRows(keywords, items);
-    if (!transaction.finish(ok))
+    if (!m_store->runInTransaction(
+            [&] { return m_store->appendKeyProject(built) && m_store->appendNewKeywordRows(keywords, items); }))
         return nullptr;
     return adoptStoredProfile(built->url());
 }
@@ -606,14 +603,14 @@ bool ProfileSession::moveKeywordsToGroup(const QString& url, const QStringList& 
     KeywordProject* profile = profileByUrl(url);
     if (!profile)
         return false;
-    StoreTransaction transaction(m_store->database());
-    bool ok = transaction.isActive();
-    for (const QString& name : keywords) {
-        if (!ok)
-            break;
-        ok = m_store->setGroupForKeyword(url, name, group);
-    }
-    if (!transaction.finish(ok))
+    const bool stored = m_store->runInTransaction([&] {
+        for (const QString& name : keywords) {
+            if (!m_store->setGroupForKeyword(url, name, group))
+                return false;
+        }
+        return true;
+    });
+    if (!stored)
         return false;
     const QList<Keyword*> loaded = profile->keywords();
     for (Keyword* keyword : loaded) {
@@ -672,11 +669,13 @@ bool ProfileSession::addKeywords(const QString& url, const QStringList& names, c
         made.append(newKeyword(url, name, engineKeys, row, int(had.size() + made.size())));
         items.append(ownedItemsOf(made.constLast()));
     }
-    StoreTransaction transaction(m_store->database());
-    bool ok = transaction.isActive() && m_store->appendNewKeywordRows(made, items);
-    for (auto it = extraInfo.cbegin(); ok && it != extraInfo.cend(); ++it)
-        ok = m_store->setExtraInfoForKeyword(url, it.key(), it.value());
-    if (!transaction.finish(ok)) {
+    const bool stored = m_store->runInTransaction([&] {
+        bool ok = m_store->appendNewKeywordRows(made, items);
+        for (auto it = extraInfo.cbegin(); ok && it != extraInfo.cend(); ++it)
+            ok = m_store->setExtraInfoForKeyword(url, it.key(), it.value());
+        return ok;
+    });
+    if (!stored) {
         qDeleteAll(made);
         return false;
     }

@@ -16,6 +16,8 @@
 #include "tests/store/StoreFixture.h"
 #include "tests/support/SmallDisk.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QLoggingCategory>
 #include <QTest>
 #include <QWidget>
@@ -166,6 +168,19 @@ struct CommandBench
         return true;
     }
 
+    // Starts anew with the data file on a small disk of its own.
+    bool restartOnSmallDisk() { return finish().isEmpty() && start(true); }
+
+    // The sentence a refusal box ends with when another program holds the
+    // data file, or when its disk is full.
+    QString troubleText(bool diskFull) const
+    {
+        if (diskFull)
+            return QStringLiteral("The disk that holds the folder %1 is full.")
+                .arg(QDir::toNativeSeparators(QFileInfo(dataFile).absolutePath()));
+        return QStringLiteral("The file %1 is in use by another program.").arg(QDir::toNativeSeparators(dataFile));
+    }
+
     // The boxes that came unexpectedly and the answers left over.
     QString finish()
     {
@@ -208,6 +223,15 @@ struct CommandBench
     }
 };
 
+// A column "diskFull" with a row for each trouble of the data file: another
+// program holds it, or its disk is full.
+inline void addTroubleRows()
+{
+    QTest::addColumn<bool>("diskFull");
+    QTest::newRow("held by another program") << false;
+    QTest::newRow("disk full") << true;
+}
+
 // "profile|keyword|engine" of each item, in order.
 inline QStringList describe(const QList<EngineItem*>& items)
 {
@@ -220,6 +244,15 @@ inline QStringList describe(const QList<EngineItem*>& items)
 } // namespace commandtests
 
 #define START_BENCH(bench) QVERIFY((bench).start())
+// Starts the bench anew on a small disk; skips where none can be mounted.
+#define RESTART_BENCH_ON_SMALL_DISK(bench)                                                                             \
+    do {                                                                                                               \
+        if (!(bench).restartOnSmallDisk()) {                                                                           \
+            if ((bench).disk && !(bench).disk->isMounted())                                                            \
+                QSKIP("no right to mount a small file system here");                                                   \
+            QFAIL("the bench did not start on a small disk");                                                          \
+        }                                                                                                              \
+    } while (false)
 #define FINISH_BENCH(bench)                                                                                            \
     do {                                                                                                               \
         const QString problems = (bench).finish();                                                                     \

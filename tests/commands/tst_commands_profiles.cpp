@@ -13,9 +13,10 @@
 #include "tests/profiledialogs/ChooserDriver.h"
 #include "tests/support/FileTrouble.h"
 
+#include <QCheckBox>
 #include <QComboBox>
-#include <QDir>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
@@ -49,6 +50,7 @@ private slots:
     void refusedChangeIsToldAndStaysInItsDialog();
 
 private:
+    void makeCommands();
     // Runs the command of the row as a user does, in its dialog or boxes.
     void run(const QString& command);
     QStringList storedProfiles() const
@@ -74,6 +76,11 @@ private:
 void TestProfileCommands::init()
 {
     START_BENCH(m_bench);
+    makeCommands();
+}
+
+void TestProfileCommands::makeCommands()
+{
     m_commands = std::make_unique<ProfileCommands>(m_bench.session.get(), m_bench.selection.get(),
                                                    m_bench.guard.get(), ProgramOptions::instance(),
                                                    m_bench.parent.get());
@@ -344,10 +351,26 @@ QListWidget* listBox(QDialog* dialog, const char* name)
     return dialog->findChild<QListWidget*>(QLatin1String(name));
 }
 
-// The dialogs of copies, keywords for several profiles, the customised order
-// and the engine variants.
+// The dialogs of a new profile, copies, keywords for several profiles, the
+// customised order and the engine variants.
 DialogWork dialogWork(const QString& command)
 {
+    if (command == QLatin1String("new profile"))
+        return {"DialogNewProject", "pushButtonOk", &ProfileCommands::newProfile,
+                [](QDialog* dialog) {
+                    QTest::keyClicks(dialog->findChild<QLineEdit*>(QStringLiteral("lineEditSiteUrl")),
+                                     QStringLiteral("new-shop.example"));
+                    textBox(dialog, "textEditKeywords")->setPlainText(QStringLiteral("alpha widgets\nbeta widgets"));
+                    ChooserDriver(dialog, "treeWidgetSearchEngine", "treeWidget").toggle(bing);
+                    dialog->findChild<QCheckBox*>(QStringLiteral("checkBoxUpdateImmediately"))->setChecked(false);
+                },
+                [](QDialog* dialog) {
+                    return dialog->findChild<QLineEdit*>(QStringLiteral("lineEditSiteUrl"))->text() + QLatin1Char('|') +
+                           textBox(dialog, "textEditKeywords")->toPlainText() + QLatin1Char('|') +
+                           ChooserDriver(dialog, "treeWidgetSearchEngine", "treeWidget")
+                               .listedKeys()
+                               .join(QLatin1Char(','));
+                }};
     if (command == QLatin1String("copies"))
         return {"DialogDuplicateProfile", "pushButtonOK", &ProfileCommands::duplicateProfiles,
                 [](QDialog* dialog) {
@@ -483,11 +506,21 @@ void TestProfileCommands::refusedChangeIsToldAndStaysInItsDialog_data()
         "SELECT engines FROM projects WHERE pro_url = 'bluewidget.net' UNION ALL SELECT * FROM (SELECT engine_name "
         "|| '_' || language FROM engines WHERE pro_url = 'bluewidget.net' ORDER BY 1)");
     const QStringList widened{"Google_USA_English,Bing_Canada_French", bing, google};
+    const QString newProfile = QStringLiteral(
+        "SELECT * FROM (SELECT pro_url || '|' || IFNULL(engines, '') FROM projects ORDER BY 1) UNION ALL SELECT * "
+        "FROM (SELECT pro_id || '|' || keyword_name FROM keywords WHERE pro_id = 'new-shop.example' ORDER BY 1)");
+    const QStringList created{"bluewidget.net|Google_USA_English", "new-shop.example|Bing_Canada_French",
+                              "widgets-shop.com|Google_USA_English,Bing_Canada_French",
+                              "new-shop.example|alpha widgets", "new-shop.example|beta widgets"};
     const QString renames = QStringLiteral("SELECT pro_url FROM projects ORDER BY pro_url");
     const QStringList renamed{net, "renamed shop.com"};
 
     for (const bool full : {false, true}) {
         const char* trouble = full ? "disk full" : "held by another program";
+        QTest::addRow("new profile, %s", trouble)
+            << "new profile" << full << "New Profile"
+            << "Quorvane could not store the new profile <b>new-shop.example</b> in its data file." << newProfile
+            << created;
         QTest::addRow("order, %s", trouble) << "order" << full << "Manage Profiles and Keywords Order"
                                             << "The order could not be saved." << order << ordered;
         QTest::addRow("copies, %s", trouble)
@@ -517,20 +550,9 @@ void TestProfileCommands::refusedChangeIsToldAndStaysInItsDialog()
     QFETCH(QStringList, stored);
     if (diskFull) {
         m_commands.reset();
-        FINISH_BENCH(m_bench);
-        if (!m_bench.start(true)) {
-            if (m_bench.disk && !m_bench.disk->isMounted())
-                QSKIP("no right to mount a small file system here");
-            QFAIL("the bench did not start on a small disk");
-        }
-        m_commands =
-            std::make_unique<ProfileCommands>(m_bench.session.get(), m_bench.selection.get(), m_bench.guard.get(),
-                                              ProgramOptions::instance(), m_bench.parent.get());
+        RESTART_BENCH_ON_SMALL_DISK(m_bench);
+        makeCommands();
     }
-    const QString cause = diskFull ? QStringLiteral("The disk that holds the folder %1 is full.")
-                                         .arg(QDir::toNativeSeparators(QFileInfo(m_bench.dataFile).absolutePath()))
-                                   : QStringLiteral("The file %1 is in use by another program.")
-                                         .arg(QDir::toNativeSeparators(m_bench.dataFile));
     m_bench.selection->pointAtProfile(m_bench.session->rowOfProfile(command == QLatin1String("engines") ? net : shop));
     const QStringList before = storedRows();
     FileTrouble trouble(m_bench.dataFile, m_bench.disk.get());
@@ -584,7 +606,7 @@ void TestProfileCommands::refusedChangeIsToldAndStaysInItsDialog()
     }
     QCOMPARE(told.kind, ModalSeam::Kind::Warning);
     QCOMPARE(told.title, title);
-    QCOMPARE(told.text, refusal + QLatin1Char(' ') + cause);
+    QCOMPARE(told.text, refusal + QLatin1Char(' ') + m_bench.troubleText(diskFull));
     QCOMPARE(storedMeanwhile, before);
     QVERIFY(keptOpen);
     QCOMPARE(kept, given);
