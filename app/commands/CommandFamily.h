@@ -8,6 +8,7 @@ class CommandGuard;
 class ProfileSelection;
 class ProfileSession;
 class QWidget;
+class StoringDialog;
 
 // What every family of commands works with: the session it writes through,
 // the tree's selection it reads, the guard it asks first, and the window
@@ -26,6 +27,19 @@ protected:
     // beforeBox runs first (the views follow what is stored now). False then.
     bool changeOrWarn(const QString& title, const QString& sentence, const std::function<bool()>& change,
                       const std::function<void()>& beforeBox = {});
+    // The same with the box over the window over.
+    bool changeOrWarnOver(QWidget* over, const QString& title, const QString& sentence,
+                          const std::function<bool()>& change, const std::function<void()>& beforeBox = {});
+    // Makes the dialog's OK run the change (changeFromDialog()).
+    void storeOnAccept(StoringDialog& dialog, const QString& title, const QString& sentence,
+                       std::function<bool()> change);
+    // The change a dialog's OK asks for: refused while a check runs (one may
+    // have started while the dialog was open), and told as changeOrWarn()
+    // tells it, over the dialog, when the data file refuses. Either way the
+    // dialog stays open with what the user typed or chose, for OK again once
+    // the cause is gone, or Cancel.
+    bool changeFromDialog(StoringDialog* dialog, const QString& title, const QString& sentence,
+                          const std::function<bool()>& change);
 
     ProfileSession* const m_session;
     ProfileSelection* const m_selection;

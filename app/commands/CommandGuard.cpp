@@ -57,14 +57,14 @@ bool CommandGuard::refusedWhileChecking()
     return true;
 }
 
-bool CommandGuard::refusedChangeWhileChecking()
+bool CommandGuard::refusedChangeWhileChecking(QWidget* over)
 {
     if (refusedWhileImporting())
         return true;
     if (!isCheckRunning())
         return false;
     ModalSeam::information(
-        m_parent, MainWindowText::tr("Update Running"),
+        over ? over : m_parent, MainWindowText::tr("Update Running"),
         MainWindowText::tr("Quorvane is updating rankings now. Please wait until the update finishes or cancel it "
                            "first."),
         QMessageBox::Ok);

@@ -34,9 +34,9 @@ public:
     // one halfway.
     bool refusedWhileChecking();
     // While a check runs, commands that change stored profiles or keywords
-    // are refused with a box: the run's results must land in the items it
-    // was started on.
-    bool refusedChangeWhileChecking();
+    // are refused with a box (over the window over, the guard's own when
+    // null): the run's results must land in the items it was started on.
+    bool refusedChangeWhileChecking(QWidget* over = nullptr);
     // No stored proxy has any area assigned.
     bool isNoProxyAssigned() const;
     // In proxy mode with no engine variant given a proxy area, the warning

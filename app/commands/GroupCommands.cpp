@@ -247,11 +247,9 @@ void GroupCommands::setGroupSearchEngines()
     DialogSetSearchEngine dialog(m_parent);
     EngineSettingsBinding binding = EngineSettingsBinding::forGroup(m_session, url, group);
     binding.load(dialog);
-    // A scheduled check may have started while the dialog was open.
-    if (dialog.exec() != QDialog::Accepted || m_guard->refusedChangeWhileChecking())
-        return;
-    if (!changeOrWarn(title, MainWindowText::tr("The search engines of the group could not be saved."),
-                      [&] { return binding.store(dialog); }))
+    storeOnAccept(dialog, title, MainWindowText::tr("The search engines of the group could not be saved."),
+                  [&] { return binding.store(dialog); });
+    if (dialog.exec() != QDialog::Accepted)
         return;
     // The same keys in the same order store nothing and say nothing.
     if (!binding.enginesChanged())

@@ -46,27 +46,21 @@ void ProfileCommands::newProfile()
 {
     if (m_guard->refusedChangeWhileChecking())
         return;
-    SqlDb* store = m_session->store();
-    DialogNewProject dialog(store, m_parent);
-    // A scheduled check may have started while the dialog was open.
-    if (dialog.exec() != QDialog::Accepted || m_guard->refusedChangeWhileChecking())
-        return;
-    const QString url = dialog.projectUrl();
+    DialogNewProject dialog(m_session->store(), m_parent);
     KeywordProject* profile = nullptr;
-    {
-        CommandBusyDialog busy(m_parent, MainWindowText::tr("Creating New Profile"),
-                               MainWindowText::tr("Quorvane is creating new profile now... please wait..."));
-        // One transaction: a profile is stored whole or not at all.
-        profile = m_session->addNewProfile(url, dialog.projectKeywords(), dialog.projectSearchEngine());
-    }
-    if (!profile) {
-        ModalSeam::warning(m_parent, MainWindowText::tr("New Profile"),
-                           MainWindowText::tr("Quorvane could not store the new profile <b>%1</b> in its data file.")
-                               .arg(url.toHtmlEscaped()),
-                           QMessageBox::Ok);
+    dialog.setStoreStep([&] {
+        const QString url = dialog.projectUrl();
+        return changeFromDialog(&dialog, MainWindowText::tr("New Profile"), newProfileRefusal(url), [&] {
+            CommandBusyDialog busy(m_parent, MainWindowText::tr("Creating New Profile"),
+                                   MainWindowText::tr("Quorvane is creating new profile now... please wait..."));
+            // One transaction: a profile is stored whole or not at all.
+            profile = m_session->addNewProfile(url, dialog.projectKeywords(), dialog.projectSearchEngine());
+            return profile != nullptr;
+        });
+    });
+    if (dialog.exec() != QDialog::Accepted)
         return;
-    }
-    const int row = m_session->rowOfProfile(url);
+    const int row = m_session->rowOfProfile(profile->url());
     m_selection->showProfile(row);
     if (!dialog.isUpdateNow() || !mayCheckNewProfile())
         return;
@@ -95,14 +89,14 @@ bool ProfileCommands::addBuiltProfile(KeywordProject* project)
 {
     if (m_guard->refusedChangeWhileChecking())
         return false;
-    if (!m_session->addBuiltProfile(project)) {
-        ModalSeam::warning(m_parent, MainWindowText::tr("New Profile"),
-                           MainWindowText::tr("Quorvane could not store the new profile <b>%1</b> in its data file.")
-                               .arg(project ? project->url().toHtmlEscaped() : QString()),
-                           QMessageBox::Ok);
-        return false;
-    }
-    return true;
+    return changeOrWarn(MainWindowText::tr("New Profile"), newProfileRefusal(project ? project->url() : QString()),
+                        [&] { return m_session->addBuiltProfile(project); });
+}
+
+QString ProfileCommands::newProfileRefusal(const QString& url)
+{
+    return MainWindowText::tr("Quorvane could not store the new profile <b>%1</b> in its data file.")
+        .arg(url.toHtmlEscaped());
 }
 
 // --- Engine variants and colours ---
@@ -118,11 +112,9 @@ void ProfileCommands::setSearchEngines()
     DialogSetSearchEngine dialog(m_parent);
     EngineSettingsBinding binding = EngineSettingsBinding::forProfile(m_session, url);
     binding.load(dialog);
-    if (dialog.exec() != QDialog::Accepted || m_guard->refusedChangeWhileChecking())
-        return;
-    if (!changeOrWarn(MainWindowText::tr("Set Search Engine"),
-                      MainWindowText::tr("The search engines could not be saved."),
-                      [&] { return binding.store(dialog); }))
+    storeOnAccept(dialog, MainWindowText::tr("Set Search Engine"),
+                  MainWindowText::tr("The search engines could not be saved."), [&] { return binding.store(dialog); });
+    if (dialog.exec() != QDialog::Accepted)
         return;
     // The same keys in the same order: only the colours were stored.
     if (!binding.enginesChanged())
@@ -153,32 +145,44 @@ void ProfileCommands::renameProfile()
                 .arg(name.toHtmlEscaped()),
             QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
         return;
-    bool ok = false;
-    const QString typed = ModalSeam::getText(
-        m_parent, title, MainWindowText::tr("Please enter a new name for profile <b>%1</b>").arg(name.toHtmlEscaped()),
-        QLineEdit::Normal, QString(), &ok);
-    if (!ok)
-        return;
-    const QString newName = typed.simplified();
-    if (m_session->store()->isKeyProjectExist(newName)) {
-        ModalSeam::information(m_parent, MainWindowText::tr("Profile Already Exist"),
-                               MainWindowText::tr("Sorry, the profile name already exist."), QMessageBox::Ok);
-        return;
+    // Asked again, with what was typed, while a running check or the data
+    // file refuses the new name, until it is stored or the prompt cancelled.
+    QString typed;
+    for (;;) {
+        bool ok = false;
+        typed = ModalSeam::getText(
+            m_parent, title,
+            MainWindowText::tr("Please enter a new name for profile <b>%1</b>").arg(name.toHtmlEscaped()),
+            QLineEdit::Normal, typed, &ok);
+        if (!ok)
+            return;
+        const QString newName = typed.simplified();
+        if (refusedNewName(newName))
+            return;
+        if (!m_guard->refusedChangeWhileChecking() &&
+            changeOrWarn(title, MainWindowText::tr("The profile could not be renamed."),
+                         [&] { return m_session->renameProfile(name, newName); }))
+            break;
     }
-    if (newName.isEmpty()) {
-        ModalSeam::information(m_parent, MainWindowText::tr("Empty Profile Name"),
-                               MainWindowText::tr("Please enter a new profile name first."), QMessageBox::Ok);
-        return;
-    }
-    if (m_guard->refusedChangeWhileChecking())
-        return;
-    if (!changeOrWarn(title, MainWindowText::tr("The profile could not be renamed."),
-                      [&] { return m_session->renameProfile(name, newName); }))
-        return;
     ModalSeam::information(m_parent, MainWindowText::tr("Rename Finished"),
                            MainWindowText::tr("Rename finished, Quorvane will reload the data!"), QMessageBox::Ok);
     // The session renamed what is loaded; the profile order may follow the addresses.
     m_session->followStoredOrder();
+}
+
+bool ProfileCommands::refusedNewName(const QString& newName)
+{
+    if (m_session->store()->isKeyProjectExist(newName)) {
+        ModalSeam::information(m_parent, MainWindowText::tr("Profile Already Exist"),
+                               MainWindowText::tr("Sorry, the profile name already exist."), QMessageBox::Ok);
+        return true;
+    }
+    if (newName.isEmpty()) {
+        ModalSeam::information(m_parent, MainWindowText::tr("Empty Profile Name"),
+                               MainWindowText::tr("Please enter a new profile name first."), QMessageBox::Ok);
+        return true;
+    }
+    return false;
 }
 
 // --- Copies, keywords for several profiles, order ---
@@ -188,13 +192,12 @@ void ProfileCommands::duplicateProfiles()
     if (m_guard->refusedChangeWhileChecking())
         return;
     DialogDuplicateProfile dialog(m_session, m_parent);
-    if (dialog.exec() != QDialog::Accepted || m_guard->refusedChangeWhileChecking())
-        return;
     // The session adds the new profiles in their places; the views follow it.
-    changeOrWarn(
-        MainWindowText::tr("Duplicate Profiles"),
+    storeOnAccept(
+        dialog, MainWindowText::tr("Duplicate Profiles"),
         MainWindowText::tr("Quorvane could not store the new profiles, so none was added."),
         [&] { return m_session->duplicateProfiles(dialog.profilesList(), dialog.keywordList(), dialog.engineList()); });
+    dialog.exec();
 }
 
 void ProfileCommands::addKeywordsToProfiles()
@@ -202,12 +205,11 @@ void ProfileCommands::addKeywordsToProfiles()
     if (m_guard->refusedChangeWhileChecking())
         return;
     DialogAddToMultipleProfiles dialog(m_session, m_parent);
-    if (dialog.exec() != QDialog::Accepted || m_guard->refusedChangeWhileChecking())
-        return;
     // The session reads each profile given again; the views follow it.
-    changeOrWarn(MainWindowText::tr("Add Keywords to Multiple Profiles"),
-                 MainWindowText::tr("Quorvane could not store the keywords, so none was added."),
-                 [&] { return m_session->addKeywordsToProfiles(dialog.keywordsList(), dialog.profilesList()); });
+    storeOnAccept(dialog, MainWindowText::tr("Add Keywords to Multiple Profiles"),
+                  MainWindowText::tr("Quorvane could not store the keywords, so none was added."),
+                  [&] { return m_session->addKeywordsToProfiles(dialog.keywordsList(), dialog.profilesList()); });
+    dialog.exec();
 }
 
 void ProfileCommands::reorderProfilesAndKeywords()
@@ -215,17 +217,16 @@ void ProfileCommands::reorderProfilesAndKeywords()
     if (m_guard->refusedChangeWhileChecking())
         return;
     DialogReorderManager dialog(m_parent);
-    // A scheduled check may have started while the dialog was open.
-    if (dialog.exec() != QDialog::Accepted || m_guard->refusedChangeWhileChecking())
-        return;
-    const QStringList profiles = dialog.sortedProfilesList();
-    const QHash<int, QStringList> byPlace = dialog.sortedKeywordsList();
-    QHash<QString, QStringList> keywordOrders;
-    for (auto order = byPlace.cbegin(); order != byPlace.cend(); ++order)
-        keywordOrders.insert(profiles.value(order.key()), order.value());
-    if (!changeOrWarn(MainWindowText::tr("Manage Profiles and Keywords Order"),
-                      MainWindowText::tr("The order could not be saved."),
-                      [&] { return m_session->storeCustomOrder(profiles, keywordOrders); }))
+    storeOnAccept(dialog, MainWindowText::tr("Manage Profiles and Keywords Order"),
+                  MainWindowText::tr("The order could not be saved."), [&] {
+                      const QStringList profiles = dialog.sortedProfilesList();
+                      const QHash<int, QStringList> byPlace = dialog.sortedKeywordsList();
+                      QHash<QString, QStringList> keywordOrders;
+                      for (auto order = byPlace.cbegin(); order != byPlace.cend(); ++order)
+                          keywordOrders.insert(profiles.value(order.key()), order.value());
+                      return m_session->storeCustomOrder(profiles, keywordOrders);
+                  });
+    if (dialog.exec() != QDialog::Accepted)
         return;
     // Any other profile order leaves the tree as it is; the positions count
     // once the user chooses the customised order.

@@ -53,6 +53,10 @@ private:
     // The check of a new profile asked for in its dialog; true when it may
     // start (proxy mode needs proxies and assigned areas).
     bool mayCheckNewProfile();
+    // A new address that is already a profile's, or empty: the box says so.
+    bool refusedNewName(const QString& newName);
+    // The box's sentence when the data file does not take a new profile.
+    static QString newProfileRefusal(const QString& url);
 
     ProgramOptions* m_options;
 };

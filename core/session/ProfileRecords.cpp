@@ -6,7 +6,6 @@
 #include "core/model/KeywordProject.h"
 #include "core/store/EngineKeyParts.h"
 #include "core/store/SqlDb.h"
-#include "core/store/StoreTransaction.h"
 
 namespace {
 
@@ -37,10 +36,7 @@ bool ProfileRecords::writeNewProfile(SqlDb* store, const QString& url, const QSt
 {
     if (store->isKeyProjectExist(url))
         return false;
-    StoreTransaction transaction(store->database());
-    if (!transaction.isActive())
-        return false;
-    return transaction.finish(insertNewProfile(store, url, keywords, engineKeys));
+    return store->runInTransaction([&] { return insertNewProfile(store, url, keywords, engineKeys); });
 }
 
 bool ProfileRecords::insertNewProfile(SqlDb* store, const QString& url, const QStringList& keywords,

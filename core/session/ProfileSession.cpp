@@ -13,7 +13,6 @@
 #include "core/store/EngineKeyParts.h"
 #include "core/store/NewestResultPrefetch.h"
 #include "core/store/SqlDb.h"
-#include "core/store/StoreTransaction.h"
 
 #include <QDateTime>
 #include <QDeadlineTimer>
@@ -460,10 +459,8 @@ KeywordProject* ProfileSession::addBuiltProfile(KeywordProject* built)
     QList<EngineItem*> items;
     for (const Keyword* keyword : keywords)
         items.append(keyword->enginesInKeyOrder(keyword->fullEnginesList()));
-    StoreTransaction transaction(m_store->database());
-    const bool ok =
-        transaction.isActive() && m_store->appendKeyProject(built) && m_store->appendNewKeywordRows(keywords, items);
-    if (!transaction.finish(ok))
+    if (!m_store->runInTransaction(
+            [&] { return m_store->appendKeyProject(built) && m_store->appendNewKeywordRows(keywords, items); }))
         return nullptr;
     return adoptStoredProfile(built->url());
 }
@@ -606,14 +603,14 @@ bool ProfileSession::moveKeywordsToGroup(const QString& url, const QStringList& 
     KeywordProject* profile = profileByUrl(url);
     if (!profile)
         return false;
-    StoreTransaction transaction(m_store->database());
-    bool ok = transaction.isActive();
-    for (const QString& name : keywords) {
-        if (!ok)
-            break;
-        ok = m_store->setGroupForKeyword(url, name, group);
-    }
-    if (!transaction.finish(ok))
+    const bool stored = m_store->runInTransaction([&] {
+        for (const QString& name : keywords) {
+            if (!m_store->setGroupForKeyword(url, name, group))
+                return false;
+        }
+        return true;
+    });
+    if (!stored)
         return false;
     const QList<Keyword*> loaded = profile->keywords();
     for (Keyword* keyword : loaded) {
@@ -672,11 +669,13 @@ bool ProfileSession::addKeywords(const QString& url, const QStringList& names, c
         made.append(newKeyword(url, name, engineKeys, row, int(had.size() + made.size())));
         items.append(ownedItemsOf(made.constLast()));
     }
-    StoreTransaction transaction(m_store->database());
-    bool ok = transaction.isActive() && m_store->appendNewKeywordRows(made, items);
-    for (auto it = extraInfo.cbegin(); ok && it != extraInfo.cend(); ++it)
-        ok = m_store->setExtraInfoForKeyword(url, it.key(), it.value());
-    if (!transaction.finish(ok)) {
+    const bool stored = m_store->runInTransaction([&] {
+        bool ok = m_store->appendNewKeywordRows(made, items);
+        for (auto it = extraInfo.cbegin(); ok && it != extraInfo.cend(); ++it)
+            ok = m_store->setExtraInfoForKeyword(url, it.key(), it.value());
+        return ok;
+    });
+    if (!stored) {
         qDeleteAll(made);
         return false;
     }
@@ -743,16 +742,17 @@ bool ProfileSession::setExtraInfo(const QString& url, const QString& keyword, co
 
 bool ProfileSession::storeCustomOrder(const QStringList& urls, const QHash<QString, QStringList>& keywordOrders)
 {
-    StoreTransaction transaction(m_store->database());
-    bool ok = transaction.isActive();
-    for (int position = 0; ok && position < urls.size(); ++position) {
-        const QString& url = urls.at(position);
-        ok = m_store->setProfileId(url, position);
-        const QStringList keywords = keywordOrders.value(url);
-        for (int place = 0; ok && place < keywords.size(); ++place)
-            ok = m_store->setKeywordId(url, keywords.at(place), place);
-    }
-    return transaction.finish(ok);
+    return m_store->runInTransaction([&] {
+        bool ok = true;
+        for (int position = 0; ok && position < urls.size(); ++position) {
+            const QString& url = urls.at(position);
+            ok = m_store->setProfileId(url, position);
+            const QStringList keywords = keywordOrders.value(url);
+            for (int place = 0; ok && place < keywords.size(); ++place)
+                ok = m_store->setKeywordId(url, keywords.at(place), place);
+        }
+        return ok;
+    });
 }
 
 KeywordProject* ProfileSession::addNewProfile(const QString& url, const QStringList& keywords,
@@ -815,18 +815,21 @@ bool ProfileSession::storeEngineSettings(const QString& url, const EngineSetting
     const QStringList everyProfile = m_store->profilesList();
     const QStringList keyTargets = settings.keysForEveryProfile ? everyProfile : QStringList{url};
     const QStringList colorTargets = settings.colorsForEveryProfile ? everyProfile : QStringList{url};
-    StoreTransaction transaction(m_store->database());
-    bool ok = transaction.isActive();
-    if (settings.keysChanged) {
-        for (const QString& target : keyTargets)
-            ok = ok && ProfileRecords::addRowsForNewKeys(m_store, target, keysOfStoredKeywords(target), settings.keys);
-        const QString text = settings.keys.join(QLatin1Char(','));
-        ok = ok && (settings.keysForEveryProfile ? m_store->setEnginesForAllProfiles(text)
-                                                 : m_store->setEnginesForProfile(url, text));
-    }
-    for (const QString& target : colorTargets)
-        ok = ok && m_store->setEngineColor(target, settings.colors);
-    if (!transaction.finish(ok))
+    const bool stored = m_store->runInTransaction([&] {
+        bool ok = true;
+        if (settings.keysChanged) {
+            for (const QString& target : keyTargets)
+                ok = ok &&
+                     ProfileRecords::addRowsForNewKeys(m_store, target, keysOfStoredKeywords(target), settings.keys);
+            const QString text = settings.keys.join(QLatin1Char(','));
+            ok = ok && (settings.keysForEveryProfile ? m_store->setEnginesForAllProfiles(text)
+                                                     : m_store->setEnginesForProfile(url, text));
+        }
+        for (const QString& target : colorTargets)
+            ok = ok && m_store->setEngineColor(target, settings.colors);
+        return ok;
+    });
+    if (!stored)
         return false;
     if (!settings.keysChanged)
         return true;

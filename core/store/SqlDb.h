@@ -148,6 +148,12 @@ public:
     // Before a change whose refusal will be told with its cause: a refusal
     // that never reached the file then names none rather than an earlier one.
     void forgetLastWriteProblem();
+    // Runs work in one transaction: committed when work is true, rolled back
+    // otherwise. False when the transaction could not start or was not
+    // committed; lastWriteProblem() then says why, as far as the file told
+    // (the writers of this class name the cause of a statement that failed).
+    // Queries made inside work must end with it.
+    QUORVANE_STORE_WRITE bool runInTransaction(const std::function<bool()>& work);
     // Adds a row for the item unless its day already has one. False only
     // when the insert failed.
     QUORVANE_STORE_WRITE bool appendEngine(EngineItem* item);
@@ -464,10 +470,6 @@ private:
     // Runs the prepared query: its first column of the first row, "" when
     // there is no row or the value is NULL.
     static QString firstText(QSqlQuery& query);
-    // Runs work in one transaction: committed when work is true, rolled back
-    // otherwise. False when the transaction could not start or was not
-    // committed. Queries made inside work must end with it.
-    bool runInTransaction(const std::function<bool()>& work);
     // Removes rows: the statements in order in one transaction, each
     // prepared and then run by run(); a failing one undoes them all. VACUUM
     // follows a commit, since removed rows leave free pages behind.

@@ -232,14 +232,14 @@ bool SqlDb::appendNewKeywordRows(const QList<Keyword*>& keywords, const QList<En
         keywordRow.bind(2, keyword->createTime());
         keywordRow.bind(3, keyword->name());
         if (!keywordRow.run()) {
-            qCWarning(lcStore) << "cannot add a keyword" << keywordRow.lastError();
+            noteWriteFailure(keywordRow, "cannot add a keyword");
             return false;
         }
     }
     for (const EngineItem* item : items) {
         ResultRowBinding::bindItem(resultRow, *item);
         if (!resultRow.run()) {
-            qCWarning(lcStore) << "cannot add a result row" << resultRow.lastError();
+            noteWriteFailure(resultRow, "cannot add a result row");
             return false;
         }
     }

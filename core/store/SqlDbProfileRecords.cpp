@@ -8,7 +8,6 @@
 #include "core/store/EngineKeyParts.h"
 
 #include <QDateTime>
-#include <QSqlError>
 
 namespace {
 
@@ -53,9 +52,7 @@ bool SqlDb::setProfileId(const QString& url, int sortId)
     QSqlQuery query = newQuery();
     query.prepare(QStringLiteral("UPDATE projects SET sort_id=? WHERE pro_url=?"));
     bindValues(query, {sortId, url});
-    const bool ok = query.exec();
-    qCDebug(lcStore) << ok;
-    return ok;
+    return execOrWarn(query, "storing a profile's position");
 }
 
 bool SqlDb::updateKeyProject(KeywordProject* project)
@@ -292,7 +289,7 @@ bool SqlDb::duplicateProfiles(const QStringList& newUrls, const QStringList& key
             profile.prepare(QStringLiteral("INSERT INTO projects(pro_url, create_time, engines) VALUES(?, ?, ?)"));
             bindValues(profile, {url, ProgramClock::now().toString(QStringLiteral("yyyy-MM-dd(hh:mm:ss)")),
                                  joinedOrEmpty(engineKeys, kListSeparator)});
-            const bool stored = profile.exec();
+            const bool stored = execOrWarn(profile, "adding a profile");
             qCDebug(lcStore) << profile.lastQuery() << url << stored;
             if (!stored || !insertNewKeywords(url, keywords, engineKeys))
                 return false;
@@ -319,23 +316,18 @@ bool SqlDb::insertNewKeywords(const QString& url, const QStringList& keywords, c
         const QString keyword = text.trimmed();
         if (keyword.isEmpty() || isKeywordExist(keyword, url))
             continue;
-        bindValues(keywordRow,
-                   {url, ProgramClock::nowText(), keyword});
-        const bool keywordStored = keywordRow.exec();
+        bindValues(keywordRow, {url, ProgramClock::nowText(), keyword});
+        const bool keywordStored = execOrWarn(keywordRow, "adding a keyword");
         qCDebug(lcStore).noquote() << "k insert: " << keywordStored;
-        if (!keywordStored) {
-            qCWarning(lcStore) << "adding a keyword failed" << keywordRow.lastError().text();
+        if (!keywordStored)
             return false;
-        }
         for (const QString& key : engineKeys) {
             const EngineKeyParts parts = EngineKeyParts::of(key);
             bindValues(resultRow, {keyword, parts.engineName, parts.language, url});
-            const bool rowStored = resultRow.exec();
+            const bool rowStored = execOrWarn(resultRow, "adding a result row");
             qCDebug(lcStore).noquote() << "e insert: " << rowStored;
-            if (!rowStored) {
-                qCWarning(lcStore) << "adding a result row failed" << resultRow.lastError().text();
+            if (!rowStored)
                 return false;
-            }
         }
     }
     return true;

@@ -6,7 +6,7 @@
 
 #include <QTextDocument>
 
-DialogAddNodeNote::DialogAddNodeNote(QWidget* parent) : QDialog(parent), ui(new Ui_DialogAddNodeNote)
+DialogAddNodeNote::DialogAddNodeNote(QWidget* parent) : StoringDialog(parent), ui(new Ui_DialogAddNodeNote)
 {
     ui->setupUi(this);
     ui->pushButtonAdd->setDefault(true);
@@ -53,30 +53,18 @@ void DialogAddNodeNote::setNoteContent(const QString& content)
     ui->textEditContent->setPlainText(content);
 }
 
-void DialogAddNodeNote::setStoreStep(std::function<bool(const QString& content)> store)
-{
-    m_store = std::move(store);
-}
-
-void DialogAddNodeNote::acceptStored()
-{
-    if (m_store && !m_store(noteContent()))
-        return;
-    accept();
-}
-
 void DialogAddNodeNote::on_pushButtonAdd_clicked()
 {
     if (noteContent().isEmpty()) {
         ModalSeam::information(this, tr("Empty Content"), tr("Please enter the note content first."), QMessageBox::Ok);
         return;
     }
-    acceptStored();
+    accept();
 }
 
 void DialogAddNodeNote::on_pushButtonEditOk_clicked()
 {
-    acceptStored();
+    accept();
 }
 
 void DialogAddNodeNote::on_pushButtonCancel_clicked()

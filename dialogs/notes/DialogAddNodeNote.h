@@ -1,9 +1,8 @@
 #pragma once
 
-#include <QDialog>
-#include <QString>
+#include "gui/StoringDialog.h"
 
-#include <functional>
+#include <QString>
 
 class QEvent;
 class Ui_DialogAddNodeNote;
@@ -11,8 +10,8 @@ class Ui_DialogAddNodeNote;
 // The small editor of one note. In add mode "Add" accepts it once it holds
 // a text; in edit mode "OK" accepts whatever it holds. "Cancel" rejects.
 // With a store step set, "Add" and "OK" close it only once that step took
-// the text.
-class DialogAddNodeNote : public QDialog
+// the text (noteContent()).
+class DialogAddNodeNote : public StoringDialog
 {
     Q_OBJECT
 
@@ -28,9 +27,6 @@ public:
     // What the editor holds, character for character.
     QString noteContent() const;
     void setNoteContent(const QString& content);
-    // Stores the text; false keeps the editor open with it (the step has
-    // told the user why).
-    void setStoreStep(std::function<bool(const QString& content)> store);
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -41,9 +37,5 @@ private slots:
     void on_pushButtonCancel_clicked();
 
 private:
-    // Accepts the editor unless the store step keeps it open.
-    void acceptStored();
-
     Ui_DialogAddNodeNote* ui;
-    std::function<bool(const QString& content)> m_store;
 };

@@ -259,7 +259,7 @@ bool DialogManageNote::askInNoteEditor(QWidget* parent, const PointNoteCommands:
         editor.changeUiToEditModule(*content);
     editor.setLabelText(question.label);
     // A text the data file does not take stays in the open editor.
-    editor.setStoreStep([&](const QString& text) { return question.store(&editor, text); });
+    editor.setStoreStep([&] { return question.store(&editor, editor.noteContent()); });
     if (editor.exec() != QDialog::Accepted)
         return false;
     *content = editor.noteContent();

@@ -21,7 +21,7 @@ QStringList textsOf(const QListWidget* list)
 } // namespace
 
 DialogReorderManager::DialogReorderManager(QWidget* parent)
-    : QDialog(parent), ui(std::make_unique<Ui_DialogReorderManager>())
+    : StoringDialog(parent), ui(std::make_unique<Ui_DialogReorderManager>())
 {
     ui->setupUi(this);
     ui->labelSortNote->setText(

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QDialog>
+#include "gui/StoringDialog.h"
+
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -11,10 +12,11 @@ class Ui_DialogReorderManager;
 
 // The window in which the user puts the profiles, and each profile's
 // keywords, in an order of their own by dragging. It only collects the two
-// orders; the caller stores them after OK. The stored order counts only
+// orders; the caller stores them at OK, through a store step that keeps it
+// open when the data file refuses them. The stored order counts only
 // while the profile-order option asks for the customised order; otherwise a
 // note says how to switch it on.
-class DialogReorderManager : public QDialog
+class DialogReorderManager : public StoringDialog
 {
     Q_OBJECT
 

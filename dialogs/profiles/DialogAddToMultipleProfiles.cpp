@@ -8,7 +8,7 @@
 #include "ui_DialogAddToMultipleProfiles.h"
 
 DialogAddToMultipleProfiles::DialogAddToMultipleProfiles(ProfileSession* session, QWidget* parent)
-    : QDialog(parent), ui(std::make_unique<Ui_DialogAddToMultipleProfiles>()), m_session(session)
+    : StoringDialog(parent), ui(std::make_unique<Ui_DialogAddToMultipleProfiles>()), m_session(session)
 {
     ui->setupUi(this);
     // Connected before the combo is filled: its first entry becoming current

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QDialog>
+#include "gui/StoringDialog.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -11,8 +12,9 @@ class Ui_DialogAddToMultipleProfiles;
 
 // Adds typed keywords, one per line, to the stored profiles the user ticks.
 // The keyword box starts with the keywords of the profile chosen as source.
-// It only collects the lists; the caller stores the keywords.
-class DialogAddToMultipleProfiles : public QDialog
+// It only collects the lists; the caller stores the keywords, through a
+// store step that keeps it open when the data file refuses them.
+class DialogAddToMultipleProfiles : public StoringDialog
 {
     Q_OBJECT
 

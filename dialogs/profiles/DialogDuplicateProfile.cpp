@@ -9,7 +9,7 @@
 #include "ui_DialogDuplicateProfile.h"
 
 DialogDuplicateProfile::DialogDuplicateProfile(ProfileSession* session, QWidget* parent)
-    : QDialog(parent), ui(std::make_unique<Ui_DialogDuplicateProfile>()), m_session(session)
+    : StoringDialog(parent), ui(std::make_unique<Ui_DialogDuplicateProfile>()), m_session(session)
 {
     ui->setupUi(this);
     // Connected before the combo is filled: its first entry becoming current

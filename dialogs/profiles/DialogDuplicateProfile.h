@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QDialog>
+#include "gui/StoringDialog.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -11,8 +12,9 @@ class Ui_DialogDuplicateProfile;
 
 // Copies ticked keywords of a source profile, with the source profile's
 // engine variants, into new profiles whose addresses the user types one per
-// line. It only collects the lists; the caller stores the new profiles.
-class DialogDuplicateProfile : public QDialog
+// line. It only collects the lists; the caller stores the new profiles,
+// through a store step that keeps it open when the data file refuses them.
+class DialogDuplicateProfile : public StoringDialog
 {
     Q_OBJECT
 

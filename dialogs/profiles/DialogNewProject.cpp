@@ -30,7 +30,7 @@ const DialogNewProject::Refusal DialogNewProject::kRefusals[] = {
 };
 
 DialogNewProject::DialogNewProject(SqlDb* store, QWidget* parent)
-    : QDialog(parent), ui(std::make_unique<Ui_DialogNewProject>()), m_store(store)
+    : StoringDialog(parent), ui(std::make_unique<Ui_DialogNewProject>()), m_store(store)
 {
     ui->setupUi(this);
     ui->labelInstroSetEngine->setText(

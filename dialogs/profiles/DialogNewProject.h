@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QDialog>
+#include "gui/StoringDialog.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -15,10 +16,11 @@ class Ui_DialogNewProject;
 // The modal dialog in which the user creates a profile in three steps: the
 // site address, the keywords (typed, or read from the site's keywords meta
 // tag) and the engine variants. OK checks the input and keeps the dialog open
-// with a message while something is missing or wrong; after an accepted run
-// the caller reads the values and stores the profile. The dialog stores
-// nothing itself.
-class DialogNewProject : public QDialog
+// with a message while something is missing or wrong; the caller reads the
+// values and stores the profile at OK, through a store step that keeps the
+// dialog open when the data file refuses it. The dialog stores nothing
+// itself.
+class DialogNewProject : public StoringDialog
 {
     Q_OBJECT
 

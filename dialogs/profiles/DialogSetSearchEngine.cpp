@@ -28,7 +28,7 @@ QColor colorOf(const QTreeWidgetItem* row)
 } // namespace
 
 DialogSetSearchEngine::DialogSetSearchEngine(QWidget* parent)
-    : QDialog(parent), ui(std::make_unique<Ui_DialogSetSearchEngine>())
+    : StoringDialog(parent), ui(std::make_unique<Ui_DialogSetSearchEngine>())
 {
     ui->setupUi(this);
     ui->labelInstroSetEngine->setText(

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QDialog>
+#include "gui/StoringDialog.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -12,12 +13,13 @@ class Ui_DialogSetSearchEngine;
 // The modal dialog in which the user chooses the engine variants of a profile
 // or of a keyword group and, for a profile, the colour of each variant's line
 // in the rank charts. The caller gives the current keys and colours, runs the
-// dialog and, after OK, reads the new ones and stores them; the dialog itself
+// dialog and, at OK, reads the new ones and stores them (a store step: the
+// dialog stays open when the data file refuses them); the dialog itself
 // reads and writes no stored data.
 //
 // Colours are written as a colour list text: entries "<engine key>:#rrggbb"
 // joined by ",".
-class DialogSetSearchEngine : public QDialog
+class DialogSetSearchEngine : public StoringDialog
 {
     Q_OBJECT
 

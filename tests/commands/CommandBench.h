@@ -14,7 +14,10 @@
 #include "core/store/SqlDb.h"
 #include "gui/ModalSeam.h"
 #include "tests/store/StoreFixture.h"
+#include "tests/support/SmallDisk.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QLoggingCategory>
 #include <QTest>
 #include <QWidget>
@@ -111,6 +114,9 @@ private:
 struct CommandBench
 {
     std::unique_ptr<StoreFixture> fixture;
+    // Holds the data file when the bench started on a small disk.
+    std::unique_ptr<SmallDisk> disk;
+    QString dataFile;
     SqlDb* store = nullptr;
     std::unique_ptr<ProfileSession> session;
     std::unique_ptr<QWidget> parent;
@@ -119,7 +125,10 @@ struct CommandBench
     bool checkRunning = false;
     QStringList statusNotes;
 
-    bool start()
+    // With onSmallDisk the data file lies on a small disk of its own (disk),
+    // which a test can fill; false also when no such disk can be mounted
+    // here (disk is then not mounted).
+    bool start(bool onSmallDisk = false)
     {
         // The session's signals carry the loaded objects.
         qRegisterMetaType<KeywordProject*>();
@@ -127,9 +136,17 @@ struct CommandBench
         checkRunning = false;
         statusNotes.clear();
         fixture = std::make_unique<StoreFixture>();
+        dataFile = fixture->defaultDataFile();
+        if (onSmallDisk) {
+            const QString folder = fixture->homePath() + QStringLiteral("/small");
+            disk = std::make_unique<SmallDisk>(folder, 4096);
+            if (!disk->isMounted())
+                return false;
+            dataFile = folder + QStringLiteral("/data.db");
+        }
         // The store and the reports log every step.
         QLoggingCategory::setFilterRules(QStringLiteral("quorvane.*.debug=false"));
-        store = fixture->openStore(fixture->defaultDataFile());
+        store = fixture->openStore(dataFile);
         ProgramOptions* options = ProgramOptions::instance();
         options->setIsProxyMode(false);
         options->setSortProfileListBy(0);
@@ -151,6 +168,19 @@ struct CommandBench
         return true;
     }
 
+    // Starts anew with the data file on a small disk of its own.
+    bool restartOnSmallDisk() { return finish().isEmpty() && start(true); }
+
+    // The sentence a refusal box ends with when another program holds the
+    // data file, or when its disk is full.
+    QString troubleText(bool diskFull) const
+    {
+        if (diskFull)
+            return QStringLiteral("The disk that holds the folder %1 is full.")
+                .arg(QDir::toNativeSeparators(QFileInfo(dataFile).absolutePath()));
+        return QStringLiteral("The file %1 is in use by another program.").arg(QDir::toNativeSeparators(dataFile));
+    }
+
     // The boxes that came unexpectedly and the answers left over.
     QString finish()
     {
@@ -162,6 +192,9 @@ struct CommandBench
         selection.reset();
         parent.reset();
         session.reset();
+        // Unmounted lazily: the store closes its files on the detached disk,
+        // and the temporary home then goes without a mount inside it.
+        disk.reset();
         fixture.reset();
         return problems.join(QLatin1Char('\n'));
     }
@@ -179,7 +212,7 @@ struct CommandBench
     QStringList column(const QString& sql, const QVariantList& values = {}) const
     {
         QStringList texts;
-        for (const QVariantList& row : StoreFixture::rows(fixture->defaultDataFile(), sql, values))
+        for (const QVariantList& row : StoreFixture::rows(dataFile, sql, values))
             texts.append(row.value(0).toString());
         return texts;
     }
@@ -189,6 +222,15 @@ struct CommandBench
         return column(QStringLiteral("SELECT keyword_name FROM keywords WHERE pro_id=? ORDER BY id"), {url});
     }
 };
+
+// A column "diskFull" with a row for each trouble of the data file: another
+// program holds it, or its disk is full.
+inline void addTroubleRows()
+{
+    QTest::addColumn<bool>("diskFull");
+    QTest::newRow("held by another program") << false;
+    QTest::newRow("disk full") << true;
+}
 
 // "profile|keyword|engine" of each item, in order.
 inline QStringList describe(const QList<EngineItem*>& items)
@@ -202,6 +244,15 @@ inline QStringList describe(const QList<EngineItem*>& items)
 } // namespace commandtests
 
 #define START_BENCH(bench) QVERIFY((bench).start())
+// Starts the bench anew on a small disk; skips where none can be mounted.
+#define RESTART_BENCH_ON_SMALL_DISK(bench)                                                                             \
+    do {                                                                                                               \
+        if (!(bench).restartOnSmallDisk()) {                                                                           \
+            if ((bench).disk && !(bench).disk->isMounted())                                                            \
+                QSKIP("no right to mount a small file system here");                                                   \
+            QFAIL("the bench did not start on a small disk");                                                          \
+        }                                                                                                              \
+    } while (false)
 #define FINISH_BENCH(bench)                                                                                            \
     do {                                                                                                               \
         const QString problems = (bench).finish();                                                                     \

@@ -2,11 +2,13 @@
 // a new group's name is checked in its order of rules before it is stored
 // and shown; selected keywords go into a chosen group in the order they were
 // selected, or out of theirs; extra information and competitor addresses
-// are asked for and stored.
+// are asked for and stored; keywords the data file does not take into a group
+// are told with the cause.
 
 #include "tests/commands/CommandBench.h"
 
 #include "app/commands/GroupCommands.h"
+#include "tests/support/FileTrouble.h"
 
 #include <QSignalSpy>
 
@@ -38,8 +40,12 @@ private slots:
     void extraInformationIsAskedWithTheOldText_data();
     void extraInformationIsAskedWithTheOldText();
     void competitorAddressIsStored();
+    void movingTheFileRefusesIsToldWithTheCause_data();
+    void movingTheFileRefusesIsToldWithTheCause();
 
 private:
+    // The group "main" of widgets-shop.com, the group view and the commands.
+    void prepare();
     // The profiles' group lists and each keyword's group.
     QStringList storedGroupState() const
     {
@@ -59,6 +65,11 @@ private:
 void TestGroupCommands::init()
 {
     START_BENCH(m_bench);
+    prepare();
+}
+
+void TestGroupCommands::prepare()
+{
     QVERIFY(m_bench.session->addGroup(shop, mainGroup));
     m_bench.selection->groupView = true;
     m_commands = std::make_unique<GroupCommands>(m_bench.session.get(), m_bench.selection.get(), m_bench.guard.get(),
@@ -258,6 +269,41 @@ void TestGroupCommands::competitorAddressIsStored()
     m_commands->addCompetitor();
     QCOMPARE(CommandBench::titles(), QStringList({"Add Competitor URL", "Finished"}));
     QCOMPARE(m_bench.store->competitorListOfProfile(net), QStringList{QStringLiteral("rival.example")});
+}
+
+void TestGroupCommands::movingTheFileRefusesIsToldWithTheCause_data()
+{
+    addTroubleRows();
+}
+
+// Another program holds the data file, or its disk is full: the box says so,
+// and no keyword changes its group.
+void TestGroupCommands::movingTheFileRefusesIsToldWithTheCause()
+{
+    QFETCH(bool, diskFull);
+    if (diskFull) {
+        m_commands.reset();
+        RESTART_BENCH_ON_SMALL_DISK(m_bench);
+        prepare();
+        if (QTest::currentTestFailed())
+            return;
+    }
+    m_bench.selection->pointAtKeyword(0, red);
+    m_bench.selection->selected = {{Kind::Keyword, red, 0, false}, {Kind::Keyword, blue, 0, false}};
+    const QStringList before = storedGroupState();
+    FileTrouble trouble(m_bench.dataFile, m_bench.disk.get());
+    QVERIFY(trouble.isOn());
+    ModalSeam::queueAnswer(mainGroup);
+    ModalSeam::queueAnswer(QMessageBox::Ok);
+    m_commands->moveSelectedKeywords(false);
+    const ModalSeam::Call told = ModalSeam::lastCall();
+    trouble.end();
+    QCOMPARE(told.kind, ModalSeam::Kind::Warning);
+    QCOMPARE(told.title, QStringLiteral("Keyword Group"));
+    QCOMPARE(told.text, QStringLiteral("The keywords could not be moved. ") + m_bench.troubleText(diskFull));
+    QCOMPARE(storedGroupState(), before);
+    for (const Keyword* keyword : m_bench.session->profileAt(0)->keywords())
+        QCOMPARE(keyword->group(), QString());
 }
 
 QTEST_MAIN(TestGroupCommands)

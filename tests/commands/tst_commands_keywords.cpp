@@ -1,13 +1,15 @@
 // The keyword commands without a window: removing the selected keywords asks
 // with their names and removes them from the data file and the session; a
 // selection that reaches beyond one profile's keywords, or takes them all,
-// is refused and removes nothing; a running check refuses with its box.
+// is refused and removes nothing; a running check refuses with its box; a
+// refusal of the data file names its cause.
 
 #include "tests/commands/CommandBench.h"
 
 #include "app/commands/KeywordCommands.h"
 #include "tests/mainwindow_groups/GroupsFixture.h"
 #include "tests/support/AddKeywordsWizardAnswers.h"
+#include "tests/support/FileTrouble.h"
 
 #include <QAbstractButton>
 
@@ -32,8 +34,12 @@ private slots:
     void confirmationListsFewerThanThirty_data();
     void confirmationListsFewerThanThirty();
     void runningCheckRefusesWithItsBox();
+    void keywordsTheFileRefusesAreToldWithTheCause_data();
+    void keywordsTheFileRefusesAreToldWithTheCause();
 
 private:
+    void makeCommands();
+
     CommandBench m_bench;
     std::unique_ptr<KeywordCommands> m_commands;
 };
@@ -41,6 +47,11 @@ private:
 void TestKeywordCommands::init()
 {
     START_BENCH(m_bench);
+    makeCommands();
+}
+
+void TestKeywordCommands::makeCommands()
+{
     m_commands = std::make_unique<KeywordCommands>(m_bench.session.get(), m_bench.selection.get(),
                                                    m_bench.guard.get(), m_bench.parent.get());
 }
@@ -228,6 +239,43 @@ void TestKeywordCommands::runningCheckRefusesWithItsBox()
     QCOMPARE(ModalSeam::lastCall().text, QStringLiteral("Quorvane is updating rankings now. Please wait until the "
                                                         "update finishes or cancel it first."));
     QCOMPARE(m_bench.storedKeywordsOf(shop), QStringList({blue, red}));
+}
+
+void TestKeywordCommands::keywordsTheFileRefusesAreToldWithTheCause_data()
+{
+    addTroubleRows();
+}
+
+// Another program holds the data file, or its disk is full: the box says so,
+// and neither the file nor the session has any of the new keywords.
+void TestKeywordCommands::keywordsTheFileRefusesAreToldWithTheCause()
+{
+    QFETCH(bool, diskFull);
+    if (diskFull) {
+        m_commands.reset();
+        RESTART_BENCH_ON_SMALL_DISK(m_bench);
+        makeCommands();
+    }
+    m_bench.selection->pointAtKeyword(0, red);
+    FileTrouble trouble(m_bench.dataFile, m_bench.disk.get());
+    QVERIFY(trouble.isOn());
+    ModalSeam::queueAnswer(QMessageBox::Ok);
+    QVERIFY(groups::runModal(
+        "WizardAddKeywords", [&] { m_commands->addKeywords(); },
+        [&](QDialog* dialog) {
+            auto* wizard = static_cast<WizardAddKeywords*>(dialog);
+            answerAddKeywordsWizard(wizard, "radioButtonManually", WizardAddKeywords::ManualInputPageId,
+                                    QStringLiteral("new one\ndon't stop"), false, false);
+            wizard->button(QWizard::FinishButton)->click();
+        }));
+    const ModalSeam::Call told = ModalSeam::lastCall();
+    trouble.end();
+    QCOMPARE(told.kind, ModalSeam::Kind::Warning);
+    QCOMPARE(told.title, QStringLiteral("Add New Keywords"));
+    QCOMPARE(told.text, QStringLiteral("The keywords could not be added. ") + m_bench.troubleText(diskFull));
+    QCOMPARE(m_bench.storedKeywordsOf(shop), QStringList({blue, red}));
+    QCOMPARE(m_bench.session->profileAt(0)->keywordList(), QStringList({blue, red}));
+    QVERIFY(m_bench.parent->isEnabled());
 }
 
 QTEST_MAIN(TestKeywordCommands)

@@ -2,14 +2,21 @@
 // profile, a new address, copies, keywords for several profiles, the
 // customised order and a profile built elsewhere; each asks what the user
 // sees in the window, writes through the session and leaves it as a new load
-// of the data file would, without reading what it has loaded again.
+// of the data file would, without reading what it has loaded again. A change
+// the data file refuses is told with its cause, and what the user gave stays
+// in the open dialog until it is stored.
 
 #include "tests/commands/CommandBench.h"
 
 #include "app/commands/ProfileCommands.h"
 #include "tests/mainwindow_groups/GroupsFixture.h"
+#include "tests/profiledialogs/ChooserDriver.h"
+#include "tests/support/FileTrouble.h"
 
+#include <QCheckBox>
 #include <QComboBox>
+#include <QInputDialog>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
@@ -39,13 +46,27 @@ private slots:
     void builtProfileIsStoredUnlessACheckRuns();
     void loadedProfilesFollowTheCommandInPlace_data();
     void loadedProfilesFollowTheCommandInPlace();
+    void refusedChangeIsToldAndStaysInItsDialog_data();
+    void refusedChangeIsToldAndStaysInItsDialog();
 
 private:
+    void makeCommands();
     // Runs the command of the row as a user does, in its dialog or boxes.
     void run(const QString& command);
     QStringList storedProfiles() const
     {
         return m_bench.column(QStringLiteral("SELECT pro_url FROM projects ORDER BY pro_url"));
+    }
+    // Every stored profile, keyword and result row with the values these
+    // commands change.
+    QStringList storedRows() const
+    {
+        return m_bench.column(QStringLiteral("SELECT pro_url || '|' || IFNULL(engines, '') || '|' || IFNULL(sort_id, "
+                                             "'') || '|' || IFNULL(color, '') FROM projects ORDER BY 1")) +
+               m_bench.column(QStringLiteral("SELECT pro_id || '|' || keyword_name || '|' || IFNULL(sort_id, '') FROM "
+                                             "keywords ORDER BY 1")) +
+               m_bench.column(QStringLiteral("SELECT pro_url || '|' || keyword_id || '|' || engine_name || '_' || "
+                                             "language FROM engines ORDER BY 1"));
     }
 
     CommandBench m_bench;
@@ -55,6 +76,11 @@ private:
 void TestProfileCommands::init()
 {
     START_BENCH(m_bench);
+    makeCommands();
+}
+
+void TestProfileCommands::makeCommands()
+{
     m_commands = std::make_unique<ProfileCommands>(m_bench.session.get(), m_bench.selection.get(),
                                                    m_bench.guard.get(), ProgramOptions::instance(),
                                                    m_bench.parent.get());
@@ -292,6 +318,110 @@ void TestProfileCommands::loadedProfilesFollowTheCommandInPlace_data()
                                                  << QStringList{shop, net} << 0;
 }
 
+namespace {
+
+// How a test works one command's dialog: how it starts it, what the user
+// gives the dialog, what the dialog shows of that, and its OK button.
+struct DialogWork
+{
+    const char* className;
+    const char* okButton;
+    std::function<void(ProfileCommands*)> start;
+    std::function<void(QDialog*)> give;
+    std::function<QString(QDialog*)> shown;
+};
+
+QString listed(const QListWidget* list, bool tickedOnly = false)
+{
+    QStringList texts;
+    for (int row = 0; row < list->count(); ++row) {
+        if (!tickedOnly || list->item(row)->checkState() == Qt::Checked)
+            texts.append(list->item(row)->text());
+    }
+    return texts.join(QLatin1Char(','));
+}
+
+QTextEdit* textBox(QDialog* dialog, const char* name)
+{
+    return dialog->findChild<QTextEdit*>(QLatin1String(name));
+}
+
+QListWidget* listBox(QDialog* dialog, const char* name)
+{
+    return dialog->findChild<QListWidget*>(QLatin1String(name));
+}
+
+// The dialogs of a new profile, copies, keywords for several profiles, the
+// customised order and the engine variants.
+DialogWork dialogWork(const QString& command)
+{
+    if (command == QLatin1String("new profile"))
+        return {"DialogNewProject", "pushButtonOk", &ProfileCommands::newProfile,
+                [](QDialog* dialog) {
+                    QTest::keyClicks(dialog->findChild<QLineEdit*>(QStringLiteral("lineEditSiteUrl")),
+                                     QStringLiteral("new-shop.example"));
+                    textBox(dialog, "textEditKeywords")->setPlainText(QStringLiteral("alpha widgets\nbeta widgets"));
+                    ChooserDriver(dialog, "treeWidgetSearchEngine", "treeWidget").toggle(bing);
+                    dialog->findChild<QCheckBox*>(QStringLiteral("checkBoxUpdateImmediately"))->setChecked(false);
+                },
+                [](QDialog* dialog) {
+                    return dialog->findChild<QLineEdit*>(QStringLiteral("lineEditSiteUrl"))->text() + QLatin1Char('|') +
+                           textBox(dialog, "textEditKeywords")->toPlainText() + QLatin1Char('|') +
+                           ChooserDriver(dialog, "treeWidgetSearchEngine", "treeWidget")
+                               .listedKeys()
+                               .join(QLatin1Char(','));
+                }};
+    if (command == QLatin1String("copies"))
+        return {"DialogDuplicateProfile", "pushButtonOK", &ProfileCommands::duplicateProfiles,
+                [](QDialog* dialog) {
+                    dialog->findChild<QComboBox*>(QStringLiteral("comboBoxFromProfile"))->setCurrentText(shop);
+                    textBox(dialog, "textEditNewProfilesUrl")->setPlainText(QStringLiteral("aaa-copy.com"));
+                },
+                [](QDialog* dialog) {
+                    return dialog->findChild<QComboBox*>(QStringLiteral("comboBoxFromProfile"))->currentText() +
+                           QLatin1Char('|') + textBox(dialog, "textEditNewProfilesUrl")->toPlainText() +
+                           QLatin1Char('|') + listed(listBox(dialog, "listWidgetSelectKeywords"), true);
+                }};
+    if (command == QLatin1String("keywords"))
+        return {"DialogAddToMultipleProfiles", "pushButtonOK", &ProfileCommands::addKeywordsToProfiles,
+                [](QDialog* dialog) {
+                    // Sorted by name the new keywords go before and between the old ones.
+                    textBox(dialog, "textEditSelectedKeywords")
+                        ->setPlainText(QStringLiteral("green widgets\nazure widgets"));
+                    listBox(dialog, "listWidgetSelectProfiles")
+                        ->findItems(net, Qt::MatchExactly)
+                        .constFirst()
+                        ->setCheckState(Qt::Unchecked);
+                },
+                [](QDialog* dialog) {
+                    return textBox(dialog, "textEditSelectedKeywords")->toPlainText() + QLatin1Char('|') +
+                           listed(listBox(dialog, "listWidgetSelectProfiles"), true);
+                }};
+    if (command == QLatin1String("order"))
+        return {"DialogReorderManager", "pushButtonOK", &ProfileCommands::reorderProfilesAndKeywords,
+                [](QDialog* dialog) {
+                    QListWidget* profiles = listBox(dialog, "listWidgetProfilesList");
+                    QListWidget* keywords = listBox(dialog, "listWidgetKeywordsList");
+                    QVERIFY(profiles->model()->moveRow(QModelIndex(), 1, QModelIndex(), 0));
+                    profiles->setCurrentItem(profiles->findItems(shop, Qt::MatchExactly).constFirst());
+                    QVERIFY(keywords->model()->moveRow(QModelIndex(), 0, QModelIndex(), keywords->count()));
+                },
+                [](QDialog* dialog) {
+                    return listed(listBox(dialog, "listWidgetProfilesList")) + QLatin1Char('|') +
+                           listed(listBox(dialog, "listWidgetKeywordsList"));
+                }};
+    return {
+        "DialogSetSearchEngine", "pushButtonOk", &ProfileCommands::setSearchEngines,
+        [](QDialog* dialog) { ChooserDriver(dialog, "treeWidgetEngineList", "treeWidgetSettingEngines").toggle(bing); },
+        [](QDialog* dialog) {
+            return ChooserDriver(dialog, "treeWidgetEngineList", "treeWidgetSettingEngines")
+                .listedKeys()
+                .join(QLatin1Char(','));
+        }};
+}
+
+} // namespace
+
 void TestProfileCommands::run(const QString& command)
 {
     if (command == QLatin1String("rename")) {
@@ -303,39 +433,12 @@ void TestProfileCommands::run(const QString& command)
         m_commands->renameProfile();
         return;
     }
-    if (command == QLatin1String("copies")) {
-        QVERIFY(groups::runModal(
-            "DialogDuplicateProfile", [&] { m_commands->duplicateProfiles(); },
-            [](QDialog* dialog) {
-                dialog->findChild<QComboBox*>(QStringLiteral("comboBoxFromProfile"))->setCurrentText(shop);
-                dialog->findChild<QTextEdit*>(QStringLiteral("textEditNewProfilesUrl"))
-                    ->setPlainText(QStringLiteral("aaa-copy.com"));
-                dialog->findChild<QPushButton*>(QStringLiteral("pushButtonOK"))->click();
-            }));
-        return;
-    }
-    if (command == QLatin1String("keywords")) {
-        QVERIFY(groups::runModal(
-            "DialogAddToMultipleProfiles", [&] { m_commands->addKeywordsToProfiles(); },
-            [](QDialog* dialog) {
-                // Sorted by name the new keywords go before and between the old ones.
-                dialog->findChild<QTextEdit*>(QStringLiteral("textEditSelectedKeywords"))
-                    ->setPlainText(QStringLiteral("green widgets\nazure widgets"));
-                auto* profiles = dialog->findChild<QListWidget*>(QStringLiteral("listWidgetSelectProfiles"));
-                profiles->findItems(net, Qt::MatchExactly).constFirst()->setCheckState(Qt::Unchecked);
-                dialog->findChild<QPushButton*>(QStringLiteral("pushButtonOK"))->click();
-            }));
-        return;
-    }
+    const DialogWork work = dialogWork(command);
     QVERIFY(groups::runModal(
-        "DialogReorderManager", [&] { m_commands->reorderProfilesAndKeywords(); },
-        [](QDialog* dialog) {
-            auto* profiles = dialog->findChild<QListWidget*>(QStringLiteral("listWidgetProfilesList"));
-            auto* keywords = dialog->findChild<QListWidget*>(QStringLiteral("listWidgetKeywordsList"));
-            QVERIFY(profiles->model()->moveRow(QModelIndex(), 1, QModelIndex(), 0));
-            profiles->setCurrentItem(profiles->findItems(shop, Qt::MatchExactly).constFirst());
-            QVERIFY(keywords->model()->moveRow(QModelIndex(), 0, QModelIndex(), keywords->count()));
-            dialog->findChild<QPushButton*>(QStringLiteral("pushButtonOK"))->click();
+        work.className, [&] { work.start(m_commands.get()); },
+        [&](QDialog* dialog) {
+            work.give(dialog);
+            dialog->findChild<QPushButton*>(QLatin1String(work.okButton))->click();
         }));
 }
 
@@ -377,6 +480,137 @@ void TestProfileCommands::loadedProfilesFollowTheCommandInPlace()
     QCOMPARE(reordered.count(), moves);
     if (command == QLatin1String("order") && profileOrder == 2)
         QCOMPARE(session->keywordNames(shop), (QStringList{red, blue}));
+}
+
+void TestProfileCommands::refusedChangeIsToldAndStaysInItsDialog_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<bool>("diskFull");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("refusal");
+    // What the change stores once the file takes it: a query and its rows.
+    QTest::addColumn<QString>("query");
+    QTest::addColumn<QStringList>("stored");
+
+    const QString copies = QStringLiteral("SELECT pro_id || '|' || keyword_name FROM keywords ORDER BY 1");
+    const QStringList copied{"aaa-copy.com|blue widgets", "aaa-copy.com|red widgets", "bluewidget.net|widgets",
+                             "widgets-shop.com|blue widgets", "widgets-shop.com|red widgets"};
+    const QString keywords = copies;
+    const QStringList added{"bluewidget.net|widgets", "widgets-shop.com|azure widgets", "widgets-shop.com|blue widgets",
+                            "widgets-shop.com|green widgets", "widgets-shop.com|red widgets"};
+    const QString order = QStringLiteral(
+        "SELECT pro_url FROM (SELECT pro_url, sort_id FROM projects ORDER BY sort_id) UNION ALL SELECT keyword_name "
+        "FROM (SELECT keyword_name, sort_id FROM keywords WHERE pro_id = 'widgets-shop.com' ORDER BY sort_id)");
+    const QStringList ordered{net, shop, red, blue};
+    const QString engines = QStringLiteral(
+        "SELECT engines FROM projects WHERE pro_url = 'bluewidget.net' UNION ALL SELECT * FROM (SELECT engine_name "
+        "|| '_' || language FROM engines WHERE pro_url = 'bluewidget.net' ORDER BY 1)");
+    const QStringList widened{"Google_USA_English,Bing_Canada_French", bing, google};
+    const QString newProfile = QStringLiteral(
+        "SELECT * FROM (SELECT pro_url || '|' || IFNULL(engines, '') FROM projects ORDER BY 1) UNION ALL SELECT * "
+        "FROM (SELECT pro_id || '|' || keyword_name FROM keywords WHERE pro_id = 'new-shop.example' ORDER BY 1)");
+    const QStringList created{"bluewidget.net|Google_USA_English", "new-shop.example|Bing_Canada_French",
+                              "widgets-shop.com|Google_USA_English,Bing_Canada_French",
+                              "new-shop.example|alpha widgets", "new-shop.example|beta widgets"};
+    const QString renames = QStringLiteral("SELECT pro_url FROM projects ORDER BY pro_url");
+    const QStringList renamed{net, "renamed shop.com"};
+
+    for (const bool full : {false, true}) {
+        const char* trouble = full ? "disk full" : "held by another program";
+        QTest::addRow("new profile, %s", trouble)
+            << "new profile" << full << "New Profile"
+            << "Quorvane could not store the new profile <b>new-shop.example</b> in its data file." << newProfile
+            << created;
+        QTest::addRow("order, %s", trouble) << "order" << full << "Manage Profiles and Keywords Order"
+                                            << "The order could not be saved." << order << ordered;
+        QTest::addRow("copies, %s", trouble)
+            << "copies" << full << "Duplicate Profiles"
+            << "Quorvane could not store the new profiles, so none was added." << copies << copied;
+        QTest::addRow("keywords for several, %s", trouble)
+            << "keywords" << full << "Add Keywords to Multiple Profiles"
+            << "Quorvane could not store the keywords, so none was added." << keywords << added;
+        QTest::addRow("search engines, %s", trouble) << "engines" << full << "Set Search Engine"
+                                                     << "The search engines could not be saved." << engines << widened;
+        QTest::addRow("new address, %s", trouble) << "rename" << full << "Rename Profile"
+                                                  << "The profile could not be renamed." << renames << renamed;
+    }
+}
+
+// Another program holds the data file, or its disk is full: the box over the
+// dialog names the cause, nothing of the change is stored, and the dialog
+// stays open with what the user gave, so that OK stores it once the file
+// takes writes again.
+void TestProfileCommands::refusedChangeIsToldAndStaysInItsDialog()
+{
+    QFETCH(QString, command);
+    QFETCH(bool, diskFull);
+    QFETCH(QString, title);
+    QFETCH(QString, refusal);
+    QFETCH(QString, query);
+    QFETCH(QStringList, stored);
+    if (diskFull) {
+        m_commands.reset();
+        RESTART_BENCH_ON_SMALL_DISK(m_bench);
+        makeCommands();
+    }
+    m_bench.selection->pointAtProfile(m_bench.session->rowOfProfile(command == QLatin1String("engines") ? net : shop));
+    const QStringList before = storedRows();
+    FileTrouble trouble(m_bench.dataFile, m_bench.disk.get());
+    QVERIFY(trouble.isOn());
+
+    QString given;
+    QString kept;
+    bool keptOpen = false;
+    ModalSeam::Call told;
+    QStringList storedMeanwhile;
+    // After the refusal: what is stored, and the trouble ends.
+    const auto refused = [&] {
+        told = ModalSeam::lastCall();
+        storedMeanwhile = storedRows();
+        trouble.end();
+    };
+    if (command == QLatin1String("rename")) {
+        // The prompt comes back, the typed text in it: the real one, to be read.
+        given = QStringLiteral("  renamed  shop.com ");
+        ModalSeam::queueAnswer(QMessageBox::Yes);
+        ModalSeam::queueAnswer(given);
+        ModalSeam::queueAnswer(QMessageBox::Ok);
+        ModalSeam::setStrict(false);
+        QVERIFY(groups::runModal(
+            "QInputDialog", [&] { m_commands->renameProfile(); },
+            [&](QDialog* prompt) {
+                keptOpen = true;
+                kept = static_cast<QInputDialog*>(prompt)->textValue();
+                refused();
+                ModalSeam::queueAnswer(QMessageBox::Ok);
+                prompt->accept();
+            }));
+        ModalSeam::setStrict(true);
+        QCOMPARE(ModalSeam::lastCall().title, QStringLiteral("Rename Finished"));
+    } else {
+        const DialogWork work = dialogWork(command);
+        QVERIFY(groups::runModal(
+            work.className, [&] { work.start(m_commands.get()); },
+            [&](QDialog* dialog) {
+                work.give(dialog);
+                given = work.shown(dialog);
+                auto* ok = dialog->findChild<QPushButton*>(QLatin1String(work.okButton));
+                ModalSeam::queueAnswer(QMessageBox::Ok);
+                ok->click();
+                keptOpen = dialog->isVisible();
+                kept = work.shown(dialog);
+                refused();
+                ok->click();
+                QVERIFY(!dialog->isVisible());
+            }));
+    }
+    QCOMPARE(told.kind, ModalSeam::Kind::Warning);
+    QCOMPARE(told.title, title);
+    QCOMPARE(told.text, refusal + QLatin1Char(' ') + m_bench.troubleText(diskFull));
+    QCOMPARE(storedMeanwhile, before);
+    QVERIFY(keptOpen);
+    QCOMPARE(kept, given);
+    QCOMPARE(m_bench.column(query), stored);
 }
 
 QTEST_MAIN(TestProfileCommands)

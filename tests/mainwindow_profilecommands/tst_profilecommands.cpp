@@ -716,9 +716,13 @@ void TestProfileCommands::lockedDataFileIsNamedInTheRefusal()
     if (!newName.isEmpty())
         ModalSeam::queueAnswer(newName);
     ModalSeam::queueAnswer(QMessageBox::Ok);
+    // The prompt comes back with the name; the user gives up.
+    if (!newName.isEmpty())
+        ModalSeam::queueAnswer(QMessageBox::Cancel);
     trigger(window.get(), action.toLatin1().constData());
 
-    const ModalSeam::Call told = ModalSeam::lastCall();
+    const QList<ModalSeam::Call> calls = ModalSeam::calls();
+    const ModalSeam::Call told = calls.value(calls.size() - (newName.isEmpty() ? 1 : 2));
     QCOMPARE(told.kind, ModalSeam::Kind::Warning);
     QCOMPARE(told.title, title);
     QCOMPARE(told.text, refusal + QStringLiteral(" The file %1 is in use by another program.")
