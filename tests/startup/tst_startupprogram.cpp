@@ -10,6 +10,7 @@
 
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -762,10 +763,18 @@ void TestStartupProgram::signalEndsWhenTheOptionsCannotBeSaved()
     FileTrouble lock(optionsPath(home), nullptr);
     QVERIFY(lock.isOn());
 
+    QElapsedTimer ending;
+    ending.start();
     ::kill(pid_t(program.pid()), SIGTERM);
     QVERIFY2(program.finish(90000), qPrintable(program.errors()));
+    const qint64 endedAfterMs = ending.elapsed();
     lock.end();
+    qInfo("ended %lld ms after the signal", endedAfterMs);
+    // A logout kills it 10 s after asking: the options are tried once, not
+    // once for the window and once more for the option set.
+    QVERIFY2(endedAfterMs < 8000, qPrintable(QStringLiteral("%1 ms").arg(endedAfterMs)));
     const QString errors = program.errors();
+    QCOMPARE(errors.count(QLatin1String("the options could not be saved")), 1);
     QCOMPARE(program.exitStatus(), QProcess::NormalExit);
     QCOMPARE(program.exitCode(), 0);
     QVERIFY2(errors.contains(QStringLiteral("quorvane: ending on signal %1").arg(SIGTERM)), qPrintable(errors));
