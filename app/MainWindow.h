@@ -177,7 +177,7 @@ private slots:
     // The data file could not take a result (locked, full disk): the results
     // are kept until it can; told once, and again when they are all in.
     void showResultWritesDelayed(StoreProblem::Kind problem);
-    void showDelayedWritesDone(int written);
+    void showDelayedWritesDone(int written, int refused);
     // Start-up loading, a slice at a time.
     void loadNextResults();
     // The session loaded its profiles anew.

@@ -100,7 +100,15 @@ void MainWindow::finishRun(int unstoredResults)
     }
     const QString now = ProgramClock::nowText();
     const ResultWriteQueue* writes = m_session->resultWrites();
-    if (writes->pendingCount() > 0) {
+    if (writes->pendingCount() > 0 && unstoredResults > 0) {
+        ui->labelKeyCheckProcess->setText(tr("Update ended on %1, but %2 result(s) could not be stored in the data "
+                                             "file, and %3 result(s) wait for the data file: %4. They are stored as "
+                                             "soon as it can take them.")
+                                              .arg(now)
+                                              .arg(unstoredResults)
+                                              .arg(writes->pendingCount())
+                                              .arg(StoreProblem::briefly(writes->problem())));
+    } else if (writes->pendingCount() > 0) {
         ui->labelKeyCheckProcess->setText(tr("Update ended on %1, but %2 result(s) wait for the data file: %3. "
                                              "They are stored as soon as it can take them.")
                                               .arg(now)
@@ -229,9 +237,16 @@ void MainWindow::showResultWritesDelayed(StoreProblem::Kind problem)
                                  .arg(StoreProblem::describe(problem, m_session->store()->dataFilePath())));
 }
 
-void MainWindow::showDelayedWritesDone(int written)
+void MainWindow::showDelayedWritesDone(int written, int refused)
 {
-    const QString text = tr("The data file took the %1 kept result(s): every checked result is stored.").arg(written);
+    const QString text =
+        refused == 0
+            ? tr("The data file took the %1 kept result(s): every checked result is stored.").arg(written)
+            : tr("The data file took %1 of the %2 kept result(s), but %3 result(s) could not be stored in the data "
+                 "file!")
+                  .arg(written)
+                  .arg(written + refused)
+                  .arg(refused);
     statusBar()->showMessage(text, 10000);
     if (isCheckRunning()) {
         // The status line no longer says that results wait: the run tells

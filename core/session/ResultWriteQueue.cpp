@@ -65,6 +65,7 @@ ResultWriteQueue::Outcome ResultWriteQueue::write(EngineItem* item)
         return Outcome::Failed;
     m_problem = problem;
     m_writtenSinceDelay = 0;
+    m_refusedSinceDelay = 0;
     keep(item);
     qWarning("check results are kept until the data file can take them: %s",
              qPrintable(StoreProblem::describe(problem, m_store->dataFilePath())));
@@ -117,6 +118,8 @@ void ResultWriteQueue::dropRefused()
 {
     const std::unique_ptr<EngineItem> refused = std::move(m_pending.front());
     m_pending.pop_front();
+    ++m_refusedSinceDelay;
+    ++m_refusedTotal;
     qWarning() << "a kept check result was refused by the data file and is dropped:" << refused->proUrl
                << refused->keywordId << refused->engineName << refused->language;
     // A later result of the same item, kept behind it, decides what the item shows.
@@ -134,7 +137,7 @@ void ResultWriteQueue::finishIfEmpty()
         return;
     m_retry.stop();
     m_problem = StoreProblem::None;
-    emit delayedWritesDone(std::exchange(m_writtenSinceDelay, 0));
+    emit delayedWritesDone(std::exchange(m_writtenSinceDelay, 0), std::exchange(m_refusedSinceDelay, 0));
 }
 
 void ResultWriteQueue::discardWhere(const std::function<bool(const EngineItem&)>& doomed)

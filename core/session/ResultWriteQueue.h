@@ -52,6 +52,9 @@ public:
     int pendingCount() const { return int(m_pending.size()); }
     // Why results are kept; None when none are.
     StoreProblem::Kind problem() const { return m_problem; }
+    // Kept results the data file refused for good when they were written
+    // at last, since the queue was made.
+    int refusedCount() const { return m_refusedTotal; }
 
     // Kept results of profiles or keywords that are gone must not come back
     // as rows; a renamed profile's kept results follow its new address.
@@ -66,9 +69,10 @@ signals:
     // The first result was kept, naming why: the user is told once for each
     // stretch of time the file cannot be written.
     void writesDelayed(StoreProblem::Kind problem);
-    // Every kept result is in the data file now; written says how many were
-    // kept since writesDelayed.
-    void delayedWritesDone(int written);
+    // No result is kept any more: written of them reached the data file,
+    // refused were refused for good (and dropped) when they were written at
+    // last, since writesDelayed.
+    void delayedWritesDone(int written, int refused);
     // A kept result of this item was refused for good when it was written
     // at last (not a lock, not a full disk) and is dropped; no later result
     // of the item waits behind it.
@@ -86,5 +90,7 @@ private:
     std::deque<std::unique_ptr<EngineItem>> m_pending;
     StoreProblem::Kind m_problem = StoreProblem::None;
     int m_writtenSinceDelay = 0;
+    int m_refusedSinceDelay = 0;
+    int m_refusedTotal = 0;
     QTimer m_retry;
 };
