@@ -40,7 +40,8 @@ constexpr int handOverTimeoutMs = 5000;
 // How long the end the system asks for may wait for other programs' locks in
 // all (the options, the results still kept, the data file's last fold). A
 // logout kills a program some ten seconds after asking it to end; the rest of
-// the end needs its share of that on a busy machine.
+// the end needs its share of that on a busy machine. Results still kept then
+// stay in the file beside the data file for the next start.
 constexpr int endWaitsMs = 4000;
 
 struct CommandLine
@@ -202,10 +203,10 @@ void armQuitTimer()
 // user's close does: the window saves the options and its settings, the
 // check stops and the data file is completed. Nobody is there to answer a
 // question: results that still wait for the data file get only the last try
-// of the program's end, and the log names what it lost. The waits of the end
-// share a bound. Before the window is shown (a box of the start, for
-// instance) every event loop is left, and the window is closed as soon as it
-// exists.
+// of the program's end, and stay in the file beside it for the next start.
+// The waits of the end share a bound. Before the window is shown (a box of
+// the start, for instance) every event loop is left, and the window is
+// closed as soon as it exists.
 class EndOnRequest : public QObject
 {
 public:

@@ -11,6 +11,7 @@
 #include "app/PopupMessage.h"
 #include "app/RankCells.h"
 #include "core/model/KeywordProject.h"
+#include "core/session/KeptResultsFile.h"
 #include "core/session/ProfileSession.h"
 #include "core/session/ResultWriteQueue.h"
 #include "dialogs/summary/KeywordsSummaryTable.h"
@@ -21,6 +22,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QPointer>
 #include <QProcess>
@@ -118,6 +120,7 @@ private slots:
     void lockedDataFileKeepsResultsAndSaysWhy_data();
     void lockedDataFileKeepsResultsAndSaysWhy();
     void endOfRunCountsKeptResultsRefusedLater();
+    void keptResultsFileNotTakenIsNamed();
     void keptResultsStoredMidRunGiveBackTheRunsProgress();
     void closingWhileResultsWaitAsks();
     void endOnRequestWhileResultsWaitAsksNothing();
@@ -760,6 +763,31 @@ void TestMainWindowChecks::endOfRunCountsKeptResultsRefusedLater()
     QVERIFY2(status.endsWith(QLatin1String(", but 2 result(s) could not be stored in the data file!")),
              qPrintable(status));
     QCOMPARE(rowsSeenFromOutside(net, QStringLiteral("widgets")), 1);
+}
+
+// A file of results kept at the last end that is not as the program writes
+// it is stored nowhere: the start says so once, naming the file and where it
+// went.
+void TestMainWindowChecks::keptResultsFileNotTakenIsNamed()
+{
+    const KeptResultsFile kept(SqlDb::instance()->dataFilePath());
+    {
+        QFile file(kept.path());
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("R\tnot as the program writes it\n");
+    }
+    const QString setAside = kept.path() + QStringLiteral(".set-aside");
+    const auto removed = qScopeGuard([&] { QFile::remove(setAside); });
+    ModalSeam::queueAnswer(QMessageBox::Ok);
+    auto window = loadedWindow();
+    QCOMPARE(ModalSeam::calls().size(), 1);
+    const ModalSeam::Call told = ModalSeam::lastCall();
+    QCOMPARE(told.title, QStringLiteral("Kept Results Not Stored"));
+    QCOMPARE(told.text, QStringLiteral("The file %1, which holds check results that Quorvane kept when it last ended, "
+                                       "is damaged. None of them were stored.\nQuorvane has moved it to %2.")
+                            .arg(QDir::toNativeSeparators(kept.path()), QDir::toNativeSeparators(setAside)));
+    QVERIFY(!kept.exists());
+    QVERIFY(QFileInfo::exists(setAside));
 }
 
 // The kept results reach the data file while the run goes on: the status
