@@ -193,7 +193,7 @@ bool KeptResultsFile::append(const QList<const EngineItem*>& results)
     if (results.isEmpty())
         return true;
     const int descriptor =
-        ::open(QFile::encodeName(m_path).constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+        ::open(QFile::encodeName(m_path).constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (descriptor < 0)
         return false;
     struct stat status = {};
@@ -224,7 +224,8 @@ bool KeptResultsFile::replaceWith(const QList<const EngineItem*>& results)
     if (bytes.size() > maxBytes)
         return false;
     const QString next = m_path + QStringLiteral(".new");
-    const int descriptor = ::open(QFile::encodeName(next).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    const int descriptor =
+        ::open(QFile::encodeName(next).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (descriptor < 0)
         return false;
     const bool written = writeWhole(descriptor, bytes);
