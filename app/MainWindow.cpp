@@ -165,6 +165,7 @@ void MainWindow::createCheckService()
     connect(m_session->resultWrites(), &ResultWriteQueue::writesDelayed, this, &MainWindow::showResultWritesDelayed);
     connect(m_session->resultWrites(), &ResultWriteQueue::delayedWritesDone, this,
             &MainWindow::showDelayedWritesDone);
+    takeEarlierResults();
 }
 
 void MainWindow::createChart()

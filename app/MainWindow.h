@@ -177,7 +177,12 @@ private slots:
     // The data file could not take a result (locked, full disk): the results
     // are kept until it can; told once, and again when they are all in.
     void showResultWritesDelayed(StoreProblem::Kind problem);
-    void showDelayedWritesDone(int written);
+    void showDelayedWritesDone(int written, int refused);
+    // Stores the results an earlier run left waiting, before anything is
+    // loaded, and prepares what the start tells about them.
+    void takeEarlierResults();
+    // Tells it, once the start-up load has ended.
+    void tellEarlierResults();
     // Start-up loading, a slice at a time.
     void loadNextResults();
     // The session loaded its profiles anew.
@@ -514,6 +519,10 @@ private:
     // The automatic reports of a run wait for the results the data file
     // could not take yet: written earlier, they would lack them.
     bool m_autoExportWhenStored = false;
+    // What the start tells about results an earlier run left waiting: a
+    // status line, and a warning when the file that kept them was not taken.
+    QString m_earlierResultsLine;
+    QString m_earlierResultsWarning;
     // The update check and the start-up update run once per program start.
     bool m_startupDutiesDone = false;
     bool m_startupUpdateDone = false;

@@ -103,6 +103,7 @@ void MainWindow::finishLoading()
     showKeywordsDetail();
     if (m_loadKind != LoadKind::Start)
         return;
+    tellEarlierResults();
     StartupLog::mark("profiles loaded");
     // With no profile at all the user is asked for one before anything else.
     if (m_offersNewProfileWhenEmpty)

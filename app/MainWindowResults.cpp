@@ -25,6 +25,7 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDebug>
+#include <QDir>
 #include <QHeaderView>
 #include <QIcon>
 #include <QTimer>
@@ -100,7 +101,15 @@ void MainWindow::finishRun(int unstoredResults)
     }
     const QString now = ProgramClock::nowText();
     const ResultWriteQueue* writes = m_session->resultWrites();
-    if (writes->pendingCount() > 0) {
+    if (writes->pendingCount() > 0 && unstoredResults > 0) {
+        ui->labelKeyCheckProcess->setText(tr("Update ended on %1, but %2 result(s) could not be stored in the data "
+                                             "file, and %3 result(s) wait for the data file: %4. They are stored as "
+                                             "soon as it can take them.")
+                                              .arg(now)
+                                              .arg(unstoredResults)
+                                              .arg(writes->pendingCount())
+                                              .arg(StoreProblem::briefly(writes->problem())));
+    } else if (writes->pendingCount() > 0) {
         ui->labelKeyCheckProcess->setText(tr("Update ended on %1, but %2 result(s) wait for the data file: %3. "
                                              "They are stored as soon as it can take them.")
                                               .arg(now)
@@ -229,9 +238,16 @@ void MainWindow::showResultWritesDelayed(StoreProblem::Kind problem)
                                  .arg(StoreProblem::describe(problem, m_session->store()->dataFilePath())));
 }
 
-void MainWindow::showDelayedWritesDone(int written)
+void MainWindow::showDelayedWritesDone(int written, int refused)
 {
-    const QString text = tr("The data file took the %1 kept result(s): every checked result is stored.").arg(written);
+    const QString text =
+        refused == 0
+            ? tr("The data file took the %1 kept result(s): every checked result is stored.").arg(written)
+            : tr("The data file took %1 of the %2 kept result(s), but %3 result(s) could not be stored in the data "
+                 "file!")
+                  .arg(written)
+                  .arg(written + refused)
+                  .arg(refused);
     statusBar()->showMessage(text, 10000);
     if (isCheckRunning()) {
         // The status line no longer says that results wait: the run tells
@@ -246,6 +262,60 @@ void MainWindow::showDelayedWritesDone(int written)
     }
     if (std::exchange(m_autoExportWhenStored, false))
         exportAutoReports();
+}
+
+void MainWindow::takeEarlierResults()
+{
+    const ResultWriteQueue::EarlierResults earlier = m_session->resultWrites()->takeEarlierResults();
+    if (earlier.waiting > 0) {
+        m_earlierResultsLine = tr("%1 result(s) kept when Quorvane last ended wait for the data file: %2. They are "
+                                  "stored as soon as it can take them.")
+                                   .arg(earlier.waiting)
+                                   .arg(StoreProblem::briefly(earlier.problem));
+    } else if (earlier.refused > 0) {
+        m_earlierResultsLine = tr("The data file took %1 of the %2 result(s) kept when Quorvane last ended, but %3 "
+                                  "result(s) could not be stored in the data file!")
+                                   .arg(earlier.stored)
+                                   .arg(earlier.found)
+                                   .arg(earlier.refused);
+    } else if (earlier.stored > 0) {
+        m_earlierResultsLine = tr("The data file took the %1 result(s) kept when Quorvane last ended: every checked "
+                                  "result is stored.")
+                                   .arg(earlier.stored);
+    }
+    using Status = KeptResultsFile::Status;
+    if (earlier.fileStatus == Status::None || earlier.fileStatus == Status::Read)
+        return;
+    const QString file = QDir::toNativeSeparators(earlier.filePath);
+    QString what;
+    if (earlier.fileStatus == Status::ForAnotherFile)
+        what = tr("The file %1 holds check results that Quorvane kept when it last ended, but for another data file "
+                  "than %2. None of them were stored.")
+                   .arg(file, QDir::toNativeSeparators(m_session->store()->dataFilePath()));
+    else if (earlier.fileStatus == Status::Unreadable)
+        what = tr("The file %1, which holds check results that Quorvane kept when it last ended, cannot be read. None "
+                  "of them were stored.")
+                   .arg(file);
+    else
+        what = tr("The file %1, which holds check results that Quorvane kept when it last ended, is damaged. None of "
+                  "them were stored.")
+                   .arg(file);
+    const QString where = earlier.setAsidePath.isEmpty()
+                              ? tr("Quorvane has left it as it is.")
+                              : tr("Quorvane has moved it to %1.").arg(QDir::toNativeSeparators(earlier.setAsidePath));
+    m_earlierResultsWarning = what + QLatin1Char('\n') + where;
+}
+
+void MainWindow::tellEarlierResults()
+{
+    if (!m_earlierResultsLine.isEmpty()) {
+        ui->labelKeyCheckProcess->setText(std::exchange(m_earlierResultsLine, QString()));
+        // The status bar keeps it when a check at start takes the line over.
+        statusBar()->showMessage(ui->labelKeyCheckProcess->text());
+    }
+    if (!m_earlierResultsWarning.isEmpty())
+        ModalSeam::warning(this, tr("Kept Results Not Stored"), std::exchange(m_earlierResultsWarning, QString()),
+                           QMessageBox::Ok);
 }
 
 void MainWindow::on_pushButtonCancelUpdateProfiles_clicked()

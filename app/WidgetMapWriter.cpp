@@ -13,6 +13,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainterPath>
+#include <QProgressBar>
 #include <QTreeWidget>
 #include <QSaveFile>
 #include <QTableView>
@@ -39,6 +40,9 @@ QString textOf(const QWidget* widget)
         return edit->text();
     if (const auto* edit = qobject_cast<const QTextEdit*>(widget))
         return edit->toPlainText();
+    // How far it is, as a count: a journey waits for a run to reach a point.
+    if (const auto* bar = qobject_cast<const QProgressBar*>(widget))
+        return QString::number(bar->value());
     return QString();
 }
 

@@ -10,6 +10,7 @@
 #include "config/BuildConfig.h"
 #include "config/ProgramVersion.h"
 #include "core/BusyNotice.h"
+#include "core/EndDeadline.h"
 #include "core/ProgramClock.h"
 #include "core/UserPrompter.h"
 #include "core/options/LanguageManager.h"
@@ -36,6 +37,12 @@ namespace {
 
 // How long a later launch waits for the running instance to take its command line.
 constexpr int handOverTimeoutMs = 5000;
+// How long the end the system asks for may wait for other programs' locks in
+// all (the options, the results still kept, the data file's last fold). A
+// logout kills a program some ten seconds after asking it to end; the rest of
+// the end needs its share of that on a busy machine. Results still kept then
+// stay in the file beside the data file for the next start.
+constexpr int endWaitsMs = 4000;
 
 struct CommandLine
 {
@@ -196,9 +203,10 @@ void armQuitTimer()
 // user's close does: the window saves the options and its settings, the
 // check stops and the data file is completed. Nobody is there to answer a
 // question: results that still wait for the data file get only the last try
-// of the program's end, and the log names what it lost. Before the window
-// is shown (a box of the start, for instance) every event loop is left, and
-// the window is closed as soon as it exists.
+// of the program's end, and stay in the file beside it for the next start.
+// The waits of the end share a bound. Before the window is shown (a box of
+// the start, for instance) every event loop is left, and the window is
+// closed as soon as it exists.
 class EndOnRequest : public QObject
 {
 public:
@@ -224,6 +232,7 @@ private:
         if (m_requested)
             return;
         m_requested = true;
+        EndDeadline::start(endWaitsMs);
         // What the program would still tell or ask (options that cannot be
         // saved) goes to the log: a box would keep it from ending.
         UserPrompter::setInstance(nullptr);

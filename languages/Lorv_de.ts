@@ -254,6 +254,50 @@ Quorvane versucht weiter, sie zu speichern, solange es geöffnet bleibt. Klicken
         <translation>Die Datendatei hat die %1 aufbewahrte(n) Ergebnis(se) aufgenommen: Jedes geprüfte Ergebnis ist gespeichert.</translation>
     </message>
     <message>
+        <source>The data file took %1 of the %2 kept result(s), but %3 result(s) could not be stored in the data file!</source>
+        <translation>Die Datendatei hat %1 der %2 aufbewahrten Ergebnis(se) aufgenommen, aber %3 Ergebnis(se) konnten nicht in der Datendatei gespeichert werden!</translation>
+    </message>
+    <message>
+        <source>Update ended on %1, but %2 result(s) could not be stored in the data file, and %3 result(s) wait for the data file: %4. They are stored as soon as it can take them.</source>
+        <translation>Aktualisierung am %1 beendet, aber %2 Ergebnis(se) konnten nicht in der Datendatei gespeichert werden, und %3 Ergebnis(se) warten auf die Datendatei: %4. Sie werden gespeichert, sobald sie sie aufnehmen kann.</translation>
+    </message>
+    <message>
+        <source>%1 result(s) kept when Quorvane last ended wait for the data file: %2. They are stored as soon as it can take them.</source>
+        <translation>%1 beim letzten Beenden von Quorvane aufbewahrte(s) Ergebnis(se) warten auf die Datendatei: %2. Sie werden gespeichert, sobald sie sie aufnehmen kann.</translation>
+    </message>
+    <message>
+        <source>The data file took %1 of the %2 result(s) kept when Quorvane last ended, but %3 result(s) could not be stored in the data file!</source>
+        <translation>Die Datendatei hat %1 der %2 beim letzten Beenden von Quorvane aufbewahrten Ergebnis(se) aufgenommen, aber %3 Ergebnis(se) konnten nicht in der Datendatei gespeichert werden!</translation>
+    </message>
+    <message>
+        <source>The data file took the %1 result(s) kept when Quorvane last ended: every checked result is stored.</source>
+        <translation>Die Datendatei hat die %1 beim letzten Beenden von Quorvane aufbewahrte(n) Ergebnis(se) aufgenommen: Jedes geprüfte Ergebnis ist gespeichert.</translation>
+    </message>
+    <message>
+        <source>The file %1 holds check results that Quorvane kept when it last ended, but for another data file than %2. None of them were stored.</source>
+        <translation>Die Datei %1 enthält Prüfergebnisse, die Quorvane beim letzten Beenden aufbewahrt hat, aber für eine andere Datendatei als %2. Keines davon wurde gespeichert.</translation>
+    </message>
+    <message>
+        <source>The file %1, which holds check results that Quorvane kept when it last ended, cannot be read. None of them were stored.</source>
+        <translation>Die Datei %1 mit Prüfergebnissen, die Quorvane beim letzten Beenden aufbewahrt hat, kann nicht gelesen werden. Keines davon wurde gespeichert.</translation>
+    </message>
+    <message>
+        <source>The file %1, which holds check results that Quorvane kept when it last ended, is damaged. None of them were stored.</source>
+        <translation>Die Datei %1 mit Prüfergebnissen, die Quorvane beim letzten Beenden aufbewahrt hat, ist beschädigt. Keines davon wurde gespeichert.</translation>
+    </message>
+    <message>
+        <source>Quorvane has left it as it is.</source>
+        <translation>Quorvane hat sie unverändert gelassen.</translation>
+    </message>
+    <message>
+        <source>Quorvane has moved it to %1.</source>
+        <translation>Quorvane hat sie nach %1 verschoben.</translation>
+    </message>
+    <message>
+        <source>Kept Results Not Stored</source>
+        <translation>Aufbewahrte Ergebnisse nicht gespeichert</translation>
+    </message>
+    <message>
         <source>No report was exported: no report could be written into the folder &lt;b&gt;%1&lt;/b&gt;.</source>
         <translation>Es wurde kein Bericht exportiert: In den Ordner &lt;b&gt;%1&lt;/b&gt; konnte kein Bericht geschrieben werden.</translation>
     </message>

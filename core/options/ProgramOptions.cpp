@@ -289,7 +289,14 @@ ProgramOptions::ProgramOptions(const QString& folder) : QObject(nullptr)
 
 ProgramOptions::~ProgramOptions()
 {
-    if (m_saveWhenDestroyed)
+    if (!m_saveWhenDestroyed)
+        return;
+    const bool changedSinceLastSave = [this] {
+        const QList<QPair<QString, QVariant>> values = valuesToSave();
+        QMutexLocker lock(&m_lock);
+        return values != m_lastSaveAttempt;
+    }();
+    if (changedSinceLastSave)
         save();
 }
 
@@ -403,10 +410,8 @@ void ProgramOptions::load()
     emit optionsLoadAfter();
 }
 
-void ProgramOptions::save()
+QList<QPair<QString, QVariant>> ProgramOptions::valuesToSave() const
 {
-    emit optionsSaveBefore();
-
     static const std::vector<const OptionDescriptor*> saveOrder = [] {
         std::vector<const OptionDescriptor*> rows;
         for (const OptionDescriptor& option : optionTable())
@@ -415,16 +420,27 @@ void ProgramOptions::save()
                   [](const OptionDescriptor* a, const OptionDescriptor* b) { return a->saveOrder < b->saveOrder; });
         return rows;
     }();
-
-    // One transaction: a program ended halfway through leaves the earlier
-    // set whole, never part of each.
     QList<QPair<QString, QVariant>> values;
     values.reserve(static_cast<int>(saveOrder.size()));
     for (const OptionDescriptor* option : saveOrder)
         values.append({option->key, fieldValue(*option)});
+    return values;
+}
+
+void ProgramOptions::save()
+{
+    emit optionsSaveBefore();
+
+    // One transaction: a program ended halfway through leaves the earlier
+    // set whole, never part of each.
+    const QList<QPair<QString, QVariant>> values = valuesToSave();
     settingsDatabase->beginGroup(kGroup);
     const bool saved = settingsDatabase->setValues(values);
     settingsDatabase->endGroup();
+    {
+        QMutexLocker lock(&m_lock);
+        m_lastSaveAttempt = values;
+    }
     if (saved)
         m_toldOptionsUnsaved = false;
     else if (settingsDatabase->isOpen())

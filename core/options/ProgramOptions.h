@@ -231,6 +231,8 @@ private:
     static void deleteInstance(bool saveFirst);
     // Tells the user why the options were not saved.
     void tellOptionsUnsaved(StoreProblem::Kind problem);
+    // Every option as save() writes it, in save order.
+    QList<QPair<QString, QVariant>> valuesToSave() const;
 
     template <typename T> T read(const T& member) const
     {
@@ -314,6 +316,11 @@ private:
     mutable QMutex m_lock;
     // Cleared by discardInstance(): the set then goes without a last save.
     bool m_saveWhenDestroyed = true;
+    // What the last save() wrote or tried to write. The last save as the set
+    // goes is left out when nothing changed since: the window's close has
+    // just saved, and a second try at a file another program holds would
+    // make the end wait twice as long for nothing new.
+    QList<QPair<QString, QVariant>> m_lastSaveAttempt;
     // The user was told that the options could not be saved; cleared by the
     // next save that succeeds. Saves may come from a worker thread.
     std::atomic<bool> m_toldOptionsUnsaved{false};

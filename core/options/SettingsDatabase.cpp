@@ -1,5 +1,6 @@
 #include "core/options/SettingsDatabase.h"
 
+#include "core/EndDeadline.h"
 #include "platform/PlatformPaths.h"
 
 #include <QDebug>
@@ -15,6 +16,14 @@ namespace Core {
 namespace {
 const QString kConnectionName = QStringLiteral("settings");
 const QString kDataFileKey = QStringLiteral("configuration/dataFilePath");
+// How long a statement waits for another program's lock on the file.
+constexpr int kBusyWaitMs = 5000;
+
+// Sets how long the connection's statements wait for a lock.
+void setBusyWait(const QSqlDatabase& connection, int ms)
+{
+    QSqlQuery(connection).exec(QStringLiteral("PRAGMA busy_timeout=%1").arg(ms));
+}
 } // namespace
 
 struct SettingsDatabase::State
@@ -54,6 +63,7 @@ SettingsDatabase::SettingsDatabase(const QString& folder, const QString& name, Q
 
     d->connection = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), kConnectionName);
     d->connection.setDatabaseName(d->filePath);
+    d->connection.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(kBusyWaitMs));
     // A path that is a folder, or lies below a regular file, must not open.
     const bool usablePath = !QFileInfo(d->filePath).isDir() && QFileInfo(d->filePath).isFile();
     if (!usablePath || !d->connection.open()) {
@@ -134,7 +144,19 @@ bool SettingsDatabase::setValues(const QList<QPair<QString, QVariant>>& values)
     d->lastWriteProblem = StoreProblem::Other;
     if (!d->open)
         return false;
+    // Once the program is asked to end, another program holding the file
+    // keeps the save waiting only as long as the end may still take.
+    const int wait = EndDeadline::allowedWaitMs(kBusyWaitMs);
+    if (wait < kBusyWaitMs)
+        setBusyWait(d->connection, wait);
+    const bool written = writeValues(values);
+    if (wait < kBusyWaitMs)
+        setBusyWait(d->connection, kBusyWaitMs);
+    return written;
+}
 
+bool SettingsDatabase::writeValues(const QList<QPair<QString, QVariant>>& values)
+{
     if (!d->connection.transaction()) {
         noteWriteFailure(d->connection.lastError());
         return false;

@@ -50,6 +50,8 @@ public:
 
 private:
     QString effectiveKey(const QString& key) const;
+    // setValues() in one transaction, the cache already holding them.
+    bool writeValues(const QList<QPair<QString, QVariant>>& values);
     void noteWriteFailure(const QSqlError& error);
 
     struct State;

@@ -60,6 +60,7 @@ bool CheckRecorder::start(const QList<EngineItem*>& items)
     m_total = int(work.size());
     m_handled = 0;
     m_unstored = 0;
+    m_refusedBeforeRun = m_session->resultWrites()->refusedCount();
     m_service->averageEnginesPerKeyword = m_session->store()->averageEngienCountInAllProfiles();
     emit runStarted(m_total);
     m_service->checkEngineItems(work);
@@ -131,7 +132,11 @@ void CheckRecorder::serviceFinished()
     endRun();
     // Results the file could not take during the run get one more try now;
     // what it still cannot take stays kept and is tried again later.
-    m_session->resultWrites()->flush();
+    ResultWriteQueue* writes = m_session->resultWrites();
+    writes->flush();
+    // A result kept during the run and refused for good once it was written
+    // at last was not stored either.
+    m_unstored += writes->refusedCount() - m_refusedBeforeRun;
     // A run's results are all in the data file proper, not only in its log,
     // so that a copy of data.db alone holds them, cancelled or not.
     m_session->store()->checkpoint();

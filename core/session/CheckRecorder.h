@@ -52,6 +52,8 @@ signals:
     void resultRecorded(EngineItem* item, bool stored);
     // The run ended with every reported result recorded; results the data
     // file could not take yet are counted by the session's resultWrites().
+    // unstoredResults counts the results that are not stored: those refused
+    // at once, and those kept and refused once written at last.
     void runFinished(int unstoredResults);
     // The run was cancelled (by cancel() or by the proxy question).
     void runCancelled();
@@ -80,4 +82,6 @@ private:
     int m_total = 0;
     int m_handled = 0;
     int m_unstored = 0;
+    // Kept results refused for good before the run began (ResultWriteQueue::refusedCount()).
+    int m_refusedBeforeRun = 0;
 };

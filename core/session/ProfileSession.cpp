@@ -68,6 +68,9 @@ ProfileSession::ProfileSession(SqlDb* store, QObject* parent)
     // A kept result shows in its item while it waits; one the file refuses
     // at last must not stay there.
     connect(m_resultWrites.get(), &ResultWriteQueue::keptResultRefused, this, &ProfileSession::showStoredResultOf);
+    // A result an earlier run left waiting, stored once the session has
+    // loaded its item, shows there as well.
+    connect(m_resultWrites.get(), &ResultWriteQueue::earlierResultStored, this, &ProfileSession::showStoredResultOf);
 }
 
 ProfileSession::~ProfileSession()

@@ -1,5 +1,6 @@
 #include "core/session/ResultWriteQueue.h"
 
+#include "core/EndDeadline.h"
 #include "core/model/EngineItem.h"
 #include "core/store/SqlDb.h"
 
@@ -19,9 +20,16 @@ int s_retryIntervalMs = 1000;
 constexpr int kLastTryMs = 5000;
 constexpr unsigned long kLastTryPauseMs = 100;
 
+bool sameItem(const EngineItem& a, const EngineItem& b)
+{
+    return a.proUrl == b.proUrl && a.keywordId == b.keywordId && a.engineName == b.engineName &&
+           a.language == b.language;
+}
+
 } // namespace
 
-ResultWriteQueue::ResultWriteQueue(SqlDb* store, QObject* parent) : QObject(parent), m_store(store)
+ResultWriteQueue::ResultWriteQueue(SqlDb* store, QObject* parent)
+    : QObject(parent), m_store(store), m_file(store ? store->dataFilePath() : QString())
 {
     m_retry.setInterval(s_retryIntervalMs);
     connect(&m_retry, &QTimer::timeout, this, &ResultWriteQueue::flush);
@@ -36,12 +44,20 @@ ResultWriteQueue::~ResultWriteQueue()
     blockSignals(true);
     // The program ends: another program's lock is worth a few seconds' wait
     // now (the window is closing), a full disk will not free meanwhile.
-    const QDeadlineTimer deadline(kLastTryMs);
+    const QDeadlineTimer deadline(EndDeadline::allowedWaitMs(kLastTryMs));
     while (!flush() && m_problem == StoreProblem::FileInUse && !deadline.hasExpired())
         QThread::msleep(kLastTryPauseMs);
-    if (!m_pending.empty())
+    if (m_pending.empty())
+        return;
+    if (!m_fileHoldsPending)
+        rewriteFile();
+    const QString cause = StoreProblem::describe(m_problem, m_store->dataFilePath());
+    if (m_fileHoldsPending)
+        qWarning("%d check result(s) wait for the data file in %s until the next start: %s", pendingCount(),
+                 qPrintable(m_file.path()), qPrintable(cause));
+    else
         qWarning("%d check result(s) could not be written into the data file before the end: %s", pendingCount(),
-                 qPrintable(StoreProblem::describe(m_problem, m_store->dataFilePath())));
+                 qPrintable(cause));
 }
 
 void ResultWriteQueue::setRetryInterval(int ms)
@@ -51,43 +67,81 @@ void ResultWriteQueue::setRetryInterval(int ms)
 
 ResultWriteQueue::Outcome ResultWriteQueue::write(EngineItem* item)
 {
-    if (!item)
-        return Outcome::Failed;
-    // Behind a kept result: the file keeps the order the results came in.
-    if (!m_pending.empty()) {
-        keep(item);
-        return Outcome::Kept;
-    }
-    if (m_store->updateEngine(item))
-        return Outcome::Written;
-    const StoreProblem::Kind problem = m_store->lastWriteProblem();
-    if (!StoreProblem::passes(problem))
-        return Outcome::Failed;
-    m_problem = problem;
-    m_writtenSinceDelay = 0;
-    keep(item);
-    qWarning("check results are kept until the data file can take them: %s",
-             qPrintable(StoreProblem::describe(problem, m_store->dataFilePath())));
-    emit writesDelayed(problem);
-    return Outcome::Kept;
+    return writeAll({item}).constFirst();
 }
 
 QList<ResultWriteQueue::Outcome> ResultWriteQueue::writeAll(const QList<EngineItem*>& items)
 {
-    if (items.size() > 1 && m_pending.empty() && m_store->updateEngines(items))
+    if (items.size() > 1 && m_pending.empty() && !items.contains(nullptr) && m_store->updateEngines(items))
         return QList<Outcome>(items.size(), Outcome::Written);
     // Behind kept results, or refused together: one at a time finds the
     // result the file refuses and keeps the ones it cannot take yet.
     QList<Outcome> outcomes;
     outcomes.reserve(items.size());
+    QList<const EngineItem*> newlyKept;
     for (EngineItem* item : items)
-        outcomes.append(write(item));
+        outcomes.append(writeOrKeep(item, &newlyKept));
+    keepInFile(newlyKept);
     return outcomes;
 }
 
-void ResultWriteQueue::keep(const EngineItem* item)
+ResultWriteQueue::Outcome ResultWriteQueue::writeOrKeep(EngineItem* item, QList<const EngineItem*>* newlyKept)
 {
-    m_pending.emplace_back(item->detachedCopy());
+    if (!item)
+        return Outcome::Failed;
+    // Behind a kept result: the file keeps the order the results came in.
+    const bool delayedBefore = !m_pending.empty();
+    if (!delayedBefore) {
+        if (m_store->updateEngine(item))
+            return Outcome::Written;
+        const StoreProblem::Kind problem = m_store->lastWriteProblem();
+        if (!StoreProblem::passes(problem))
+            return Outcome::Failed;
+        m_problem = problem;
+    }
+    // What an earlier run left comes before the first result this run keeps.
+    examineFile();
+    m_pending.push_back({std::unique_ptr<EngineItem>(item->detachedCopy()), false});
+    newlyKept->append(m_pending.back().result.get());
+    startRetries();
+    if (!delayedBefore) {
+        m_writtenSinceDelay = 0;
+        m_refusedSinceDelay = 0;
+        qWarning("check results are kept until the data file can take them: %s",
+                 qPrintable(StoreProblem::describe(m_problem, m_store->dataFilePath())));
+        emit writesDelayed(m_problem);
+    }
+    return Outcome::Kept;
+}
+
+void ResultWriteQueue::keepInFile(const QList<const EngineItem*>& newlyKept)
+{
+    if (newlyKept.isEmpty() || m_fileBlocked)
+        return;
+    // Announced only once they are on the disk: the window shows them next.
+    if (m_fileHoldsPending)
+        m_fileHoldsPending = m_file.append(newlyKept);
+    else
+        rewriteFile();
+}
+
+void ResultWriteQueue::rewriteFile()
+{
+    if (m_fileBlocked)
+        return;
+    QList<const EngineItem*> kept;
+    for (const Kept& entry : m_pending)
+        kept.append(entry.result.get());
+    m_fileHoldsPending = m_file.replaceWith(kept);
+    if (m_fileHoldsPending || std::exchange(m_toldFileUnwritable, true))
+        return;
+    // Once a run: they stay kept in memory, and the data file takes them
+    // as before once it can.
+    qWarning("kept check results cannot be written into %s; they are kept in memory only", qPrintable(m_file.path()));
+}
+
+void ResultWriteQueue::startRetries()
+{
     if (!m_retry.isActive()) {
         m_retry.setInterval(s_retryIntervalMs);
         m_retry.start();
@@ -96,35 +150,71 @@ void ResultWriteQueue::keep(const EngineItem* item)
 
 bool ResultWriteQueue::flush()
 {
-    while (!m_pending.empty()) {
-        if (m_store->updateEngine(m_pending.front().get())) {
-            ++m_writtenSinceDelay;
-            m_pending.pop_front();
-            continue;
-        }
-        const StoreProblem::Kind problem = m_store->lastWriteProblem();
-        if (StoreProblem::passes(problem)) {
-            m_problem = problem;
-            return false;
-        }
-        dropRefused();
-    }
+    bool changed = false;
+    Step step = Step::Written;
+    while (!m_pending.empty() && (step = writeFirst()) != Step::Waits)
+        changed = true;
+    if (changed)
+        rewriteFile();
+    if (!m_pending.empty())
+        return false;
     finishIfEmpty();
     return true;
 }
 
+ResultWriteQueue::Step ResultWriteQueue::writeFirst()
+{
+    Kept& first = m_pending.front();
+    bool written = false;
+    bool keywordGone = false;
+    if (first.earlier) {
+        SqlDb::EarlierResult outcome = SqlDb::EarlierResult::Stored;
+        written = m_store->storeEarlierResult(first.result.get(), &outcome);
+        keywordGone = written && outcome == SqlDb::EarlierResult::NoSuchKeyword;
+    } else {
+        written = m_store->updateEngine(first.result.get());
+    }
+    if (written && !keywordGone) {
+        ++m_writtenSinceDelay;
+        const Kept stored = std::move(first);
+        m_pending.pop_front();
+        if (stored.earlier && std::none_of(m_pending.cbegin(), m_pending.cend(), [&](const Kept& later) {
+                return sameItem(*later.result, *stored.result);
+            })) {
+            const EngineItem& result = *stored.result;
+            emit earlierResultStored(result.proUrl, result.keywordId, result.engineName, result.language);
+        }
+        return Step::Written;
+    }
+    if (!written) {
+        const StoreProblem::Kind problem = m_store->lastWriteProblem();
+        if (StoreProblem::passes(problem)) {
+            m_problem = problem;
+            return Step::Waits;
+        }
+    }
+    dropRefused();
+    return Step::Refused;
+}
+
+bool ResultWriteQueue::sameItemWaitsBehindFirst() const
+{
+    const EngineItem& first = *m_pending.front().result;
+    return std::any_of(m_pending.cbegin() + 1, m_pending.cend(),
+                       [&](const Kept& later) { return sameItem(*later.result, first); });
+}
+
 void ResultWriteQueue::dropRefused()
 {
-    const std::unique_ptr<EngineItem> refused = std::move(m_pending.front());
+    const bool laterWaits = sameItemWaitsBehindFirst();
+    const std::unique_ptr<EngineItem> refused = std::move(m_pending.front().result);
     m_pending.pop_front();
+    ++m_refusedSinceDelay;
+    ++m_refusedTotal;
     qWarning() << "a kept check result was refused by the data file and is dropped:" << refused->proUrl
                << refused->keywordId << refused->engineName << refused->language;
     // A later result of the same item, kept behind it, decides what the item shows.
-    const auto sameItem = [&](const std::unique_ptr<EngineItem>& later) {
-        return later->proUrl == refused->proUrl && later->keywordId == refused->keywordId &&
-               later->engineName == refused->engineName && later->language == refused->language;
-    };
-    if (std::none_of(m_pending.cbegin(), m_pending.cend(), sameItem))
+    if (!laterWaits)
         emit keptResultRefused(refused->proUrl, refused->keywordId, refused->engineName, refused->language);
 }
 
@@ -134,14 +224,84 @@ void ResultWriteQueue::finishIfEmpty()
         return;
     m_retry.stop();
     m_problem = StoreProblem::None;
-    emit delayedWritesDone(std::exchange(m_writtenSinceDelay, 0));
+    emit delayedWritesDone(std::exchange(m_writtenSinceDelay, 0), std::exchange(m_refusedSinceDelay, 0));
+}
+
+void ResultWriteQueue::examineFile()
+{
+    if (std::exchange(m_fileExamined, true))
+        return;
+    m_earlier.filePath = m_file.path();
+    if (!m_store || m_store->dataFilePath().isEmpty()) {
+        m_fileBlocked = true;
+        return;
+    }
+    KeptResultsFile::Contents contents = m_file.read();
+    m_earlier.fileStatus = contents.status;
+    switch (contents.status) {
+    case KeptResultsFile::Status::None:
+        m_fileHoldsPending = m_pending.empty();
+        return;
+    case KeptResultsFile::Status::Read: {
+        m_fileHoldsPending = m_pending.empty();
+        m_earlier.found = int(contents.results.size());
+        // Before anything this run keeps: they were checked earlier.
+        for (auto it = contents.results.rbegin(); it != contents.results.rend(); ++it)
+            m_pending.push_front({std::move(*it), true});
+        if (contents.results.empty())
+            rewriteFile();
+        return;
+    }
+    default:
+        // Never written over, never stored: out of the way, and the user is told.
+        m_earlier.setAsidePath = m_file.setAside();
+        m_fileBlocked = m_earlier.setAsidePath.isEmpty();
+        m_fileHoldsPending = !m_fileBlocked && m_pending.empty();
+        return;
+    }
+}
+
+ResultWriteQueue::EarlierResults ResultWriteQueue::takeEarlierResults()
+{
+    examineFile();
+    EarlierResults outcome = m_earlier;
+    const int writtenBefore = m_writtenSinceDelay;
+    const int refusedBefore = m_refusedTotal;
+    bool changed = false;
+    while (!m_pending.empty() && m_pending.front().earlier) {
+        const Step step = writeFirst();
+        if (step == Step::Waits)
+            break;
+        changed = true;
+    }
+    if (changed)
+        rewriteFile();
+    outcome.stored = m_writtenSinceDelay - writtenBefore;
+    outcome.refused = m_refusedTotal - refusedBefore;
+    outcome.waiting =
+        int(std::count_if(m_pending.cbegin(), m_pending.cend(), [](const Kept& kept) { return kept.earlier; }));
+    if (outcome.waiting > 0) {
+        // Tried again every few moments, as results of this run would be;
+        // the start tells why they wait.
+        outcome.problem = m_problem;
+        startRetries();
+    } else if (m_pending.empty()) {
+        m_problem = StoreProblem::None;
+    }
+    // What the start told is not told again when the rest is stored.
+    m_writtenSinceDelay = 0;
+    m_refusedSinceDelay = 0;
+    return outcome;
 }
 
 void ResultWriteQueue::discardWhere(const std::function<bool(const EngineItem&)>& doomed)
 {
-    m_pending.erase(std::remove_if(m_pending.begin(), m_pending.end(),
-                                   [&](const std::unique_ptr<EngineItem>& item) { return doomed(*item); }),
-                    m_pending.end());
+    const auto end =
+        std::remove_if(m_pending.begin(), m_pending.end(), [&](const Kept& kept) { return doomed(*kept.result); });
+    if (end == m_pending.end())
+        return;
+    m_pending.erase(end, m_pending.end());
+    rewriteFile();
     finishIfEmpty();
 }
 
@@ -157,8 +317,13 @@ void ResultWriteQueue::discardKeywords(const QString& url, const QStringList& ke
 
 void ResultWriteQueue::renameProfile(const QString& oldUrl, const QString& newUrl)
 {
-    for (const std::unique_ptr<EngineItem>& item : m_pending) {
-        if (item->proUrl == oldUrl)
-            item->proUrl = newUrl;
+    bool renamed = false;
+    for (const Kept& kept : m_pending) {
+        if (kept.result->proUrl == oldUrl) {
+            kept.result->proUrl = newUrl;
+            renamed = true;
+        }
     }
+    if (renamed)
+        rewriteFile();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/StoreProblem.h"
+#include "core/session/KeptResultsFile.h"
 
 #include <QList>
 #include <QObject>
@@ -21,7 +22,12 @@ class SqlDb;
 // until the file takes it. Results are written in the order they came: once
 // one is kept, the next ones queue behind it. The window never waits for the
 // lock meanwhile: each try waits only a moment (SqlDb::updateEngine).
-// GUI thread only.
+//
+// What is kept is also in a file beside the data file (KeptResultsFile),
+// synced before the result is announced, so that an end that cannot wait
+// for the data file (a logout, a kill) loses none of it: the next start
+// takes it over (takeEarlierResults()) and stores it.
+// GUI thread only; one queue for a data file.
 class ResultWriteQueue : public QObject
 {
     Q_OBJECT
@@ -35,9 +41,31 @@ public:
         Failed,
     };
 
+    // What became of the results an earlier run of the program left waiting.
+    struct EarlierResults
+    {
+        // How the file of kept results was found; results are taken only
+        // from a file that was Read.
+        KeptResultsFile::Status fileStatus = KeptResultsFile::Status::None;
+        QString filePath;
+        // Where a file that could not be taken was moved; empty when it stays.
+        QString setAsidePath;
+        int found = 0;
+        // In the data file now (or superseded there by a later result of
+        // their day).
+        int stored = 0;
+        // Refused for good: the keyword is no longer in the data file, or the
+        // file refuses the row.
+        int refused = 0;
+        // Kept still: the data file cannot take them yet (problem says why).
+        int waiting = 0;
+        StoreProblem::Kind problem = StoreProblem::None;
+    };
+
     explicit ResultWriteQueue(SqlDb* store, QObject* parent = nullptr);
     // A last try for what is kept (waiting a few seconds for a lock to
-    // free); what still cannot be written is logged.
+    // free, less once the system has asked the program to end); what still
+    // cannot be written stays in the file for the next start.
     ~ResultWriteQueue() override;
 
     // Writes the result's values now, or keeps a copy of them.
@@ -52,6 +80,15 @@ public:
     int pendingCount() const { return int(m_pending.size()); }
     // Why results are kept; None when none are.
     StoreProblem::Kind problem() const { return m_problem; }
+    // Kept results the data file refused for good when they were written
+    // at last, since the queue was made.
+    int refusedCount() const { return m_refusedTotal; }
+
+    // Takes over the results an earlier run left in the file beside the data
+    // file and stores them now, before the ones of this run; what the data
+    // file cannot take yet stays kept, in the file as well. Once a run: the
+    // start calls it before anything is loaded.
+    EarlierResults takeEarlierResults();
 
     // Kept results of profiles or keywords that are gone must not come back
     // as rows; a renamed profile's kept results follow its new address.
@@ -66,25 +103,64 @@ signals:
     // The first result was kept, naming why: the user is told once for each
     // stretch of time the file cannot be written.
     void writesDelayed(StoreProblem::Kind problem);
-    // Every kept result is in the data file now; written says how many were
-    // kept since writesDelayed.
-    void delayedWritesDone(int written);
+    // No result is kept any more: written of them reached the data file,
+    // refused were refused for good (and dropped) when they were written at
+    // last, since writesDelayed.
+    void delayedWritesDone(int written, int refused);
     // A kept result of this item was refused for good when it was written
     // at last (not a lock, not a full disk) and is dropped; no later result
     // of the item waits behind it.
     void keptResultRefused(const QString& url, const QString& keyword, const QString& engineName,
                            const QString& language);
+    // A result an earlier run left waiting reached the data file, and no
+    // later result of the item waits behind it: the item shows what the
+    // file holds now.
+    void earlierResultStored(const QString& url, const QString& keyword, const QString& engineName,
+                             const QString& language);
 
 private:
-    void keep(const EngineItem* item);
+    struct Kept
+    {
+        std::unique_ptr<EngineItem> result;
+        // Left by an earlier run: stored as SqlDb::storeEarlierResult() does.
+        bool earlier = false;
+    };
+    enum class Step { Written, Refused, Waits };
+
+    // Writes the item now, or keeps it (added to newlyKept as well).
+    Outcome writeOrKeep(EngineItem* item, QList<const EngineItem*>* newlyKept);
+    // The newly kept results go into the file beside the data file.
+    void keepInFile(const QList<const EngineItem*>& newlyKept);
+    // Writes the first kept result; Waits when the file cannot take it now.
+    Step writeFirst();
     // Drops the first kept result, which the data file refused for good.
     void dropRefused();
+    // Whether a result of the same item as the first kept one waits behind it.
+    bool sameItemWaitsBehindFirst() const;
     void discardWhere(const std::function<bool(const EngineItem&)>& doomed);
     void finishIfEmpty();
+    // Reads what an earlier run left in the file, once, before this run
+    // keeps anything there; a file that cannot be taken is moved aside.
+    void examineFile();
+    // The file holds what is kept now, exactly.
+    void rewriteFile();
+    void startRetries();
 
     SqlDb* m_store = nullptr;
-    std::deque<std::unique_ptr<EngineItem>> m_pending;
+    std::deque<Kept> m_pending;
     StoreProblem::Kind m_problem = StoreProblem::None;
     int m_writtenSinceDelay = 0;
+    int m_refusedSinceDelay = 0;
+    int m_refusedTotal = 0;
     QTimer m_retry;
+
+    KeptResultsFile m_file;
+    bool m_fileExamined = false;
+    // The file holds exactly what is kept, in its order.
+    bool m_fileHoldsPending = false;
+    // A file that could be neither taken nor moved lies there: it is left
+    // alone, and what is kept lives in memory only.
+    bool m_fileBlocked = false;
+    bool m_toldFileUnwritable = false;
+    EarlierResults m_earlier;
 };

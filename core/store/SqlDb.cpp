@@ -1,6 +1,7 @@
 #include "core/store/SqlDb.h"
 
 #include "core/BusyNotice.h"
+#include "core/EndDeadline.h"
 #include "core/UserPrompter.h"
 #include "core/options/ProgramOptions.h"
 #include "core/store/DataFileHeader.h"
@@ -309,6 +310,12 @@ void SqlDb::closeAtExit()
     m_logCheckpointer.reset();
     // Statements first: an unfinished one would keep the log in use.
     finishStatements();
+    // Another program's lock keeps the fold waiting; once the system has
+    // asked the program to end, only as long as the end may still take (the
+    // log then stays and is folded at the next start).
+    const int wait = EndDeadline::allowedWaitMs(kBusyTimeoutMs);
+    if (wait < kBusyTimeoutMs)
+        QSqlQuery(m_database).exec(QStringLiteral("PRAGMA busy_timeout=%1").arg(wait));
     runCheckpoint(SQLITE_CHECKPOINT_TRUNCATE);
     LogRecordKeeper::stopWatching(nativeConnection());
     // The last connection to close folds what is left of the log into the

@@ -138,6 +138,20 @@ public:
     // updateEngine() would. False, with none of them stored, when a
     // statement or the commit failed.
     QUORVANE_STORE_WRITE bool updateEngines(const QList<EngineItem*>& items);
+    // What became of a result an earlier run of the program kept.
+    enum class EarlierResult {
+        Stored,
+        // The file holds a later result of its day: that one stays.
+        Superseded,
+        // The file has no such keyword of such a profile (any more).
+        NoSuchKeyword,
+    };
+    // Stores a result an earlier run kept because the file could not take
+    // it before that run ended: as updateEngine() does, but never over a
+    // later result of its day, and never as a row of a keyword the file
+    // lacks. False when a statement failed (lastWriteProblem()); it waits
+    // only a moment for another program's lock.
+    QUORVANE_STORE_WRITE bool storeEarlierResult(EngineItem* item, EarlierResult* outcome);
     // Why the last write failed: a result (updateEngine(), updateEngines())
     // or a change of the user's (a note, a new address, removed rows); None
     // after one that succeeded.
@@ -532,6 +546,10 @@ private:
     bool storeResult(EngineItem* item);
     // updateEngines() without its short wait for a lock.
     bool storeResultsTogether(const QList<EngineItem*>& items);
+    // storeEarlierResult() without its short wait for a lock.
+    bool storeUnlessSuperseded(EngineItem* item, EarlierResult* outcome);
+    // Whether the statement finds a row; false when it failed.
+    bool findsRow(const QString& sql, std::initializer_list<QVariant> values, bool* found);
     // Runs a statement without values on the native connection; false, with
     // the reason remembered, when it failed.
     bool runNative(const char* sql, const char* what);

@@ -122,6 +122,66 @@ bool SqlDb::updateEngines(const QList<EngineItem*>& items)
     return stored;
 }
 
+bool SqlDb::storeEarlierResult(EngineItem* item, EarlierResult* outcome)
+{
+    m_lastWriteProblem = StoreProblem::None;
+    sqlite3* connection = nativeConnection();
+    if (!item || !outcome || !connection)
+        return false;
+    sqlite3_busy_timeout(connection, kResultBusyWaitMs);
+    const bool stored = storeUnlessSuperseded(item, outcome);
+    sqlite3_busy_timeout(connection, busyTimeoutMs());
+    return stored;
+}
+
+bool SqlDb::storeUnlessSuperseded(EngineItem* item, EarlierResult* outcome)
+{
+    // The look-ups and the write in one transaction: no other program's
+    // write comes between them. Inside a transaction of another write (a
+    // list import in steps) they become part of it, as a result does.
+    const bool ownTransaction = sqlite3_get_autocommit(nativeConnection());
+    if (ownTransaction && !runNative("BEGIN IMMEDIATE", "cannot start storing an earlier result"))
+        return false;
+    const QDate day = dateOfTime(item->nupTime);
+    bool keywordKnown = false;
+    bool laterOfDay = false;
+    bool done = findsRow(QStringLiteral("SELECT 1 FROM keywords WHERE pro_id=? AND keyword_name=? LIMIT 1"),
+                         {item->proUrl, item->keywordId}, &keywordKnown);
+    if (done && keywordKnown) {
+        done = findsRow(
+            QStringLiteral("SELECT 1 FROM engines WHERE pro_url=? AND keyword_id=? AND engine_name=? AND "
+                           "language=? AND nup_time>? AND nup_time<=? LIMIT 1"),
+            {item->proUrl, item->keywordId, item->engineName, item->language, item->nupTime, dayText(day.addDays(1))},
+            &laterOfDay);
+    }
+    *outcome =
+        !keywordKnown ? EarlierResult::NoSuchKeyword : (laterOfDay ? EarlierResult::Superseded : EarlierResult::Stored);
+    if (done && *outcome == EarlierResult::Stored)
+        done = storeResult(item);
+    if (!ownTransaction)
+        return done;
+    if (done && runNative("COMMIT", "cannot commit an earlier result"))
+        return true;
+    const StoreProblem::Kind problem = m_lastWriteProblem;
+    if (!sqlite3_get_autocommit(nativeConnection()))
+        runNative("ROLLBACK", "cannot undo an earlier result");
+    m_lastWriteProblem = problem;
+    return false;
+}
+
+bool SqlDb::findsRow(const QString& sql, std::initializer_list<QVariant> values, bool* found)
+{
+    StatementScope scope(preparedStatement(sql));
+    QSqlQuery& query = scope.query();
+    bindValues(query, values);
+    if (!query.exec()) {
+        noteWriteFailure(query.lastError());
+        return false;
+    }
+    *found = query.next();
+    return true;
+}
+
 bool SqlDb::storeResultsTogether(const QList<EngineItem*>& items)
 {
     sqlite3* connection = nativeConnection();

@@ -11,6 +11,7 @@
 #include "app/PopupMessage.h"
 #include "app/RankCells.h"
 #include "core/model/KeywordProject.h"
+#include "core/session/KeptResultsFile.h"
 #include "core/session/ProfileSession.h"
 #include "core/session/ResultWriteQueue.h"
 #include "dialogs/summary/KeywordsSummaryTable.h"
@@ -21,6 +22,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QPointer>
 #include <QProcess>
@@ -115,7 +117,10 @@ private slots:
     void commandsWaitWhileACheckRuns();
     void cancelledRunIsNotReportedAsFinished();
     void failedStoreIsNotReportedAsUpdated();
+    void lockedDataFileKeepsResultsAndSaysWhy_data();
     void lockedDataFileKeepsResultsAndSaysWhy();
+    void endOfRunCountsKeptResultsRefusedLater();
+    void keptResultsFileNotTakenIsNamed();
     void keptResultsStoredMidRunGiveBackTheRunsProgress();
     void closingWhileResultsWaitAsks();
     void endOnRequestWhileResultsWaitAsksNothing();
@@ -669,13 +674,29 @@ void TestMainWindowChecks::failedStoreIsNotReportedAsUpdated()
     QVERIFY(statusLabel(window.get())->text().startsWith(QLatin1String("Last updated on")));
 }
 
+void TestMainWindowChecks::lockedDataFileKeepsResultsAndSaysWhy_data()
+{
+    QTest::addColumn<QString>("refusedOnceFree");
+    QTest::addColumn<QString>("told");
+    QTest::addColumn<int>("blueRows");
+    QTest::newRow("all taken") << QString()
+                               << "The data file took the 3 kept result(s): every checked result is stored." << 1;
+    QTest::newRow("one refused once the file frees")
+        << "blue widgets"
+        << "The data file took 2 of the 3 kept result(s), but 1 result(s) could not be stored in the data file!" << 0;
+}
+
 // Another program holds the data file through a whole run: no box stops the
-// run, the window says why the results wait and, once the file frees, that
-// they are all stored.
+// run, the window says why the results wait and, once the file frees, how
+// many it took and how many it refused.
 void TestMainWindowChecks::lockedDataFileKeepsResultsAndSaysWhy()
 {
+    QFETCH(QString, refusedOnceFree);
+    QFETCH(QString, told);
+    QFETCH(int, blueRows);
     QVERIFY(runSql(QStringLiteral("DELETE FROM engines WHERE nup_time <> ''")));
     auto window = loadedWindow();
+    const auto triggerGoes = qScopeGuard([] { runSql(QStringLiteral("DROP TRIGGER IF EXISTS refuseKeyword")); });
     {
         FileTrouble lock(SqlDb::instance()->dataFilePath(), nullptr);
         QVERIFY(lock.isOn());
@@ -687,11 +708,86 @@ void TestMainWindowChecks::lockedDataFileKeepsResultsAndSaysWhy()
         QVERIFY2(window->statusBar()->currentMessage().contains(QLatin1String("is in use by another program")),
                  qPrintable(window->statusBar()->currentMessage()));
         QCOMPARE(rowsSeenFromOutside(shop, QStringLiteral("blue widgets")), 0);
+        if (!refusedOnceFree.isEmpty())
+            QVERIFY(runSql(QStringLiteral("CREATE TEMP TRIGGER refuseKeyword BEFORE INSERT ON main.engines WHEN "
+                                          "new.keyword_id='%1' BEGIN SELECT RAISE(ABORT, 'refused'); END")
+                               .arg(refusedOnceFree)));
     }
-    QTRY_VERIFY_WITH_TIMEOUT(
-        statusLabel(window.get())->text().contains(QLatin1String("every checked result is stored")), 30000);
-    QCOMPARE(rowsSeenFromOutside(shop, QStringLiteral("blue widgets")), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(statusLabel(window.get())->text(), told, 30000);
+    QCOMPARE(rowsSeenFromOutside(shop, QStringLiteral("blue widgets")), blueRows);
     QCOMPARE(rowsSeenFromOutside(net, QStringLiteral("widgets")), 1);
+}
+
+// A result kept under a lock and refused for good once the file frees is
+// not stored either: the end of the run counts it with the one refused at
+// once.
+void TestMainWindowChecks::endOfRunCountsKeptResultsRefusedLater()
+{
+    QVERIFY(runSql(QStringLiteral("DELETE FROM engines WHERE nup_time <> ''")));
+    // "red widgets" and "widgets" wait for the engine until the test lets them go on.
+    const auto waitingFor = [](const char* keyword) {
+        return FixtureRoute::at(domainForAsk(QStringLiteral("USA")), QStringLiteral("/web"))
+            .withQueryItem(QStringLiteral("q"), QLatin1String(keyword));
+    };
+    m_engines.clearRoutes();
+    m_engines.addRoute(waitingFor("red widgets"), FixtureResponse::stall());
+    m_engines.addRoute(waitingFor("widgets"), FixtureResponse::stall());
+    serveAsk(m_engines);
+    // The waiting checks' time-out as long as the program's.
+    CheckTiming::setScale(1.0);
+    CheckTiming::setWaitScale(0.01);
+    const auto shortTimesAgain = qScopeGuard([] { CheckTiming::setScale(0.01); });
+    auto window = loadedWindow();
+    // The file refuses the rows of widgets-shop.com for good.
+    QVERIFY(runSql(QStringLiteral("CREATE TEMP TRIGGER refuseShop BEFORE INSERT ON main.engines WHEN "
+                                  "new.pro_url='widgets-shop.com' BEGIN SELECT RAISE(ABORT, 'refused'); END")));
+    const auto triggerGoes = qScopeGuard([] { runSql(QStringLiteral("DROP TRIGGER IF EXISTS refuseShop")); });
+    const CheckRecorder* recorder = window->findChild<CheckRecorder*>();
+    const ResultWriteQueue* writes = window->session()->resultWrites();
+    trigger(window.get(), "actionUpdate_All_Projects");
+    // "blue widgets" is refused at once.
+    QTRY_COMPARE(recorder->handled(), 1);
+    {
+        FileTrouble lock(SqlDb::instance()->dataFilePath(), nullptr);
+        QVERIFY(lock.isOn());
+        m_engines.answerStalled(waitingFor("red widgets"),
+                                FixtureResponse::file(QStringLiteral("checking/ask_page1.html")));
+        QTRY_COMPARE(recorder->handled(), 2);
+        QCOMPARE(writes->pendingCount(), 1);
+    }
+    // Tried again once the file frees, and refused.
+    QTRY_COMPARE_WITH_TIMEOUT(writes->pendingCount(), 0, 30000);
+    m_engines.answerStalled(waitingFor("widgets"), FixtureResponse::file(QStringLiteral("checking/ask_page0.html")));
+    QVERIFY(waitForRunEnd(window.get()));
+    const QString status = statusLabel(window.get())->text();
+    QVERIFY2(status.endsWith(QLatin1String(", but 2 result(s) could not be stored in the data file!")),
+             qPrintable(status));
+    QCOMPARE(rowsSeenFromOutside(net, QStringLiteral("widgets")), 1);
+}
+
+// A file of results kept at the last end that is not as the program writes
+// it is stored nowhere: the start says so once, naming the file and where it
+// went.
+void TestMainWindowChecks::keptResultsFileNotTakenIsNamed()
+{
+    const KeptResultsFile kept(SqlDb::instance()->dataFilePath());
+    {
+        QFile file(kept.path());
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("R\tnot as the program writes it\n");
+    }
+    const QString setAside = kept.path() + QStringLiteral(".set-aside");
+    const auto removed = qScopeGuard([&] { QFile::remove(setAside); });
+    ModalSeam::queueAnswer(QMessageBox::Ok);
+    auto window = loadedWindow();
+    QCOMPARE(ModalSeam::calls().size(), 1);
+    const ModalSeam::Call told = ModalSeam::lastCall();
+    QCOMPARE(told.title, QStringLiteral("Kept Results Not Stored"));
+    QCOMPARE(told.text, QStringLiteral("The file %1, which holds check results that Quorvane kept when it last ended, "
+                                       "is damaged. None of them were stored.\nQuorvane has moved it to %2.")
+                            .arg(QDir::toNativeSeparators(kept.path()), QDir::toNativeSeparators(setAside)));
+    QVERIFY(!kept.exists());
+    QVERIFY(QFileInfo::exists(setAside));
 }
 
 // The kept results reach the data file while the run goes on: the status

@@ -197,6 +197,51 @@ inline void storeOptions(const TemporaryHome& home, const QList<QPair<QString, Q
     rowsOf(optionsPath(home), statements);
 }
 
+// The text a widget of the program's window map shows (its line's eighth
+// field), by the widget's name; empty when the map has no such widget.
+inline QString mappedText(const QString& map, const QString& name)
+{
+    QFile file(map);
+    if (!file.open(QIODevice::ReadOnly))
+        return QString();
+    const QList<QByteArray> lines = file.readAll().split('\n');
+    for (const QByteArray& line : lines) {
+        const QList<QByteArray> fields = line.split('\t');
+        if (fields.size() > 7 && fields.at(1) == name.toUtf8())
+            return QString::fromUtf8(fields.at(7));
+    }
+    return QString();
+}
+
+// English), and its keywords in this order.
+inline QStringList shopProfile(const QStringList& keywords)
+{
+    QStringList statements{QLatin1String(projectsTable), QLatin1String(keywordsTable), QLatin1String(enginesTable),
+                           QStringLiteral("INSERT INTO projects(pro_url, create_time, engines) VALUES "
+                                          "('widgets-shop.com', '2024-05-01(10:00:00)', 'Ask_USA_English')")};
+    for (const QString& keyword : keywords)
+        statements << QStringLiteral("INSERT INTO keywords(pro_id, create_time, keyword_name) VALUES "
+                                     "('widgets-shop.com', '2024-05-01 10:00:00', '%1')")
+                          .arg(keyword);
+    return statements;
+}
+
+// The options of a home whose start checks every profile, one result page
+// each, with no update check and no pop-up; more options beside them.
+inline void storeCheckAtStartOptions(const TemporaryHome& home, const QList<QPair<QString, QVariant>>& more = {})
+{
+    storeOptions(home, QList<QPair<QString, QVariant>>{{QStringLiteral("autoUpdateOnStartup"), 1},
+                                                       {QStringLiteral("checkForUpdatesOnStartup"), 0},
+                                                       {QStringLiteral("showPopupAfterProfilesAutoUpdated"), 0},
+                                                       {QStringLiteral("resultDepth"), 10}} +
+                           more);
+}
+
+// The results of the profile the engine answered (rank 1).
+inline const QString storedAnswers = QStringLiteral(
+    "SELECT count(*) FROM engines WHERE pro_url='widgets-shop.com' AND engine_name='Ask' AND nup_rank=1");
+
+
 // The first start's window of 800 x 600 on the offscreen screen, 800 wide:
 // as wide as the screen leaves beside the window's frame.
 inline bool fitsOffscreenWidth(const QSize& size)

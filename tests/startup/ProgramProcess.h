@@ -33,6 +33,10 @@ public:
         m_process.setReadChannel(QProcess::StandardError);
     }
 
+    // For whole-program journeys: the program keeps a map of its windows in
+    // this file (QUORVANE_WIDGET_MAP).
+    void mapWindowsInto(const QString& path) { setEnvironmentValue(QStringLiteral("QUORVANE_WIDGET_MAP"), path); }
+
     // A variable of the program's environment besides those of the home.
     void setEnvironmentValue(const QString& name, const QString& value)
     {
@@ -48,6 +52,7 @@ public:
     }
 
     bool finish(int timeoutMs = 60000) { return m_process.waitForFinished(timeoutMs); }
+    bool isRunning() const { return m_process.state() != QProcess::NotRunning; }
     int exitCode() const { return m_process.exitCode(); }
     QProcess::ExitStatus exitStatus() const { return m_process.exitStatus(); }
     QString errors()

@@ -11,6 +11,7 @@
 
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -54,6 +55,8 @@ private slots:
     void signalToEndClosesLikeTheUser();
     void signalDuringCheckRunKeepsEveryReportedResult();
     void signalEndsWhenTheOptionsCannotBeSaved();
+    void signalWhileTheDataFileIsHeldLosesNoShownResult_data();
+    void signalWhileTheDataFileIsHeldLosesNoShownResult();
 };
 
 void TestStartupProgram::firstStartCreatesFilesAndEndsCleanly()
@@ -227,7 +230,7 @@ void TestStartupProgram::killedInstanceDoesNotBlockTheNext()
 
     Program next(home, 600000);
     next.start({QStringLiteral("x")});
-    QVERIFY(waitForServer(home, next));
+    QVERIFY2(waitForServer(home, next), qPrintable(next.errors()));
     QVERIFY2(next.errors().contains(QLatin1String(windowShownLine)), qPrintable(next.errors()));
     // And the launch after it finds the new instance.
     Program third(home, 600000);
@@ -237,6 +240,7 @@ void TestStartupProgram::killedInstanceDoesNotBlockTheNext()
     QVERIFY2(!third.errors().contains(QLatin1String(windowShownLine)), qPrintable(third.errors()));
 
     QVERIFY2(next.waitForLine(QStringLiteral("command line of a later launch: []")), qPrintable(next.errors()));
+    QVERIFY(next.isRunning());
     ::kill(pid_t(next.pid()), SIGTERM);
     QVERIFY(next.finish());
     QCOMPARE(next.exitCode(), 0);
@@ -469,28 +473,15 @@ void TestStartupProgram::signalDuringCheckRunKeepsEveryReportedResult()
     TemporaryHome home;
     QVERIFY(makeDataFolder(home));
     const QString data = dataPath(home);
-    QStringList statements{QLatin1String(projectsTable), QLatin1String(keywordsTable), QLatin1String(enginesTable),
-                           QStringLiteral("INSERT INTO projects(pro_url, create_time, engines) VALUES "
-                                          "('widgets-shop.com', '2024-05-01(10:00:00)', 'Ask_USA_English')")};
-    for (const QString& keyword : answered + waiting)
-        statements << QStringLiteral("INSERT INTO keywords(pro_id, create_time, keyword_name) VALUES "
-                                     "('widgets-shop.com', '2024-05-01 10:00:00', '%1')")
-                          .arg(keyword);
-    rowsOf(data, statements);
+    rowsOf(data, shopProfile(answered + waiting));
     // Competitor mode: the check threads read the data file through
     // connections of their own, which must be gone before the log can go.
-    storeOptions(home, {{QStringLiteral("autoUpdateOnStartup"), 1},
-                        {QStringLiteral("checkForUpdatesOnStartup"), 0},
-                        {QStringLiteral("showPopupAfterProfilesAutoUpdated"), 0},
-                        {QStringLiteral("isEnableCompetitorMode"), 1},
-                        {QStringLiteral("resultDepth"), 10}});
+    storeCheckAtStartOptions(home, {{QStringLiteral("isEnableCompetitorMode"), 1}});
 
     Program program(home, 60000, engines.port());
     program.start();
     // Each answered result shows in the data file while the program runs;
     // the other three checks are still waiting for the engine.
-    const QString storedAnswers = QStringLiteral("SELECT count(*) FROM engines WHERE pro_url='widgets-shop.com' AND "
-                                                 "engine_name='Ask' AND nup_rank=1");
     QTRY_COMPARE_WITH_TIMEOUT(countRows(data, storedAnswers), answered.size(), 30000);
     // The waiting checks asked for their pages, as many at once as the
     // program runs checks (a check a core: two on a small machine).
@@ -529,10 +520,18 @@ void TestStartupProgram::signalEndsWhenTheOptionsCannotBeSaved()
     FileTrouble lock(optionsPath(home), nullptr);
     QVERIFY(lock.isOn());
 
+    QElapsedTimer ending;
+    ending.start();
     ::kill(pid_t(program.pid()), SIGTERM);
     QVERIFY2(program.finish(90000), qPrintable(program.errors()));
+    const qint64 endedAfterMs = ending.elapsed();
     lock.end();
+    qInfo("ended %lld ms after the signal", endedAfterMs);
+    // A logout kills it 10 s after asking: the options are tried once, not
+    // once for the window and once more for the option set.
+    QVERIFY2(endedAfterMs < 8000, qPrintable(QStringLiteral("%1 ms").arg(endedAfterMs)));
     const QString errors = program.errors();
+    QCOMPARE(errors.count(QLatin1String("the options could not be saved")), 1);
     QCOMPARE(program.exitStatus(), QProcess::NormalExit);
     QCOMPARE(program.exitCode(), 0);
     QVERIFY2(errors.contains(QStringLiteral("quorvane: ending on signal %1").arg(SIGTERM)), qPrintable(errors));
@@ -542,6 +541,106 @@ void TestStartupProgram::signalEndsWhenTheOptionsCannotBeSaved()
     QVERIFY(!hasLogFiles(data));
     QCOMPARE(rowsOf(data, {QStringLiteral("PRAGMA integrity_check")}).value(0).value(0).toString(),
              QStringLiteral("ok"));
+}
+
+void TestStartupProgram::signalWhileTheDataFileIsHeldLosesNoShownResult_data()
+{
+    // When the other program lets the file go, counted from the signal; -1:
+    // not before the program has gone.
+    QTest::addColumn<int>("releaseAfterMs");
+    QTest::newRow("held past the end") << -1;
+    QTest::newRow("let go 7 s after the signal") << 7000;
+}
+
+// A logout during a check run while another program holds the data file: the
+// session asks the program to end and kills it 10 s later. It ends by itself
+// within 8 s, and every result the window showed is in the data file after
+// the next start, which says what it stored.
+void TestStartupProgram::signalWhileTheDataFileIsHeldLosesNoShownResult()
+{
+    QFETCH(int, releaseAfterMs);
+    QStringList answered;
+    for (int i = 0; i < 40; ++i)
+        answered << QStringLiteral("answered %1").arg(i, 2, 10, QLatin1Char('0'));
+    const QStringList waiting{QStringLiteral("waiting 1"), QStringLiteral("waiting 2"), QStringLiteral("waiting 3")};
+    FixtureHttpServer engines;
+    QVERIFY(engines.start());
+    answerOnly(engines, answered);
+
+    TemporaryHome home;
+    QVERIFY(makeDataFolder(home));
+    const QString data = dataPath(home);
+    rowsOf(data, shopProfile(answered + waiting));
+    storeCheckAtStartOptions(home);
+    const QString map = home.path() + QStringLiteral("/windows.map");
+
+    Program program(home, 600000, engines.port());
+    program.mapWindowsInto(map);
+    program.start();
+    // A few results reach the file before another program takes its lock.
+    QTRY_VERIFY_WITH_TIMEOUT(countRows(data, storedAnswers) >= 3, 60000);
+    auto lock = std::make_unique<FileTrouble>(data, nullptr);
+    QVERIFY(lock->isOn());
+    const int storedAtLock = countRows(data, storedAnswers);
+    // The window shows every answered result while the others wait for the engine.
+    QTRY_COMPARE_WITH_TIMEOUT(mappedText(map, QStringLiteral("progressBarKeyCheck")), QString::number(answered.size()),
+                              60000);
+    QCOMPARE(countRows(data, storedAnswers), storedAtLock);
+
+    const pid_t pid = pid_t(program.pid());
+    QVERIFY(pid > 0);
+    QElapsedTimer ending;
+    ending.start();
+    ::kill(pid, SIGTERM);
+    // Until the program has gone, or the time counted from the signal.
+    const auto endsBefore = [&](qint64 ms) {
+        if (program.isRunning())
+            program.finish(int(std::max<qint64>(0, ms - ending.elapsed())));
+        return !program.isRunning();
+    };
+    bool endedBySelf = endsBefore(releaseAfterMs >= 0 ? releaseAfterMs : 10000);
+    qint64 endedAfterMs = ending.elapsed();
+    if (releaseAfterMs >= 0) {
+        lock.reset();
+        if (!endedBySelf) {
+            endedBySelf = endsBefore(10000);
+            endedAfterMs = ending.elapsed();
+        }
+    }
+    // The session's kill 10 s after its request.
+    if (!endedBySelf) {
+        ::kill(pid, SIGKILL);
+        program.finish();
+    }
+    lock.reset();
+    qInfo("ended %lld ms after the signal%s", endedAfterMs, endedBySelf ? "" : ", killed");
+    const int storedAtEnd = countRows(data, storedAnswers);
+
+    // The next start stores what the program could not, and says so.
+    storeOptions(home, {{QStringLiteral("autoUpdateOnStartup"), 0}});
+    const QString nextMap = home.path() + QStringLiteral("/next.map");
+    Program next(home, 600000);
+    next.mapWindowsInto(nextMap);
+    next.start();
+    QVERIFY2(waitForServer(home, next), qPrintable(next.errors()));
+    QCOMPARE(countRows(data, storedAnswers), answered.size());
+    QVERIFY(!QFileInfo::exists(data + QStringLiteral("-waiting")));
+    if (storedAtEnd < answered.size()) {
+        const QString told = QStringLiteral("The data file took the %1 result(s) kept when Quorvane last ended: every "
+                                            "checked result is stored.")
+                                 .arg(answered.size() - storedAtEnd);
+        QTRY_COMPARE_WITH_TIMEOUT(mappedText(nextMap, QStringLiteral("labelKeyCheckProcess")), told, 30000);
+    }
+    ::kill(pid_t(next.pid()), SIGTERM);
+    QVERIFY(next.finish());
+    QCOMPARE(next.exitCode(), 0);
+
+    QVERIFY2(endedBySelf, "still running 10 s after the signal");
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.exitCode(), 0);
+    QVERIFY2(endedAfterMs < 8000, qPrintable(QStringLiteral("%1 ms").arg(endedAfterMs)));
+    if (releaseAfterMs < 0)
+        QVERIFY2(storedAtEnd < answered.size(), "the data file took the results while it was held");
 }
 
 QTEST_GUILESS_MAIN(TestStartupProgram)

@@ -8,6 +8,8 @@
 #include <QTcpSocket>
 #include <QTimer>
 
+#include <utility>
+
 namespace {
 
 // Bounds that keep a confused client from making the server buffer forever.
@@ -271,8 +273,12 @@ FixtureHttpConnection::Parse FixtureHttpConnection::parseChunkedBody(const QByte
 void FixtureHttpConnection::answer(const FixtureRequest& request, FixtureResponse response)
 {
     using Mode = FixtureResponse::Mode;
-    if (response.mode == Mode::Stall)
-        return; // stays busy: nothing more is read or answered on this connection
+    if (response.mode == Mode::Stall) {
+        // Stays busy: nothing more is read or answered on this connection
+        // unless the test answers it at last.
+        m_stalled = request;
+        return;
+    }
     if (response.mode == Mode::Drop) {
         closeGracefully();
         return;
@@ -392,6 +398,18 @@ void FixtureHttpConnection::sendPieces(QList<QByteArray> pieces, int intervalMs,
     if (finishChunked)
         m_socket->write("0\r\n\r\n");
     finishAnswer(close);
+}
+
+void FixtureHttpConnection::answerStalled(const FixtureRoute& route, const FixtureResponse& response)
+{
+    if (!m_stalled || !route.matches(*m_stalled))
+        return;
+    const FixtureRequest request = *std::exchange(m_stalled, std::nullopt);
+    if (response.delayMs > 0)
+        QTimer::singleShot(response.delayMs, Qt::PreciseTimer, this,
+                           [this, request, response] { answer(request, response); });
+    else
+        answer(request, response);
 }
 
 void FixtureHttpConnection::finishAnswer(bool close)

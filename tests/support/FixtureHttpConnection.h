@@ -2,12 +2,14 @@
 
 #include "tests/support/FixtureRequest.h"
 #include "tests/support/FixtureResponse.h"
+#include "tests/support/FixtureRoute.h"
 
 #include <QByteArray>
 #include <QList>
 #include <QObject>
 
 #include <memory>
+#include <optional>
 
 class FixtureHttpState;
 class QTcpSocket;
@@ -19,6 +21,10 @@ class FixtureHttpConnection : public QObject
 {
 public:
     FixtureHttpConnection(QTcpSocket* socket, std::shared_ptr<FixtureHttpState> state, QObject* parent);
+
+    // Answers the request that a stall() kept waiting on this connection,
+    // when it matches route, as response says.
+    void answerStalled(const FixtureRoute& route, const FixtureResponse& response);
 
 private:
     enum class Parse { Incomplete, Complete, Invalid };
@@ -43,4 +49,6 @@ private:
     int m_requestsSeen = 0;
     bool m_busy = false; // answering (or stalled on) a request: later bytes wait in the buffer
     bool m_closing = false;
+    // The request a stall() keeps waiting, until answerStalled().
+    std::optional<FixtureRequest> m_stalled;
 };

@@ -187,3 +187,19 @@ quint16 FixtureHttpServer::unusedPort()
     probe.close();
     return port;
 }
+
+void FixtureHttpServer::answerStalled(const FixtureRoute& route, const FixtureResponse& response)
+{
+    if (!d->thread)
+        return;
+    QObject* home = d->home;
+    QMetaObject::invokeMethod(
+        home,
+        [home, route, response] {
+            for (QObject* child : home->children()) {
+                if (auto* connection = dynamic_cast<FixtureHttpConnection*>(child))
+                    connection->answerStalled(route, response);
+            }
+        },
+        Qt::BlockingQueuedConnection);
+}

@@ -59,6 +59,10 @@ public:
     void clearRoutes();
     // Answer for requests no route takes; by default 404 "Not Found".
     void setDefaultResponse(const FixtureResponse& response);
+    // Answers, as response says, the requests that match route and that a
+    // stall() keeps waiting now: a test lets a client go on at the moment
+    // of its choosing. Later requests are answered as the routes say.
+    void answerStalled(const FixtureRoute& route, const FixtureResponse& response);
 
     // Proxy requests (absolute form) without "Proxy-Authorization: Basic <user:password>"
     // get 407 with "Proxy-Authenticate: Basic realm=\"fixture\"". Origin requests are not affected.

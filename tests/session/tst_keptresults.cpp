@@ -1,0 +1,343 @@
+// Check results that wait for a data file another program holds outlive the
+// program: an end that cannot wait for the file (a logout) leaves them in a
+// file beside it, and the next start stores them, by the rules of a check
+// (one row a day, never over a later result of the day, never for a keyword
+// that is gone), and says what it stored. That file is outside input at the
+// next start: one not written for this data file, changed or not such a file
+// at all is stored nowhere and moved out of the way.
+
+#include "core/EndDeadline.h"
+#include "core/ProgramClock.h"
+#include "core/model/EngineItem.h"
+#include "core/session/KeptResultsFile.h"
+#include "core/session/ProfileSession.h"
+#include "core/session/ResultWriteQueue.h"
+#include "core/store/SqlDb.h"
+#include "tests/store/StoreFixture.h"
+#include "tests/support/FileTrouble.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <functional>
+#include <memory>
+
+#include <sys/stat.h>
+
+namespace {
+
+const QString shop = QStringLiteral("shop.example");
+const QString googleKey = QStringLiteral("Google_USA_English");
+const QString bingKey = QStringLiteral("Bing_Canada_French");
+const QString day = QStringLiteral("2030-01-01");
+
+using Rows = QList<QVariantList>;
+using Spoil = std::function<void(const QString& dataFile, const QString& keptFile)>;
+
+void readAll(ProfileSession& session)
+{
+    session.loadProfiles();
+    while (!session.resultsLoaded())
+        session.loadResultsSlice(50);
+}
+
+// The file's bytes with one byte changed at the first occurrence of text.
+void changeByte(const QString& path, const QByteArray& text)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    QByteArray bytes = file.readAll();
+    const qsizetype at = bytes.indexOf(text);
+    QVERIFY(at >= 0);
+    bytes[at] = bytes.at(at) == 'x' ? 'y' : 'x';
+    QVERIFY(file.seek(0));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+} // namespace
+
+class TestKeptResults : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void keptResultsAreStoredAtTheNextStart_data();
+    void keptResultsAreStoredAtTheNextStart();
+    void fileThatCannotBeTakenIsSetAside_data();
+    void fileThatCannotBeTakenIsSetAside();
+    void textsComeBackAsTheyWere();
+
+private:
+    // Checks the three results of a day while another program holds the
+    // file, and ends the session as an end the system asks for does: no
+    // time left to wait for the file.
+    void keepThreeAndEnd();
+    void startAgain();
+    Rows rowsOfTheDay() const;
+
+    std::unique_ptr<StoreFixture> m_fixture;
+    SqlDb* m_store = nullptr;
+    std::unique_ptr<ProfileSession> m_session;
+};
+
+void TestKeptResults::init()
+{
+    qRegisterMetaType<EngineItem*>();
+    ProgramClock::reset();
+    m_fixture = std::make_unique<StoreFixture>();
+    m_store = m_fixture->openStore(m_fixture->defaultDataFile());
+    QVERIFY(m_store);
+    QVERIFY(m_store->duplicateProfiles({shop}, {QStringLiteral("blue widgets"), QStringLiteral("red widgets")},
+                                       {googleKey, bingKey}));
+    m_session = std::make_unique<ProfileSession>(m_store);
+    readAll(*m_session);
+}
+
+void TestKeptResults::cleanup()
+{
+    m_session.reset();
+    EndDeadline::reset();
+    ResultWriteQueue::setRetryInterval(1000);
+    SqlDb::resetInstance();
+    m_fixture.reset();
+}
+
+void TestKeptResults::keepThreeAndEnd()
+{
+    EngineItem* blue = m_session->engineItem(shop, QStringLiteral("blue widgets"), QStringLiteral("Google"),
+                                             QStringLiteral("USA_English"));
+    EngineItem* red = m_session->engineItem(shop, QStringLiteral("red widgets"), QStringLiteral("Bing"),
+                                            QStringLiteral("Canada_French"));
+    QVERIFY(blue && red);
+    const QList<std::tuple<EngineItem*, int, QString>> results = {
+        {blue, 4, day + QStringLiteral(" 10:00:00")},
+        {red, 5, day + QStringLiteral(" 10:01:00")},
+        {blue, 7, day + QStringLiteral(" 10:05:00")},
+    };
+    {
+        FileTrouble lock(m_fixture->defaultDataFile(), nullptr);
+        QVERIFY(lock.isOn());
+        for (const auto& [item, rank, time] : results) {
+            std::unique_ptr<EngineItem> reported(item->detachedCopy());
+            reported->nupRank = rank;
+            reported->nupTime = time;
+            QVERIFY(m_session->recordResult(*reported));
+        }
+        QCOMPARE(m_session->resultWrites()->pendingCount(), 3);
+        EndDeadline::start(0);
+        m_session.reset();
+    }
+    EndDeadline::reset();
+    // The rest of the program's end: the data file alone holds what it took.
+    m_store->closeAtExit();
+    SqlDb::resetInstance();
+    m_store = nullptr;
+}
+
+void TestKeptResults::startAgain()
+{
+    m_store = m_fixture->openStore(m_fixture->defaultDataFile());
+    QVERIFY(m_store);
+    m_session = std::make_unique<ProfileSession>(m_store);
+}
+
+Rows TestKeptResults::rowsOfTheDay() const
+{
+    return StoreFixture::rows(m_fixture->defaultDataFile(),
+                              "SELECT keyword_id, nup_rank, nup_time FROM engines WHERE substr(nup_time, 1, 10)=? "
+                              "ORDER BY keyword_id",
+                              {day});
+}
+
+void TestKeptResults::keptResultsAreStoredAtTheNextStart_data()
+{
+    QTest::addColumn<QString>("meanwhile");
+    QTest::addColumn<int>("stored");
+    QTest::addColumn<int>("refused");
+    QTest::addColumn<Rows>("rows");
+    const QVariantList blue7{QStringLiteral("blue widgets"), 7, day + QStringLiteral(" 10:05:00")};
+    const QVariantList red5{QStringLiteral("red widgets"), 5, day + QStringLiteral(" 10:01:00")};
+    // The later result of the day is what stays, as in a run.
+    QTest::newRow("nothing") << QString() << 3 << 0 << Rows{blue7, red5};
+    QTest::newRow("the file still held at the start") << "held" << 3 << 0 << Rows{blue7, red5};
+    QTest::newRow("a later result of the day stored by another program")
+        << "INSERT INTO engines(keyword_id, engine_name, language, nup_rank, nup_time, pro_url) VALUES('blue "
+           "widgets', 'Google', 'USA_English', 9, '2030-01-01 11:00:00', 'shop.example')"
+        << 3 << 0 << Rows{{QStringLiteral("blue widgets"), 9, day + QStringLiteral(" 11:00:00")}, red5};
+    QTest::newRow("the keyword removed by another program")
+        << "DELETE FROM keywords WHERE keyword_name='red widgets'" << 2 << 1 << Rows{blue7};
+}
+
+void TestKeptResults::keptResultsAreStoredAtTheNextStart()
+{
+    QFETCH(QString, meanwhile);
+    QFETCH(int, stored);
+    QFETCH(int, refused);
+    QFETCH(Rows, rows);
+    const QString dataFile = m_fixture->defaultDataFile();
+    const KeptResultsFile keptFile(dataFile);
+    keepThreeAndEnd();
+    // The end could not wait: the results are beside the file, not in it.
+    QVERIFY(keptFile.exists());
+    QVERIFY(rowsOfTheDay().isEmpty());
+
+    const bool held = meanwhile == QLatin1String("held");
+    if (!held && !meanwhile.isEmpty())
+        QVERIFY(StoreFixture::execute(dataFile, meanwhile));
+    auto lock = held ? std::make_unique<FileTrouble>(dataFile, nullptr) : nullptr;
+    startAgain();
+    ResultWriteQueue::setRetryInterval(50);
+    ResultWriteQueue* writes = m_session->resultWrites();
+    QSignalSpy done(writes, &ResultWriteQueue::delayedWritesDone);
+    const ResultWriteQueue::EarlierResults earlier = writes->takeEarlierResults();
+    QCOMPARE(earlier.fileStatus, KeptResultsFile::Status::Read);
+    QCOMPARE(earlier.found, 3);
+    if (held) {
+        // Told why they wait; kept, in the file as well, until the file frees.
+        QCOMPARE(earlier.stored, 0);
+        QCOMPARE(earlier.waiting, 3);
+        QCOMPARE(earlier.problem, StoreProblem::FileInUse);
+        readAll(*m_session);
+        QVERIFY(keptFile.exists());
+        lock.reset();
+        QTRY_COMPARE(done.count(), 1);
+        QCOMPARE(done.first(), (QVariantList{stored, refused}));
+        // What the window shows follows the file.
+        QCOMPARE(m_session
+                     ->engineItem(shop, QStringLiteral("blue widgets"), QStringLiteral("Google"),
+                                  QStringLiteral("USA_English"))
+                     ->nupRank,
+                 7);
+    } else {
+        QCOMPARE(earlier.stored, stored);
+        QCOMPARE(earlier.refused, refused);
+        QCOMPARE(earlier.waiting, 0);
+        QCOMPARE(done.count(), 0);
+    }
+    QCOMPARE(rowsOfTheDay(), rows);
+    // Removed once the results are in, never before.
+    QVERIFY(!keptFile.exists());
+    QCOMPARE(writes->pendingCount(), 0);
+    // Stored once: the next start finds nothing more.
+    m_session.reset();
+    startAgain();
+    QCOMPARE(m_session->resultWrites()->takeEarlierResults().found, 0);
+    QCOMPARE(rowsOfTheDay(), rows);
+}
+
+void TestKeptResults::fileThatCannotBeTakenIsSetAside_data()
+{
+    QTest::addColumn<Spoil>("spoil");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<int>("stored");
+    using Status = KeptResultsFile::Status;
+    // A write cut short by a crash was never synced whole: its result was
+    // not shown yet, the others are taken.
+    QTest::newRow("the last line cut short")
+        << Spoil([](const QString&, const QString& kept) { QVERIFY(QFile::resize(kept, QFileInfo(kept).size() - 5)); })
+        << int(Status::Read) << 2;
+    QTest::newRow("a line changed") << Spoil([](const QString&, const QString& kept) { changeByte(kept, "=red"); })
+                                    << int(Status::Damaged) << 0;
+    QTest::newRow("the first line changed")
+        << Spoil([](const QString&, const QString& kept) { changeByte(kept, "WAITING"); }) << int(Status::Damaged) << 0;
+    QTest::newRow("no file of kept results") << Spoil([](const QString&, const QString& kept) {
+        QFile file(kept);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write("R\tnot\tours\n");
+    }) << int(Status::Damaged) << 0;
+    QTest::newRow("larger than any the program writes") << Spoil([](const QString&, const QString& kept) {
+        QVERIFY(QFile::resize(kept, KeptResultsFile::maxBytes + 1));
+    }) << int(Status::TooLarge) << 0;
+    // A copy put in the data file's place is another file, however alike.
+    QTest::newRow("another data file in the place") << Spoil([](const QString& data, const QString&) {
+        const QString copy = data + QStringLiteral(".copy");
+        QVERIFY(QFile::copy(data, copy));
+        QVERIFY(QFile::remove(data));
+        QVERIFY(QFile::rename(copy, data));
+    }) << int(Status::ForAnotherFile) << 0;
+}
+
+void TestKeptResults::fileThatCannotBeTakenIsSetAside()
+{
+    QFETCH(Spoil, spoil);
+    QFETCH(int, status);
+    QFETCH(int, stored);
+    const QString dataFile = m_fixture->defaultDataFile();
+    const KeptResultsFile keptFile(dataFile);
+    keepThreeAndEnd();
+    spoil(dataFile, keptFile.path());
+    QFile spoiled(keptFile.path());
+    QVERIFY(spoiled.open(QIODevice::ReadOnly));
+    const QByteArray bytes = spoiled.readAll();
+    spoiled.close();
+
+    startAgain();
+    const ResultWriteQueue::EarlierResults earlier = m_session->resultWrites()->takeEarlierResults();
+    QCOMPARE(int(earlier.fileStatus), status);
+    QCOMPARE(earlier.stored, stored);
+    QCOMPARE(int(rowsOfTheDay().size()), stored);
+    if (stored > 0) {
+        QVERIFY(earlier.setAsidePath.isEmpty());
+        QVERIFY(!keptFile.exists());
+        return;
+    }
+    // Out of the way, as it was: results kept from now on start a file of their own.
+    QCOMPARE(earlier.setAsidePath, keptFile.path() + QStringLiteral(".set-aside"));
+    QVERIFY(!keptFile.exists());
+    QFile setAside(earlier.setAsidePath);
+    QVERIFY(setAside.open(QIODevice::ReadOnly));
+    QCOMPARE(setAside.readAll(), bytes);
+}
+
+// Whatever a result holds comes back as it was kept: NULL apart from an empty
+// text, letters of any script, and the characters that part the file's
+// fields and lines.
+void TestKeptResults::textsComeBackAsTheyWere()
+{
+    KeptResultsFile keptFile(m_fixture->defaultDataFile());
+    EngineItem odd;
+    odd.proUrl = QStringLiteral("m\u00fcller.example/\u00e4?a=1&b=%20");
+    odd.keywordId = QString(300, QChar(0x6771)) + QStringLiteral("\tline\nend\r~=,%");
+    odd.engineName = QStringLiteral("Google");
+    odd.language = QStringLiteral("USA_English");
+    odd.nupTime = QStringLiteral("2030-01-01 10:00:00");
+    odd.nupRank = -1;
+    odd.lupRank = 1000;
+    odd.lupUrl = QString();
+    odd.lupTime = QStringLiteral("");
+    odd.nupUrl = QStringLiteral("http://shop.example/\u2603 a\tb");
+    odd.compe = {QStringLiteral("rival.example ( 3 )"), QStringLiteral("a,b"), QStringLiteral("")};
+    EngineItem plain;
+    plain.proUrl = shop;
+    plain.keywordId = QStringLiteral("blue widgets");
+    plain.engineName = QStringLiteral("Bing");
+    plain.language = QStringLiteral("Canada_French");
+    plain.nupTime = QStringLiteral("2030-01-02 00:00:00");
+    QVERIFY(keptFile.append({&odd}));
+    QVERIFY(keptFile.append({&plain}));
+    struct stat status = {};
+    QCOMPARE(::stat(QFile::encodeName(keptFile.path()).constData(), &status), 0);
+    QCOMPARE(int(status.st_mode & 0777), 0600);
+
+    const KeptResultsFile::Contents contents = keptFile.read();
+    QCOMPARE(contents.status, KeptResultsFile::Status::Read);
+    QCOMPARE(int(contents.results.size()), 2);
+    const auto fields = [](const EngineItem& item) {
+        return QVariantList{item.proUrl,  item.keywordId,        item.engineName, item.language,
+                            item.nupTime, item.nupRank,          item.lupRank,    item.lupUrl.isNull(),
+                            item.lupUrl,  item.lupTime.isNull(), item.lupTime,    item.nupUrl,
+                            item.compe};
+    };
+    QCOMPARE(fields(*contents.results.at(0)), fields(odd));
+    QCOMPARE(fields(*contents.results.at(1)), fields(plain));
+    QVERIFY(keptFile.replaceWith({}));
+    QVERIFY(!keptFile.exists());
+}
+
+QTEST_GUILESS_MAIN(TestKeptResults)
+#include "tst_keptresults.moc"
