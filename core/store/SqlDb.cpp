@@ -307,6 +307,25 @@ void SqlDb::closeAtExit()
     m_database.close();
 }
 
+void SqlDb::refuseUnreadableFile(int sqliteCode)
+{
+    if (!m_database.isOpen())
+        return;
+    // One line in the log; the box says the rest.
+    qCInfo(lcStore) << "the data file cannot be read:" << sqlite3_errstr(sqliteCode) << m_dataFilePath;
+    const StoreProblem::Kind problem = StoreProblem::fromSqliteCode(sqliteCode, m_dataFilePath);
+    // Nothing more goes into the file: the user puts back a copy or moves it
+    // away, and either needs it as it is now. Closing folds in only what
+    // the program committed; at start that is nothing, and the file keeps
+    // every byte.
+    m_resultsReadAhead.reset();
+    m_logCheckpointer.reset();
+    finishStatements();
+    m_database.close();
+    tellCannotOpen(StoreProblem::passes(problem) ? passingProblemText(problem, m_dataFilePath)
+                                                 : damagedFileText(m_dataFilePath));
+}
+
 void SqlDb::startLogCheckpoints()
 {
     m_logCheckpointer = std::make_unique<LogCheckpointer>(m_dataFilePath);
@@ -801,6 +820,12 @@ qint64 SqlDb::changeCount() const
     const qint64 othersCommits =
         version.exec(QStringLiteral("PRAGMA data_version")) && version.next() ? version.value(0).toLongLong() : 0;
     return sqlite3_total_changes64(connection) + othersCommits;
+}
+
+qint64 SqlDb::ownChangeCount() const
+{
+    sqlite3* connection = nativeConnection();
+    return connection ? sqlite3_total_changes64(connection) : 0;
 }
 
 sqlite3* SqlDb::nativeConnection() const

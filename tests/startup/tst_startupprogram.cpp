@@ -65,6 +65,16 @@ public:
         m_process.setReadChannel(QProcess::StandardError);
     }
 
+    // The run of a user who asked for no log: the terminal gets only the
+    // list of windows the quit timer writes.
+    void withoutLog()
+    {
+        QProcessEnvironment environment = m_process.processEnvironment();
+        environment.remove(QStringLiteral("QUORVANE_VERBOSE"));
+        environment.remove(QStringLiteral("QT_LOGGING_RULES"));
+        m_process.setProcessEnvironment(environment);
+    }
+
     void start(const QStringList& arguments = {})
     {
         m_process.start(QStringLiteral(QUORVANE_EXECUTABLE), arguments);
@@ -226,6 +236,50 @@ QString historyRows(int count, const char* day)
         .arg(QLatin1String(day));
 }
 
+// keywords keywords of widgets-shop.com with days results each (rank 1 to 89),
+// keyword after keyword: the rows of each keyword, its newest ones too, lie
+// together in the result table's pages.
+QStringList profileWithHistoryByKeyword(int keywords, int days)
+{
+    return {QStringLiteral("INSERT INTO projects(pro_url, create_time, keyword_count, engines) VALUES "
+                           "('widgets-shop.com', '2024-01-01(10:00:00)', %1, 'Ask_USA_English')")
+                .arg(keywords),
+            QStringLiteral("WITH RECURSIVE k(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM k WHERE i < %1) INSERT INTO "
+                           "keywords(pro_id, create_time, keyword_name) SELECT 'widgets-shop.com', "
+                           "'2024-01-01 10:00:00', 'history keyword ' || i FROM k")
+                .arg(keywords - 1),
+            QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < %1) INSERT INTO "
+                           "engines(keyword_id, engine_name, language, lup_rank, nup_rank, nup_url, nup_time, "
+                           "pro_url) SELECT 'history keyword ' || (i / %2), 'Ask', 'USA_English', 1 + i % 89, "
+                           "1 + (i + 1) % 89, 'http://widgets-shop.com/page-' || i, date('2024-01-01', '+' || "
+                           "(i % %2) || ' days') || ' 08:00:00', 'widgets-shop.com' FROM n")
+                .arg(keywords * days - 1)
+                .arg(days)};
+}
+
+// Writes garbage over count leaf pages of the result table, from the middle
+// of the table on, as a failing disk or a stray write would leave them.
+// False when the pages cannot be found (SQLite without its page statistics).
+bool damageResultPages(const QString& file, int count)
+{
+    const QList<QVariantList> pageSize = rowsOf(file, {QStringLiteral("PRAGMA page_size")});
+    const QList<QVariantList> leaves = rowsOf(
+        file, {QStringLiteral("SELECT pageno FROM dbstat WHERE name='engines' AND pagetype='leaf' ORDER BY path")});
+    if (pageSize.isEmpty() || leaves.size() < 2 * count)
+        return false;
+    const qint64 size = pageSize.first().value(0).toLongLong();
+    QFile data(file);
+    if (!data.open(QIODevice::ReadWrite))
+        return false;
+    const qsizetype first = leaves.size() / 2 - count / 2;
+    for (qsizetype leaf = first; leaf < first + count; ++leaf) {
+        if (!data.seek((leaves.at(leaf).value(0).toLongLong() - 1) * size) ||
+            data.write(QByteArray(int(size), char(0xa5))) != size)
+            return false;
+    }
+    return true;
+}
+
 // The engine answers the keywords of answered at once (rank 1 for the
 // profile) and keeps every other request waiting.
 void answerOnly(FixtureHttpServer& engines, const QStringList& answered)
@@ -235,6 +289,19 @@ void answerOnly(FixtureHttpServer& engines, const QStringList& answered)
                              .withQueryItem(QStringLiteral("q"), keyword),
                          FixtureResponse::file(QStringLiteral("checking/ask_page0.html")));
     engines.setDefaultResponse(FixtureResponse::stall());
+}
+
+// The program's one box of a damaged data file, as its quit timer lists it:
+// one Cancel button, as the text asks, and no default; the file named, for
+// what is wrong with it.
+bool saysFileIsDamaged(const QString& errors, const QString& data)
+{
+    return errors.contains(QLatin1String("quorvane: visible window QMessageBox \"Cannot open database\" [Cancel]\n")) &&
+           errors.count(QLatin1String("quorvane: visible window QMessageBox ")) == 1 &&
+           errors.contains(
+               QStringLiteral(
+                   "quorvane: message box text \"The data file %1 is damaged or is not a Quorvane data file.")
+                   .arg(data));
 }
 
 bool makeDataFolder(const TemporaryHome& home)
@@ -277,6 +344,7 @@ private slots:
     void messageSocketIsPrivateToTheUser();
     void unopenableDataFileEndsWithStatusOne_data();
     void unopenableDataFileEndsWithStatusOne();
+    void damageFoundWhileReadingIsNamedOnce();
     void killDuringCheckRunLosesNothing_data();
     void killDuringCheckRunLosesNothing();
     void troubledDataFileSaysWhatIsWrong_data();
@@ -530,16 +598,50 @@ void TestStartupProgram::unopenableDataFileEndsWithStatusOne()
     const QString errors = program.errors();
     QCOMPARE(program.exitStatus(), QProcess::NormalExit);
     QCOMPARE(program.exitCode(), 1);
-    // One Cancel button, as the text asks, and no default.
-    QVERIFY2(errors.contains(QLatin1String("quorvane: visible window QMessageBox \"Cannot open database\" [Cancel]\n")),
-             qPrintable(errors));
-    // The file named, for what is wrong with it.
-    QVERIFY2(errors.contains(QStringLiteral("quorvane: message box text \"The data file %1 is damaged or is not a "
-                                            "Quorvane data file.")
-                                 .arg(data)),
-             qPrintable(errors));
+    QVERIFY2(saysFileIsDamaged(errors, data), qPrintable(errors));
     QVERIFY2(!errors.contains(QLatin1String(mainWindowLine)), qPrintable(errors));
     // The file is left as it was, and nothing is made beside it.
+    QCOMPARE(FileState::of(data).bytes, before);
+    QVERIFY(!hasLogFiles(data));
+}
+
+// Damage that the first look at the file cannot see, met by the start-up
+// load: one box that names the file and what to do, as for a damaged header,
+// and not a summary of keywords never checked nor a warning per keyword.
+void TestStartupProgram::damageFoundWhileReadingIsNamedOnce()
+{
+    TemporaryHome home;
+    QVERIFY(makeDataFolder(home));
+    const QString data = dataPath(home);
+    QStringList statements{QLatin1String(projectsTable), QLatin1String(keywordsTable), QLatin1String(enginesTable)};
+    statements << profileWithHistoryByKeyword(200, 150);
+    rowsOf(data, statements);
+    {
+        // A start on the sound file gives it the program's layout and indexes.
+        Program first(home, 500);
+        first.start();
+        QVERIFY(first.finish());
+        QCOMPARE(first.exitCode(), 0);
+    }
+    if (!damageResultPages(data, 40))
+        QSKIP("this SQLite cannot list the pages of a table (dbstat)");
+    const QByteArray before = FileState::of(data).bytes;
+
+    Program program(home, 1500);
+    program.withoutLog();
+    program.start();
+    QVERIFY(program.finish());
+    const QString errors = program.errors();
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QVERIFY2(program.exitCode() == 1, qPrintable(errors));
+    QVERIFY2(saysFileIsDamaged(errors, data), qPrintable(errors));
+    // Nothing reaches the terminal before the quit timer lists the windows
+    // (the headless platform's one complaint about size hints apart).
+    QString terminal = errors;
+    terminal.remove(QStringLiteral("This plugin does not support propagateSizeHints()\n"));
+    QVERIFY2(terminal.startsWith(QLatin1String("quorvane: visible window ")), qPrintable(errors));
+    QVERIFY2(!errors.contains(QLatin1String("malformed")), qPrintable(errors));
+    // The file is left as it was, and nothing is left beside it.
     QCOMPARE(FileState::of(data).bytes, before);
     QVERIFY(!hasLogFiles(data));
 }
