@@ -185,6 +185,17 @@ QString damagedFileText(const QString& path)
         .arg(QDir::toNativeSeparators(path), companionName(path, "-wal"), companionName(path, "-shm"));
 }
 
+// A folder where the data file belongs: SQLite cannot open it, and reinstalling
+// would not help either.
+QString folderInPlaceText(const QString& path)
+{
+    return QCoreApplication::translate("QApplication",
+                                       "The data file %1 is a folder, not a file. Quorvane has left it as it is.\n"
+                                       "Move that folder away (or put your data file in its place) and start "
+                                       "Quorvane again.\n\nClick Cancel to exit.")
+        .arg(QDir::toNativeSeparators(path));
+}
+
 QString foreignLogText(const QString& path)
 {
     return QCoreApplication::translate(
@@ -392,6 +403,12 @@ bool SqlDb::createConnection()
     // A worker thread's read may hold the file for a moment.
     m_database.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(kBusyTimeoutMs));
 
+    if (isFolderInPlace()) {
+        qCInfo(lcStore) << "a folder stands where the data file belongs" << m_dataFilePath;
+        tellCannotOpen(folderInPlaceText(m_dataFilePath));
+        return false;
+    }
+
     // SQLite would open a file the user made read-only for reading only, and
     // every result checked from then on would be lost without a word. The
     // file is left as the user set it.
@@ -519,6 +536,11 @@ bool SqlDb::isReadOnlyFile() const
     if (m_dataFilePath.isEmpty() || !file.exists() || !file.isFile())
         return false;
     return !file.permissions().testFlag(QFileDevice::WriteOwner) || !file.isWritable();
+}
+
+bool SqlDb::isFolderInPlace() const
+{
+    return !m_dataFilePath.isEmpty() && QFileInfo(m_dataFilePath).isDir();
 }
 
 bool SqlDb::hasUsableSchema()

@@ -494,6 +494,8 @@ private:
     bool isSqliteDatabase();
     // The user made the data file read-only; it is not opened then.
     bool isReadOnlyFile() const;
+    // A folder stands where the data file belongs; nothing is opened then.
+    bool isFolderInPlace() const;
     // Every table the program needs exists after the schema step.
     bool hasUsableSchema();
     // Tells the user the data file cannot be used, with text, and ends the

@@ -345,6 +345,7 @@ private slots:
     void unopenableDataFileEndsWithStatusOne_data();
     void unopenableDataFileEndsWithStatusOne();
     void damageFoundWhileReadingIsNamedOnce();
+    void folderInPlaceOfTheDataFileIsNamed();
     void killDuringCheckRunLosesNothing_data();
     void killDuringCheckRunLosesNothing();
     void troubledDataFileSaysWhatIsWrong_data();
@@ -644,6 +645,29 @@ void TestStartupProgram::damageFoundWhileReadingIsNamedOnce()
     // The file is left as it was, and nothing is left beside it.
     QCOMPARE(FileState::of(data).bytes, before);
     QVERIFY(!hasLogFiles(data));
+}
+
+// Not "This program needs SQLite support": the folder is named.
+void TestStartupProgram::folderInPlaceOfTheDataFileIsNamed()
+{
+    TemporaryHome home;
+    const QString data = dataPath(home);
+    QVERIFY(QDir().mkpath(data + QStringLiteral("/kept")));
+
+    Program program(home, 1500);
+    program.start();
+    QVERIFY(program.finish());
+    const QString errors = program.errors();
+    QVERIFY2(program.exitCode() == 1, qPrintable(errors));
+    QVERIFY2(errors.contains(QLatin1String("quorvane: visible window QMessageBox \"Cannot open database\" [Cancel]\n")),
+             qPrintable(errors));
+    QVERIFY2(errors.contains(
+                 QStringLiteral("quorvane: message box text \"The data file %1 is a folder, not a file.").arg(data)),
+             qPrintable(errors));
+    QVERIFY2(!errors.contains(QLatin1String("SQLite support")), qPrintable(errors));
+    QVERIFY2(!errors.contains(QLatin1String(mainWindowLine)), qPrintable(errors));
+    // The folder and what it holds stay.
+    QVERIFY(QFileInfo(data + QStringLiteral("/kept")).isDir());
 }
 
 void TestStartupProgram::troubledDataFileSaysWhatIsWrong_data()
