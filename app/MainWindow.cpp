@@ -136,6 +136,10 @@ void MainWindow::createCheckService()
     connect(m_session, &ProfileSession::profileRenamed, this, &MainWindow::followProfileRenamed);
     connect(m_session, &ProfileSession::profilesReordered, this, &MainWindow::followProfilesReordered);
     connect(m_session, &ProfileSession::profileReloaded, this, &MainWindow::followProfileReloaded);
+    // Told once the event loop runs: the failure may come while the window
+    // is still being built.
+    connect(m_session, &ProfileSession::dataFileUnreadable, this, &MainWindow::endOnUnreadableDataFile,
+            Qt::QueuedConnection);
     // The views show stored results a few times a second, not one by one.
     m_storedResults = new StoredResultBatch(
         [this](const QList<EngineItem*>& items) { followStoredResults(items); }, storedResultsShownEveryMs, this);

@@ -360,6 +360,9 @@ private:
     void startResultsLoad(LoadKind kind);
     void showLoadProgress(int loaded);
     void finishLoading();
+    // A load could not read the data file: the user is told what is wrong
+    // with it, and the program ends, leaving the file as it is.
+    void endOnUnreadableDataFile();
 
     // The profile tree (MainWindowTree.cpp). Its model follows the session;
     // rows of profiles are rows of keywordProjects(); in the flat view a
@@ -516,6 +519,7 @@ private:
 
     // A data load asked for while a check ran; it runs when the check ends.
     bool m_reloadPending = false;
+    bool m_endingOnUnreadableFile = false;
     // The automatic reports of a run wait for the results the data file
     // could not take yet: written earlier, they would lack them.
     bool m_autoExportWhenStored = false;

@@ -4,10 +4,12 @@
 
 #include "app/StartupLog.h"
 #include "core/session/ProfileSession.h"
+#include "core/store/SqlDb.h"
 
 #include "ui_MainWindow.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QProgressDialog>
 #include <QTimer>
 
@@ -64,6 +66,9 @@ void MainWindow::loadNextResults()
     if (!progressDialog)
         return;
     const int loaded = m_session->loadResultsSlice(loadSliceMs);
+    // The load ended on a read that failed; endOnUnreadableDataFile() tells.
+    if (m_session->readFailure() != 0)
+        return;
     if (!m_session->resultsLoaded()) {
         if (!m_lastLoadText.isValid() || m_lastLoadText.elapsed() >= loadTextEveryMs) {
             m_lastLoadText.start();
@@ -109,4 +114,22 @@ void MainWindow::finishLoading()
     if (m_offersNewProfileWhenEmpty)
         showNewProjectDialog();
     QTimer::singleShot(50, this, &MainWindow::checkForUpdates);
+}
+
+void MainWindow::endOnUnreadableDataFile()
+{
+    if (m_endingOnUnreadableFile)
+        return;
+    m_endingOnUnreadableFile = true;
+    if (progressDialog) {
+        QApplication::restoreOverrideCursor();
+        progressDialog->reset();
+        progressDialog->close();
+    }
+    // What the load could not read would show as keywords never checked,
+    // and a check would store its results into a damaged file.
+    m_session->store()->refuseUnreadableFile(m_session->readFailure());
+    // As a data file refused at start, with status 1; the window's close
+    // (which would write the engine lists) is left out.
+    QCoreApplication::exit(1);
 }

@@ -12,7 +12,10 @@
 #include "core/session/ResultWriteQueue.h"
 #include "core/store/EngineKeyParts.h"
 #include "core/store/NewestResultPrefetch.h"
+#include "core/store/ReadTransaction.h"
 #include "core/store/SqlDb.h"
+#include "core/store/SqliteHandle.h"
+#include "core/store/StoreTransaction.h"
 
 #include <QDateTime>
 #include <QDeadlineTimer>
@@ -215,24 +218,19 @@ void ProfileSession::loadProfiles()
 {
     m_prefetch.reset();
     freeAll();
-    // The program began reading as soon as the file was open: that reading
-    // holds the lists the store would read now, and then their results.
-    std::unique_ptr<NewestResultPrefetch> readAhead = m_store->takeResultsReadAhead();
+    m_readFailure = 0;
+    m_readAgain = false;
     QList<ProfileRow> profileRows;
     QList<KeywordRow> keywordRows;
-    const bool listed =
-        readAhead && readAhead->takeListRows(QDeadlineTimer(kReadAheadListWaitMs), &profileRows, &keywordRows);
-    if (!listed)
-        readAhead.reset();
-    const QList<KeywordProject*> profiles =
-        listed ? m_store->profilesFromRows(profileRows) : m_store->keyProjectsInDb();
+    std::unique_ptr<NewestResultPrefetch> reading = readListsAndResults(&profileRows, &keywordRows);
+    const QList<KeywordProject*> profiles = m_store->profilesFromRows(profileRows);
     QHash<QString, KeywordProject*> byUrl;
     for (KeywordProject* profile : profiles) {
         profile->setParent(this);
         byUrl.insert(profile->url(), profile);
     }
     m_profiles = profiles;
-    const QList<Keyword*> keywords = listed ? m_store->keywordsFromRows(keywordRows) : m_store->keywordsInDb();
+    const QList<Keyword*> keywords = m_store->keywordsFromRows(keywordRows);
     for (Keyword* keyword : keywords) {
         KeywordProject* profile = byUrl.value(keyword->projectUrl());
         if (profile) {
@@ -251,22 +249,59 @@ void ProfileSession::loadProfiles()
     m_keywordsWithResults = 0;
     m_profileKeysRow = -1;
     m_keywordsReadAhead = 0;
-    m_resultsLoaded = m_keywordTotal == 0;
+    m_resultsLoaded = m_keywordTotal == 0 && m_readFailure == 0;
     m_itemIndexDirty = true;
     // The results are read from here on, while the window is being built;
     // loadResultsSlice() takes them.
-    startResultsPrefetch(std::move(readAhead));
+    if (m_keywordTotal > 0)
+        m_prefetch = std::move(reading);
     emit profilesReset();
     if (m_resultsLoaded)
         emit resultsReady();
 }
 
-void ProfileSession::startResultsPrefetch(std::unique_ptr<NewestResultPrefetch> readAhead)
+std::unique_ptr<NewestResultPrefetch> ProfileSession::readListsAndResults(QList<ProfileRow>* profiles,
+                                                                          QList<KeywordRow>* keywords)
+{
+    // The lists, every keyword's keys and the results come from one reading,
+    // so that all of them are the data file at one moment, whatever another
+    // program commits meanwhile. The program began such a reading as soon
+    // as the file was open; it serves while nothing changed since.
+    const KeywordListOrder order = m_store->keywordListOrder();
+    m_prefetchChangeCount = m_store->ownChangeCount();
+    m_prefetchGroupMode = order.groupKeys;
+    std::unique_ptr<NewestResultPrefetch> reading = m_store->takeResultsReadAhead();
+    m_tookStartReadAhead = reading != nullptr;
+    if (!reading)
+        reading = std::make_unique<NewestResultPrefetch>(m_store->dataFilePath(), order);
+    if (reading->takeListRows(QDeadlineTimer(kReadAheadListWaitMs), profiles, keywords))
+        return reading;
+    // No thread could read the file (or not in time): the store's own
+    // connection reads the same at once.
+    qCInfo(lcStore) << "the start-up reading could not list the keywords; the store reads them itself";
+    m_tookStartReadAhead = false;
+    reading = NewestResultPrefetch::readNow(SqliteHandle::of(m_store->database()), order);
+    if (reading->takeListRows(QDeadlineTimer(0), profiles, keywords))
+        return reading;
+    noteReadFailure(reading->failureCode());
+    return nullptr;
+}
+
+void ProfileSession::startResultsPrefetch()
 {
     m_prefetch.reset();
     m_tookStartReadAhead = false;
     if (m_keywordTotal == 0)
         return;
+    m_prefetchChangeCount = m_store->ownChangeCount();
+    m_prefetchGroupMode = ProgramOptions::instance()->isEnableGroupEngineMode;
+    m_prefetch = std::make_unique<NewestResultPrefetch>(m_store->dataFilePath(), loadedKeywordKeys());
+}
+
+QList<NewestResultPrefetch::KeywordKeys> ProfileSession::loadedKeywordKeys() const
+{
+    // The keys as the file held them at one moment.
+    const ReadTransaction read(SqliteHandle::of(m_store->database()));
     QList<NewestResultPrefetch::KeywordKeys> keywords;
     keywords.reserve(m_keywordTotal);
     for (const KeywordProject* profile : std::as_const(m_profiles)) {
@@ -279,31 +314,27 @@ void ProfileSession::startResultsPrefetch(std::unique_ptr<NewestResultPrefetch> 
         for (qsizetype position = 0; position < names.size(); ++position)
             keywords.append({url, names.at(position), keys.at(position)});
     }
-    m_prefetchChangeCount = m_store->changeCount();
-    m_prefetchGroupMode = ProgramOptions::instance()->isEnableGroupEngineMode;
-    // The reading the program began at start serves when it reads these
-    // keywords with these keys.
-    m_tookStartReadAhead = readAhead && readAhead->sameKeywords(keywords, QDeadlineTimer(kReadAheadListWaitMs));
-    if (m_tookStartReadAhead)
-        m_prefetch = std::move(readAhead);
-    else
-        m_prefetch = std::make_unique<NewestResultPrefetch>(m_store->dataFilePath(), std::move(keywords));
+    return keywords;
 }
 
 bool ProfileSession::hasCurrentPrefetch() const
 {
-    // A change stored since the prefetch began may not be in its rows, and
-    // the group-engine option chose the keys it reads.
-    return m_prefetch && m_store->changeCount() == m_prefetchChangeCount &&
+    // A change the program stored since the reading's moment is not in its
+    // rows, and the group-engine option chose the keys it reads. What other
+    // programs commit meanwhile is left for the next load: the rows show
+    // the file as it was at one moment.
+    return m_prefetch && m_store->ownChangeCount() == m_prefetchChangeCount &&
            ProgramOptions::instance()->isEnableGroupEngineMode == m_prefetchGroupMode;
 }
 
 int ProfileSession::loadResultsSlice(int budgetMs)
 {
-    if (m_resultsLoaded)
+    if (m_resultsLoaded || m_readFailure != 0)
         return m_keywordsWithResults;
-    if (!hasCurrentPrefetch())
-        m_prefetch.reset();
+    // Rows of an earlier moment than a change of the program's own must not
+    // mix with later ones: every keyword is read again, from one reading.
+    if (m_prefetch && !hasCurrentPrefetch())
+        restartResults();
     const QDeadlineTimer deadline(budgetMs);
     while (m_nextProfile < m_profiles.size()) {
         KeywordProject* profile = m_profiles.at(m_nextProfile);
@@ -329,7 +360,7 @@ int ProfileSession::loadResultsSlice(int budgetMs)
 bool ProfileSession::takePrefetchedResults(Keyword* keyword, QDeadlineTimer deadline)
 {
     // The prefetch lists the keywords in the order they are loaded; one it
-    // does not know, or could not read, is read here.
+    // does not know is read here.
     const qsizetype index = m_keywordsWithResults;
     NewestResultRows rows;
     NewestResultPrefetch::Outcome outcome = NewestResultPrefetch::Outcome::NotRead;
@@ -347,12 +378,51 @@ bool ProfileSession::takePrefetchedResults(Keyword* keyword, QDeadlineTimer dead
         ++m_keywordsReadAhead;
         return true;
     }
+    if (known && m_prefetch->failureCode() != 0) {
+        readAgainAfterFailure();
+        return false;
+    }
     if (m_profileKeysRow != m_nextProfile) {
         m_profileKeys = m_store->engineKeysOfProfile(keyword->projectUrl());
         m_profileKeysRow = m_nextProfile;
     }
     loadResultsOf(keyword, m_nextProfile, m_nextKeyword, m_profileKeys);
-    return true;
+    // A keyword whose rows could not be read ends the load.
+    return m_readFailure == 0;
+}
+
+void ProfileSession::readAgainAfterFailure()
+{
+    const int failure = m_prefetch->failureCode();
+    // Damage stays where it is, and a second failure is one too many: the
+    // load ends, and the failure is told rather than shown as keywords that
+    // were never checked.
+    if (m_prefetch->metDamage() || m_readAgain) {
+        m_prefetch.reset();
+        noteReadFailure(failure);
+        return;
+    }
+    // A failure that may pass (the reading thread's connection could not
+    // read the file just then): the store's own connection reads every
+    // keyword again at once, all of one later moment.
+    qCInfo(lcStore) << "the reading of the newest results failed; the store reads them itself";
+    m_readAgain = true;
+    m_prefetch = NewestResultPrefetch::readNow(SqliteHandle::of(m_store->database()), m_prefetch->keywords());
+    m_prefetchChangeCount = m_store->ownChangeCount();
+    if (m_prefetch->failureCode() != 0) {
+        noteReadFailure(m_prefetch->failureCode());
+        m_prefetch.reset();
+        return;
+    }
+    restartFromFirstKeyword();
+}
+
+void ProfileSession::noteReadFailure(int sqliteCode)
+{
+    if (sqliteCode == 0 || m_readFailure != 0)
+        return;
+    m_readFailure = sqliteCode;
+    emit dataFileUnreadable();
 }
 
 void ProfileSession::loadResultsOf(Keyword* keyword, int profileRow, int keywordRow, const QStringList& profileKeys)
@@ -360,6 +430,7 @@ void ProfileSession::loadResultsOf(Keyword* keyword, int profileRow, int keyword
     const QString& url = keyword->projectUrl();
     const QStringList keys = m_store->engineKeysOfKeyword(url, keyword->name(), profileKeys);
     adoptItems(keyword, m_store->enginesInKeyword(url, profileRow, keyword->name(), keywordRow, keys));
+    noteReadFailure(m_store->takeReadFailure());
 }
 
 void ProfileSession::adoptItems(Keyword* keyword, const QList<EngineItem*>& items)
@@ -391,14 +462,19 @@ void ProfileSession::restartResults()
 {
     if (!hasCurrentPrefetch())
         startResultsPrefetch();
+    restartFromFirstKeyword();
+    m_resultsLoaded = m_keywordTotal == 0;
+    if (m_resultsLoaded)
+        emit resultsReady();
+}
+
+void ProfileSession::restartFromFirstKeyword()
+{
     m_profileKeysRow = -1;
     m_keywordsReadAhead = 0;
     m_nextProfile = 0;
     m_nextKeyword = 0;
     m_keywordsWithResults = 0;
-    m_resultsLoaded = m_keywordTotal == 0;
-    if (m_resultsLoaded)
-        emit resultsReady();
 }
 
 bool ProfileSession::resultsLoaded() const
@@ -412,6 +488,8 @@ void ProfileSession::reloadProfile(const QString& url)
     KeywordProject* profile = profileAt(row);
     if (!profile)
         return;
+    // The keywords and their results as the file held them at one moment.
+    const ReadTransaction read(SqliteHandle::of(m_store->database()));
     const QList<Keyword*> old = profile->keywords();
     const QList<Keyword*> keywords = m_store->keywordsInDbForProfile(url);
     profile->setKeywordsForNewProject({});
@@ -436,6 +514,9 @@ KeywordProject* ProfileSession::adoptStoredProfile(const QString& url)
         return existing;
     if (!m_store->isKeyProjectExist(url))
         return nullptr;
+    // The profile, its keywords and their results as the file held them at
+    // one moment.
+    const ReadTransaction read(SqliteHandle::of(m_store->database()));
     KeywordProject* profile = m_store->keywordProjectByName(url);
     profile->setParent(this);
     m_profiles.append(profile);
@@ -939,6 +1020,7 @@ void ProfileSession::showStoredResultOf(const QString& url, const QString& keywo
     if (read.size() == 1)
         ResultValues::of(*read.constFirst()).putInto(*item);
     qDeleteAll(read);
+    noteReadFailure(m_store->takeReadFailure());
     emit resultStored(item);
 }
 

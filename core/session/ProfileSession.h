@@ -1,5 +1,8 @@
 #pragma once
 
+#include "core/store/ListRowReader.h"
+#include "core/store/NewestResultPrefetch.h"
+
 #include <QDeadlineTimer>
 #include <QHash>
 #include <QList>
@@ -11,7 +14,6 @@
 
 class EngineItem;
 class Keyword;
-class NewestResultPrefetch;
 class KeywordProject;
 class CategoryService;
 class ProfileNoteService;
@@ -95,6 +97,11 @@ public:
     // Whether the last load took the reading the program began as soon as
     // the data file was open (SqlDb::startResultsReadAhead()).
     bool tookStartReadAhead() const { return m_tookStartReadAhead; }
+    // The SQLite result code of a read of the data file that failed while
+    // loading (the file damaged, or held by another program); 0 while none
+    // did. A load that met one goes no further: what it could not read must
+    // not show as never checked. dataFileUnreadable() tells of the first.
+    int readFailure() const { return m_readFailure; }
     // Reloads one profile's keywords and results from the store (after a
     // change made behind the session's back). Emits profileReloaded.
     void reloadProfile(const QString& url);
@@ -260,6 +267,8 @@ signals:
     void resultNoteChanged(const QString& url, const QString& keyword, const QString& engineName,
                            const QString& language, const QString& nupTime, const QString& note);
     void competitorsChanged(const QString& url);
+    // A read of the data file failed (readFailure()); emitted once a load.
+    void dataFileUnreadable();
 
 private:
     // A worker's result copied into its loaded item.
@@ -269,14 +278,26 @@ private:
                             const QString& language);
     void freeAll();
     void freeProfile(KeywordProject* profile);
-    // Starts reading every loaded keyword's results on a thread of its own,
-    // or takes readAhead (the reading begun at start) when it reads just
-    // those keywords with their keys.
-    void startResultsPrefetch(std::unique_ptr<NewestResultPrefetch> readAhead = nullptr);
+    // The reading the profiles and keywords are loaded from, with their
+    // rows put into profiles and keywords: the one begun at start when it
+    // serves, else a new one. Null when the file could not be read.
+    std::unique_ptr<NewestResultPrefetch> readListsAndResults(QList<ProfileRow>* profiles, QList<KeywordRow>* keywords);
+    // Starts reading every loaded keyword's results on a thread of its own.
+    void startResultsPrefetch();
+    // The loaded keywords with the keys the file gives them now.
+    QList<NewestResultPrefetch::KeywordKeys> loadedKeywordKeys() const;
     // Whether the prefetch still reads what the store holds.
     bool hasCurrentPrefetch() const;
+    // The prefetch failed: reads every keyword again on the store's own
+    // connection, or ends the load with the failure.
+    void readAgainAfterFailure();
+    // The next slice starts with the first keyword.
+    void restartFromFirstKeyword();
+    // Remembers the first failed read (sqliteCode 0: none).
+    void noteReadFailure(int sqliteCode);
     // Gives the next keyword of the load its results, from the prefetch when
-    // it has them; false when they did not come before deadline.
+    // it has them; false when they did not come before deadline, or the load
+    // is to start over or end (a failed read).
     bool takePrefetchedResults(Keyword* keyword, QDeadlineTimer deadline);
     void loadResultsOf(Keyword* keyword, int profileRow, int keywordRow, const QStringList& profileKeys);
     // The keyword's items from now on; its earlier ones are freed.
@@ -311,9 +332,12 @@ private:
     std::unique_ptr<NewestResultPrefetch> m_prefetch;
     int m_keywordsReadAhead = 0;
     bool m_tookStartReadAhead = false;
-    // The store's change count when the prefetch began.
+    // The store's count of its own changes when the prefetch's reading began.
     qint64 m_prefetchChangeCount = 0;
     bool m_prefetchGroupMode = false;
+    int m_readFailure = 0;
+    // The load read everything again on the store's connection once.
+    bool m_readAgain = false;
     // Loaded items by identity, for the results of a run; rebuilt when stale.
     mutable QHash<QString, EngineItem*> m_itemIndex;
     mutable bool m_itemIndexDirty = true;

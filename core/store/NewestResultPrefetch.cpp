@@ -3,6 +3,7 @@
 #include "core/store/ListRowReader.h"
 #include "core/store/NativeStatement.h"
 #include "core/store/NewestResultReader.h"
+#include "core/store/ReadTransaction.h"
 #include "core/store/SharedTexts.h"
 #include "core/store/SqlDb.h"
 #include "core/store/SqliteHandle.h"
@@ -57,6 +58,22 @@ NewestResultPrefetch::NewestResultPrefetch(const QString& dataFilePath, KeywordL
     start(dataFilePath);
 }
 
+std::unique_ptr<NewestResultPrefetch> NewestResultPrefetch::readNow(sqlite3* connection, KeywordListOrder order)
+{
+    std::unique_ptr<NewestResultPrefetch> reading(new NewestResultPrefetch);
+    reading->m_order = std::move(order);
+    reading->readOn(connection, nullptr);
+    return reading;
+}
+
+std::unique_ptr<NewestResultPrefetch> NewestResultPrefetch::readNow(sqlite3* connection, QList<KeywordKeys> keywords)
+{
+    std::unique_ptr<NewestResultPrefetch> reading(new NewestResultPrefetch);
+    reading->m_keywords = std::move(keywords);
+    reading->readOn(connection, nullptr);
+    return reading;
+}
+
 void NewestResultPrefetch::start(const QString& dataFilePath)
 {
     m_secondThread.reset(QThread::create([this] {
@@ -72,17 +89,30 @@ NewestResultPrefetch::~NewestResultPrefetch()
 {
     m_stop = true;
     // The first reader starts the second one, if at all.
-    m_thread->wait();
-    m_secondThread->wait();
+    if (m_thread)
+        m_thread->wait();
+    if (m_secondThread)
+        m_secondThread->wait();
 }
 
 void NewestResultPrefetch::readAll(const QString& dataFilePath)
 {
     sqlite3* connection = SqliteHandle::of(ThreadReadConnection::forCurrentThread(dataFilePath));
-    std::unique_ptr<TwinReadConnection> twin = connection ? twinForSecondReader(dataFilePath) : nullptr;
-    // One snapshot for all rows; a read transaction also spares every probe
-    // taking and dropping its own.
-    if (!connection || !TwinReadConnection::beginRead(connection)) {
+    if (!connection) {
+        noteFailure(SQLITE_CANTOPEN);
+        publishEnd();
+        return;
+    }
+    readOn(connection, twinForSecondReader(dataFilePath));
+}
+
+void NewestResultPrefetch::readOn(sqlite3* connection, std::unique_ptr<TwinReadConnection> twin)
+{
+    // One snapshot for the lists and all rows; a read transaction also
+    // spares every probe taking and dropping its own.
+    const ReadTransaction read(connection);
+    if (!read.isActive()) {
+        noteFailure(read.errorCode());
         publishEnd();
         return;
     }
@@ -91,8 +121,11 @@ void NewestResultPrefetch::readAll(const QString& dataFilePath)
     if (twin && !twin->beginSameAsOther())
         twin.reset();
     // The list comes from the same snapshot as the rows.
-    if (m_order)
-        readKeywordList(connection);
+    if (m_order && !readKeywordList(connection)) {
+        noteFailure(sqlite3_extended_errcode(connection));
+        publishEnd();
+        return;
+    }
     const bool withSecondReader = twin && m_keywords.size() >= kKeywordsForSecondReader;
     publishList(withSecondReader);
     if (withSecondReader) {
@@ -102,7 +135,6 @@ void NewestResultPrefetch::readAll(const QString& dataFilePath)
     // A twin left unused ends its read now rather than with this thread.
     twin.reset();
     readPart(connection, 0);
-    sqlite3_exec(connection, "COMMIT", nullptr, nullptr, nullptr);
 }
 
 std::unique_ptr<TwinReadConnection> NewestResultPrefetch::twinForSecondReader(const QString& dataFilePath) const
@@ -126,10 +158,13 @@ void NewestResultPrefetch::readPart(sqlite3* connection, size_t part)
     qsizetype index = begin;
     for (; ok && index < end && !m_stop; ++index) {
         const KeywordKeys& keyword = m_keywords.at(index);
-        if (SqlDb::keysHaveNewestRowProbes(keyword.keys)) {
-            ok = reader.read(keyword.url, keyword.keyword, keyword.keys, texts, &m_rows[size_t(index)]);
-            m_read[size_t(index)] = ok;
-        }
+        NewestResultRows& rows = m_rows[size_t(index)];
+        ok = SqlDb::keysHaveNewestRowProbes(keyword.keys)
+                 ? reader.read(keyword.url, keyword.keyword, keyword.keys, texts, &rows)
+                 : reader.readByWalkingHistory(keyword.url, keyword.keyword, keyword.keys, texts, &rows);
+        m_read[size_t(index)] = ok;
+        if (!ok)
+            noteFailure(reader.lastErrorCode());
         if ((index + 1 - begin) % kPublishEvery == 0)
             publish(part, index + 1, false);
     }
@@ -213,6 +248,18 @@ void NewestResultPrefetch::publishEnd()
     m_published.notify_all();
 }
 
+void NewestResultPrefetch::noteFailure(int sqliteCode)
+{
+    int none = 0;
+    m_failureCode.compare_exchange_strong(none, sqliteCode != SQLITE_OK ? sqliteCode : SQLITE_ERROR);
+}
+
+bool NewestResultPrefetch::metDamage() const
+{
+    const int primary = failureCode() & 0xff;
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+}
+
 void NewestResultPrefetch::waitUntilFinished()
 {
     std::unique_lock<std::mutex> lock(m_mutex);
@@ -241,14 +288,6 @@ bool NewestResultPrefetch::takeListRows(QDeadlineTimer deadline, QList<ProfileRo
     *profiles = std::move(m_profileRows);
     *keywords = std::move(m_keywordRows);
     return true;
-}
-
-bool NewestResultPrefetch::sameKeywords(const QList<KeywordKeys>& keywords, QDeadlineTimer deadline)
-{
-    std::unique_lock<std::mutex> lock(m_mutex);
-    if (!waitForList(lock, deadline))
-        return false;
-    return m_listKnown && m_keywords == keywords;
 }
 
 void NewestResultPrefetch::publish(size_t part, qsizetype done, bool finished)

@@ -23,7 +23,8 @@ struct sqlite3;
 // a read-only connection of that thread, while the GUI thread builds the
 // window; the GUI thread then takes the rows keyword by keyword, in order,
 // and makes its items from them. All rows come from one read transaction,
-// so they are the data file as it was at one moment.
+// so they are the data file as it was at one moment, whatever another
+// program commits meanwhile.
 //
 // Where the machine has the cores, a second thread reads the latter part of
 // the keywords at the same time, through a connection that sees the file as
@@ -33,10 +34,12 @@ struct sqlite3;
 // Only plain values cross the threads: the loaded objects are made on the
 // GUI thread, which owns them.
 //
-// At start the reading begins before the loader knows its keywords: the
-// thread then reads the profiles and keywords itself, as the store's
-// loaders list them, and the loader takes the rows only when it lists the
-// same keywords with the same keys (sameKeywords()).
+// A reading may also list the profiles and keywords itself, as the store's
+// loaders list them, with each keyword's keys, in the same read as the rows:
+// the loader then takes lists, keys and rows of one moment of the file.
+//
+// When no thread can read the file, readNow() reads the same on the caller's
+// connection at once, in one read transaction as well.
 class NewestResultPrefetch
 {
 public:
@@ -55,10 +58,14 @@ public:
 
     // Starts reading the keywords' rows, in their order, from the data file.
     NewestResultPrefetch(const QString& dataFilePath, QList<KeywordKeys> keywords);
-    // Starts reading the stored profiles and keywords in order, then their
-    // rows. Keywords of a profile without stored keys are left out (their
-    // keys come from the history).
+    // Starts reading the stored profiles and keywords in order, each
+    // keyword with the keys the store's loaders give it, then their rows.
     NewestResultPrefetch(const QString& dataFilePath, KeywordListOrder order);
+    // The same readings done at once on connection (the caller's, used on
+    // the calling thread), within one read transaction of their own or
+    // within the one the connection holds.
+    static std::unique_ptr<NewestResultPrefetch> readNow(sqlite3* connection, KeywordListOrder order);
+    static std::unique_ptr<NewestResultPrefetch> readNow(sqlite3* connection, QList<KeywordKeys> keywords);
     // Stops the reading (after the keyword being read) and waits for it.
     ~NewestResultPrefetch();
     NewestResultPrefetch(const NewestResultPrefetch&) = delete;
@@ -70,18 +77,16 @@ public:
     // read the list itself), moved out once; waits for them until deadline.
     // False when they are not there.
     bool takeListRows(QDeadlineTimer deadline, QList<ProfileRow>* profiles, QList<KeywordRow>* keywords);
-    // Whether the keywords read are exactly these, in this order; waits for
-    // the list until deadline (false when it passes first).
-    bool sameKeywords(const QList<KeywordKeys>& keywords, QDeadlineTimer deadline);
-    // Valid once the list is known (given, or sameKeywords() said so).
+    // Valid once the list is known (given, or takeListRows() took it).
     qsizetype size() const { return m_keywords.size(); }
     const KeywordKeys& keywordAt(qsizetype index) const { return m_keywords.at(index); }
+    // The keywords and keys read, once the list is known.
+    const QList<KeywordKeys>& keywords() const { return m_keywords; }
 
     enum class Outcome {
         Taken,
-        // The rows could not be read here (the file could not be opened or
-        // a read failed, or the keys need a walk over the history): the
-        // caller reads them itself.
+        // The rows could not be read: the file could not be opened or a read
+        // failed (failureCode() tells why), or the reading was stopped.
         NotRead,
         // The deadline passed first; ask again.
         NotYet
@@ -89,8 +94,16 @@ public:
     // The rows of the keyword at index, moved to rows; waits for them until
     // deadline. Each index is taken once.
     Outcome take(qsizetype index, QDeadlineTimer deadline, NewestResultRows* rows);
+    // The SQLite result code of the first read that failed (the beginning,
+    // the lists or rows); 0 while none did.
+    int failureCode() const { return m_failureCode.load(); }
+    // Whether that failure is damage SQLite found in the file.
+    bool metDamage() const;
 
 private:
+    // A reading done by readNow().
+    NewestResultPrefetch() = default;
+
     // The keywords from begin to end, which one thread reads in order.
     struct Part
     {
@@ -106,6 +119,9 @@ private:
     // false when deadline passed first.
     bool waitForList(std::unique_lock<std::mutex>& lock, QDeadlineTimer deadline);
     void readAll(const QString& dataFilePath);
+    // Reads everything on connection within one read; the second reader,
+    // when given, reads its part on its own connection meanwhile.
+    void readOn(sqlite3* connection, std::unique_ptr<TwinReadConnection> twin);
     // A connection for a second reader, ready to begin its read once the
     // first one's began; null when one reader serves.
     std::unique_ptr<TwinReadConnection> twinForSecondReader(const QString& dataFilePath) const;
@@ -114,8 +130,10 @@ private:
     // Publishes the list split into the parts each reader takes (one part
     // when there is no second reader).
     void publishList(bool withSecondReader);
-    // Tells the waiting GUI thread that nothing was read.
+    // Tells the waiting GUI thread that nothing (more) will be read.
     void publishEnd();
+    // Remembers the first failure.
+    void noteFailure(int sqliteCode);
     // Reads the rows of part on connection, publishing them as they come.
     void readPart(sqlite3* connection, size_t part);
     // Marks the part's rows up to done as there, waking a waiting take().
@@ -141,6 +159,7 @@ private:
     // No more rows will come.
     bool m_finished = false;
     std::atomic<bool> m_stop{false};
+    std::atomic<int> m_failureCode{0};
     std::unique_ptr<QThread> m_thread;
     // The second reader and its connection, started by the first reader
     // once the list is known.

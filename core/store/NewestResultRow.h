@@ -19,6 +19,11 @@ struct NewestResultRow
     QString nupTime;
     QString note;
     QStringList competitors;
+    // A row found by walking the history (keys that do not split the way
+    // rows store them) keeps the engine name and area it was stored with.
+    bool ownKeyColumns = false;
+    QString engineName;
+    QString language;
 };
 
 // One keyword's rows, one per engine key asked for, in the keys' order.

@@ -187,6 +187,17 @@ QString damagedFileText(const QString& path)
         .arg(QDir::toNativeSeparators(path), companionName(path, "-wal"), companionName(path, "-shm"));
 }
 
+// A folder where the data file belongs: SQLite cannot open it, and reinstalling
+// would not help either.
+QString folderInPlaceText(const QString& path)
+{
+    return QCoreApplication::translate("QApplication",
+                                       "The data file %1 is a folder, not a file. Quorvane has left it as it is.\n"
+                                       "Move that folder away (or put your data file in its place) and start "
+                                       "Quorvane again.\n\nClick Cancel to exit.")
+        .arg(QDir::toNativeSeparators(path));
+}
+
 QString foreignLogText(const QString& path)
 {
     return QCoreApplication::translate(
@@ -326,6 +337,25 @@ void SqlDb::closeAtExit()
     LogRecordKeeper::forgetWithoutLog(m_dataFilePath);
 }
 
+void SqlDb::refuseUnreadableFile(int sqliteCode)
+{
+    if (!m_database.isOpen())
+        return;
+    // One line in the log; the box says the rest.
+    qCInfo(lcStore) << "the data file cannot be read:" << sqlite3_errstr(sqliteCode) << m_dataFilePath;
+    const StoreProblem::Kind problem = StoreProblem::fromSqliteCode(sqliteCode, m_dataFilePath);
+    // Nothing more goes into the file: the user puts back a copy or moves it
+    // away, and either needs it as it is now. Closing folds in only what
+    // the program committed; at start that is nothing, and the file keeps
+    // every byte.
+    m_resultsReadAhead.reset();
+    m_logCheckpointer.reset();
+    finishStatements();
+    m_database.close();
+    tellCannotOpen(StoreProblem::passes(problem) ? passingProblemText(problem, m_dataFilePath)
+                                                 : damagedFileText(m_dataFilePath));
+}
+
 void SqlDb::startLogCheckpoints()
 {
     m_logCheckpointer = std::make_unique<LogCheckpointer>(m_dataFilePath);
@@ -398,6 +428,12 @@ bool SqlDb::createConnection()
     m_database.setDatabaseName(m_dataFilePath);
     // A worker thread's read may hold the file for a moment.
     m_database.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(kBusyTimeoutMs));
+
+    if (isFolderInPlace()) {
+        qCInfo(lcStore) << "a folder stands where the data file belongs" << m_dataFilePath;
+        tellCannotOpen(folderInPlaceText(m_dataFilePath));
+        return false;
+    }
 
     // SQLite would open a file the user made read-only for reading only, and
     // every result checked from then on would be lost without a word. The
@@ -531,6 +567,11 @@ bool SqlDb::isReadOnlyFile() const
     if (m_dataFilePath.isEmpty() || !file.exists() || !file.isFile())
         return false;
     return !file.permissions().testFlag(QFileDevice::WriteOwner) || !file.isWritable();
+}
+
+bool SqlDb::isFolderInPlace() const
+{
+    return !m_dataFilePath.isEmpty() && QFileInfo(m_dataFilePath).isDir();
 }
 
 bool SqlDb::hasUsableSchema()
@@ -844,6 +885,12 @@ qint64 SqlDb::changeCount() const
     const qint64 othersCommits =
         version.exec(QStringLiteral("PRAGMA data_version")) && version.next() ? version.value(0).toLongLong() : 0;
     return sqlite3_total_changes64(connection) + othersCommits;
+}
+
+qint64 SqlDb::ownChangeCount() const
+{
+    sqlite3* connection = nativeConnection();
+    return connection ? sqlite3_total_changes64(connection) : 0;
 }
 
 sqlite3* SqlDb::nativeConnection() const

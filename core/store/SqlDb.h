@@ -23,6 +23,7 @@
 #include <initializer_list>
 #include <map>
 #include <memory>
+#include <utility>
 
 Q_DECLARE_LOGGING_CATEGORY(lcStore)
 
@@ -97,6 +98,11 @@ public:
     // from the disk. Runs by itself when the application object goes away;
     // nothing may use the store afterwards.
     void closeAtExit();
+    // A read of the data file failed with sqliteCode (the file damaged, or
+    // held by another program): the user is told what is wrong and what to
+    // do, as for a file refused at start, and the store closes the file
+    // without writing to it again. The caller ends the program.
+    void refuseUnreadableFile(int sqliteCode);
     // Switches the data file between its write-ahead log (on, the normal
     // mode) and a rollback journal (off). A bulk import of gigabytes turns
     // the log off for its one transaction, which would otherwise pass every
@@ -213,10 +219,18 @@ public:
     // Whether the newest rows of keys are read by index probes (every key
     // splits as rows store it); else only a walk over the history finds them.
     static bool keysHaveNewestRowProbes(const QStringList& keys);
+    // The SQLite result code of the last read of enginesInKeyword() that
+    // failed (its keyword then shows what was read before), taken once; 0
+    // when none failed since.
+    int takeReadFailure() { return std::exchange(m_lastReadFailure, 0); }
     // A count that moves with every row this connection changes and every
     // commit of another connection: while it stays the same, so does the
     // data a reader of another connection read meanwhile.
     qint64 changeCount() const;
+    // A count that moves with every row this connection (the program)
+    // changes: while it stays the same, a reading of one moment of the file
+    // lacks nothing the program stored since.
+    qint64 ownChangeCount() const;
     // Starts reading the newest results of every stored keyword, as the
     // start-up load will ask for them, on a thread of its own: the program
     // calls it as soon as the file is open, so that the reading goes on
@@ -226,9 +240,11 @@ public:
     // That reading, once, while nothing changed in the file since it began
     // and the options list the profiles and keywords as they did then; null
     // otherwise. Its list rows are then what keyProjectsInDb() and
-    // keywordsInDb() would read; the taker checks that it reads the keywords
-    // it loads with the keys it loads them with (sameKeywords()).
+    // keywordsInDb() would read, and its keys what the loaders give each
+    // keyword, all of the moment its rows are.
     std::unique_ptr<NewestResultPrefetch> takeResultsReadAhead();
+    // How the loaders list the profiles and keywords with the options now.
+    KeywordListOrder keywordListOrder() const;
     // The profile's stored engine keys, or those found in its result rows.
     QStringList engineKeysOfProfile(const QString& url);
     // The keys a keyword's items follow: its group's own keys in group-engine
@@ -494,6 +510,8 @@ private:
     bool isSqliteDatabase();
     // The user made the data file read-only; it is not opened then.
     bool isReadOnlyFile() const;
+    // A folder stands where the data file belongs; nothing is opened then.
+    bool isFolderInPlace() const;
     // Every table the program needs exists after the schema step.
     bool hasUsableSchema();
     // Tells the user the data file cannot be used, with text, and ends the
@@ -528,8 +546,6 @@ private:
     // the order orderClause gives, one per profile and name. They hold one
     // copy of the texts many keywords hold alike.
     QList<Keyword*> keywordsOf(const QString& url, const QString& orderClause);
-    // How the loaders list the profiles and keywords with the options now.
-    KeywordListOrder keywordListOrder() const;
     static QList<QPair<QString, QString>> keywordKeysFromRows(QSqlQuery& query);
     EngineItem* itemFromNewestRow(const QString& url, const QString& keyword, const QString& key,
                                   const NewestResultRow& row, QObject* parent);
@@ -541,7 +557,6 @@ private:
     QList<EngineItem*> placeItems(const QString& url, int projectIndex, const QString& keyword, int keywordIndex,
                                   const QStringList& keys,
                                   const std::function<EngineItem*(qsizetype position)>& storedItem, QObject* parent);
-    QList<EngineItem*> newestRowsByWalkingHistory(const QString& url, const QString& keyword, const QStringList& keys);
     // updateEngine() without its short wait for a lock.
     bool storeResult(EngineItem* item);
     // updateEngines() without its short wait for a lock.
@@ -637,6 +652,8 @@ private:
     StoreProblem::Kind m_openProblem = StoreProblem::None;
     // SQLite found the file no database, or a damaged one.
     bool m_openDamaged = false;
+    // See takeReadFailure().
+    int m_lastReadFailure = 0;
     // Whether the last stored result added a row rather than updating one.
     bool m_lastResultAddedRow = false;
     // The connection sums profile-wide ranks with RankSumFunction.

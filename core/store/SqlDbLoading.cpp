@@ -335,18 +335,15 @@ QList<EngineItem*> SqlDb::enginesInKeyword(const QString& url, int projectIndex,
         return {};
     // Each key gets its newest row; the walk over the whole history is kept
     // for keys that do not split the way rows store them.
-    if (!keysHaveNewestRowProbes(keys)) {
-        QHash<QString, EngineItem*> itemOfKey;
-        for (EngineItem* item : newestRowsByWalkingHistory(url, keyword, keys))
-            itemOfKey.insert(EngineKeyParts::keyOf(item->engineName, item->language), item);
-        return placeItems(
-            url, projectIndex, keyword, keywordIndex, keys,
-            [&](qsizetype position) { return itemOfKey.value(keys.at(position)); }, this);
-    }
     NewestResultRows rows;
     m_newestRows.setConnection(nativeConnection());
-    if (!m_newestRows.read(url, keyword, keys, m_sharedTexts, &rows))
-        qCWarning(lcStore) << "cannot read the newest results:" << m_newestRows.lastError();
+    const bool read = keysHaveNewestRowProbes(keys)
+                          ? m_newestRows.read(url, keyword, keys, m_sharedTexts, &rows)
+                          : m_newestRows.readByWalkingHistory(url, keyword, keys, m_sharedTexts, &rows);
+    if (!read) {
+        m_lastReadFailure = m_newestRows.lastErrorCode();
+        qCInfo(lcStore) << "cannot read the newest results:" << m_newestRows.lastError();
+    }
     return enginesFromNewestRows(url, projectIndex, keyword, keywordIndex, keys, rows);
 }
 
@@ -368,8 +365,13 @@ QList<EngineItem*> SqlDb::enginesFromNewestRows(const QString& url, int projectI
 EngineItem* SqlDb::itemFromNewestRow(const QString& url, const QString& keyword, const QString& key,
                                      const NewestResultRow& row, QObject* parent)
 {
-    // The row's key columns equal what it was looked up by.
+    // The row's key columns equal what it was looked up by, or, found by a
+    // walk over the history, are the row's own.
     EngineItem* item = newItemOfKey(url, keyword, key, parent);
+    if (row.ownKeyColumns) {
+        item->engineName = row.engineName;
+        item->language = row.language;
+    }
     item->lupRank = row.lupRank;
     item->lupUrl = row.lupUrl;
     item->lupTime = row.lupTime;
@@ -416,28 +418,6 @@ QList<EngineItem*> SqlDb::placeItems(const QString& url, int projectIndex, const
         item->keywordIndex = keywordIndex;
         item->engineIndex = int(position);
         items.append(item);
-    }
-    return items;
-}
-
-QList<EngineItem*> SqlDb::newestRowsByWalkingHistory(const QString& url, const QString& keyword,
-                                                     const QStringList& keys)
-{
-    QList<EngineItem*> items;
-    QSet<QString> made;
-    const QSet<QString> wanted(keys.cbegin(), keys.cend());
-    QSqlQuery query = newQuery();
-    query.prepare(QStringLiteral("SELECT * FROM engines WHERE pro_url=? AND keyword_id=? ORDER BY nup_time DESC"));
-    bindValues(query, {url, keyword});
-    if (!query.exec())
-        return items;
-    while (query.next()) {
-        const QString key =
-            EngineKeyParts::keyOf(query.value(EngineName).toString(), query.value(EngineLanguage).toString());
-        if (made.contains(key) || !wanted.contains(key))
-            continue;
-        made.insert(key);
-        items.append(engineItemFromRow(query, true));
     }
     return items;
 }

@@ -2,7 +2,9 @@
 // the session or, at the program's start, by the store as soon as the file
 // is open: the session it gives must hold exactly what reading each keyword's
 // newest rows one by one gives (NULL and '' apart, odd texts, missing rows,
-// several days), and a change stored after the reading began must still show.
+// several days), a change the program stored after the reading began must
+// still show, and what another program commits meanwhile must not mix with
+// what the reading read: the load shows the file at one moment.
 
 #include "core/model/EngineItem.h"
 #include "core/model/Keyword.h"
@@ -11,12 +13,15 @@
 #include "core/session/ProfileSession.h"
 #include "core/store/NewestResultPrefetch.h"
 #include "core/store/SqlDb.h"
+#include "core/store/SqliteHandle.h"
 #include "tests/store/StoreFixture.h"
 
+#include <QSet>
 #include <QSqlQuery>
 #include <QTest>
 #include <QThread>
 
+#include <atomic>
 #include <memory>
 
 namespace {
@@ -30,7 +35,8 @@ const char* const kFixture =
     "INSERT INTO projects(pro_url, engines) VALUES('shop.example', "
     "'Google_USA_English,Bing_Canada_French,Yahoo_USA_English,Google_USA_English');\n"
     "INSERT INTO projects(pro_url, engines) VALUES('blog.example', NULL);\n"
-    "INSERT INTO projects(pro_url, engines) VALUES('m\xc3\xbcller.example/\xc3\xa4', 'Google_,Ask_Deutschland_Deutsch,Bing');\n"
+    "INSERT INTO projects(pro_url, engines) VALUES('m\xc3\xbcller.example/\xc3\xa4', "
+    "'Google_,Ask_Deutschland_Deutsch,Bing');\n"
     "INSERT INTO keywords(pro_id, keyword_name, groupname) VALUES('shop.example', 'blue widgets', 'colours');\n"
     "INSERT INTO keywords(pro_id, keyword_name) VALUES('shop.example', 'it''s \"red\", cheap');\n"
     "INSERT INTO keywords(pro_id, keyword_name) VALUES('shop.example', '\xe6\x9d\xb1\xe4\xba\xac \xf0\x9f\x8d\x9c');\n"
@@ -57,7 +63,8 @@ const char* const kFixture =
     "NULL, '2024-05-03 09:00:00', 'shop.example', 'd\xc3\xa9j\xc3\xa0 vu', NULL),"
     "('it''s \"red\", cheap', 'Google', 'USA_English', 1, 'x', 'y', 2, 'z', '2024-05-01 09:00:00', 'shop.example', "
     "NULL, NULL),"
-    "('\xe6\x9d\xb1\xe4\xba\xac \xf0\x9f\x8d\x9c', 'Yahoo', 'USA_English', 12, '\xe6\x9d\xb1', '2024-05-01 10:00:00', 11, "
+    "('\xe6\x9d\xb1\xe4\xba\xac \xf0\x9f\x8d\x9c', 'Yahoo', 'USA_English', 12, '\xe6\x9d\xb1', '2024-05-01 10:00:00', "
+    "11, "
     "'\xf0\x9f\x8d\x9c', '2024-05-02 10:00:00', 'shop.example', NULL, NULL),"
     "('notes', 'Google', 'UK_English', 5, 'http://blog.example/', '2024-05-01 10:00:00', 6, "
     "'http://blog.example/', '2024-05-02 10:00:00', 'blog.example', NULL, NULL),"
@@ -106,13 +113,18 @@ private slots:
     void newestRowsAreTheRowsOfTheLatestDay();
     void changesStoredAfterTheReadingBeganShow_data();
     void changesStoredAfterTheReadingBeganShow();
+    void commitsOfAnotherProgramWaitForTheNextLoad_data();
+    void commitsOfAnotherProgramWaitForTheNextLoad();
     void startReadingServesOnlyWhatTheLoadWouldRead_data();
     void startReadingServesOnlyWhatTheLoadWouldRead();
+    void readingOnTheStoreConnectionIsOneMoment();
     void manyKeywordsAreTakenWholeAndInOrder_data();
     void manyKeywordsAreTakenWholeAndInOrder();
     void abandonedLoadsLeaveNothingBehind();
 
 private:
+    // 700 keywords more for shop.example, each with rows of its own ranks.
+    void addManyKeywords();
     void loadAll();
     void finishLoad();
     // What the keyword-by-keyword loader (the one a profile's reload uses)
@@ -242,8 +254,8 @@ void TestSessionLoading::readAheadLoadEqualsReadingRowByRow()
     loadAll();
     QCOMPARE(m_session->tookStartReadAhead(), atStart);
     QCOMPARE(m_session->keywordTotal(), 6);
-    // Only the walk-over-the-history keyword is read on the calling thread.
-    QCOMPARE(m_session->keywordsReadAhead(), 5);
+    // The walk-over-the-history keyword too is read ahead.
+    QCOMPARE(m_session->keywordsReadAhead(), 6);
     const QList<QStringList> loaded = loadedValues();
     QCOMPARE(loaded.size(), groupMode ? 14 : 16);
     QCOMPARE(loaded, readRowByRow());
@@ -272,14 +284,15 @@ void TestSessionLoading::newestRowsAreTheRowsOfTheLatestDay()
             continue;
         }
         const QVariantList& row = rows.first();
-        const QStringList expected{QString::number(row.at(0).toInt()),
-                                   textOf(row.at(1).toString()),
-                                   textOf(row.at(2).toString()),
-                                   QString::number(row.at(3).toInt()),
-                                   textOf(row.at(4).toString()),
-                                   textOf(row.at(5).toString()),
-                                   textOf(row.at(6).toString()),
-                                   row.at(7).toString().split(QLatin1Char(','), Qt::SkipEmptyParts).join(QLatin1Char('|'))};
+        const QStringList expected{
+            QString::number(row.at(0).toInt()),
+            textOf(row.at(1).toString()),
+            textOf(row.at(2).toString()),
+            QString::number(row.at(3).toInt()),
+            textOf(row.at(4).toString()),
+            textOf(row.at(5).toString()),
+            textOf(row.at(6).toString()),
+            row.at(7).toString().split(QLatin1Char(','), Qt::SkipEmptyParts).join(QLatin1Char('|'))};
         QCOMPARE(values.mid(4, 8), expected);
         ++compared;
     }
@@ -289,16 +302,21 @@ void TestSessionLoading::newestRowsAreTheRowsOfTheLatestDay()
 void TestSessionLoading::changesStoredAfterTheReadingBeganShow_data()
 {
     QTest::addColumn<QString>("change");
-    QTest::newRow("a row, on the program's own connection") << "own connection";
-    QTest::newRow("a row, on another connection") << "other connection";
+    QTest::addColumn<bool>("atStart");
+    QTest::newRow("a row, on the program's own connection") << "own connection" << false;
+    QTest::newRow("a row, on the program's own connection, read from the start") << "own connection" << true;
     // The option chooses which keys a keyword's items follow.
-    QTest::newRow("the group-engine option") << "group option";
+    QTest::newRow("the group-engine option") << "group option" << false;
 }
 
 void TestSessionLoading::changesStoredAfterTheReadingBeganShow()
 {
     QFETCH(QString, change);
+    QFETCH(bool, atStart);
+    if (atStart)
+        QVERIFY(m_store->startResultsReadAhead());
     m_session->loadProfiles();
+    QCOMPARE(m_session->tookStartReadAhead(), atStart);
     // Time for the reading thread to read the rows as they were.
     QThread::msleep(200);
     makeChange(change);
@@ -307,6 +325,41 @@ void TestSessionLoading::changesStoredAfterTheReadingBeganShow()
     QVERIFY(item);
     QCOMPARE(item->nupRank, change == QLatin1String("group option") ? 6 : 1);
     QCOMPARE(loadedValues(), readRowByRow());
+}
+
+void TestSessionLoading::commitsOfAnotherProgramWaitForTheNextLoad_data()
+{
+    QTest::addColumn<bool>("atStart");
+    QTest::addColumn<int>("slicesBefore");
+    QTest::newRow("before the first slice") << false << 0;
+    QTest::newRow("between slices") << false << 1;
+    QTest::newRow("read from the start, between slices") << true << 1;
+}
+
+void TestSessionLoading::commitsOfAnotherProgramWaitForTheNextLoad()
+{
+    // Another program moves every rank while the load runs: the load shows
+    // every keyword as the file was when its reading began, none as after.
+    QFETCH(bool, atStart);
+    QFETCH(int, slicesBefore);
+    addManyKeywords();
+    if (atStart)
+        QVERIFY(m_store->startResultsReadAhead());
+    m_session->loadProfiles();
+    QCOMPARE(m_session->tookStartReadAhead(), atStart);
+    const QList<QStringList> asItWas = readRowByRow();
+    for (int slice = 0; slice < slicesBefore; ++slice)
+        m_session->loadResultsSlice(0);
+    QVERIFY(StoreFixture::execute(m_path, QStringLiteral("UPDATE engines SET nup_rank = nup_rank + 1000")));
+    finishLoad();
+    QCOMPARE(m_session->readFailure(), 0);
+    QCOMPARE(m_session->keywordsReadAhead(), m_session->keywordTotal());
+    QCOMPARE(loadedValues(), asItWas);
+    // The next load shows the commit.
+    m_session->restartResults();
+    finishLoad();
+    QCOMPARE(loadedValues(), readRowByRow());
+    QVERIFY(loadedValues() != asItWas);
 }
 
 void TestSessionLoading::startReadingServesOnlyWhatTheLoadWouldRead_data()
@@ -337,6 +390,54 @@ void TestSessionLoading::startReadingServesOnlyWhatTheLoadWouldRead()
     QCOMPARE(loadedValues(), readRowByRow());
 }
 
+void TestSessionLoading::readingOnTheStoreConnectionIsOneMoment()
+{
+    // When no thread can read the file, the store's own connection reads
+    // the lists and rows at once, within one read: another program that
+    // moves every rank all the while shows in none of them or in all.
+    addManyKeywords();
+    std::atomic<bool> stop{false};
+    std::atomic<int> commits{0};
+    const auto stopped = [&stop](QThread* thread) {
+        stop = true;
+        thread->wait();
+        delete thread;
+    };
+    const std::unique_ptr<QThread, decltype(stopped)> otherProgram(
+        QThread::create([&] {
+            while (!stop) {
+                if (StoreFixture::execute(m_path, QStringLiteral("UPDATE engines SET nup_rank = nup_rank + 1 "
+                                                                 "WHERE keyword_id LIKE 'many %'")))
+                    ++commits;
+            }
+        }),
+        stopped);
+    otherProgram->start();
+    const KeywordListOrder order = m_store->keywordListOrder();
+    int readingsMeetingCommits = 0;
+    for (int reading = 0; reading < 50 && readingsMeetingCommits < 5; ++reading) {
+        const int before = commits;
+        const std::unique_ptr<NewestResultPrefetch> read =
+            NewestResultPrefetch::readNow(SqliteHandle::of(m_store->database()), order);
+        if (commits != before)
+            ++readingsMeetingCommits;
+        QCOMPARE(read->failureCode(), 0);
+        QCOMPARE(read->size(), 706);
+        // Each "many" keyword's Google rank, less its number: one value for all.
+        QSet<int> moves;
+        for (qsizetype index = 0; index < read->size(); ++index) {
+            const NewestResultPrefetch::KeywordKeys keyword = read->keywordAt(index);
+            NewestResultRows rows;
+            QCOMPARE(read->take(index, QDeadlineTimer(0), &rows), NewestResultPrefetch::Outcome::Taken);
+            if (keyword.keyword.startsWith(QLatin1String("many ")))
+                moves.insert(rows.at(keyword.keys.indexOf(QStringLiteral("Google_USA_English"))).nupRank -
+                             keyword.keyword.mid(5).toInt());
+        }
+        QCOMPARE(moves.size(), 1);
+    }
+    QVERIFY(readingsMeetingCommits > 0);
+}
+
 void TestSessionLoading::manyKeywordsAreTakenWholeAndInOrder_data()
 {
     QTest::addColumn<bool>("atStart");
@@ -346,25 +447,14 @@ void TestSessionLoading::manyKeywordsAreTakenWholeAndInOrder_data()
 
 void TestSessionLoading::manyKeywordsAreTakenWholeAndInOrder()
 {
-    // Enough keywords for the reading to be split between two threads where
-    // the machine has the cores, each with rows of its own ranks, so that
-    // rows given to the wrong keyword or left out show.
     QFETCH(bool, atStart);
-    const QString keywords = QStringLiteral(
-        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 700) "
-        "INSERT INTO keywords(pro_id, keyword_name) SELECT 'shop.example', printf('many %04d', i) FROM n;\n"
-        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 700) "
-        "INSERT INTO engines(keyword_id, engine_name, language, nup_rank, nup_time, pro_url) "
-        "SELECT printf('many %04d', i), 'Google', 'USA_English', i, '2024-05-02 10:00:00', 'shop.example' FROM n "
-        "UNION ALL SELECT printf('many %04d', i), 'Bing', 'Canada_French', 1000 + i, '2024-05-02 10:00:00', "
-        "'shop.example' FROM n WHERE i % 3 = 0");
-    QVERIFY(StoreFixture::execute(m_path, keywords));
+    addManyKeywords();
     if (atStart)
         QVERIFY(m_store->startResultsReadAhead());
     loadAll();
     QCOMPARE(m_session->tookStartReadAhead(), atStart);
     QCOMPARE(m_session->keywordTotal(), 706);
-    QCOMPARE(m_session->keywordsReadAhead(), 705);
+    QCOMPARE(m_session->keywordsReadAhead(), 706);
     const QList<QStringList> loaded = loadedValues();
     QCOMPARE(loaded.size(), 16 + 700 * 3);
     QCOMPARE(loaded, readRowByRow());
@@ -384,8 +474,24 @@ void TestSessionLoading::abandonedLoadsLeaveNothingBehind()
     m_session.reset();
     m_session = std::make_unique<ProfileSession>(m_store);
     loadAll();
-    QCOMPARE(m_session->keywordsReadAhead(), 5);
+    QCOMPARE(m_session->keywordsReadAhead(), 6);
     QCOMPARE(loadedValues(), readRowByRow());
+}
+
+void TestSessionLoading::addManyKeywords()
+{
+    // Enough keywords for the reading to be split between two threads where
+    // the machine has the cores, each with rows of its own ranks, so that
+    // rows given to the wrong keyword or left out show.
+    const QString keywords = QStringLiteral(
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 700) "
+        "INSERT INTO keywords(pro_id, keyword_name) SELECT 'shop.example', printf('many %04d', i) FROM n;\n"
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 700) "
+        "INSERT INTO engines(keyword_id, engine_name, language, nup_rank, nup_time, pro_url) "
+        "SELECT printf('many %04d', i), 'Google', 'USA_English', i, '2024-05-02 10:00:00', 'shop.example' FROM n "
+        "UNION ALL SELECT printf('many %04d', i), 'Bing', 'Canada_French', 1000 + i, '2024-05-02 10:00:00', "
+        "'shop.example' FROM n WHERE i % 3 = 0");
+    QVERIFY(StoreFixture::execute(m_path, keywords));
 }
 
 QTEST_GUILESS_MAIN(TestSessionLoading)

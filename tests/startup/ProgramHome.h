@@ -242,6 +242,63 @@ inline const QString storedAnswers = QStringLiteral(
     "SELECT count(*) FROM engines WHERE pro_url='widgets-shop.com' AND engine_name='Ask' AND nup_rank=1");
 
 
+// keywords keywords of widgets-shop.com with days results each (rank 1 to 89),
+// keyword after keyword: the rows of each keyword, its newest ones too, lie
+// together in the result table's pages.
+inline QStringList profileWithHistoryByKeyword(int keywords, int days)
+{
+    return {QStringLiteral("INSERT INTO projects(pro_url, create_time, keyword_count, engines) VALUES "
+                           "('widgets-shop.com', '2024-01-01(10:00:00)', %1, 'Ask_USA_English')")
+                .arg(keywords),
+            QStringLiteral("WITH RECURSIVE k(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM k WHERE i < %1) INSERT INTO "
+                           "keywords(pro_id, create_time, keyword_name) SELECT 'widgets-shop.com', "
+                           "'2024-01-01 10:00:00', 'history keyword ' || i FROM k")
+                .arg(keywords - 1),
+            QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < %1) INSERT INTO "
+                           "engines(keyword_id, engine_name, language, lup_rank, nup_rank, nup_url, nup_time, "
+                           "pro_url) SELECT 'history keyword ' || (i / %2), 'Ask', 'USA_English', 1 + i % 89, "
+                           "1 + (i + 1) % 89, 'http://widgets-shop.com/page-' || i, date('2024-01-01', '+' || "
+                           "(i % %2) || ' days') || ' 08:00:00', 'widgets-shop.com' FROM n")
+                .arg(keywords * days - 1)
+                .arg(days)};
+}
+
+// Writes garbage over count leaf pages of the result table, from the middle
+// of the table on, as a failing disk or a stray write would leave them.
+// False when the pages cannot be found (SQLite without its page statistics).
+inline bool damageResultPages(const QString& file, int count)
+{
+    const QList<QVariantList> pageSize = rowsOf(file, {QStringLiteral("PRAGMA page_size")});
+    const QList<QVariantList> leaves = rowsOf(
+        file, {QStringLiteral("SELECT pageno FROM dbstat WHERE name='engines' AND pagetype='leaf' ORDER BY path")});
+    if (pageSize.isEmpty() || leaves.size() < 2 * count)
+        return false;
+    const qint64 size = pageSize.first().value(0).toLongLong();
+    QFile data(file);
+    if (!data.open(QIODevice::ReadWrite))
+        return false;
+    const qsizetype first = leaves.size() / 2 - count / 2;
+    for (qsizetype leaf = first; leaf < first + count; ++leaf) {
+        if (!data.seek((leaves.at(leaf).value(0).toLongLong() - 1) * size) ||
+            data.write(QByteArray(int(size), char(0xa5))) != size)
+            return false;
+    }
+    return true;
+}
+
+// The program's one box of a damaged data file, as its quit timer lists it:
+// one Cancel button, as the text asks, and no default; the file named, for
+// what is wrong with it.
+inline bool saysFileIsDamaged(const QString& errors, const QString& data)
+{
+    return errors.contains(QLatin1String("quorvane: visible window QMessageBox \"Cannot open database\" [Cancel]\n")) &&
+           errors.count(QLatin1String("quorvane: visible window QMessageBox ")) == 1 &&
+           errors.contains(
+               QStringLiteral(
+                   "quorvane: message box text \"The data file %1 is damaged or is not a Quorvane data file.")
+                   .arg(data));
+}
+
 // The first start's window of 800 x 600 on the offscreen screen, 800 wide:
 // as wide as the screen leaves beside the window's frame.
 inline bool fitsOffscreenWidth(const QSize& size)

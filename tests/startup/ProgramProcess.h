@@ -45,6 +45,16 @@ public:
         m_process.setProcessEnvironment(environment);
     }
 
+    // The run of a user who asked for no log: the terminal gets only the
+    // list of windows the quit timer writes.
+    void withoutLog()
+    {
+        QProcessEnvironment environment = m_process.processEnvironment();
+        environment.remove(QStringLiteral("QUORVANE_VERBOSE"));
+        environment.remove(QStringLiteral("QT_LOGGING_RULES"));
+        m_process.setProcessEnvironment(environment);
+    }
+
     void start(const QStringList& arguments = {})
     {
         m_process.start(QStringLiteral(QUORVANE_EXECUTABLE), arguments);

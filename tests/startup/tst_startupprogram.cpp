@@ -47,6 +47,8 @@ private slots:
     void messageSocketIsPrivateToTheUser();
     void unopenableDataFileEndsWithStatusOne_data();
     void unopenableDataFileEndsWithStatusOne();
+    void damageFoundWhileReadingIsNamedOnce();
+    void folderInPlaceOfTheDataFileIsNamed();
     void troubledDataFileSaysWhatIsWrong_data();
     void troubledDataFileSaysWhatIsWrong();
     void readOnlyDataFileIsRefusedAndKeepsItsMode();
@@ -301,18 +303,75 @@ void TestStartupProgram::unopenableDataFileEndsWithStatusOne()
     const QString errors = program.errors();
     QCOMPARE(program.exitStatus(), QProcess::NormalExit);
     QCOMPARE(program.exitCode(), 1);
-    // One Cancel button, as the text asks, and no default.
-    QVERIFY2(errors.contains(QLatin1String("quorvane: visible window QMessageBox \"Cannot open database\" [Cancel]\n")),
-             qPrintable(errors));
-    // The file named, for what is wrong with it.
-    QVERIFY2(errors.contains(QStringLiteral("quorvane: message box text \"The data file %1 is damaged or is not a "
-                                            "Quorvane data file.")
-                                 .arg(data)),
-             qPrintable(errors));
+    QVERIFY2(saysFileIsDamaged(errors, data), qPrintable(errors));
     QVERIFY2(!errors.contains(QLatin1String(mainWindowLine)), qPrintable(errors));
     // The file is left as it was, and nothing is made beside it.
     QCOMPARE(FileState::of(data).bytes, before);
     QVERIFY(!hasLogFiles(data));
+}
+
+// Damage that the first look at the file cannot see, met by the start-up
+// load: one box that names the file and what to do, as for a damaged header,
+// and not a summary of keywords never checked nor a warning per keyword.
+void TestStartupProgram::damageFoundWhileReadingIsNamedOnce()
+{
+    TemporaryHome home;
+    QVERIFY(makeDataFolder(home));
+    const QString data = dataPath(home);
+    QStringList statements{QLatin1String(projectsTable), QLatin1String(keywordsTable), QLatin1String(enginesTable)};
+    statements << profileWithHistoryByKeyword(200, 150);
+    rowsOf(data, statements);
+    {
+        // A start on the sound file gives it the program's layout and indexes.
+        Program first(home, 500);
+        first.start();
+        QVERIFY(first.finish());
+        QCOMPARE(first.exitCode(), 0);
+    }
+    if (!damageResultPages(data, 40))
+        QSKIP("this SQLite cannot list the pages of a table (dbstat)");
+    const QByteArray before = FileState::of(data).bytes;
+
+    Program program(home, 1500);
+    program.withoutLog();
+    program.start();
+    QVERIFY(program.finish());
+    const QString errors = program.errors();
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QVERIFY2(program.exitCode() == 1, qPrintable(errors));
+    QVERIFY2(saysFileIsDamaged(errors, data), qPrintable(errors));
+    // Nothing reaches the terminal before the quit timer lists the windows
+    // (the headless platform's one complaint about size hints apart).
+    QString terminal = errors;
+    terminal.remove(QStringLiteral("This plugin does not support propagateSizeHints()\n"));
+    QVERIFY2(terminal.startsWith(QLatin1String("quorvane: visible window ")), qPrintable(errors));
+    QVERIFY2(!errors.contains(QLatin1String("malformed")), qPrintable(errors));
+    // The file is left as it was, and nothing is left beside it.
+    QCOMPARE(FileState::of(data).bytes, before);
+    QVERIFY(!hasLogFiles(data));
+}
+
+// Not "This program needs SQLite support": the folder is named.
+void TestStartupProgram::folderInPlaceOfTheDataFileIsNamed()
+{
+    TemporaryHome home;
+    const QString data = dataPath(home);
+    QVERIFY(QDir().mkpath(data + QStringLiteral("/kept")));
+
+    Program program(home, 1500);
+    program.start();
+    QVERIFY(program.finish());
+    const QString errors = program.errors();
+    QVERIFY2(program.exitCode() == 1, qPrintable(errors));
+    QVERIFY2(errors.contains(QLatin1String("quorvane: visible window QMessageBox \"Cannot open database\" [Cancel]\n")),
+             qPrintable(errors));
+    QVERIFY2(errors.contains(
+                 QStringLiteral("quorvane: message box text \"The data file %1 is a folder, not a file.").arg(data)),
+             qPrintable(errors));
+    QVERIFY2(!errors.contains(QLatin1String("SQLite support")), qPrintable(errors));
+    QVERIFY2(!errors.contains(QLatin1String(mainWindowLine)), qPrintable(errors));
+    // The folder and what it holds stay.
+    QVERIFY(QFileInfo(data + QStringLiteral("/kept")).isDir());
 }
 
 void TestStartupProgram::troubledDataFileSaysWhatIsWrong_data()
