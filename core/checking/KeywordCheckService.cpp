@@ -26,6 +26,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <list>
 
 namespace {
 
@@ -170,7 +171,15 @@ void KeywordCheckService::checkEngineItems(QList<EngineItem*> items)
 
     std::shared_ptr<CheckRun> run = newRun();
     m_run = run;
-    watcher->setFuture(QtConcurrent::mapped(&m_pool, std::move(items),
+    // Each worker takes one item at a time and reports it before it takes
+    // the next. Over a list it can index, QtConcurrent gives each worker a
+    // share of items that doubles whenever its own bookkeeping between two
+    // items takes a hundredth of a check (a busy machine, items that end at
+    // once), and reports a share only when all of it is done: checked
+    // results waited unshown and unstored behind a slow check of their
+    // share, up to its time-out. Over a list it can only walk, it takes the
+    // items one by one.
+    watcher->setFuture(QtConcurrent::mapped(&m_pool, std::list<EngineItem*>(items.cbegin(), items.cend()),
                                             [run](EngineItem* item) { return checkEngineItem(*run, item); }));
 }
 

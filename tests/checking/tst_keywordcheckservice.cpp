@@ -92,6 +92,7 @@ private slots:
     void cancelDuringStalledRequest();
     void destroyDuringRun();
     void newRunReplacesRunningOne();
+    void noResultWaitsForASlowerCheck();
     void proxyChoice_data();
     void proxyChoice();
     void proxyQuestion_data();
@@ -508,6 +509,43 @@ void TestKeywordCheckService::newRunReplacesRunningOne()
     QCOMPARE(reports.items, pointers(newRun));
     QCOMPARE(reports.finished, 1);
     QCOMPARE(newRun[0]->nupRank, 1);
+}
+
+// A result is reported as soon as its check ends, never kept back until a
+// slower check ends: one engine never answers while two thousand other
+// items are done. Those are of an engine the program does not check, so
+// each ends at once and the workers' own bookkeeping between two items is
+// not small next to them, as with real checks on a busy machine. Workers
+// that took the items in shares would report the silent item's share only
+// at its deadline.
+void TestKeywordCheckService::noResultWaitsForASlowerCheck()
+{
+    if (QThread::idealThreadCount() < 2)
+        QSKIP("one worker: every item waits for the one before it");
+    CheckTiming::setScale(1.0); // the silent page stays awaited for the whole test
+    CheckTiming::setWaitScale(0.0);
+    options().setResultDepth(10);
+    m_internet.clearRoutes();
+    m_internet.setDefaultResponse(FixtureResponse::stall());
+    Items items;
+    for (int i = 0; i < 2000; ++i) {
+        items.push_back(askItem(QStringLiteral("kw%1").arg(i)));
+        items.back()->engineName = QStringLiteral("Lycos");
+    }
+    const int silent = 1500;
+    items[silent]->engineName = QStringLiteral("Ask");
+    KeywordCheckService service;
+    Reports reports(service);
+    service.checkEngineItems(pointers(items));
+
+    const int others = int(items.size()) - 1;
+    QVERIFY2(QTest::qWaitFor([&] { return reports.items.size() == others; }, 30000),
+             qPrintable(QStringLiteral("%1 of the other %2 results reported").arg(reports.items.size()).arg(others)));
+    QVERIFY(m_internet.waitForRequests(1, 30000));
+    QVERIFY(!reports.items.contains(items[silent].get()));
+    QCOMPARE(reports.finished, 0);
+    service.cancelKeywordCheck();
+    QVERIFY(reports.waitFinished());
 }
 
 void TestKeywordCheckService::proxyChoice_data()

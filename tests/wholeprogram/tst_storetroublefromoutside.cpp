@@ -12,6 +12,7 @@
 #include "tests/support/SmallDisk.h"
 #include "tests/support/TemporaryHome.h"
 #include "tests/wholeprogram/CheckingProgram.h"
+#include "tests/wholeprogram/StartupCheckHome.h"
 
 #include <QDate>
 #include <QDir>
@@ -20,6 +21,7 @@
 #include <QProcess>
 #include <QTest>
 
+#include <algorithm>
 #include <memory>
 
 #include <signal.h>
@@ -33,6 +35,11 @@ constexpr int keywordCount = 200;
 constexpr int answerDelayMs = 500;
 // How long the file stays locked or the disk full.
 constexpr int troubleMs = 6000;
+
+QString keywordAt(int index)
+{
+    return QStringLiteral("widget %1").arg(index, 3, 10, QLatin1Char('0'));
+}
 
 // Results of today in the file, read as another program would.
 int storedResults(const QString& dataFile)
@@ -83,6 +90,11 @@ private:
     QString socketPath() const;
     // Ends the program as a logout would and checks that every result stayed.
     void endProgramKeepingEveryResult();
+    // How many results the file holds, and each keyword without one with how
+    // often the engine was asked for it and whether the file holds a failed
+    // check: tells a result never asked for, one asked for but not stored,
+    // and one stored as a failure apart.
+    QString storedResultsText() const;
     QString dataFolder() const { return m_home->path() + QStringLiteral("/.local/share/Quorvane"); }
     QString dataFile() const { return dataFolder() + QStringLiteral("/data.db"); }
 
@@ -117,7 +129,7 @@ void TestStoreTroubleFromOutside::prepareHome()
     // All profiles are checked at start, one result page each.
     QStringList keywords;
     for (int i = 0; i < keywordCount; ++i)
-        keywords.append(QStringLiteral("widget %1").arg(i, 3, 10, QLatin1Char('0')));
+        keywords.append(keywordAt(i));
     QVERIFY(CheckingProgram::prepareHome(site, keywords, askKey));
 }
 
@@ -141,6 +153,30 @@ QString TestStoreTroubleFromOutside::socketPath() const
     const QDir runtime(m_home->path() + QStringLiteral("/runtime"));
     const QStringList sockets = runtime.entryList({QStringLiteral("Quorvane_*")}, QDir::System | QDir::Files);
     return sockets.isEmpty() ? QString() : runtime.filePath(sockets.first());
+}
+
+QString TestStoreTroubleFromOutside::storedResultsText() const
+{
+    const QSet<QString> found = CheckingProgram::rankedKeywordsOfToday(dataFile(), site);
+    const QSet<QString> failed = startupcheck::keywordsRankedToday(dataFile(), site, -1);
+    const QList<FixtureRequest> requests = m_engine->requests();
+    QStringList missing;
+    for (int i = 0; i < keywordCount; ++i) {
+        const QString keyword = keywordAt(i);
+        if (found.contains(keyword))
+            continue;
+        const auto asked = std::count_if(requests.cbegin(), requests.cend(), [&](const FixtureRequest& request) {
+            return request.queryItem(QStringLiteral("q")).replace(QLatin1Char('+'), QLatin1Char(' ')) == keyword;
+        });
+        missing.append(QStringLiteral("%1 (asked %2 time(s), %3)")
+                           .arg(keyword)
+                           .arg(asked)
+                           .arg(failed.contains(keyword) ? QStringLiteral("stored as a failed check")
+                                                         : QStringLiteral("no row of today")));
+    }
+    return QStringLiteral("%1 results in the file; missing: %2")
+        .arg(found.size())
+        .arg(missing.join(QStringLiteral(", ")));
 }
 
 void TestStoreTroubleFromOutside::endProgramKeepingEveryResult()
@@ -192,8 +228,7 @@ void TestStoreTroubleFromOutside::lockedDataFileLosesNoResultAndTheWindowAnswers
     }
 
     // Once the lock is gone, every result reaches the file, kept ones included.
-    QVERIFY2(waitForStored(keywordCount, 60000),
-             qPrintable(QStringLiteral("%1 results in the file").arg(storedResults(dataFile()))));
+    QVERIFY2(waitForStored(keywordCount, 60000), qPrintable(storedResultsText()));
     endProgramKeepingEveryResult();
 }
 
@@ -220,8 +255,7 @@ void TestStoreTroubleFromOutside::fullDiskLosesNoResultOnceRoomReturns()
                 QStringLiteral("%1 requests, %2 at the full disk").arg(m_engine->requestCount()).arg(requestsAtFull)));
         QVERIFY(storedResults(dataFile()) < keywordCount);
     }
-    QVERIFY2(waitForStored(keywordCount, 60000),
-             qPrintable(QStringLiteral("%1 results in the file").arg(storedResults(dataFile()))));
+    QVERIFY2(waitForStored(keywordCount, 60000), qPrintable(storedResultsText()));
     endProgramKeepingEveryResult();
 }
 
