@@ -47,6 +47,8 @@ private slots:
     void init();
     void cleanup();
 
+    void competitorRanksStayWithinReach_data();
+    void competitorRanksStayWithinReach();
     void rankBandsKeepRankWhole_data();
     void rankBandsKeepRankWhole();
 
@@ -107,6 +109,50 @@ void TestLongTextDialogs::keepPicture(QWidget* window, const QString& name)
     const QString folder = qEnvironmentVariable("QUORVANE_SCREENSHOT_DIR");
     if (!folder.isEmpty())
         QVERIFY(window->grab().save(folder + QLatin1Char('/') + name));
+}
+
+void TestLongTextDialogs::competitorRanksStayWithinReach_data()
+{
+    QTest::addColumn<QString>("keyword");
+    QTest::addColumn<QStringList>("variants");
+
+    const QStringList one = {QStringLiteral("Google_USA_English")};
+    QTest::newRow("85 Latin") << LongTexts::keyword85() << one;
+    QTest::newRow("45 CJK, 13 variants") << LongTexts::keywordCjk45() << LongTexts::longVariants();
+    QTest::newRow("300 Latin, 13 variants") << LongTexts::keyword300() << LongTexts::longVariants();
+}
+
+// In the maximised Competitor Manager every variant's own rank shows whole
+// beside the Keywords column, at once or once scrolled to; the long keyword
+// shows cut, whole in its tool tip.
+void TestLongTextDialogs::competitorRanksStayWithinReach()
+{
+    QFETCH(QString, keyword);
+    QFETCH(QStringList, variants);
+    storeProfile(QStringLiteral("site.example"), keyword, variants);
+    DialogCompetitorManager dialog(session(), nullptr);
+    dialog.show();
+    QTRY_VERIFY(!dialog.isRefreshing() && dialog.frameGeometry() == workArea());
+    auto* table = dialog.findChild<KeywordsSummaryTable*>();
+    const QAbstractItemModel* model = table->model();
+    QCOMPARE(model->rowCount(), 2);
+    keepPicture(&dialog, QStringLiteral("competitors-%1-%2.png").arg(keyword.size()).arg(variants.size()));
+    QVERIFY2(widerThanTheScreen(&dialog).isEmpty(), qPrintable(widerThanTheScreen(&dialog)));
+
+    QTableView* keywords = table->frozenTableView;
+    for (int variant = 0; variant < variants.size(); ++variant) {
+        // Each variant's own rank; the competitor's is beside it.
+        const QString away = outOfReach(table, 1 + 2 * variant, keywords->columnWidth(0));
+        QVERIFY2(away.isEmpty(), qPrintable(away));
+        if (variant == 0)
+            QCOMPARE(table->horizontalScrollBar()->value(), 0);
+    }
+
+    table->horizontalScrollBar()->setValue(0);
+    const int row = model->index(0, 0).data().toString() == keyword ? 0 : 1;
+    const QStringList painted = PaintedTexts::of(keywords->viewport());
+    QVERIFY2(showsCut(painted, keyword), qPrintable(painted.join(QLatin1Char('|'))));
+    QCOMPARE(toolTipAt(keywords, keywords->model()->index(row, 0)), keyword);
 }
 
 void TestLongTextDialogs::rankBandsKeepRankWhole_data()
