@@ -51,6 +51,8 @@ private slots:
     void competitorRanksStayWithinReach();
     void rankBandsKeepRankWhole_data();
     void rankBandsKeepRankWhole();
+    void windowsStayWithinTheScreen_data();
+    void windowsStayWithinTheScreen();
 
 private:
     // A profile of a short and a long keyword on the variants, checked
@@ -217,6 +219,75 @@ void TestLongTextDialogs::rankBandsKeepRankWhole()
             if (table->columnWidth(column) >= table->fontMetrics().horizontalAdvance(cell.data().toString()))
                 continue;
             QCOMPARE(toolTipAt(table, cell), cell.data().toString());
+        }
+    }
+}
+
+void TestLongTextDialogs::windowsStayWithinTheScreen_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<QString>("keyword");
+
+    // The keyword boxes list keywords, the profile boxes addresses.
+    const QString site = QStringLiteral("site.example");
+    const QString address = LongTexts::address1500();
+    for (const char* window : {"Compare Rank", "Temp Results"})
+        QTest::addRow("%s, 300 Latin", window) << QString::fromLatin1(window) << site << LongTexts::keyword300();
+    for (const char* window : {"Compare Rank", "Temp Results", "Competitor Manager"})
+        QTest::addRow("%s, 1,500-character address", window)
+            << QString::fromLatin1(window) << address << LongTexts::keyword85();
+}
+
+// Opened on a profile with a long keyword or address, and with that keyword
+// chosen, each window stays within the screen's width: its boxes and labels
+// cut the text instead of taking its width.
+void TestLongTextDialogs::windowsStayWithinTheScreen()
+{
+    QFETCH(QString, window);
+    QFETCH(QString, address);
+    QFETCH(QString, keyword);
+    const QStringList variants = {QStringLiteral("Google_USA_English")};
+    storeProfile(address, keyword, variants);
+    // Compare Rank compares a keyword that two profiles hold.
+    storeProfile(QStringLiteral("other.example"), keyword, variants);
+
+    std::unique_ptr<QDialog> dialog;
+    if (window == QLatin1String("Compare Rank")) {
+        auto compare = std::make_unique<DialogCompareRank>(session(), nullptr);
+        compare->chooseKeyword(address, keyword);
+        dialog = std::move(compare);
+    } else if (window == QLatin1String("Temp Results")) {
+        dialog = std::make_unique<DialogTempResults>(session(), nullptr);
+    } else {
+        dialog = std::make_unique<DialogCompetitorManager>(session(), nullptr);
+    }
+    auto* profile = dialog->findChild<QComboBox*>(QStringLiteral("comboBoxProfile"));
+    profile->setCurrentIndex(profile->findText(address));
+    auto* keywords = dialog->findChild<QComboBox*>(QStringLiteral("comboBoxKeyword"));
+    if (keywords)
+        keywords->setCurrentIndex(keywords->findText(keyword));
+    dialog->show();
+    QTRY_COMPARE(dialog->frameGeometry(), workArea());
+    if (auto* competitors = qobject_cast<DialogCompetitorManager*>(dialog.get()))
+        QTRY_VERIFY(!competitors->isRefreshing());
+    QCoreApplication::sendPostedEvents();
+    keepPicture(dialog.get(), QStringLiteral("%1.png").arg(QString::fromLatin1(QTest::currentDataTag())
+                                                               .remove(QLatin1Char(','))
+                                                               .replace(QLatin1Char(' '), QLatin1Char('-'))));
+    QVERIFY2(widerThanTheScreen(dialog.get()).isEmpty(), qPrintable(widerThanTheScreen(dialog.get())));
+    // What the user chose is what the boxes hold, cut where they are narrower.
+    QCOMPARE(profile->currentText(), address);
+    if (address == LongTexts::address1500())
+        QVERIFY2(showsCut(PaintedTexts::of(profile), address), qPrintable(PaintedTexts::of(profile).join('|')));
+    if (keywords && keyword == LongTexts::keyword300())
+        QVERIFY2(showsCut(PaintedTexts::of(keywords), keyword), qPrintable(PaintedTexts::of(keywords).join('|')));
+    if (auto* selected = dialog->findChild<QLabel*>(QStringLiteral("lblKeywordSelected"))) {
+        QVERIFY(selected->x() + selected->width() <= dialog->width());
+        // The whole keyword is three screens wide: cut, whole in the tip.
+        if (keyword == LongTexts::keyword300()) {
+            QVERIFY2(selected->text().contains(QChar(0x2026)), qPrintable(selected->text()));
+            QCOMPARE(plainTip(selected->toolTip()), keyword);
         }
     }
 }
