@@ -46,9 +46,9 @@ void MainWindow::showKeywordsSummaryInTable(const QString& group)
     ui->graphFrame->hide();
     ui->tableWidgetDetail->hide();
     if (const QModelIndex profileRow = m_treeModel->profileIndex(row); profileRow.isValid()) {
-        ui->labelProKeywordInfo->setText(tr("(<b>%1</b>-%2) Profile Average Trends")
-                                             .arg(ProfileTreeModel::textOf(profileRow).toHtmlEscaped())
-                                             .arg(m_treeModel->rowCount(profileRow)));
+        ui->labelProKeywordInfo->setTextOf(
+            tr("(<b>%1</b>-%2) Profile Average Trends"),
+            {ProfileTreeModel::textOf(profileRow), QString::number(m_treeModel->rowCount(profileRow))});
     }
     // Built only when it shows something else now or is out of date.
     m_summaryModel->show(profile->url(), group);

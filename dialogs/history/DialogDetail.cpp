@@ -201,14 +201,13 @@ void DialogDetail::showHistoryDetail()
         return;
     if (choice.isKeyword()) {
         ui->graphFrame->show();
-        ui->labelProKeywordInfo->setText(
-            tr("(<b>%1</b>) %2").arg(choice.profile.toHtmlEscaped(), choice.keyword.toHtmlEscaped()));
+        ui->labelProKeywordInfo->setTextOf(tr("(<b>%1</b>) %2"), {choice.profile, choice.keyword});
         chartScene->clear();
         chartScene->setDateRange(ChartScene::OneMonth);
         chartScene->setBottomRank(resultDepth);
         drawKeywordChart(choice, ChartScene::OneMonth);
     } else {
-        ui->labelProKeywordInfo->setText(tr("(<b>%1</b>) Profile Average Trends").arg(choice.profile.toHtmlEscaped()));
+        ui->labelProKeywordInfo->setTextOf(tr("(<b>%1</b>) Profile Average Trends"), {choice.profile});
         ui->graphFrame->hide();
     }
 

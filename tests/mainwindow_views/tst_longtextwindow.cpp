@@ -117,6 +117,8 @@ private slots:
     void rankColumnsStayWithinReach_data();
     void rankColumnsStayWithinReach();
     void keywordColumnKeepsOnlyTheUsersWidth();
+    void longTextsLeaveTheWindowsSize_data();
+    void longTextsLeaveTheWindowsSize();
 
 private:
     ViewsBench m_bench;
@@ -230,6 +232,48 @@ void TestLongTextWindow::keywordColumnKeepsOnlyTheUsersWidth()
     QTRY_COMPARE(table->model()->rowCount(), 2);
     QCOMPARE(table->columnWidth(0), userWidth);
     QCOMPARE(table->frozenTableView->columnWidth(0), userWidth);
+}
+
+void TestLongTextWindow::longTextsLeaveTheWindowsSize_data()
+{
+    QTest::addColumn<QStringList>("path");
+    QTest::addColumn<bool>("maximised");
+
+    const QStringList keyword300 = {QStringLiteral("latin300-variants.example"), LongTexts::keyword300()};
+    const QStringList addressKeyword = {LongTexts::address1500(), LongTexts::keyword85()};
+    QTest::newRow("300-character keyword, default size") << keyword300 << false;
+    QTest::newRow("300-character keyword, maximised") << keyword300 << true;
+    QTest::newRow("1,500-character address and its keyword, default size") << addressKeyword << false;
+    QTest::newRow("1,500-character address and its keyword, maximised") << addressKeyword << true;
+}
+
+// Choosing a keyword or profile with a long text leaves the window at the
+// size the user gave it; the chart's title shows the text cut.
+void TestLongTextWindow::longTextsLeaveTheWindowsSize()
+{
+    QFETCH(QStringList, path);
+    QFETCH(bool, maximised);
+    auto window = windowOfSize(maximised);
+    const QSize given = window->size();
+    ProfileTreeView* tree = treeOf(window.get());
+    const TreeRow row = itemAt(tree, path);
+    QVERIFY(row.isValid());
+    makeCurrent(tree, row);
+    auto* title = window->findChild<QLabel*>(QStringLiteral("labelProKeywordInfo"));
+    if (path.size() == 2)
+        QTRY_VERIFY(title->isVisible() && title->text().contains(QChar(0x2026)));
+    // Whatever the layout makes of it once its pending requests are through.
+    QCoreApplication::sendPostedEvents();
+    QVERIFY(keepPicture(window.get(), QStringLiteral("window-%1.png")
+                                          .arg(QTest::currentDataTag())
+                                          .replace(QLatin1Char(' '), QLatin1Char('-'))
+                                          .remove(QLatin1Char(','))));
+    QCOMPARE(window->size(), given);
+    QVERIFY2(widerThanTheScreen(window.get()).isEmpty(), qPrintable(widerThanTheScreen(window.get())));
+    if (path.size() == 2) {
+        QCOMPARE(plainTip(title->toolTip()), QStringLiteral("(%1-2) %2").arg(path.first(), path.last()));
+        QVERIFY(title->x() + title->width() <= title->parentWidget()->width());
+    }
 }
 
 QUORVANE_TEST_MAIN_ON_LAPTOP_SCREEN(TestLongTextWindow)
