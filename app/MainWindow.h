@@ -410,6 +410,7 @@ private:
     // Check results and run end (MainWindowResults.cpp).
     void startUpdateEngineItems(QList<EngineItem*> items);
     bool isCheckRunning() const;
+    void showRunProgress();
     void hideProgressArea();
     // A data load asked for during the check runs now.
     void runPendingReload();
@@ -507,8 +508,9 @@ private:
     // a fast run moves it at the views' pace instead.
     QTimer* m_progressShown = nullptr;
     int m_resultsInRun = 0;
-    // What the status line tells while the run goes on.
-    QString m_runProgressText;
+    // What the run checks ("all profiles", a profile's name): the status
+    // line tells it while the run goes on.
+    QString m_runTarget;
     // The next refresh of the views leaves the status line alone (it tells
     // the end of a check); the summary writes its legend there otherwise.
     bool m_keepStatusLine = false;

@@ -65,11 +65,11 @@ void MainWindow::showKeywordView(const QModelIndex& item)
     Keyword* keyword = m_treeModel->keywordOf(item);
     currentKeywordText = ProfileTreeModel::textOf(item);
     const QString profileText = ProfileTreeModel::textOf(m_treeModel->profileIndex(profileRow));
-    ui->labelProKeywordInfo->setText(tr("(<b>%1</b>-%3) %2")
-                                         .arg(profileText.toHtmlEscaped(),
-                                              currentKeywordText.toHtmlEscaped(),
-                                              QString::number(profile ? profile->keywords().size() : 0)));
-    ui->lblExtraInfo->setText(extraInfoForKeyword());
+    // The chart's title: a long address or keyword is cut, never widening the window.
+    ui->labelProKeywordInfo->setTextOf(
+        tr("(<b>%1</b>-%3) %2"),
+        {profileText, currentKeywordText, QString::number(profile ? profile->keywords().size() : 0)});
+    ui->lblExtraInfo->setTextOf(QStringLiteral("%1"), {extraInfoForKeyword()});
     drawKeywordChart(keyword);
     // The rows are read afresh: a refresh also shows a changed result depth.
     m_detailModel->show(keyword);

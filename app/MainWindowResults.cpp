@@ -46,12 +46,18 @@ void MainWindow::startUpdateEngineItems(QList<EngineItem*> items)
     }
     if (!m_recorder->start(items))
         return;
-    // The profile's name is shown as it is written, never read as markup.
-    m_runProgressText = tr("Quorvane is updating <b>%1</b> now... please wait...").arg(target.toHtmlEscaped());
-    ui->labelKeyCheckProcess->setText(m_runProgressText);
+    m_runTarget = target;
+    showRunProgress();
     ui->pushButtonCancelUpdateProfiles->show();
     ui->pushButtonCancelUpdateProfiles->setEnabled(true);
     ui->progressBarKeyCheck->show();
+}
+
+void MainWindow::showRunProgress()
+{
+    // The profile's name is shown as it is written, never read as markup,
+    // and cut where it is longer than the line.
+    ui->labelKeyCheckProcess->setTextOf(tr("Quorvane is updating <b>%1</b> now... please wait..."), {m_runTarget});
 }
 
 bool MainWindow::isCheckRunning() const
@@ -252,7 +258,7 @@ void MainWindow::showDelayedWritesDone(int written, int refused)
     if (isCheckRunning()) {
         // The status line no longer says that results wait: the run tells
         // its progress again.
-        ui->labelKeyCheckProcess->setText(m_runProgressText);
+        showRunProgress();
     } else {
         ui->labelKeyCheckProcess->setText(text);
         // The views read what the file holds now.

@@ -46,9 +46,9 @@ void MainWindow::showKeywordsSummaryInTable(const QString& group)
     ui->graphFrame->hide();
     ui->tableWidgetDetail->hide();
     if (const QModelIndex profileRow = m_treeModel->profileIndex(row); profileRow.isValid()) {
-        ui->labelProKeywordInfo->setText(tr("(<b>%1</b>-%2) Profile Average Trends")
-                                             .arg(ProfileTreeModel::textOf(profileRow).toHtmlEscaped())
-                                             .arg(m_treeModel->rowCount(profileRow)));
+        ui->labelProKeywordInfo->setTextOf(
+            tr("(<b>%1</b>-%2) Profile Average Trends"),
+            {ProfileTreeModel::textOf(profileRow), QString::number(m_treeModel->rowCount(profileRow))});
     }
     // Built only when it shows something else now or is out of date.
     m_summaryModel->show(profile->url(), group);
@@ -77,11 +77,12 @@ void MainWindow::finishSummaryColumns()
     using Kind = SummaryTableModel::ColumnKind;
     const bool showExtra = options->isShowExtraInfoInSummaryTable;
     const int count = m_summaryModel->columnCount();
-    for (int column = 0; column < count; ++column) {
+    // The keyword column at the width the user gave it, else at that of
+    // the keywords, but never so wide that the ranks leave the view.
+    summaryTable->fitKeywordColumn();
+    for (int column = 1; column < count; ++column) {
         // Resizing to the contents reports the new width at once (the width
-        // slots), so the widths below are current.
-        if (column == 0 && keywordColumnWidth == 0)
-            summaryTable->resizeColumnToContents(0);
+        // slot), so the width below is current.
         if (column == 1 && showExtra && extraInfoColumnWidth <= 0)
             summaryTable->resizeColumnToContents(1);
         const Kind kind = m_summaryModel->kindOf(column);
@@ -92,11 +93,7 @@ void MainWindow::finishSummaryColumns()
         else if (kind == Kind::Rank)
             summaryTable->setColumnWidth(column, rankColumnWidth);
     }
-    // A width the user gave the two columns survives every rebuild.
-    if (keywordColumnWidth != 0) {
-        summaryTable->resizeFrozenColumn(keywordColumnWidth);
-        summaryTable->setColumnWidth(0, keywordColumnWidth);
-    }
+    // A width the user gave the extra information survives every rebuild.
     if (showExtra && extraInfoColumnWidth > 0) {
         summaryTable->resizeFrozenColumnForExtra(extraInfoColumnWidth);
         summaryTable->setColumnWidth(1, extraInfoColumnWidth);

@@ -157,7 +157,7 @@ void MainWindow::followExtraInfoChanged(KeywordProject* profile, const QString& 
     // The keyword view shows the extra information of its keyword.
     const Keyword* shown = m_detailModel->keyword();
     if (!keyword.isEmpty() && shown && shown->projectUrl() == profile->url() && shown->name() == keyword)
-        ui->lblExtraInfo->setText(text);
+        ui->lblExtraInfo->setTextOf(QStringLiteral("%1"), {text});
 }
 
 // --- The current row ---

@@ -25,9 +25,13 @@ bool CutTextToolTipDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* vie
         QToolTip::hideText();
         return true;
     }
-    // Shown as typed: an address or keyword with "<" is no markup.
-    const QString text = index.data().toString().toHtmlEscaped();
-    QToolTip::showText(event->globalPos(), QStringLiteral("<p style='white-space:pre'>%1</p>").arg(text),
-                       view->viewport(), option.rect);
+    QToolTip::showText(event->globalPos(), wholeTextTip(index.data().toString()), view->viewport(), option.rect);
     return true;
+}
+
+QString CutTextToolTipDelegate::wholeTextTip(const QString& text)
+{
+    // An address or keyword with "<" is no markup. A keyword of a few
+    // hundred characters wraps instead of running past the screen's edges.
+    return QStringLiteral("<p style='white-space:pre-wrap'>%1</p>").arg(text.toHtmlEscaped());
 }

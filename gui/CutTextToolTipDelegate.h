@@ -15,6 +15,10 @@ public:
     bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
                    const QModelIndex& index) override;
 
+    // The tool tip that shows a cut text whole: as typed, never read as
+    // markup, its spaces kept, on lines as wide as a tool tip gets.
+    static QString wholeTextTip(const QString& text);
+
 private:
     // Whether the cell's text is wider than the cell shows.
     bool isCut(const QStyleOptionViewItem& option, const QModelIndex& index) const;

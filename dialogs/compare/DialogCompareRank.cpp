@@ -90,11 +90,11 @@ void DialogCompareRank::fillProfilesWithSameKeyword(const QString& keyword)
     const QStringList profiles = m_session->profilesWithKeyword(keyword);
     if (profiles.size() < 2) {
         // The chart of the last comparison stays.
-        m_ui->lblKeywordSelected->setText(
-            tr("Keyword \"<b>%1</b>\" does not appear in more that 2 profiles").arg(keyword.toHtmlEscaped()));
+        m_ui->lblKeywordSelected->setTextOf(tr("Keyword \"<b>%1</b>\" does not appear in more that 2 profiles"),
+                                            {keyword});
         return;
     }
-    m_ui->lblKeywordSelected->setText(tr("<b>%1</b>").arg(keyword.toHtmlEscaped()));
+    m_ui->lblKeywordSelected->setTextOf(tr("<b>%1</b>"), {keyword});
     m_ui->listWidgetProfiles->addItems(profiles);
     fillEnginesWithProfiles(profiles);
 }

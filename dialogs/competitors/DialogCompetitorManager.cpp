@@ -246,12 +246,10 @@ void DialogCompetitorManager::finishFill()
 
 void DialogCompetitorManager::sizeColumns()
 {
-    for (int column = 0; column < summaryModel->columnCount(); ++column) {
-        if (column == 0) {
-            if (keywordColumnWidth == 0)
-                summaryTable->resizeColumnToContents(0);
-            continue;
-        }
+    // The keyword column at the width the user gave it, else at that of
+    // the keywords, but never so wide that the ranks leave the view.
+    summaryTable->fitKeywordColumn();
+    for (int column = 1; column < summaryModel->columnCount(); ++column) {
         const QString header = summaryModel->horizontalHeaderItem(column)->text();
         int width = kVariantColumnWidth;
         if (header == kExtraInfoHeader)
@@ -261,10 +259,6 @@ void DialogCompetitorManager::sizeColumns()
                 width = narrow.width;
         }
         summaryTable->setColumnWidth(column, width);
-    }
-    if (keywordColumnWidth != 0) {
-        summaryTable->setColumnWidth(0, keywordColumnWidth);
-        summaryTable->resizeFrozenColumn(keywordColumnWidth);
     }
 }
 

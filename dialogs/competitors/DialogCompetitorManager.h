@@ -66,7 +66,6 @@ private:
     QStandardItemModel* summaryModel = nullptr;
     ProfileSession* m_session = nullptr;
     Ui_DialogCompetitorManager* m_ui = nullptr;
-    int keywordColumnWidth = 0;
     int extraInfoColumnWidth = 0;
 
     std::unique_ptr<TableFill> m_fill;

@@ -13,13 +13,12 @@
 #include "dialogs/history/HistoryRowsModel.h"
 #include "dialogs/history/HistorySortProxyModel.h"
 #include "dialogs/storereads/BackgroundReads.h"
-#include "gui/CutTextToolTipDelegate.h"
+#include "gui/ColumnInViewKeeper.h"
 
 #include "ui_DialogDetail.h"
 
 #include <QHeaderView>
 #include <QIcon>
-#include <QScopedValueRollback>
 #include <QScreen>
 #include <QSignalBlocker>
 #include <QTableWidgetItem>
@@ -51,12 +50,8 @@ DialogDetail::DialogDetail(QWidget* parent) : QDialog(parent), ui(new Ui_DialogD
     ui->graphFrame->layout()->addWidget(chartView);
     ui->splitter->addWidget(ui->graphFrame);
     ui->splitter->addWidget(ui->tableViewDetail);
-    // Texts too long for their column show cut on one line, whole in their tool tips.
-    ui->tableViewDetail->setWordWrap(false);
-    ui->tableViewDetail->setItemDelegate(new CutTextToolTipDelegate(ui->tableViewDetail));
-    ui->tableViewDetail->viewport()->installEventFilter(this);
-    connect(ui->tableViewDetail->horizontalHeader(), &QHeaderView::sectionResized, this,
-            [this](int column, int, int width) { keepColumnWidth(column, width); });
+    // The update date never gives way: it is what tells the rows apart.
+    m_rankKeeper = new ColumnInViewKeeper(ui->tableViewDetail, HistoryColumns::Rank, {HistoryColumns::UpdateDate});
 
     // Maximised where the desktop does it; at the screen's size where it
     // does not (no window manager, or restored by the user), so that the
@@ -79,7 +74,6 @@ DialogDetail::DialogDetail(QWidget* parent) : QDialog(parent), ui(new Ui_DialogD
 
 DialogDetail::~DialogDetail()
 {
-    ui->tableViewDetail->viewport()->removeEventFilter(this);
     delete chartView;
     delete chartScene;
     delete ui;
@@ -207,14 +201,13 @@ void DialogDetail::showHistoryDetail()
         return;
     if (choice.isKeyword()) {
         ui->graphFrame->show();
-        ui->labelProKeywordInfo->setText(
-            tr("(<b>%1</b>) %2").arg(choice.profile.toHtmlEscaped(), choice.keyword.toHtmlEscaped()));
+        ui->labelProKeywordInfo->setTextOf(tr("(<b>%1</b>) %2"), {choice.profile, choice.keyword});
         chartScene->clear();
         chartScene->setDateRange(ChartScene::OneMonth);
         chartScene->setBottomRank(resultDepth);
         drawKeywordChart(choice, ChartScene::OneMonth);
     } else {
-        ui->labelProKeywordInfo->setText(tr("(<b>%1</b>) Profile Average Trends").arg(choice.profile.toHtmlEscaped()));
+        ui->labelProKeywordInfo->setTextOf(tr("(<b>%1</b>) Profile Average Trends"), {choice.profile});
         ui->graphFrame->hide();
     }
 
@@ -256,79 +249,9 @@ void DialogDetail::showRows(const QString& sql, const QVariantList& values)
     ui->tableViewDetail->horizontalHeader()->setStretchLastSection(true);
 }
 
-void DialogDetail::keepRankInView()
-{
-    QTableView* table = ui->tableViewDetail;
-    if (!historyModel || m_widthsBeforeRank.size() != HistoryColumns::Rank)
-        return;
-    // How far each column before Rank may give way: the date not at all,
-    // the others to their header, and never below a width that still shows
-    // the start of their text.
-    const int fewCharacters = 8 * table->fontMetrics().averageCharWidth();
-    QList<int> widths = m_widthsBeforeRank;
-    QList<int> floors;
-    int excess = table->columnWidth(HistoryColumns::Rank) - table->viewport()->width();
-    for (int column = 0; column < HistoryColumns::Rank; ++column) {
-        if (table->isColumnHidden(column))
-            widths[column] = 0;
-        excess += widths.at(column);
-        const int header = table->horizontalHeader()->sectionSizeHint(column);
-        floors.append(column == HistoryColumns::UpdateDate ? widths.at(column)
-                                                           : qMin(widths.at(column), qMax(fewCharacters, header)));
-    }
-    // Addresses, keywords and long area names ("Sao Tome and
-    // Principe_Portuguese (Portugal)") are the wide ones: the widest column
-    // gives way first, down to the next widest, so that the cut is shared.
-    while (excess > 0) {
-        int widest = -1;
-        for (int column = 0; column < HistoryColumns::Rank; ++column) {
-            if (widths.at(column) > floors.at(column) && (widest < 0 || widths.at(column) > widths.at(widest)))
-                widest = column;
-        }
-        if (widest < 0)
-            break;
-        int next = floors.at(widest);
-        for (int column = 0; column < HistoryColumns::Rank; ++column) {
-            if (column != widest)
-                next = qMax(next, qMin(widths.at(column), widths.at(widest)));
-        }
-        const int cut = qMin(excess, qMax(1, widths.at(widest) - next));
-        widths[widest] -= cut;
-        excess -= cut;
-    }
-    const QScopedValueRollback<bool> fitting(m_fittingColumns, true);
-    for (int column = 0; column < HistoryColumns::Rank; ++column) {
-        if (!table->isColumnHidden(column) && widths.at(column) != table->columnWidth(column))
-            table->setColumnWidth(column, widths.at(column));
-    }
-}
-
-void DialogDetail::keepColumnWidth(int column, int width)
-{
-    // A column the user sizes keeps that width; it gives way from there.
-    if (!m_fittingColumns && column < m_widthsBeforeRank.size())
-        m_widthsBeforeRank[column] = width;
-}
-
-bool DialogDetail::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == ui->tableViewDetail->viewport() && event->type() == QEvent::Resize)
-        keepRankInView();
-    return QDialog::eventFilter(watched, event);
-}
-
 void DialogDetail::showFirstPage()
 {
-    QTableView* table = ui->tableViewDetail;
-    {
-        const QScopedValueRollback<bool> fitting(m_fittingColumns, true);
-        table->resizeColumnsToContents();
-        table->horizontalHeader()->setStretchLastSection(true);
-    }
-    m_widthsBeforeRank.clear();
-    for (int column = 0; column < HistoryColumns::Rank; ++column)
-        m_widthsBeforeRank.append(table->columnWidth(column));
-    keepRankInView();
+    m_rankKeeper->fitToContents();
     if (historyModel->rowCount() > 0)
         ui->tableViewDetail->selectRow(0);
 }

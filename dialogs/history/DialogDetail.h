@@ -9,6 +9,7 @@
 
 class ChartScene;
 class ChartView;
+class ColumnInViewKeeper;
 class HistoryRowsModel;
 class HistorySortProxyModel;
 class Keyword;
@@ -42,9 +43,6 @@ public:
 
 protected:
     void changeEvent(QEvent* event) override;
-    // Keeps the Rank column in view as the table's width changes (the
-    // window maximised by the desktop, a scroll bar coming).
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private slots:
     void on_pushButtonClose_clicked();
@@ -78,12 +76,6 @@ private:
     void showChartOver(int range);
     void showRows(const QString& sql, const QVariantList& values);
     void showFirstPage();
-    // Narrows the columns before Rank, the widest first, where at their
-    // widths (those of their contents, or the user's) they would push the
-    // Rank column out of the table's view; their texts show cut, whole in
-    // their tool tips. Where the view is wide enough they get their widths back.
-    void keepRankInView();
-    void keepColumnWidth(int column, int width);
     void applyEngineList(const Choice& choice, const QStringList& engines);
 
     Ui_DialogDetail* ui;
@@ -96,9 +88,8 @@ private:
     ChartScene* chartScene = nullptr;
     // The rows behind historyModel.
     HistoryRowsModel* m_rows = nullptr;
-    // The widths of the columns before Rank that keepRankInView starts from.
-    QList<int> m_widthsBeforeRank;
-    bool m_fittingColumns = false;
+    // Keeps Rank whole in the table's view beside long addresses, keywords and area names.
+    ColumnInViewKeeper* m_rankKeeper = nullptr;
     // Engine names arrive for the choice they were asked for; a later
     // choice makes them stale.
     int m_engineListRequest = 0;

@@ -49,7 +49,7 @@ void DialogRemoveKeywordByRankRange::setKeywordProject(KeywordProject* project)
         return;
     keywordProject = project;
     ui->listWidgetKeywords->addItems(project->keywordList());
-    ui->labelIntro->setText(tr("Remove keywords for profile: <b>%1</b>").arg(project->url().toHtmlEscaped()));
+    ui->labelIntro->setTextOf(tr("Remove keywords for profile: <b>%1</b>"), {project->url()});
     refreshKeywords(ui->spinBoxRank->value());
 }
 

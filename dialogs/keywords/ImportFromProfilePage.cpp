@@ -2,6 +2,7 @@
 
 #include "core/session/ProfileSession.h"
 #include "dialogs/keywords/WizardAddKeywords.h"
+#include "gui/ElidingComboBox.h"
 #include "gui/ModalSeam.h"
 
 #include <QComboBox>
@@ -22,7 +23,8 @@ ImportFromProfilePage::ImportFromProfilePage(ProfileSession* session, QWidget* p
 
     auto* label = new QLabel(tr("Choose a profile:"), this);
     label->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
-    m_profileCombo = new QComboBox(this);
+    // A long address is cut in the box instead of widening the wizard.
+    m_profileCombo = new ElidingComboBox(this);
     m_profileCombo->setObjectName(QStringLiteral("comboBoxProfile"));
     m_profileCombo->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     label->setBuddy(m_profileCombo);

@@ -11,11 +11,11 @@
 #include "charts/ChartRanges.h"
 #include "dialogs/history/HistoryColumns.h"
 #include "dialogs/history/HistorySortProxyModel.h"
+#include "gui/ColumnInViewKeeper.h"
 
 #include "ui_DialogProfileManager.h"
 
 #include <QApplication>
-#include <QHeaderView>
 #include <QProgressDialog>
 #include <QSqlQuery>
 #include <QSqlQueryModel>
@@ -119,6 +119,9 @@ QTableView* DialogProfileManager::makeBandTable()
     auto* table = new QTableView(this);
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table->setSortingEnabled(true);
+    // The history's columns: Rank stays whole beside long addresses,
+    // keywords and area names, as in the history window.
+    m_rankKeepers.append(new ColumnInViewKeeper(table, HistoryColumns::Rank, {HistoryColumns::UpdateDate}));
     return table;
 }
 
@@ -285,8 +288,7 @@ void DialogProfileManager::fillBand(int band, const QString& proUrl, const QStri
         delete oldProxy->sourceModel();
         delete oldProxy;
     }
-    table->resizeColumnsToContents();
-    table->horizontalHeader()->setStretchLastSection(true);
+    m_rankKeepers.at(band - 1)->fitToContents();
     ui->tabWidgetData->setTabText(band, tr("%2 (%1) ").arg(day, QString::number(rows->rowCount())) + bandText(band));
 }
 

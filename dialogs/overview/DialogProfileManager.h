@@ -2,10 +2,12 @@
 
 #include <QDate>
 #include <QDialog>
+#include <QList>
 #include <QString>
 
 class ChartScene;
 class ChartView;
+class ColumnInViewKeeper;
 class ProfileSession;
 class QTableView;
 class QTreeWidgetItem;
@@ -70,4 +72,6 @@ private:
     QTableView* top30Table = nullptr;
     QTableView* top100Table = nullptr;
     QTableView* notIn100Table = nullptr;
+    // One for each band's table, in band order.
+    QList<ColumnInViewKeeper*> m_rankKeepers;
 };

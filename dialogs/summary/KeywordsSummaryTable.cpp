@@ -1,10 +1,22 @@
 #include "dialogs/summary/KeywordsSummaryTable.h"
 
 #include "core/options/ProgramOptions.h"
+#include "gui/CutTextToolTipDelegate.h"
 
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QScopedValueRollback>
 #include <QScrollBar>
+
+namespace {
+
+// Fitted to its contents, the keyword column takes at most half the view;
+// dragged by the user, at most three quarters, so that a rank column still
+// shows beside it and its edge stays in reach to drag back.
+constexpr int kFittedPercent = 50;
+constexpr int kDraggedPercent = 75;
+
+} // namespace
 
 KeywordsSummaryTable::KeywordsSummaryTable(QAbstractItemModel* model) : QTableView(nullptr)
 {
@@ -47,6 +59,10 @@ void KeywordsSummaryTable::init()
     viewport()->stackUnder(frozenTableView);
     hideFrozenColumnsAfterFirst();
     frozenTableView->setFrameShape(QFrame::NoFrame);
+    // A keyword too long for the column shows cut on one line, whole in its tool tip.
+    frozenTableView->setWordWrap(false);
+    frozenTableView->setTextElideMode(Qt::ElideRight);
+    frozenTableView->setItemDelegate(new CutTextToolTipDelegate(frozenTableView));
     frozenTableView->setColumnWidth(0, columnWidth(0));
     frozenTableView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     frozenTableView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -84,6 +100,35 @@ void KeywordsSummaryTable::resizeFrozenColumnForExtra(int width)
     frozenTableView->setColumnWidth(1, width);
 }
 
+void KeywordsSummaryTable::fitKeywordColumn()
+{
+    m_keywordContentsWidth = qMax(sizeHintForColumn(0), horizontalHeader()->sectionSizeHint(0));
+    applyKeywordWidth();
+}
+
+int KeywordsSummaryTable::keywordWidthInView() const
+{
+    const int view = viewport()->width();
+    if (m_userKeywordWidth > 0)
+        return qMin(m_userKeywordWidth, view * kDraggedPercent / 100);
+    // Never narrower than the header, where the keywords are as wide.
+    const int header = qMin(m_keywordContentsWidth, horizontalHeader()->sectionSizeHint(0));
+    return qMax(header, qMin(m_keywordContentsWidth, view * kFittedPercent / 100));
+}
+
+void KeywordsSummaryTable::applyKeywordWidth()
+{
+    // Only a table whose owner fits it: a copy drawn for a picture keeps
+    // the widths it is given.
+    if (m_keywordContentsWidth <= 0 || !model() || model()->columnCount() == 0)
+        return;
+    const int width = keywordWidthInView();
+    if (width == columnWidth(0))
+        return;
+    const QScopedValueRollback<bool> fitting(m_fittingKeywordColumn, true);
+    setColumnWidth(0, width);
+}
+
 void KeywordsSummaryTable::setKeywordColumnWidth(int width)
 {
     setColumnWidth(0, width);
@@ -94,7 +139,13 @@ void KeywordsSummaryTable::updateSectionWidth(int logicalIndex, int, int newSize
 {
     if (logicalIndex == 0) {
         resizeFrozenColumn(newSize);
-        emit keywordColumnWidthChanged(newSize);
+        if (!m_fittingKeywordColumn) {
+            // Dragged past its share, the column stops at it.
+            m_userKeywordWidth = newSize;
+            applyKeywordWidth();
+            m_userKeywordWidth = columnWidth(0);
+            emit keywordColumnWidthChanged(m_userKeywordWidth);
+        }
     } else if (logicalIndex == 1 && ProgramOptions::instance()->isShowExtraInfoInSummaryTable) {
         resizeFrozenColumnForExtra(newSize);
         emit extraInfoColumnWidthChanged(newSize);
@@ -110,6 +161,7 @@ void KeywordsSummaryTable::updateSectionHeight(int logicalIndex, int, int newSiz
 void KeywordsSummaryTable::resizeEvent(QResizeEvent* event)
 {
     QTableView::resizeEvent(event);
+    applyKeywordWidth();
     updateFrozenTableGeometry();
 }
 

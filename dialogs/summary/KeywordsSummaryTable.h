@@ -16,6 +16,11 @@ class QAbstractItemModel;
 // The overlay is given the model once, at construction: a model set on the
 // table later does not reach it. Header clicks are recorded as sort keys;
 // the rows are ordered only by the views' own sorting through the model.
+//
+// The keyword column takes no more than a share of the view, however long
+// the keywords: the rank columns right of it stay in view. Keywords it cuts
+// end in "..." and show whole in their tool tips. A width the user drags it
+// to is kept until the user changes it.
 class KeywordsSummaryTable : public QTableView
 {
     Q_OBJECT
@@ -34,6 +39,9 @@ public:
     void resizeFrozenColumn(int width);
     // Column 1 of the overlay, which stays hidden there.
     void resizeFrozenColumnForExtra(int width);
+    // After new rows: the keyword column at the width the user gave it,
+    // else at that of its contents up to half the view's width.
+    void fitKeywordColumn();
 
     int findSection(int section) const;
     const QList<SortData>& sortKeys() const { return m_sortKeys.keys(); }
@@ -51,12 +59,13 @@ public slots:
     void setKeywordColumnWidth(int width);
 
 signals:
-    // Column 0 of the table changed its width (the overlay has followed).
+    // The user gave column 0 of the table a width (the overlay has followed).
     void keywordColumnWidthChanged(int width);
     // Column 1 changed its width while the extra-information column is shown.
     void extraInfoColumnWidthChanged(int width);
 
 protected:
+    // The view's size changed: the overlay follows, the keyword column keeps its share.
     void resizeEvent(QResizeEvent* event) override;
     QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
 
@@ -67,6 +76,14 @@ private slots:
 
 private:
     void hideFrozenColumnsAfterFirst();
+    // The width the keyword column shows at in the view's present width.
+    int keywordWidthInView() const;
+    void applyKeywordWidth();
 
     RecordedSortKeys m_sortKeys;
+    // The widest keyword, the header's width at least, at the last fit.
+    int m_keywordContentsWidth = 0;
+    // The width the user gave the keyword column; 0 while none.
+    int m_userKeywordWidth = 0;
+    bool m_fittingKeywordColumn = false;
 };

@@ -3,6 +3,7 @@
 #include "charts/ChartScene.h"
 #include "charts/ChartView.h"
 #include "tests/charts/ChartFixture.h"
+#include "tests/support/PaintedTexts.h"
 
 #include <QDir>
 #include <QPaintEngine>
@@ -87,95 +88,9 @@ bool hasGrid(const QImage& image)
     return false;
 }
 
-// A paint device that keeps the texts painted on it, each with the box it
-// takes, and paints nothing: what a reader of the chart gets to read.
-class TextRecorder : public QPaintDevice
-{
-public:
-    struct Text
-    {
-        QString text;
-        QRectF box;
-    };
-
-    explicit TextRecorder(const QSize& size) : m_size(size) {}
-    QPaintEngine* paintEngine() const override { return &m_engine; }
-    QList<Text> texts() const { return m_engine.texts; }
-
-protected:
-    int metric(PaintDeviceMetric metric) const override
-    {
-        // A screen of 96 dots per inch, like the windows' charts.
-        constexpr int dpi = 96;
-        switch (metric) {
-        case PdmWidth:
-            return m_size.width();
-        case PdmHeight:
-            return m_size.height();
-        case PdmWidthMM:
-            return m_size.width() * 254 / (dpi * 10);
-        case PdmHeightMM:
-            return m_size.height() * 254 / (dpi * 10);
-        case PdmDpiX:
-        case PdmDpiY:
-        case PdmPhysicalDpiX:
-        case PdmPhysicalDpiY:
-            return dpi;
-        case PdmDepth:
-            return 32;
-        case PdmNumColors:
-            return INT_MAX;
-        case PdmDevicePixelRatio:
-            return 1;
-        case PdmDevicePixelRatioScaled:
-            return int(QPaintDevice::devicePixelRatioFScale());
-        }
-        return 0;
-    }
-
-private:
-    class Engine : public QPaintEngine
-    {
-    public:
-        Engine() : QPaintEngine(QPaintEngine::AllFeatures) {}
-        bool begin(QPaintDevice*) override { return true; }
-        bool end() override { return true; }
-        Type type() const override { return QPaintEngine::User; }
-        void updateState(const QPaintEngineState& state) override
-        {
-            if (state.state() & QPaintEngine::DirtyTransform)
-                m_transform = state.transform();
-        }
-        void drawTextItem(const QPointF& p, const QTextItem& item) override
-        {
-            const QRectF box(p.x(), p.y() - item.ascent(), item.width(), item.ascent() + item.descent());
-            texts.append({item.text(), m_transform.mapRect(box)});
-        }
-        // Everything else leaves no trace.
-        void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
-        void drawImage(const QRectF&, const QImage&, const QRectF&, Qt::ImageConversionFlags) override {}
-        void drawPath(const QPainterPath&) override {}
-        void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
-        void drawPolygon(const QPoint*, int, PolygonDrawMode) override {}
-        void drawLines(const QLineF*, int) override {}
-        void drawLines(const QLine*, int) override {}
-        void drawRects(const QRectF*, int) override {}
-        void drawRects(const QRect*, int) override {}
-        void drawPoints(const QPointF*, int) override {}
-        void drawPoints(const QPoint*, int) override {}
-        void drawEllipse(const QRectF&) override {}
-        void drawEllipse(const QRect&) override {}
-        void drawTiledPixmap(const QRectF&, const QPixmap&, const QPointF&) override {}
-
-        QList<Text> texts;
-
-    private:
-        QTransform m_transform;
-    };
-
-    QSize m_size;
-    mutable Engine m_engine;
-};
+// What a reader of the chart gets to read: the texts painted, each with the
+// box it takes.
+using TextRecorder = PaintedTexts;
 
 } // namespace
 

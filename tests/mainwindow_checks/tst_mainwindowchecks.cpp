@@ -18,6 +18,7 @@
 #include "gui/ModalSeam.h"
 #include "tests/support/DesktopOpenRecorder.h"
 #include "tests/support/FileTrouble.h"
+#include "tests/support/LongTexts.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -110,6 +111,7 @@ private slots:
     void killedMidRunKeepsReportedResults();
     void singleCommandsTakeTheirScope();
     void remainingKeywordsRecheckTodaysFailures();
+    void profileNameInTheStatusShowsAsWritten_data();
     void profileNameInTheStatusShowsAsWritten();
     void treeScopesChooseTheirKeywords();
     void refusals_data();
@@ -388,11 +390,23 @@ void TestMainWindowChecks::remainingKeywordsRecheckTodaysFailures()
 // The commands whose scope the tree gives: a group of the group view, the
 // selected keywords, the profiles of the category shown, and one engine for
 // the current profile only.
+void TestMainWindowChecks::profileNameInTheStatusShowsAsWritten_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("markup") << QStringLiteral("<i>odd</i>&amp;<br>name.com");
+    QTest::newRow("1,500 characters") << LongTexts::address1500();
+}
+
+// The status line names the profile a run checks as it is written; a name
+// longer than the line shows cut, whole in the tool tip, and leaves the
+// window at its size.
 void TestMainWindowChecks::profileNameInTheStatusShowsAsWritten()
 {
-    const QString name = QStringLiteral("<i>odd</i>&amp;<br>name.com");
+    QFETCH(QString, name);
+    const bool longName = name.size() > 100;
     QVERIFY(SqlDb::instance()->duplicateProfiles({name}, {QStringLiteral("widgets")}, {askKey}));
     auto window = loadedWindow();
+    const QSize given = window->size();
     ProfileTreeView* keywords = tree(window.get());
     TreeRow profile;
     for (int i = 0; i < topLevelRowCount(keywords); ++i) {
@@ -403,9 +417,29 @@ void TestMainWindowChecks::profileNameInTheStatusShowsAsWritten()
     makeCurrent(keywords, profile);
     trigger(window.get(), "action_Update_Project");
     // What the label shows, as its rich text is drawn.
-    QTextDocument shown;
-    shown.setHtml(statusLabel(window.get())->text());
-    QCOMPARE(shown.toPlainText(), QStringLiteral("Quorvane is updating %1 now... please wait...").arg(name));
+    const auto plain = [](const QString& richText) {
+        QTextDocument shown;
+        shown.setHtml(richText);
+        return shown.toPlainText();
+    };
+    const QString whole = QStringLiteral("Quorvane is updating %1 now... please wait...").arg(name);
+    QLabel* status = statusLabel(window.get());
+    if (!longName) {
+        QCOMPARE(plain(status->text()), whole);
+    } else {
+        // The window lays the line out, then the line fits its text to its width.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QCoreApplication::sendPostedEvents(status, QEvent::MetaCall);
+        QVERIFY2(plain(status->text()).contains(QChar(0x2026)), qPrintable(status->text().left(200)));
+        QVERIFY(plain(status->text()).startsWith(QStringLiteral("Quorvane is updating www.the-longest-shop")));
+        // A picture of the window for a look, when a folder for pictures is given.
+        if (const QString folder = qEnvironmentVariable("QUORVANE_SCREENSHOT_DIR"); !folder.isEmpty())
+            QVERIFY(window->grab().save(folder + QStringLiteral("/status-long-profile-name.png")));
+        QCOMPARE(plain(status->toolTip()), whole);
+    }
+    QCOMPARE(window->size(), given);
+    QVERIFY2(window->minimumSizeHint().width() <= given.width(),
+             qPrintable(QString::number(window->minimumSizeHint().width())));
     QVERIFY(waitForRunEnd(window.get()));
     // The other cases count the fixture's two profiles only.
     window.reset();

@@ -1,0 +1,65 @@
+#include "gui/ElidingComboBox.h"
+
+#include "gui/CutTextToolTipDelegate.h"
+
+#include <QHelpEvent>
+#include <QStyleOptionComboBox>
+#include <QStylePainter>
+#include <QToolTip>
+
+namespace {
+
+// What the box asks room for, whatever its entries.
+constexpr int kCharacters = 20;
+
+} // namespace
+
+ElidingComboBox::ElidingComboBox(QWidget* parent) : QComboBox(parent)
+{
+    setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    setMinimumContentsLength(kCharacters);
+}
+
+QString ElidingComboBox::shownText() const
+{
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    QRect field = style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
+    // The label draws the entry's icon, then its text.
+    if (!option.currentIcon.isNull())
+        field.setLeft(field.left() + option.iconSize.width() + 4);
+    return fontMetrics().elidedText(option.currentText, Qt::ElideRight, field.width() - 2);
+}
+
+void ElidingComboBox::paintEvent(QPaintEvent* event)
+{
+    if (isEditable()) {
+        QComboBox::paintEvent(event);
+        return;
+    }
+    // QComboBox's own painting, the entry's text cut to the field.
+    QStylePainter painter(this);
+    painter.setPen(palette().color(QPalette::Text));
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    painter.drawComplexControl(QStyle::CC_ComboBox, option);
+    if (currentIndex() < 0 && !placeholderText().isEmpty()) {
+        option.palette.setBrush(QPalette::ButtonText, option.palette.placeholderText());
+        option.currentText = placeholderText();
+    } else {
+        option.currentText = shownText();
+    }
+    painter.drawControl(QStyle::CE_ComboBoxLabel, option);
+}
+
+bool ElidingComboBox::event(QEvent* event)
+{
+    // A cut entry shows whole in the tool tip; the box's own tip otherwise.
+    if (event->type() == QEvent::ToolTip && toolTip().isEmpty() && currentIndex() >= 0 &&
+        shownText() != currentText()) {
+        QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(),
+                           CutTextToolTipDelegate::wholeTextTip(currentText()), this);
+        return true;
+    }
+    return QComboBox::event(event);
+}
