@@ -168,7 +168,7 @@ void TestChartItems::legendLaysItsEntriesInOneRow()
     for (int i = 0; i < texts.size(); ++i) {
         const int width = metrics.horizontalAdvance(texts.at(i));
         QCOMPARE(before.at(i).block, QRectF(x, 3, 10, 10));
-        QCOMPARE(before.at(i).text, QRectF(x + 15, 0, width, qMax(17, metrics.height()) + 2));
+        QCOMPARE(before.at(i).text, QRectF(x + 15, 0, width, qMax(10, metrics.height()) + 2));
         x += 10 + 5 + width + 10;
     }
     // Room enough: the texts are shown whole.
