@@ -1,5 +1,6 @@
 #include "app/KeywordDetailModel.h"
 
+#include "core/ProgramClock.h"
 #include "core/catalog/EngineImages.h"
 #include "core/model/EngineItem.h"
 #include "core/model/Keyword.h"
@@ -10,6 +11,8 @@
 #include "core/store/SqlDb.h"
 
 #include <QCoreApplication>
+
+#include <algorithm>
 
 namespace {
 
@@ -97,6 +100,8 @@ KeywordDetailModel::Row KeywordDetailModel::rowOf(const EngineItem* item) const
 
     const bool checked = item->latestChecked();
     const bool checkedBefore = item->previousChecked();
+    if (checked)
+        row.latestDay = ProgramClock::dayOfTimeText(item->nupTime);
     row.cells[CurrentRankColumn] =
         checked ? RankCells::detailCurrentRank(item->nupRank, depth) : RankCells::notChecked();
     row.cells[PreviousRankColumn] =
@@ -172,6 +177,14 @@ void KeywordDetailModel::showStoredResults(const QList<EngineItem*>& items)
         m_rows[row] = rowOf(item);
         emit dataChanged(index(row, 0), index(row, ColumnCount - 1));
     }
+}
+
+bool KeywordDetailModel::allCheckedToday() const
+{
+    if (m_url.isEmpty())
+        return false;
+    const QDate today = ProgramClock::today();
+    return std::all_of(m_rows.cbegin(), m_rows.cend(), [&](const Row& row) { return row.latestDay == today; });
 }
 
 int KeywordDetailModel::rowOfVariant(const EngineItem* item) const

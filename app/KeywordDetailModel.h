@@ -3,6 +3,7 @@
 #include "app/RankCells.h"
 
 #include <QAbstractTableModel>
+#include <QDate>
 #include <QList>
 #include <QPointer>
 #include <QString>
@@ -61,6 +62,9 @@ public:
     Keyword* keyword() const;
     // The views catch up with results stored during a check.
     void showStoredResults(const QList<EngineItem*>& items);
+    // Whether every variant shown has its latest result of today; false
+    // while no keyword is shown.
+    bool allCheckedToday() const;
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -76,6 +80,8 @@ private:
         QString engineName;
         QString storedLanguage;
         QString shownLanguage;
+        // The day of the latest check; invalid when never checked.
+        QDate latestDay;
         std::array<RankCells::Look, ColumnCount> cells;
     };
 

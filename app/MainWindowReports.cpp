@@ -3,6 +3,7 @@
 // summary drawn whole.
 #include "app/MainWindow.h"
 
+#include "app/KeywordDetailModel.h"
 #include "app/SummaryPictureSize.h"
 #include "app/SummaryTableModel.h"
 #include "app/commands/CommandSet.h"
@@ -91,6 +92,7 @@ QuickPrintViews MainWindow::quickPrintViews()
     views.chartStart = [this] { return ChartRanges::startDate(chartRange, ProgramClock::today()); };
     views.summaryPicture = [this](const KeywordProject* profile) { return summaryPicture(profile); };
     views.summaryIsOfToday = [this] { return m_summaryModel->allCheckedToday(); };
+    views.keywordIsOfToday = [this] { return m_detailModel->allCheckedToday(); };
     return views;
 }
 

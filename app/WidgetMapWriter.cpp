@@ -1,6 +1,7 @@
 #include "app/WidgetMapWriter.h"
 
 #include "charts/ChartEngineColor.h"
+#include "charts/ChartScene.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -170,6 +171,16 @@ void describeLegendEntries(const QString& title, const QGraphicsView* view, QByt
     }
 }
 
+// Where a chart draws its lines and points; its legend has room outside it.
+void describeChartPlot(const QString& title, const QGraphicsView* view, QByteArray& out)
+{
+    const auto* chart = qobject_cast<const ChartScene*>(view->scene());
+    if (!chart)
+        return;
+    const QRect rect = view->mapFromScene(chart->plotRect()).boundingRect();
+    line(title, view->objectName(), "QChartPlot", globalRect(view->viewport(), rect), QString(), out);
+}
+
 void describe(const QString& title, const QWidget* widget, QByteArray& out)
 {
     describeActions(title, widget, out);
@@ -179,6 +190,7 @@ void describe(const QString& title, const QWidget* widget, QByteArray& out)
     else if (const auto* view = qobject_cast<const QGraphicsView*>(widget); view && view->scene()) {
         describeChartPoints(title, view, out);
         describeLegendEntries(title, view, out);
+        describeChartPlot(title, view, out);
     }
     const QString text = textOf(widget);
     if (widget->objectName().isEmpty() && text.isEmpty())

@@ -25,10 +25,18 @@ constexpr int topMargin = 20;
 constexpr int rightMargin = 20;
 // The room between the rank band and the first day.
 constexpr int firstDayOffset = 20;
-// Caption and legend, measured from the bottom left.
+// The caption, measured from the bottom left of the plot's frame (above the
+// date band), and the legend's left edge.
 constexpr int captionLeft = 45;
-constexpr int captionAboveBottom = 60;
-constexpr int legendAboveBottom = 55;
+constexpr int captionAbovePlotBottom = 20;
+// The legend has room of its own, with this room around its entries: a band
+// under the date band of at most a share of the chart's height, or a column
+// right of the plot and the date band of at most a share of its width. It
+// takes the one that shows more of its texts, or, showing them whole both,
+// the one that leaves the plot the larger.
+constexpr int legendPadding = 4;
+constexpr double legendHeightShare = 1.0 / 3;
+constexpr double legendWidthShare = 0.45;
 // Length of the axis ticks.
 constexpr int tickLength = 5;
 // The least room between two date labels.
@@ -93,9 +101,11 @@ void ChartScene::updateScales()
     topLeft = QPoint(qRound(x) + rankBandWidth, qRound(y) + topMargin);
     // An empty rank or day span has no scale: nothing is drawn instead of
     // dividing by zero.
-    yPerSpace = rankSpan != 0 ? (h - dateBandHeight - topMargin - topMargin) / rankSpan : 0;
-    origin = QPoint(int(x + rankBandWidth + firstDayOffset), int(h - dateBandHeight));
-    xPerSpace = dayCount != 0 ? (w - rankBandWidth - firstDayOffset - rightMargin) / dayCount : 0;
+    const double plotFrameHeight = h - dateBandHeight - m_legendBand;
+    const double plotFrameWidth = w - m_legendColumn;
+    yPerSpace = rankSpan != 0 ? (plotFrameHeight - topMargin - topMargin) / rankSpan : 0;
+    origin = QPoint(int(x + rankBandWidth + firstDayOffset), int(plotFrameHeight));
+    xPerSpace = dayCount != 0 ? (plotFrameWidth - rankBandWidth - firstDayOffset - rightMargin) / dayCount : 0;
 }
 
 void ChartScene::resize(const QSize& size)
@@ -103,21 +113,88 @@ void ChartScene::resize(const QSize& size)
     chartSize = size;
     chartRect = QRectF(0, 0, size.width(), size.height());
     setSceneRect(chartRect);
-    placeCaptionAndLegend();
+    layOut();
+}
+
+void ChartScene::layOut()
+{
+    m_legendBand = 0;
+    m_legendColumn = 0;
     if (legend)
-        legend->resetWidth(size.width());
+        legend->resetWidth(int(chartRect.width()));
+    if (legend && legend->isVisible() && legend->count() > 0)
+        placeLegend();
+    placeCaptionAndLegend();
     updateScales();
     for (KeywordLine* line : getLines())
         line->updatePosition(origin, topLeft, xPerSpace, yPerSpace);
+}
+
+void ChartScene::placeLegend()
+{
+    const int width = int(chartRect.width());
+    const int height = int(chartRect.height());
+    arrangeLegend(false, 0);
+    const int belowShown = legend->shownTextWidth();
+    const int band = legend->rowsHeight() + 2 * legendPadding;
+
+    const int column =
+        std::min(int(width * legendWidthShare), legend->stackedWidth(height - 2 * legendPadding) + legendPadding);
+    arrangeLegend(true, column);
+    const int besideShown = legend->shownTextWidth();
+
+    // The room that shows more of the texts, the larger plot where both show
+    // them whole.
+    const int whole = legend->wholeTextWidth();
+    const double belowArea = double(width - rankBandWidth) * (height - dateBandHeight - band);
+    const double besideArea = double(width - rankBandWidth - column) * (height - dateBandHeight);
+    const bool beside = belowShown == whole && besideShown == whole ? besideArea > belowArea : besideShown > belowShown;
+    arrangeLegend(beside, column);
+    if (beside)
+        m_legendColumn = column;
+    else
+        m_legendBand = band;
+}
+
+void ChartScene::arrangeLegend(bool beside, int column)
+{
+    // The legend's room reaches from its left edge to the chart's right edge.
+    legend->setStacked(beside);
+    if (beside) {
+        legend->setPos(chartRect.right() - column + legendPadding, legend->y());
+        legend->setHeightLimit(int(chartRect.height()) - 2 * legendPadding);
+    } else {
+        legend->setPos(chartRect.x() + captionLeft, legend->y());
+        legend->setHeightLimit(int(chartRect.height() * legendHeightShare));
+    }
 }
 
 void ChartScene::placeCaptionAndLegend()
 {
     const double bottom = chartRect.y() + chartRect.height();
     if (caption)
-        caption->setPos(chartRect.x() + captionLeft, bottom - captionAboveBottom);
-    if (legend)
-        legend->setPos(chartRect.x() + captionLeft, bottom - legendAboveBottom);
+        caption->setPos(chartRect.x() + captionLeft, bottom - m_legendBand - dateBandHeight - captionAbovePlotBottom);
+    if (legend && m_legendColumn > 0)
+        legend->setPos(legend->x(), chartRect.y() + legendPadding);
+    else if (legend)
+        legend->setPos(chartRect.x() + captionLeft, bottom - m_legendBand + legendPadding);
+}
+
+QRectF ChartScene::plotRect() const
+{
+    // Down to the place of "not found", a rank step under the bottom rank,
+    // and the margin kept below it; right to the legend's column, if any.
+    return QRectF(QPointF(topLeft.x(), chartRect.top()), QPointF(chartRect.right() - m_legendColumn, origin.y()));
+}
+
+bool ChartScene::event(QEvent* event)
+{
+    const bool handled = QGraphicsScene::event(event);
+    // The legend's rows are measured in the scene's font: a report paints
+    // the chart in a font of its own.
+    if (event->type() == QEvent::FontChange)
+        layOut();
+    return handled;
 }
 
 QList<KeywordLine*> ChartScene::getLines() const
@@ -161,7 +238,7 @@ void ChartScene::drawBackground(QPainter* painter, const QRectF&)
     painter->drawRect(QRect(0, 0, rankBandWidth, chartSize.height()));
     painter->save();
     painter->setPen(Qt::black);
-    const int middle = (chartSize.height() - dateBandHeight) / 2;
+    const int middle = (chartSize.height() - dateBandHeight - m_legendBand) / 2;
     const int textLeft = 12;
     painter->translate(textLeft, middle);
     painter->rotate(-90);
@@ -170,11 +247,18 @@ void ChartScene::drawBackground(QPainter* painter, const QRectF&)
     painter->resetTransform();
     painter->restore();
 
+    // The date band with the legend's band under it, or the legend's column
+    // right of the plot and the date band.
     const int bottom = qRound(sceneRect().y() + sceneRect().height());
-    painter->drawRect(QRectF(sceneRect().x(), bottom - dateBandHeight, chartSize.width(), dateBandHeight));
+    const int bandTop = bottom - dateBandHeight - m_legendBand;
+    painter->drawRect(
+        QRectF(sceneRect().x(), bandTop, chartSize.width() - m_legendColumn, dateBandHeight + m_legendBand));
+    painter->drawRect(
+        QRectF(sceneRect().right() - m_legendColumn, sceneRect().y(), m_legendColumn, chartSize.height()));
     painter->save();
     painter->setPen(Qt::black);
-    painter->drawText(QPoint((chartSize.width() - dateBandHeight) / 2, chartSize.height() - 5), tr("Date"));
+    painter->drawText(QPoint((chartSize.width() - m_legendColumn - dateBandHeight) / 2, bandTop + dateBandHeight - 5),
+                      tr("Date"));
     painter->restore();
 
     drawXAxis(painter);
@@ -249,12 +333,20 @@ void ChartScene::drawYAxis(QPainter* painter)
     if (yPerSpace <= 0 || topRank > bottomRank)
         return;
     painter->setPen(axisPen(yAxisColor));
+    // A label that would run into the one above it is left out, its tick
+    // kept: a plot made short by its legend stays readable.
+    // Digits rise no higher than the font's ascent and have no descent.
+    const double labelHeight = QFontMetricsF(painter->font(), painter->device()).ascent();
+    double lastLabelBottom = -std::numeric_limits<double>::infinity();
     for (const int rank : labelledRanks()) {
         const double y = topMargin + rank * yPerSpace;
         painter->drawLine(rankBandWidth - tickLength, int(y), rankBandWidth, int(y));
+        if (y - labelHeight / 2 < lastLabelBottom)
+            continue;
         const QRect label(rankBandWidth - tickLength - yLabelSize.width(), int(y - yLabelSize.height() / 2),
                           yLabelSize.width(), yLabelSize.height());
         painter->drawText(label, Qt::AlignRight | Qt::AlignVCenter, QString::number(rank));
+        lastLabelBottom = y + labelHeight / 2;
     }
 }
 
@@ -276,7 +368,7 @@ void ChartScene::drawInternalGrid(QPainter* painter)
     if (topRank > bottomRank)
         return;
     const QPen topTenPen = axisPen(QColor(0, 255, 0));
-    const int right = int(sceneRect().right());
+    const int right = int(sceneRect().right()) - m_legendColumn;
     for (const int rank : labelledRanks()) {
         const int y = int(topMargin + rank * yPerSpace);
         painter->setPen(rank == 10 ? topTenPen : gridPen);
@@ -297,9 +389,8 @@ void ChartScene::makeLegend()
 {
     delete legend.data();
     legend = new ChartEngineColor(nullptr, this);
-    if (chartSize.isValid())
-        legend->resetWidth(chartSize.width());
-    placeCaptionAndLegend();
+    // Empty, it takes no room until the chart is finished with its entries.
+    layOut();
 }
 
 void ChartScene::clearKeywordLines()
@@ -316,6 +407,8 @@ void ChartScene::hideColorBlock()
 {
     if (legend)
         legend->hide();
+    // The plot takes the legend's room.
+    layOut();
     update();
 }
 
@@ -328,6 +421,7 @@ void ChartScene::showThisLine(const QString& engineKey)
     if (legend)
         legend->hide();
     m_shownLineKey = engineKey;
+    layOut();
     update();
 }
 
@@ -340,6 +434,7 @@ void ChartScene::showAllLines()
     if (legend)
         legend->show();
     m_shownLineKey.clear();
+    layOut();
     update();
 }
 

@@ -64,6 +64,10 @@ public:
     // The chart's size: scene rectangle, caption and legend places, scales
     // and every line.
     void resize(const QSize& size);
+    // The plot's frame: right of the rank band, above the date band, the
+    // rows of "not found" included. Every line and point stays inside it;
+    // the legend has its room outside it.
+    QRectF plotRect() const;
     // The whole chart rendered into a new image of the last resize() size;
     // a null image before the first resize().
     QImage chartImage();
@@ -129,6 +133,7 @@ protected:
     void mouseDoubleClickEvent(QGraphicsSceneMouseEvent* event) override;
     void drawBackground(QPainter* painter, const QRectF& rect) override;
     void drawForeground(QPainter* painter, const QRectF& rect) override;
+    bool event(QEvent* event) override;
 
 private slots:
     void updateNoteInDb(QString note, QString proUrl, QString keywordName, QString engineName, QString engineLang,
@@ -186,6 +191,13 @@ private:
     // Geometry steps shared by updateSceneFactor and resize.
     void updateScales();
     void placeCaptionAndLegend();
+    // The legend's room as its entries and the chart's size need it, then
+    // the scales, caption, legend and every line in the room left.
+    void layOut();
+    // Chooses the legend's room: a band under the date band or a column
+    // right of the plot.
+    void placeLegend();
+    void arrangeLegend(bool beside, int column);
     // The date rule of the range: does day carry a grid line and a label?
     bool isLabelledDay(const QDate& day) const;
     // The ranks with a label and a grid line, in order.
@@ -256,6 +268,10 @@ private:
     double yPerSpace = 0;
     int rankSpan = 100;
     QSize yLabelSize{30, 15};
+    // The height of the legend's band under the date band, or the width of
+    // its column right of the plot; 0 while no legend shows there.
+    int m_legendBand = 0;
+    int m_legendColumn = 0;
     int topRank = 0;
     int bottomRank = 100;
 

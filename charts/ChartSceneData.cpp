@@ -106,8 +106,9 @@ void ChartScene::forgetChartData()
 
 void ChartScene::finishChart()
 {
-    for (KeywordLine* line : getLines())
-        line->updatePosition(origin, topLeft, xPerSpace, yPerSpace);
+    // The legend's entries decide the room it takes from the plot; every
+    // line is placed in the plot that is left.
+    layOut();
     // Notes change between charts: read them again next time.
     m_noteDays.clear();
     m_noteTexts.clear();

@@ -6,6 +6,16 @@
 #include <QGraphicsSceneMouseEvent>
 #include <QPainter>
 
+#include <algorithm>
+
+namespace {
+
+// The most room between the bottom rank and "not found": the plot's margin
+// under the bottom rank less half a grown point.
+constexpr double notFoundDropLimit = 13;
+
+} // namespace
+
 KeywordLine::KeywordLine(ChartScene*) : QGraphicsItem(nullptr)
 {
     setAcceptHoverEvents(true);
@@ -65,10 +75,15 @@ QList<KeywordNode*> KeywordLine::nodes() const
 
 QPoint KeywordLine::placeOf(const KeywordNode* node) const
 {
-    // "Not found" sits one rank step below the bottom rank.
-    const int rankPlace = node->rank() == 0 ? m_bottomRank + 1 : node->rank();
-    return QPoint(int(m_origin.x() + m_startDate.daysTo(node->date()) * m_xPerSpace),
-                  int(m_topLeft.y() + rankPlace * m_yPerSpace));
+    const int x = int(m_origin.x() + m_startDate.daysTo(node->date()) * m_xPerSpace);
+    if (node->rank() != 0 && node->rank() <= m_bottomRank)
+        return QPoint(x, int(m_topLeft.y() + node->rank() * m_yPerSpace));
+    // "Not found" sits one rank step below the bottom rank, and so does an
+    // average beyond the scale; on a short scale, whose steps are tall, no
+    // further than the margin under the bottom rank allows: no point leaves
+    // the plot for the date band and the legend under it.
+    const double below = std::min(m_yPerSpace, notFoundDropLimit);
+    return QPoint(x, int(m_topLeft.y() + m_bottomRank * m_yPerSpace + below));
 }
 
 void KeywordLine::updatePosition(QPoint origin, QPoint topLeft, double xPerSpace, double yPerSpace)

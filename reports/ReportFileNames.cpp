@@ -6,6 +6,7 @@
 
 #include "core/options/ProgramOptions.h"
 #include "net/TextHelpers.h"
+#include "reports/FittedFileName.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -53,12 +54,17 @@ QString Report::getReportFileName(const QString& format, const QString& kind) co
     // holds "%1" must not be filled in again.
     const QString site = siteName(profileUrl());
     const QString folder = reportExportDir + QLatin1Char('/');
-    if (ProgramOptions::instance()->getIsUseSimpleNameForAutoReport())
-        return folder + tr("%1%2.%3").arg(site, startDate.toString(QStringLiteral("MMdd")), reportFormat);
+    // A name too long for the file system keeps this end: the period or the
+    // day, and the extension.
+    QString end = QLatin1Char('.') + reportFormat;
+    if (ProgramOptions::instance()->getIsUseSimpleNameForAutoReport()) {
+        const QString day = startDate.toString(QStringLiteral("MMdd"));
+        return folder + FittedFileName::of(tr("%1%2.%3").arg(site, day, reportFormat), day + end);
+    }
 
     const QString period = fileNamePeriod();
     QString name;
-    if (isQuickPrint) {
+    if (isQuickPrint && format != QLatin1String("CSV")) {
         trace(__LINE__, "getReportFileName");
         QString stem = site;
         if (!quickGroupName.isEmpty()) {
@@ -68,20 +74,25 @@ QString Report::getReportFileName(const QString& format, const QString& kind) co
             stem = tr("%1_%2").arg(site, fileNamePart(quickKeywordName));
         }
         name = tr("%3_%2.%1").arg(reportFormat, startDate.toString(kDayFormat), stem);
+        end.prepend(QLatin1Char('_') + startDate.toString(kDayFormat));
+    } else if (format == QLatin1String("CSV")) {
+        name = tr("%1(%3).%2").arg(isExportAllProfiles ? tr("All profiles") : site, reportFormat, period);
+        end.prepend(QLatin1Char('(') + period + QLatin1Char(')'));
     } else {
         const QString kindPart = kind.isEmpty() ? QString() : tr("(%1)").arg(fileNamePart(kind));
         name = tr("%3%4(%2).%1").arg(reportFormat, period, kindPart, site);
+        end.prepend(QLatin1Char('(') + period + QLatin1Char(')'));
     }
-    if (format == QLatin1String("CSV"))
-        name = tr("%1(%3).%2").arg(isExportAllProfiles ? tr("All profiles") : site, reportFormat, period);
-    return folder + name;
+    return folder + FittedFileName::of(name, end);
 }
 
 void Report::setReportExportDir(const QString& dir)
 {
     reportExportDir = dir;
     trace(__LINE__, "setReportExportDir");
-    reportResDir = dir + QLatin1Char('/') + tr("%1(%2)").arg(siteName(profileUrl()), fileNamePeriod());
+    const QString period = QLatin1Char('(') + fileNamePeriod() + QLatin1Char(')');
+    reportResDir =
+        dir + QLatin1Char('/') + FittedFileName::of(tr("%1(%2)").arg(siteName(profileUrl()), fileNamePeriod()), period);
 }
 
 void Report::setExportFileName(const QString& path)

@@ -139,7 +139,7 @@ void ReportCommands::quickPrint()
     KeywordProject* profile = m_session->profileAt(m_selection->currentProfileRow());
     if (m_selection->currentKind() == ProfileSelection::ItemKind::None || !profile)
         return;
-    if (!m_views.summaryIsOfToday() && !confirmQuickPrintOfOlderResults())
+    if (!printedViewIsOfToday() && !confirmQuickPrintOfOlderResults())
         return;
 
     Report report(m_parent);
@@ -175,6 +175,13 @@ void ReportCommands::quickPrint()
                                QMessageBox::Open | QMessageBox::Ok, QMessageBox::Open);
     if (answer == QMessageBox::Open)
         DesktopOpener::openFolder(folder);
+}
+
+bool ReportCommands::printedViewIsOfToday() const
+{
+    if (m_selection->currentKind() == ProfileSelection::ItemKind::Keyword)
+        return m_views.keywordIsOfToday();
+    return m_views.summaryIsOfToday();
 }
 
 bool ReportCommands::confirmQuickPrintOfOlderResults()

@@ -32,6 +32,8 @@ struct QuickPrintViews
     std::function<QImage(const KeywordProject*)> summaryPicture;
     // Whether the summary shows results of today for every keyword.
     std::function<bool()> summaryIsOfToday;
+    // Whether the keyword view shows results of today for every variant.
+    std::function<bool()> keywordIsOfToday;
 };
 
 // The report commands of the current profile: the five that open the report
@@ -60,6 +62,9 @@ private:
     // Tells where a report dialog's file went and offers its folder; a
     // missing file is told as such.
     void announceReport(const QString& path, const QString& folder, const QString& title, const QString& text);
+    // Whether the view the quick print shows has a result of today
+    // everywhere: the keyword view for a keyword, else the summary.
+    bool printedViewIsOfToday() const;
     bool confirmQuickPrintOfOlderResults();
     // The quick print of the current tree item; false when nothing was written.
     bool printCurrentItem(Report& report, KeywordProject* profile);

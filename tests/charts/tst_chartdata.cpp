@@ -181,10 +181,10 @@ void TestChartData::keywordChartPointsFollowTheStoredRanks()
         QCOMPARE(node->engineNupTime(), dayText(node->date()) + QStringLiteral(" 10:00:00"));
         QVERIFY(!node->profileMode());
     }
-    // "Not found" sits one rank step below the bottom rank: y = 292.
+    // "Not found" sits one rank step below the bottom rank.
     const KeywordNode* notFound = nodeOfDay(google, QDate(2024, 1, 14));
     QCOMPARE(notFound->rank(), 0);
-    QCOMPARE(int(notFound->pos().y()), 292);
+    QCOMPARE(int(notFound->pos().y()), int(scene.getTopLeft().y() + 101 * scene.getYPerSpace()));
     QVERIFY(notFound->toolTipText().contains(QStringLiteral("<b>Rank:</b> Not in 100")));
     // The profile's note of a day shows on every line; a row's own note
     // only marks its point.
@@ -222,13 +222,17 @@ void TestChartData::keywordChartDrawsItsColours()
     ChartScene scene;
     drawSeededKeyword(scene);
     const QImage image = scene.chartImage();
-    // The legend's squares, in one row from (45, 298).
+    // The legend's squares, in one row under the date band from x = 45.
     const QList<ChartEngineColor::EntryPlace> places = scene.getLegend()->entryPlaces();
+    const QPointF legend = scene.getLegend()->pos();
     const QList<QColor> colors{QColor(0, 148, 56), QColor(60, 179, 113), QColor(108, 2, 108)};
-    for (int i = 0; i < colors.size(); ++i)
-        QCOMPARE(image.pixelColor((places.at(i).block.center() + QPointF(45, 295)).toPoint()), colors.at(i));
-    QCOMPARE(places.first().block.topLeft() + QPointF(45, 295), QPointF(45, 298));
-    // The points: centres in the line's colour, "not found" at y = 292.
+    for (int i = 0; i < colors.size(); ++i) {
+        QCOMPARE(image.pixelColor((places.at(i).block.center() + legend).toPoint()), colors.at(i));
+        QCOMPARE(places.at(i).block.top(), places.first().block.top());
+    }
+    QCOMPARE(places.first().block.left() + legend.x(), 45.0);
+    QVERIFY(places.first().block.top() + legend.y() > scene.getOrigin().y() + 40);
+    // The points: centres in the line's colour, "not found" among them.
     const KeywordLine* google = scene.getLines().at(0);
     for (const QDate& day : {QDate(2024, 1, 10), QDate(2024, 1, 14), QDate(2024, 1, 25)}) {
         const QPoint centre = nodeOfDay(google, day)->pos().toPoint();

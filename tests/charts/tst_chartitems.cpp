@@ -11,6 +11,7 @@
 #include "core/store/SqlDb.h"
 #include "gui/ModalSeam.h"
 #include "tests/charts/ChartFixture.h"
+#include "tests/support/ManyVariants.h"
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -99,6 +100,7 @@ private slots:
     void legendKeepsOneEntryPerText();
     void legendLaysItsEntriesInOneRow();
     void legendWrapsEntriesItsWidthCannotHold();
+    void legendSharesColumnsBeyondItsHeightLimit();
     void legendPaintsItsSquaresInTheirColours();
     void captionPaintsItsWordAboveItsPlace();
     void nodeToolTip_data();
@@ -166,7 +168,7 @@ void TestChartItems::legendLaysItsEntriesInOneRow()
     for (int i = 0; i < texts.size(); ++i) {
         const int width = metrics.horizontalAdvance(texts.at(i));
         QCOMPARE(before.at(i).block, QRectF(x, 3, 10, 10));
-        QCOMPARE(before.at(i).text, QRectF(x + 15, 0, width, qMax(17, metrics.height()) + 2));
+        QCOMPARE(before.at(i).text, QRectF(x + 15, 0, width, qMax(10, metrics.height()) + 2));
         x += 10 + 5 + width + 10;
     }
     // Room enough: the texts are shown whole.
@@ -174,9 +176,8 @@ void TestChartItems::legendLaysItsEntriesInOneRow()
         QCOMPARE(before.at(i).label, texts.at(i));
 }
 
-// A legend narrower than its entries wraps them onto rows that grow upwards
-// (the last row stays above the date band), eliding an entry wider than the
-// whole legend: no variant loses its entry.
+// A legend narrower than its entries wraps them onto rows below the first,
+// eliding an entry wider than the whole legend: no variant loses its entry.
 void TestChartItems::legendWrapsEntriesItsWidthCannotHold()
 {
     ChartEngineColor legend(nullptr, nullptr);
@@ -190,10 +191,10 @@ void TestChartItems::legendWrapsEntriesItsWidthCannotHold()
     legend.resetWidth(twoEntries + 15);
     QList<ChartEngineColor::EntryPlace> places = legend.entryPlaces();
     QCOMPARE(places.size(), texts.size());
-    // Two per row at most; rows above the last one, the last at the top 0.
+    // Two per row at most; the first row at the top 0, the others below.
     QCOMPARE(places.at(0).block.top(), places.at(1).block.top());
     QVERIFY(places.at(2).block.top() > places.at(1).block.top());
-    QCOMPARE(places.last().text.top(), 0.0);
+    QCOMPARE(places.first().text.top(), 0.0);
     for (const ChartEngineColor::EntryPlace& place : places) {
         QVERIFY(place.text.right() <= twoEntries + 5);
         QVERIFY(legend.boundingRect().contains(place.text));
@@ -208,6 +209,45 @@ void TestChartItems::legendWrapsEntriesItsWidthCannotHold()
         QVERIFY(places.at(i).label.contains(QChar(0x2026)));
     }
     QCOMPARE(rows.size(), texts.size());
+}
+
+// Thirteen long entries and room for four rows: the entries share four
+// columns, row after row, inside the width and the height limit and apart
+// from each other; a text too long for its column is elided, and the
+// legend's tool tip names every entry whole.
+void TestChartItems::legendSharesColumnsBeyondItsHeightLimit()
+{
+    ItemStage stage;
+    auto* legend = new ChartEngineColor(nullptr, &stage.scene);
+    QStringList texts;
+    for (const QString& key : manyvariants::keys()) {
+        texts << key.section(QLatin1Char('_'), 0, 0) + QLatin1Char('(') + key.section(QLatin1Char('_'), 1) +
+                     QLatin1Char(')');
+        legend->insertEngineColorItem(texts.last(), Qt::red);
+    }
+    legend->resetWidth(640);
+    const int rowHeight = int(legend->entryPlaces().first().text.height());
+    legend->setHeightLimit(4 * rowHeight + rowHeight / 2);
+    const QList<ChartEngineColor::EntryPlace> places = legend->entryPlaces();
+    QCOMPARE(places.size(), texts.size());
+    QSet<qreal> rows;
+    QSet<qreal> columns;
+    bool elided = false;
+    for (int i = 0; i < places.size(); ++i) {
+        const QRectF entry = places.at(i).block.united(places.at(i).text);
+        rows.insert(entry.top());
+        columns.insert(entry.left());
+        QVERIFY2(entry.right() <= 630 && entry.bottom() <= legend->rowsHeight(), qPrintable(places.at(i).label));
+        for (int j = 0; j < i; ++j)
+            QVERIFY(!entry.intersects(places.at(j).block.united(places.at(j).text)));
+        elided = elided || places.at(i).label != texts.at(i);
+    }
+    QCOMPARE(rows.size(), 4);
+    QCOMPARE(columns.size(), 4);
+    QVERIFY(legend->rowsHeight() <= 4 * rowHeight + rowHeight / 2);
+    QVERIFY(elided);
+    stage.render();
+    QCOMPARE(legend->toolTip(), texts.join(QLatin1Char('\n')));
 }
 
 void TestChartItems::legendPaintsItsSquaresInTheirColours()
@@ -445,6 +485,19 @@ void TestChartItems::linePlacesItsNodes()
         QCOMPARE(notFound->pos(), QPointF(int(60 + 10 * 720.0 / 31), 292));
     }
     QCOMPARE(line.nodes(), (QList<KeywordNode*>{first, notFound}));
+    // An average beyond the scale sits where "not found" does, inside the
+    // plot; on a short scale of tall steps both keep inside the margin under
+    // the bottom rank, off the date band.
+    KeywordNode* beyond = newNode(&line, 150);
+    beyond->setDateValue(QDate(2024, 1, 21));
+    line.appendNode(beyond);
+    line.updatePosition(QPoint(60, 310), QPoint(40, 20), 720.0 / 31, 2.7);
+    QCOMPARE(beyond->pos().y(), 292.0);
+    line.setRankRange(0, 10);
+    line.updatePosition(QPoint(60, 310), QPoint(40, 20), 720.0 / 31, 27);
+    QCOMPARE(notFound->pos().y(), 20.0 + 270 + 13);
+    QCOMPARE(beyond->pos().y(), 20.0 + 270 + 13);
+    QVERIFY(notFound->pos().y() + notFound->boundingRect().bottom() <= 310);
     line.clearNodes();
     QVERIFY(line.nodes().isEmpty());
     QCOMPARE(first->parentItem(), &line);
@@ -469,7 +522,7 @@ void TestChartItems::lineDrawsThroughItsNodesInOrder()
     KeywordNode* second = newNode(line, 10);
     second->setDateValue(QDate(2024, 1, 11));
     line->appendNode(second);
-    KeywordNode* third = newNode(line, 110);
+    KeywordNode* third = newNode(line, 100);
     third->setDateValue(QDate(2024, 1, 16));
     line->appendNode(third);
     line->updatePosition(QPoint(20, 180), QPoint(40, 20), 10, 1);
@@ -477,7 +530,7 @@ void TestChartItems::lineDrawsThroughItsNodesInOrder()
     // Along the flat segment from day 0 to day 10 at y = 30, then down.
     QVERIFY(ChartFixture::hasTint(image, QRect(70, 29, 1, 3), color));
     QVERIFY(ChartFixture::hasTint(image, QRect(141, 80, 9, 1), color));
-    QVERIFY(line->boundingRect().contains(QRectF(20, 30, 150, 100)));
+    QVERIFY(line->boundingRect().contains(QRectF(20, 30, 150, 90)));
 }
 
 void TestChartItems::noteCommandsAddEditRemove()

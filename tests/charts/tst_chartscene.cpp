@@ -2,8 +2,11 @@
 // without a chart on it.
 #include "charts/ChartScene.h"
 #include "charts/ChartView.h"
+#include "core/model/KeywordProject.h"
+#include "core/store/SqlDb.h"
 #include "tests/charts/ChartFixture.h"
 #include "tests/support/PaintedTexts.h"
+#include "tests/support/ManyVariants.h"
 
 #include <QDir>
 #include <QPaintEngine>
@@ -115,6 +118,8 @@ private slots:
     void degenerateGeometryDrawsLess();
     void chartImageNeedsASize();
     void viewKeepsSceneAsLargeAsItself();
+    void legendHasARoomOfItsOwn_data();
+    void legendHasARoomOfItsOwn();
 
 private:
     std::unique_ptr<ChartFixture> m_fixture;
@@ -160,7 +165,8 @@ void TestChartScene::resizeLaysOutThePlot()
     // Rank 100 lies 60 px above the bottom.
     QCOMPARE(int(scene.getTopLeft().y() + 100 * scene.getYPerSpace()), 290);
     QCOMPARE(scene.getCaption()->pos(), QPointF(45, 290));
-    QCOMPARE(scene.getLegend()->pos(), QPointF(45, 295));
+    // An empty legend takes no room from the plot.
+    QCOMPARE(scene.getLegend()->pos().x(), 45.0);
     QCOMPARE(scene.getLegend()->size(), QSize(800, 17));
 }
 
@@ -436,6 +442,87 @@ void TestChartScene::viewKeepsSceneAsLargeAsItself()
     const QImage shown = view.grab().toImage();
     const QPoint bottomLeft = view.viewport()->mapTo(&view, QPoint(5, view.viewport()->height() - 3));
     QCOMPARE(shown.pixelColor(bottomLeft), bandColor);
+}
+
+void TestChartScene::legendHasARoomOfItsOwn_data()
+{
+    QTest::addColumn<QString>("chart");
+    QTest::addColumn<QSize>("size");
+    // The keyword chart of the main window at its first size on a laptop
+    // (841 x 629) and maximised on it (1366 x 768 less a task bar), charts of
+    // the dialogs' sizes, a report's chart, and the comparison of two
+    // profiles with long addresses, whose entries name the address and the
+    // variant.
+    QTest::newRow("keyword chart, main window") << "keyword" << QSize(567, 227);
+    QTest::newRow("keyword chart, main window maximised") << "keyword" << QSize(1092, 285);
+    QTest::newRow("keyword chart, 778 x 300") << "keyword" << QSize(778, 300);
+    QTest::newRow("profile chart, 640 x 260") << "profile" << QSize(640, 260);
+    QTest::newRow("average chart, report") << "average" << QSize(800, 350);
+    QTest::newRow("comparison of long addresses, 1340 x 560") << "comparison" << QSize(1340, 560);
+    QTest::newRow("comparison of long addresses, 700 x 360") << "comparison" << QSize(700, 360);
+}
+
+// Thirteen variants of the longest area names: the legend keeps to a band
+// of its own under the plot, whole inside the chart, and no line or point
+// runs over its texts, neither where the scene places them nor in the
+// picture. Shown alone, a line takes the legend's room back.
+void TestChartScene::legendHasARoomOfItsOwn()
+{
+    QFETCH(QString, chart);
+    QFETCH(QSize, size);
+    const QStringList& keys = manyvariants::keys();
+    const QStringList sites{QStringLiteral("http://www.the-longest-shop-on-the-high-street.co.uk/"),
+                            QStringLiteral("http://www.waterproof-walking-boots-for-women-wide-fit.example/")};
+    const QString keyword = QStringLiteral("waterproof walking boots for women wide fit");
+    const QDate first(2024, 1, 1);
+    for (const QString& site : sites) {
+        m_fixture->addProfile(site, keys, keyword);
+        QVERIFY(m_fixture->store()->setEngineColor(site, manyvariants::colourList()));
+        for (int i = 0; i < keys.size(); ++i) {
+            for (int day = 0; day < 31; ++day)
+                m_fixture->addRow(site, keyword, keys.at(i), first.addDays(day), manyvariants::rankOn(i, day));
+        }
+    }
+    KeywordProject profile;
+    profile.setUrl(sites.first());
+    profile.appendNewKeyword(m_fixture->loadKeyword(sites.first(), keyword));
+
+    ChartScene scene;
+    scene.resize(size);
+    scene.setDateRange(ChartScene::OneMonth);
+    const QDate last = first.addDays(30);
+    int entries = int(keys.size());
+    if (chart == QLatin1String("keyword"))
+        scene.generateKeywordData(m_fixture->loadKeyword(sites.first(), keyword), first, last, 0, 100);
+    else if (chart == QLatin1String("profile"))
+        scene.generateProfileData(&profile, first, last, 0, 100);
+    else if (chart == QLatin1String("average"))
+        scene.generateProfileAverageData(sites.first(), first, last, 0, 100);
+    else {
+        scene.generateProfilesForSameKeyword(sites, keys, keyword, first, last, 0, 100);
+        entries *= 2;
+    }
+    const QImage image = scene.chartImage();
+    const QString keep = qEnvironmentVariable("QUORVANE_KEEP_PAGES");
+    if (!keep.isEmpty()) {
+        QDir().mkpath(keep);
+        image.save(QStringLiteral("%1/chart-legend-%2.png").arg(keep, QString::fromLatin1(QTest::currentDataTag())));
+    }
+
+    const QStringList faults = manyvariants::legendAndPlotFaults(scene, entries);
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.mid(0, 5).join(QLatin1Char('\n'))));
+    for (const QRectF& text : manyvariants::legendTexts(scene))
+        QCOMPARE(manyvariants::lineColouredPixels(image, text.toAlignedRect()), 0);
+    // The plot keeps most of the chart: the legend takes no more than a
+    // third of its height, or less than half of its width.
+    const QRectF plot = scene.plotRect();
+    QVERIFY2(plot.height() >= size.height() * 2 / 3 - 40 - 10 && plot.width() + 40 >= size.width() / 2,
+             qPrintable(QStringLiteral("%1 x %2").arg(plot.width()).arg(plot.height())));
+
+    scene.showThisLine(keys.first());
+    QCOMPARE(scene.plotRect(), QRectF(40, 0, size.width() - 40, size.height() - 40));
+    scene.showAllLines();
+    QCOMPARE(scene.plotRect(), plot);
 }
 
 QTEST_MAIN(TestChartScene)

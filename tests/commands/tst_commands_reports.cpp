@@ -33,7 +33,8 @@ private:
     CommandBench m_bench;
     std::unique_ptr<QTemporaryDir> m_folder;
     std::unique_ptr<DesktopOpenRecorder> m_opened;
-    bool m_ofToday = true;
+    bool m_summaryOfToday = true;
+    bool m_keywordOfToday = true;
     QStringList m_drawn;
 };
 
@@ -44,7 +45,8 @@ void TestReportCommands::init()
     m_folder = std::make_unique<QTemporaryDir>();
     ProgramOptions::instance()->setAutoExportLocation(m_folder->path());
     m_opened = std::make_unique<DesktopOpenRecorder>();
-    m_ofToday = true;
+    m_summaryOfToday = true;
+    m_keywordOfToday = true;
     m_drawn.clear();
 }
 
@@ -74,14 +76,15 @@ QuickPrintViews TestReportCommands::views()
         picture.fill(Qt::white);
         return picture;
     };
-    views.summaryIsOfToday = [this] { return m_ofToday; };
+    views.summaryIsOfToday = [this] { return m_summaryOfToday; };
+    views.keywordIsOfToday = [this] { return m_keywordOfToday; };
     return views;
 }
 
 void TestReportCommands::quickPrint_data()
 {
     QTest::addColumn<Kind>("kind");
-    QTest::addColumn<bool>("ofToday");
+    QTest::addColumn<bool>("ofToday"); // the printed view's results; the other view's are the opposite
     QTest::addColumn<bool>("confirm");
     QTest::addColumn<bool>("folderSet");
     QTest::addColumn<QString>("drawn"); // empty: nothing drawn, nothing written
@@ -95,6 +98,9 @@ void TestReportCommands::quickPrint_data()
     QTest::newRow("older results, confirmed") << Kind::Profile << false << true << true
                                               << "summary of widgets-shop.com" << "widgets-shop.com_2010-06-12.pdf";
     QTest::newRow("older results, declined") << Kind::Profile << false << false << true << "" << "";
+    QTest::newRow("keyword with older results, confirmed")
+        << Kind::Keyword << false << true << true << "keyword view" << "widgets-shop.com_red widgets_2010-05-12.pdf";
+    QTest::newRow("keyword with older results, declined") << Kind::Keyword << false << false << true << "" << "";
     QTest::newRow("no export folder") << Kind::Profile << true << true << false << "" << "";
 }
 
@@ -112,7 +118,9 @@ void TestReportCommands::quickPrint()
         m_bench.selection->pointAtGroup(0, QStringLiteral("main"), 0);
     else
         m_bench.selection->pointAtProfile(0);
-    m_ofToday = ofToday;
+    // The question is about the view printed, whatever the other one shows.
+    m_summaryOfToday = kind == Kind::Keyword ? !ofToday : ofToday;
+    m_keywordOfToday = kind == Kind::Keyword ? ofToday : !ofToday;
     if (!folderSet)
         ProgramOptions::instance()->setAutoExportLocation(QString());
     ReportCommands commands(m_bench.session.get(), m_bench.selection.get(), ProgramOptions::instance(), views(),

@@ -220,6 +220,10 @@ QString TestJourneys::generateReport(const QString& keys, const QString& period,
 void TestJourneys::quickPrintOfTheKeyword(const QString& folder)
 {
     QVERIFY(m_x11.click(m_x11.waitForNamed(mainWindowTitle, QStringLiteral("toolButtonQuickKeywordPrint"))));
+    // The keyword's latest results are of yesterday: the window asks first.
+    const QString question = QStringLiteral("^Quick Print$");
+    QVERIFY(!m_x11.waitForWindow(question).isEmpty());
+    QVERIFY(m_x11.click(m_x11.waitForText(question, QStringLiteral("QPushButton"), QStringLiteral("Yes"))));
     const QString generated = QStringLiteral("^Report Generated!$");
     QVERIFY(!m_x11.waitForWindow(generated, 30000).isEmpty());
     m_x11.screenshot(artefact(QStringLiteral("journey2-quickprint.png")));

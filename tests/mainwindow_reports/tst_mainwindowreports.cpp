@@ -12,7 +12,10 @@
 
 #include <QAbstractButton>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QRadioButton>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -25,6 +28,25 @@ namespace {
 
 const QString shop = QStringLiteral("widgets-shop.com");
 const QString net = QStringLiteral("bluewidget.net");
+
+// A profile of two variants whose keywords make file names longer than a
+// file system takes: two of 80 CJK characters that differ only in their last
+// one (the first with a character of two UTF-16 units where the name is cut),
+// and one of 300 Latin characters; and two keywords checked today on one
+// variant or on both.
+const QString longSite = QStringLiteral("long-keywords.example");
+const QString ukKey = QStringLiteral("Ask_United Kingdom_English");
+QString ofLength(const QString& start, int length)
+{
+    return start.repeated(length / int(start.size()) + 1).left(length);
+}
+const QString cjkStart = ofLength(QStringLiteral("防水登山靴女性宽脚款"), 68) + QStringLiteral("\U00020BB7") +
+                         ofLength(QStringLiteral("户外徒步"), 10);
+const QString cjkKeyword = cjkStart + QStringLiteral("甲");
+const QString cjkTwin = cjkStart + QStringLiteral("乙");
+const QString latinKeyword = ofLength(QStringLiteral("waterproof trail running shoes for wide feet "), 300);
+const QString bothToday = QStringLiteral("checked today on both");
+const QString oneToday = QStringLiteral("checked today on one");
 
 // Runs trigger, which should open one modal dialog, and hands it to act; a
 // dialog act leaves open is closed with Reject. Returns the dialog's class.
@@ -90,6 +112,9 @@ private slots:
     void quickPrintOfAKeywordIsSharp();
     void summaryPictureSize_data();
     void summaryPictureSize();
+    void quickPrintOfLongKeywords();
+    void quickPrintAsksAboutTheKeywordShown_data();
+    void quickPrintAsksAboutTheKeywordShown();
 
 private:
     ProfileTreeView* tree(MainWindow* window)
@@ -97,6 +122,8 @@ private:
         return profileTreeOf(window);
     }
     void selectProfile(MainWindow* window, int row, int keywordRow = -1);
+    // Makes the keyword of the long names' profile current and quick-prints it.
+    void quickPrintKeyword(MainWindow* window, const QString& keyword);
 
     std::unique_ptr<TemporaryHome> m_home;
     std::unique_ptr<QTemporaryDir> m_reports;
@@ -122,6 +149,21 @@ void TestMainWindowReports::initTestCase()
                                           "nup_url, nup_time, pro_url) VALUES(?, 'Ask', 'USA_English', 5, 3, "
                                           "'http://www.widgets-shop.com/', ?, ?)"),
                            {result.at(1), QString::fromLatin1(time), result.at(0)}));
+        }
+    }
+    const QStringList longKeywords = {cjkKeyword, cjkTwin, latinKeyword, bothToday, oneToday};
+    QVERIFY(store->duplicateProfiles({longSite}, longKeywords, {askKey, ukKey}));
+    for (const QString& keyword : longKeywords) {
+        for (const QString& language : {QStringLiteral("USA_English"), QStringLiteral("United Kingdom_English")}) {
+            const bool today = keyword != oneToday || language == QLatin1String("USA_English");
+            for (const QString& time :
+                 {today ? QStringLiteral("2010-06-12 08:00:00") : QStringLiteral("2010-06-06 08:00:00"),
+                  QStringLiteral("2010-06-05 08:00:00")}) {
+                QVERIFY(runSql(QStringLiteral("INSERT INTO engines(keyword_id, engine_name, language, lup_rank, "
+                                              "nup_rank, nup_url, nup_time, pro_url) VALUES(?, 'Ask', ?, 5, 3, "
+                                              "'http://www.long-keywords.example/', ?, ?)"),
+                               {keyword, language, time, longSite}));
+            }
         }
     }
     m_opened = std::make_unique<DesktopOpenRecorder>();
@@ -160,6 +202,14 @@ void TestMainWindowReports::selectProfile(MainWindow* window, int row, int keywo
     TreeRow profile = topLevelRow(tree(window), row);
     QVERIFY(profile);
     makeCurrent(tree(window), keywordRow < 0 ? profile : profile->child(keywordRow));
+}
+
+void TestMainWindowReports::quickPrintKeyword(MainWindow* window, const QString& keyword)
+{
+    const TreeRow row = rowAtPath(tree(window), {longSite, keyword});
+    QVERIFY(row);
+    makeCurrent(tree(window), row);
+    window->findChild<QAbstractButton*>(QStringLiteral("toolButtonQuickKeywordPrint"))->click();
 }
 
 void TestMainWindowReports::reportCommands_data()
@@ -381,8 +431,7 @@ void TestMainWindowReports::quickPrintOfAKeywordIsSharp()
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
     selectProfile(window.get(), 0, 1);
-    // No summary shown today: the window asks first.
-    ModalSeam::queueAnswer(QMessageBox::Yes);
+    // The keyword's results are of today: the window asks nothing first.
     ModalSeam::queueAnswer(QMessageBox::Ok);
     window->findChild<QAbstractButton*>(QStringLiteral("toolButtonQuickKeywordPrint"))->click();
     const PdfProbe probe(QDir(m_reports->path()).filePath(QStringLiteral("widgets-shop.com_red widgets_2010-05-12.pdf")));
@@ -436,6 +485,85 @@ void TestMainWindowReports::summaryPictureSize()
     columns.showExtraInfo = extraInfo;
     columns.showBest = best;
     QCOMPARE(SummaryPictureSize::of(columns), size);
+}
+
+// A keyword whose file name would pass the 255 bytes a file name may have
+// is printed under a shorter name that keeps the site, the keyword's start
+// in whole characters, the day and the extension, and differs from the name
+// of a keyword with the same start. Every result being of today, the window
+// asks nothing and tells where the print went.
+void TestMainWindowReports::quickPrintOfLongKeywords()
+{
+    ProgramClock::startAt(QDateTime(QDate(2010, 6, 12), QTime(9, 30)));
+    auto window = loadedWindow();
+    const QDir folder(m_reports->path());
+    QStringList names;
+    for (const QString& keyword : {cjkKeyword, cjkTwin, latinKeyword}) {
+        ModalSeam::reset();
+        ModalSeam::setStrict(true);
+        ModalSeam::queueAnswer(QMessageBox::Ok);
+        quickPrintKeyword(window.get(), keyword);
+        const QList<ModalSeam::Call> calls = ModalSeam::calls();
+        QCOMPARE(calls.size(), 1);
+        QCOMPARE(calls.first().title, QStringLiteral("Report Generated!"));
+
+        const QStringList written = folder.entryList(QDir::Files);
+        QCOMPARE(written.size(), names.size() + 1);
+        QString name;
+        for (const QString& file : written) {
+            if (!names.contains(file))
+                name = file;
+        }
+        names.append(name);
+        const QByteArray bytes = QFile::encodeName(name);
+        QVERIFY2(bytes.size() <= 255, qPrintable(QString::number(bytes.size())));
+        // Whole characters: the name read back is the name the file has.
+        QVERIFY(!name.contains(QChar::ReplacementCharacter));
+        QVERIFY(QFileInfo::exists(folder.filePath(name)));
+        QVERIFY(calls.first().text.contains(folder.filePath(name).toHtmlEscaped()));
+        QVERIFY2(name.startsWith(longSite + QLatin1Char('_') + keyword.left(20)), qPrintable(name));
+        QVERIFY2(name.endsWith(QStringLiteral("_2010-05-12.pdf")), qPrintable(name));
+    }
+    // The twins keep apart, and printing one again replaces its own file.
+    QCOMPARE(QSet<QString>(names.cbegin(), names.cend()).size(), 3);
+    ModalSeam::reset();
+    ModalSeam::setStrict(true);
+    ModalSeam::queueAnswer(QMessageBox::Ok);
+    quickPrintKeyword(window.get(), cjkTwin);
+    QCOMPARE(folder.entryList(QDir::Files).size(), 3);
+}
+
+void TestMainWindowReports::quickPrintAsksAboutTheKeywordShown_data()
+{
+    QTest::addColumn<QString>("keyword");
+    QTest::addColumn<bool>("asks");
+    QTest::newRow("every variant checked today") << bothToday << false;
+    QTest::newRow("one variant last checked earlier") << oneToday << true;
+}
+
+// The keyword quick print asks about results older than today from the
+// keyword's own variants, not from the summary of its profile.
+void TestMainWindowReports::quickPrintAsksAboutTheKeywordShown()
+{
+    QFETCH(QString, keyword);
+    QFETCH(bool, asks);
+    ProgramClock::startAt(QDateTime(QDate(2010, 6, 12), QTime(9, 30)));
+    auto window = loadedWindow();
+    if (asks)
+        ModalSeam::queueAnswer(QMessageBox::No);
+    else
+        ModalSeam::queueAnswer(QMessageBox::Ok);
+    quickPrintKeyword(window.get(), keyword);
+    const QList<ModalSeam::Call> calls = ModalSeam::calls();
+    QCOMPARE(calls.size(), 1);
+    if (asks) {
+        QCOMPARE(calls.first().title, QStringLiteral("Quick Print"));
+        QVERIFY(calls.first().text.contains(QLatin1String("they do not have data on date: 2010-06-12.")));
+        QVERIFY(QDir(m_reports->path()).isEmpty());
+    } else {
+        QCOMPARE(calls.first().title, QStringLiteral("Report Generated!"));
+        QCOMPARE(QDir(m_reports->path()).entryList(QDir::Files).size(), 1);
+    }
 }
 
 QTEST_MAIN(TestMainWindowReports)

@@ -10,9 +10,11 @@
 #include "app/KeywordDetailModel.h"
 #include "app/RankTableView.h"
 #include "charts/ChartScene.h"
+#include "charts/ChartView.h"
 #include "charts/KeywordLine.h"
 #include "core/checking/ResultPageAddress.h"
 #include "tests/support/DesktopOpenRecorder.h"
+#include "tests/support/ManyVariants.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -28,6 +30,10 @@ using namespace views;
 namespace {
 
 const QString legacy = QStringLiteral("legacy.net");
+// A profile on thirteen variants of the longest area names, a month of
+// results each.
+const QString manyVariants = QStringLiteral("many-variants.example");
+const QString boots = QStringLiteral("waterproof walking boots");
 
 using Column = KeywordDetailModel::Column;
 
@@ -105,6 +111,8 @@ private slots:
     void noteChangeRefreshesOnce();
     void keywordWithoutResults();
     void storedResultUpdatesItsRowOnly();
+    void legendKeepsApartFromThePlot_data();
+    void legendKeepsApartFromThePlot();
 
 private:
     RankTableView* detail(MainWindow* window)
@@ -135,6 +143,20 @@ void TestKeywordView::initTestCase()
                    {legacy}));
     QVERIFY(addKeyword(legacy, QStringLiteral("old")));
     QVERIFY(addResult(legacy, QStringLiteral("old"), QStringLiteral("Google"), QString(), 1, 5, 6));
+
+    const QStringList& keys = manyvariants::keys();
+    QVERIFY(runSql(QStringLiteral("INSERT INTO projects(pro_url, create_time, keyword_count, engines) VALUES (?, "
+                                  "'2026-01-05(10:00:00)', 1, ?)"),
+                   {manyVariants, keys.join(QLatin1Char(','))}));
+    QVERIFY(SqlDb::instance()->setEngineColor(manyVariants, manyvariants::colourList()));
+    QVERIFY(addKeyword(manyVariants, boots));
+    for (int i = 0; i < keys.size(); ++i) {
+        for (int day = 0; day <= 30; ++day) {
+            QVERIFY(addResult(manyVariants, boots, keys.at(i).section(QLatin1Char('_'), 0, 0),
+                              keys.at(i).section(QLatin1Char('_'), 1), day, manyvariants::rankOn(i, day),
+                              manyvariants::rankOn(i, day + 1)));
+        }
+    }
 }
 
 void TestKeywordView::cleanup()
@@ -448,6 +470,36 @@ void TestKeywordView::storedResultUpdatesItsRowOnly()
     QVERIFY(recordCheck(window->session(), shop, QStringLiteral("blue"), QStringLiteral("Google"),
                         QStringLiteral("USA_English"), 7, QStringLiteral("http://shop.com/blue")));
     QTRY_COMPARE_WITH_TIMEOUT(rowTexts(table, 0).at(7), QStringLiteral("http://shop.com/blue"), 2000);
+}
+
+void TestKeywordView::legendKeepsApartFromThePlot_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("first size on a laptop") << QSize(841, 629);
+    QTest::newRow("maximised on a laptop") << QSize(1366, 742);
+}
+
+// The keyword's chart on thirteen variants of the longest area names: the
+// legend shows every variant inside the chart, below the plot, and no line
+// or point crosses its texts on the screen.
+void TestKeywordView::legendKeepsApartFromThePlot()
+{
+    QFETCH(QSize, size);
+    auto window = loadedWindow();
+    window->resize(size);
+    showKeyword(window.get(), {manyVariants, boots});
+    ChartScene* scene = chart(window.get());
+    const ChartView* view = window->findChild<ChartView*>();
+    QTRY_VERIFY(scene->getLines().size() == manyvariants::keys().size() &&
+                scene->getChartSize() == view->viewport()->size());
+    const QStringList faults = manyvariants::legendAndPlotFaults(*scene, int(manyvariants::keys().size()));
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.mid(0, 5).join(QLatin1Char('\n'))));
+    // The scene fills the viewport from its corner: its places are the picture's.
+    const QImage shown = view->viewport()->grab().toImage();
+    for (const QRectF& text : manyvariants::legendTexts(*scene))
+        QCOMPARE(manyvariants::lineColouredPixels(shown, text.toAlignedRect()), 0);
+    QVERIFY(keepPicture(window.get(),
+                        QStringLiteral("keyword-view-13-variants-%1x%2.png").arg(size.width()).arg(size.height())));
 }
 
 QTEST_MAIN(TestKeywordView)

@@ -4,10 +4,12 @@
 #include "core/store/SqlDb.h"
 #include "tests/reports/PdfProbe.h"
 #include "tests/reports/ReportFixture.h"
+#include "tests/support/ManyVariants.h"
 
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTest>
 
@@ -51,6 +53,23 @@ public:
     {
         profile(url);
         QVERIFY(SqlDb::instance()->setEnginesForProfile(url, keys.join(QLatin1Char(','))));
+    }
+
+    // The profile at url on the thirteen variants of the longest area names,
+    // each in a colour of its own, and a keyword with a result of each
+    // variant every step days from first on, count times.
+    void addManyVariantsKeyword(const QString& url, const QString& keyword, const QDate& first, int count, int step)
+    {
+        const QStringList& keys = manyvariants::keys();
+        setEngines(url, keys);
+        QVERIFY(SqlDb::instance()->setEngineColor(url, manyvariants::colourList()));
+        addKeyword(url, keyword);
+        for (int i = 0; i < keys.size(); ++i) {
+            for (int n = 0; n < count; ++n) {
+                addResult(url, keyword, keys.at(i), manyvariants::rankOn(i, n), 0,
+                          first.addDays(qint64(step) * n).toString(QStringLiteral("yyyy-MM-dd 08:00:00")));
+            }
+        }
     }
 
     void addGroup(const QString& url, const QString& group, const QStringList& keywords)
@@ -149,6 +168,58 @@ inline RuleLook ruleAt(const QImage& page, int scale, qreal x, qreal y)
             look.darkest = colour;
     }
     return look;
+}
+
+// The words of a chart's legend of the many variants on a page: the words of
+// their entries ("Google(Sao", "Tome", ...), an elided one among them.
+inline QList<PdfProbe::Word> manyVariantsLegendWords(const PdfProbe& probe, int page)
+{
+    QSet<QString> entryWords;
+    for (const QString& key : manyvariants::keys()) {
+        const QString entry = key.section(QLatin1Char('_'), 0, 0) + QLatin1Char('(') +
+                              key.section(QLatin1Char('_'), 1) + QLatin1Char(')');
+        for (const QString& word : entry.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+            entryWords.insert(word);
+    }
+    QList<PdfProbe::Word> found;
+    for (const PdfProbe::Word& word : probe.words(page)) {
+        if (entryWords.contains(word.text) || word.text.startsWith(QLatin1String("Google(")))
+            found << word;
+    }
+    return found;
+}
+
+// What keeps the legend of a chart of the many variants on a page from being
+// read: a word of it in the plot (above the chart's date labels and left of
+// the last one's middle, beside or under which the plot ends) or a line's
+// colour in a word of it. One text a fault; none when all is well.
+inline QStringList manyVariantsLegendFaults(const PdfProbe& probe, int page)
+{
+    static const QRegularExpression dateLabel(QStringLiteral("^\\d\\d/\\d\\d/\\d{4}$"));
+    qreal datesBottom = -1;
+    qreal lastDateMiddle = -1;
+    for (const PdfProbe::Word& word : probe.words(page)) {
+        if (!dateLabel.match(word.text).hasMatch())
+            continue;
+        datesBottom = std::max(datesBottom, word.box.bottom());
+        lastDateMiddle = std::max(lastDateMiddle, word.box.center().x());
+    }
+    const QList<PdfProbe::Word> legend = manyVariantsLegendWords(probe, page);
+    if (datesBottom < 0 || legend.size() < manyvariants::keys().size())
+        return {QStringLiteral("no date labels, or not every entry, on page %1: %2").arg(page).arg(probe.text(page))};
+    // Fine enough for a line of the chart to cover whole pixels.
+    constexpr int dotsPerInch = 200;
+    const QImage picture = probe.picture(page, dotsPerInch);
+    const qreal scale = dotsPerInch / 72.0;
+    QStringList faults;
+    for (const PdfProbe::Word& word : legend) {
+        if (word.box.top() < datesBottom && word.box.left() < lastDateMiddle)
+            faults << word.text + QStringLiteral(" in the plot");
+        const QRect pixels = QRectF(word.box.topLeft() * scale, word.box.size() * scale).toAlignedRect();
+        if (manyvariants::lineColouredPixels(picture, pixels) > 0)
+            faults << word.text + QStringLiteral(" crossed by a line");
+    }
+    return faults;
 }
 
 // Keyword names that sort as they are numbered and read as one word.

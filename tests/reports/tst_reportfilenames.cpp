@@ -17,6 +17,8 @@ private slots:
     void fileName();
     void allProfilesCsvNameWhateverTheProfile();
     void explicitFileNameMakesItsFolder();
+    void longNamesFitTheFileSystem_data();
+    void longNamesFitTheFileSystem();
 
 private:
     std::unique_ptr<ReportFixture> m_fixture;
@@ -118,6 +120,76 @@ void TestReportFileNames::explicitFileNameMakesItsFolder()
     QVERIFY(QFileInfo(m_fixture->exportDir() + QStringLiteral("/month/report.june")).isDir());
     QCOMPARE(report.getReportFileName(QStringLiteral("PDF"), QString()),
              m_fixture->exportDir() + QStringLiteral("/month/report.june/shop.example(2010-06-12).pdf"));
+}
+
+void TestReportFileNames::longNamesFitTheFileSystem_data()
+{
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("formatWord");
+    QTest::addColumn<QString>("quickKeyword");
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<QString>("end");
+
+    const QString site = QStringLiteral("http://shop.example/");
+    // 80 CJK characters of 3 bytes, a character of 4 bytes (two UTF-16 units)
+    // where the name is cut; 300 Latin characters; an address of 1,500.
+    const QString cjk = QStringLiteral("防水登山靴女性宽脚款").repeated(8).left(70) + QStringLiteral("\U00020BB7") +
+                        QStringLiteral("户外徒步").repeated(3).left(10);
+    const QString latin = QStringLiteral("waterproof trail running shoes for wide feet ").repeated(7).left(300);
+    const QString longSite = QStringLiteral("http://www.shop.example/") +
+                             QStringLiteral("waterproof-trail-running-shoes/").repeated(50).left(1476);
+    const QString none;
+    // clang-format off
+    QTest::newRow("quick print of a CJK keyword") << site << "PDF" << none << "pdf" << cjk << "shop.example_" + cjk.left(20) << "_2010-06-01.pdf";
+    QTest::newRow("quick print of a Latin keyword") << site << "PDF" << none << "pdf" << latin << "shop.example_" + latin.left(20) << "_2010-06-01.pdf";
+    QTest::newRow("report of a long address") << longSite << "PDF" << "Basic" << "pdf" << none << "(Basic)www.shop.example_waterproof-" << "(2010-06-01 To 2010-06-12).pdf";
+    QTest::newRow("csv of a long address") << longSite << "CSV" << none << "csv" << none << "www.shop.example_waterproof-" << "(2010-06-01 To 2010-06-12).csv";
+    // clang-format on
+}
+
+// A name past the 255 bytes a file name may have is shortened to them in
+// whole characters; it keeps its start, the period or the day and the
+// extension, and stays apart from the name of a text with the same start.
+// The file can be made.
+void TestReportFileNames::longNamesFitTheFileSystem()
+{
+    QFETCH(QString, address);
+    QFETCH(QString, format);
+    QFETCH(QString, kind);
+    QFETCH(QString, formatWord);
+    QFETCH(QString, quickKeyword);
+    QFETCH(QString, start);
+    QFETCH(QString, end);
+
+    const auto nameOf = [&](const QString& keyword) {
+        Report report;
+        report.setProfile(m_fixture->profile(address));
+        report.setReportDateRange(QDate(2010, 6, 1), QDate(2010, 6, 12));
+        report.setReportFormat(formatWord);
+        report.setIsQuickPrint(!keyword.isEmpty());
+        report.setQuickKeywordName(keyword);
+        report.setReportExportDir(m_fixture->exportDir());
+        return QFileInfo(report.getReportFileName(format, kind)).fileName();
+    };
+    const QString name = nameOf(quickKeyword);
+    const QByteArray bytes = QFile::encodeName(name);
+    QVERIFY2(bytes.size() <= 255, qPrintable(QString::number(bytes.size())));
+    QVERIFY2(bytes.size() > 200, qPrintable(QString::number(bytes.size())));
+    QVERIFY(QStringView(name).isValidUtf16());
+    QCOMPARE(QString::fromUtf8(bytes), name);
+    QVERIFY2(name.startsWith(start) && name.endsWith(end), qPrintable(name));
+
+    QFile file(QDir(m_fixture->exportDir()).filePath(name));
+    QVERIFY2(file.open(QIODevice::WriteOnly), qPrintable(file.errorString()));
+    file.close();
+    if (!quickKeyword.isEmpty()) {
+        QString twin = quickKeyword;
+        twin.back() = QLatin1Char('~');
+        QVERIFY(nameOf(twin) != name);
+        QCOMPARE(nameOf(quickKeyword), name);
+    }
 }
 
 QTEST_MAIN(TestReportFileNames)

@@ -34,6 +34,7 @@ private slots:
     void chartsAreDrawing();
     void oneLinePerEngineVariant();
     void oneFilePerGroup();
+    void legendKeepsOffTheLines();
 
 private:
     // Keywords kw00... of the shop profile with a month of Google results.
@@ -308,6 +309,24 @@ void TestReportPdfGraphic::oneFilePerGroup()
     QVERIFY(groupA.text(2).contains(keywordName(0)) && groupA.text(2).contains(keywordName(2)));
     QVERIFY(!groupA.text(2).contains(keywordName(1)));
     QVERIFY(PdfProbe(b).text(2).contains(keywordName(1)));
+}
+
+// A year's chart of a keyword on thirteen variants of the longest area
+// names: its legend has room of its own beside or under the plot, and no
+// line crosses its texts.
+void TestReportPdfGraphic::legendKeepsOffTheLines()
+{
+    PdfReportFixture& f = *m_fixture;
+    const QDate end(2010, 6, 12);
+    const QDate start = end.addYears(-1).addDays(1);
+    f.addManyVariantsKeyword(kShop, QStringLiteral("waterproof walking boots"), start, 52, 7);
+    const auto report = f.pdfReport(kShop, start, end);
+    QVERIFY(report->doGraphicKeywordsExport());
+    const PdfProbe probe(report->reportExportFileName());
+    probe.keepPages(QStringLiteral("graphic-13-variants"));
+    // The chart on the last page, after the index's legend.
+    const QStringList faults = manyVariantsLegendFaults(probe, probe.pageCount());
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
 }
 
 QTEST_MAIN(TestReportPdfGraphic)

@@ -50,6 +50,7 @@ private slots:
     void keywordNamedOnceForItsRows();
     void changeColumns_data();
     void changeColumns();
+    void averageChartLegendKeepsOffTheLines();
 
 private:
     std::unique_ptr<PdfReportFixture> m_fixture;
@@ -282,6 +283,23 @@ void TestReportPdfProfile::changeColumns()
     QVERIFY2(up.green() > 200 && up.red() < 90, qPrintable(up.name()));
     const QColor down = probe.ink(2, probe.word(2, QStringLiteral("-8")).box);
     QVERIFY2(down.red() > 200 && down.green() < 90, qPrintable(down.name()));
+}
+
+// The average rank chart of a profile on thirteen variants of the longest
+// area names: its legend has room of its own beside or under the plot, and
+// no line crosses its texts.
+void TestReportPdfProfile::averageChartLegendKeepsOffTheLines()
+{
+    PdfReportFixture& f = *m_fixture;
+    const QDate start = kDay.addDays(-30);
+    f.addManyVariantsKeyword(kShop, QStringLiteral("waterproof walking boots"), start, 31, 1);
+    const auto report = f.pdfReport(kShop, start, kDay);
+    report->setInsertAverageRankGraph(true);
+    QVERIFY(report->exportProfileToPdf());
+    const PdfProbe probe(report->reportExportFileName());
+    probe.keepPages(QStringLiteral("profile-average-13-variants"));
+    const QStringList faults = manyVariantsLegendFaults(probe, 1);
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
 }
 
 QTEST_MAIN(TestReportPdfProfile)
