@@ -19,6 +19,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -95,6 +96,8 @@ private slots:
     void dialogsOpenCentredOverTheMainWindow();
     void restoredLargerWindowKeepsItsTitleBarInTheWorkArea_data() { addDesktops(); }
     void restoredLargerWindowKeepsItsTitleBarInTheWorkArea();
+    void screenFitFramesARestoredWindowEveryTime_data() { addDesktops(); }
+    void screenFitFramesARestoredWindowEveryTime();
     void longKeywordsAndManyVariantsStayUsable_data() { addDesktops(); }
     void longKeywordsAndManyVariantsStayUsable();
 
@@ -392,6 +395,36 @@ void TestDesktopJourneys::restoredLargerWindowKeepsItsTitleBarInTheWorkArea()
         if (start == 1)
             m_x11->screenshot(artefact(QStringLiteral("restored.png")));
         QVERIFY2(program.quit(*m_x11, mainWindow), qPrintable(program.errors()));
+    }
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+}
+
+// The screen fit alone, started many times over (the program's own start
+// takes longer): a window restored at a larger monitor's size, opened after
+// another window had been framed, gets its whole frame into the work area
+// every time, however late the window manager tells of the frame.
+void TestDesktopJourneys::screenFitFramesARestoredWindowEveryTime()
+{
+    if (!startDesktop())
+        return;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    environment.insert(QStringLiteral("DISPLAY"), m_x11->display());
+    const int starts = 10;
+    QStringList faults;
+    for (int start = 1; start <= starts; ++start) {
+        QProcess probe;
+        probe.setProcessEnvironment(environment);
+        probe.start(QStringLiteral(QUORVANE_WINDOW_PROBE), {});
+        QVERIFY(probe.waitForStarted(10000));
+        const QString window = m_x11->waitForWindow(QStringLiteral("^Probe window$"));
+        QVERIFY2(!window.isEmpty(), qPrintable(QString::fromLocal8Bit(probe.readAllStandardError())));
+        for (const QString& fault : m_x11->takeFrameFaults())
+            faults.append(QStringLiteral("start %1: %2").arg(start).arg(fault));
+        if (start == 1)
+            m_x11->screenshot(artefact(QStringLiteral("probe.png")));
+        probe.terminate();
+        QVERIFY(probe.waitForFinished(10000));
     }
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
 }
