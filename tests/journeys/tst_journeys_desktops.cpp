@@ -211,6 +211,8 @@ void TestDesktopJourneys::prepareLongKeywordsHome(const QString& reportFolder)
         [&](SqlDb& store) {
             const QStringList keywords = {keyword85, keyword300, keywordCjk45, QStringLiteral("blue widgets")};
             QVERIFY(store.duplicateProfiles({site}, keywords, variants));
+            // The Competitor Manager shows its table for a competitor of the profile.
+            QVERIFY(store.appendCompetitorForProfile(QStringLiteral("bluewidget.net"), site));
             QList<QDateTime> times;
             for (int day = 6; day >= 1; --day)
                 times.append(QDateTime::currentDateTime().addDays(-day));
@@ -249,13 +251,13 @@ QString TestDesktopJourneys::placementFault(const QString& dialog, const QString
 
 QString TestDesktopJourneys::widthFault(const QString& windowId, const QString& what) const
 {
+    // The inside: a maximised window's border may run past the screen's
+    // edges (icewm), its frame is checked as every window's is.
     const QRect area = m_x11->workArea();
     const QRect inside = m_x11->placeOf(windowId);
-    const QRect frame = m_x11->frameOf(windowId);
-    const int width = qMax(inside.width(), frame.width());
-    if (inside.isValid() && area.isValid() && width <= area.width())
+    if (inside.isValid() && area.isValid() && inside.width() <= area.width())
         return QString();
-    return QStringLiteral("%1 is %2 pixels wide in a work area of %3").arg(what).arg(width).arg(area.width());
+    return QStringLiteral("%1 is %2 pixels wide in a work area of %3").arg(what).arg(inside.width()).arg(area.width());
 }
 
 QStringList TestDesktopJourneys::rankColumnFaults(const QString& titlePattern, const QString& what) const
@@ -494,46 +496,43 @@ void TestDesktopJourneys::longKeywordsAndManyVariantsStayUsable()
     // The quick print of that keyword: every keyword has today's results,
     // so nothing is asked, and the long name still makes a file.
     QVERIFY(m_x11->click(m_x11->waitForNamed(main, QStringLiteral("toolButtonQuickKeywordPrint"))));
-    const QString generated = QStringLiteral("^Report Generated!$");
-    const QString asked = QStringLiteral("^Quick Print$");
-    QString box;
-    waitUntil(
-        [&] {
-            for (const QString& title : {generated, asked, QStringLiteral("^Report")}) {
-                if (m_x11->placesOf(title, QStringLiteral("QPushButton")).size() > 0) {
-                    box = title;
-                    return true;
-                }
-            }
-            return false;
-        },
-        30000);
-    m_x11->screenshot(artefact(QStringLiteral("quick-print.png")));
-    if (box == asked) {
-        faults.append(QStringLiteral("the quick print asked about keywords without today's data"));
-        QVERIFY(m_x11->click(m_x11->waitForText(asked, QStringLiteral("QPushButton"), QStringLiteral("Yes"))));
-        box.clear();
+    const QString generated = QStringLiteral("Report Generated!");
+    // The boxes the quick print shows: the question, a box of trouble, or
+    // the one that tells where the print is.
+    X11Session::Place box;
+    const auto nextBox = [&] {
+        box = X11Session::Place();
         waitUntil(
             [&] {
-                if (!m_x11->placesOf(generated, QStringLiteral("QPushButton")).isEmpty())
-                    box = generated;
-                else if (!m_x11->placesOf(QStringLiteral("^Report"), QStringLiteral("QPushButton")).isEmpty())
-                    box = QStringLiteral("^Report");
-                return !box.isEmpty();
+                const QList<X11Session::Place> labels = m_x11->placesOf(QStringLiteral("."), QStringLiteral("QLabel"));
+                for (const X11Session::Place& label : labels) {
+                    if (label.name == QLatin1String("qt_msgbox_label"))
+                        box = label;
+                }
+                return box.isValid();
             },
             30000);
+    };
+    nextBox();
+    m_x11->screenshot(artefact(QStringLiteral("quick-print.png")));
+    if (box.windowTitle == QLatin1String("Quick Print")) {
+        faults.append(QStringLiteral("the quick print asked about keywords without today's data"));
+        const QString title = QRegularExpression::escape(box.windowTitle);
+        QVERIFY(m_x11->click(m_x11->waitForText(title, QStringLiteral("QPushButton"), QStringLiteral("Yes"))));
+        QVERIFY(m_x11->waitForWindowGone(title));
+        nextBox();
     }
-    if (box != generated) {
-        const QList<X11Session::Place> labels = m_x11->placesOf(QStringLiteral("^Report"), QStringLiteral("QLabel"));
-        faults.append(QStringLiteral("the quick print of the long keyword was not made: %1")
-                          .arg(labels.isEmpty() ? QStringLiteral("no box") : labels.last().text));
-    }
+    if (box.windowTitle != generated)
+        faults.append(QStringLiteral("the quick print of the long keyword was not made: %1 %2")
+                          .arg(box.windowTitle, box.text.left(200)));
     const QStringList pdfs = QDir(reports.path()).entryList({QStringLiteral("*.pdf")}, QDir::Files);
-    if (box == generated && pdfs.size() != 1)
+    if (box.windowTitle == generated && pdfs.size() != 1)
         faults.append(QStringLiteral("the quick print wrote %1 files").arg(pdfs.size()));
-    if (!box.isEmpty()) {
-        m_x11->click(m_x11->waitForText(box, QStringLiteral("QPushButton"), QStringLiteral("OK")));
-        m_x11->waitForWindowGone(box);
+    if (box.isValid()) {
+        const QString title = QRegularExpression::escape(box.windowTitle);
+        m_x11->focus(m_x11->waitForWindow(QStringLiteral("^%1$").arg(title)));
+        m_x11->key(QStringLiteral("Escape"));
+        QVERIFY(m_x11->waitForWindowGone(QStringLiteral("^%1$").arg(title)));
     }
 
     // The Competitor Manager, maximised, with the profile's keywords.
