@@ -118,6 +118,9 @@ private:
     // with results of the last six days and of today; its reports go to
     // reportFolder.
     void prepareLongKeywordsHome(const QString& reportFolder);
+    // The program started on that home, its reports going to m_reports:
+    // its main window, empty when it did not show.
+    QString startOnLongKeywords();
     // How far a dialog's frame is from where it belongs, as the server
     // shows them: centred over the main window's frame, moved inside the
     // work area where it would pass an edge. Empty once it is there
@@ -134,6 +137,8 @@ private:
     std::unique_ptr<X11Session> m_x11;
     FixtureHttpServer m_engines;
     std::unique_ptr<TemporaryHome> m_home;
+    std::unique_ptr<QTemporaryDir> m_reports;
+    std::unique_ptr<JourneyProgram> m_program;
 };
 
 void TestDesktopJourneys::initTestCase()
@@ -153,6 +158,8 @@ void TestDesktopJourneys::init()
 
 void TestDesktopJourneys::cleanup()
 {
+    m_program.reset();
+    m_reports.reset();
     m_home.reset();
     if (m_x11) {
         // Every window the journey met had its whole frame, title bar
@@ -219,6 +226,14 @@ void TestDesktopJourneys::prepareLongKeywordsHome(const QString& reportFolder)
             times.append(QDateTime::currentDateTime().addSecs(-60));
             storeJourneyResults(store, site, keywords, variants, times);
         });
+}
+
+QString TestDesktopJourneys::startOnLongKeywords()
+{
+    m_reports = std::make_unique<QTemporaryDir>();
+    prepareLongKeywordsHome(m_reports->path());
+    m_program = std::make_unique<JourneyProgram>(*m_home, *m_x11, m_engines.proxy().port());
+    return m_program->startAndWaitForLoadedWindow(*m_x11, mainWindowTitle);
 }
 
 QString TestDesktopJourneys::placementFault(const QString& dialog, const QString& mainWindow) const
@@ -319,11 +334,9 @@ void TestDesktopJourneys::dialogsOpenCentredOverTheMainWindow()
 {
     if (!startDesktop())
         return;
-    QTemporaryDir reports;
-    prepareLongKeywordsHome(reports.path());
-    JourneyProgram program(*m_home, *m_x11, m_engines.proxy().port());
-    const QString mainWindow = program.startAndWaitForLoadedWindow(*m_x11, mainWindowTitle);
-    QVERIFY2(!mainWindow.isEmpty(), qPrintable(program.errors()));
+    const QString mainWindow = startOnLongKeywords();
+    QVERIFY2(!mainWindow.isEmpty(), qPrintable(m_program->errors()));
+    JourneyProgram& program = *m_program;
     QVERIFY(m_x11->click(m_x11->waitForText(mainWindowTitle, QStringLiteral("QTreeViewRow"), site)));
 
     struct Opened
@@ -441,11 +454,9 @@ void TestDesktopJourneys::longKeywordsAndManyVariantsStayUsable()
 {
     if (!startDesktop())
         return;
-    QTemporaryDir reports;
-    prepareLongKeywordsHome(reports.path());
-    JourneyProgram program(*m_home, *m_x11, m_engines.proxy().port());
-    const QString mainWindow = program.startAndWaitForLoadedWindow(*m_x11, mainWindowTitle);
-    QVERIFY2(!mainWindow.isEmpty(), qPrintable(program.errors()));
+    const QString mainWindow = startOnLongKeywords();
+    QVERIFY2(!mainWindow.isEmpty(), qPrintable(m_program->errors()));
+    JourneyProgram& program = *m_program;
     const QString main = mainWindowTitle;
     QStringList faults;
     const QRect before = m_x11->frameOf(mainWindow);
@@ -525,7 +536,7 @@ void TestDesktopJourneys::longKeywordsAndManyVariantsStayUsable()
     if (box.windowTitle != generated)
         faults.append(QStringLiteral("the quick print of the long keyword was not made: %1 %2")
                           .arg(box.windowTitle, box.text.left(200)));
-    const QStringList pdfs = QDir(reports.path()).entryList({QStringLiteral("*.pdf")}, QDir::Files);
+    const QStringList pdfs = QDir(m_reports->path()).entryList({QStringLiteral("*.pdf")}, QDir::Files);
     if (box.windowTitle == generated && pdfs.size() != 1)
         faults.append(QStringLiteral("the quick print wrote %1 files").arg(pdfs.size()));
     if (box.isValid()) {
