@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QGraphicsItem>
 #include <QGraphicsView>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -20,6 +21,7 @@
 #include <QTableView>
 #include <QTextDocumentFragment>
 #include <QTextEdit>
+#include <QTreeWidget>
 #include <QWidget>
 
 namespace {
@@ -87,7 +89,8 @@ void describeTreeRows(const QString& title, const QTreeView* tree, const QModelI
     const QAbstractItemModel* model = tree->model();
     for (int row = 0; row < model->rowCount(parent); ++row) {
         const QModelIndex index = model->index(row, 0, parent);
-        const QRect rect = tree->visualRect(index);
+        // The part the user sees: a row of a long text runs past the view.
+        const QRect rect = tree->visualRect(index).intersected(tree->viewport()->rect());
         if (rect.isValid())
             line(title, tree->objectName(), "QTreeViewRow", globalRect(tree->viewport(), rect), index.data().toString(),
                  out);
@@ -140,6 +143,30 @@ void describeCells(const QString& title, const QTableView* table, QByteArray& ou
     }
 }
 
+// Where a table shows its cells (kind QViewport) and where each of its shown
+// columns is, whole, with its header's text (kind QHeaderSection): a column
+// that runs past the view's edge is cut there for the user. A view without a
+// name (such as one laid over another's first column) is told apart by its
+// address.
+void describeColumns(const QString& title, const QTableView* table, QByteArray& out)
+{
+    const QString view =
+        table->objectName().isEmpty()
+            ? QStringLiteral("%1@%2").arg(QLatin1String(table->metaObject()->className())).arg(quintptr(table), 0, 16)
+            : table->objectName();
+    line(title, view, "QViewport", globalRect(table->viewport(), table->viewport()->rect()), QString(), out);
+    const QHeaderView* header = table->horizontalHeader();
+    if (!table->model() || !header->isVisible())
+        return;
+    for (int column = 0; column < header->count(); ++column) {
+        if (header->isSectionHidden(column))
+            continue;
+        const QRect local(header->sectionViewportPosition(column), 0, header->sectionSize(column), header->height());
+        line(title, view, "QHeaderSection", globalRect(header->viewport(), local),
+             table->model()->headerData(column, Qt::Horizontal).toString(), out);
+    }
+}
+
 // The points of a chart that carry a tool tip (a rank on a day), as plain text.
 void describeChartPoints(const QString& title, const QGraphicsView* view, QByteArray& out)
 {
@@ -185,9 +212,10 @@ void describe(const QString& title, const QWidget* widget, QByteArray& out)
 {
     describeActions(title, widget, out);
     describeItems(title, widget, out);
-    if (const auto* table = qobject_cast<const QTableView*>(widget))
+    if (const auto* table = qobject_cast<const QTableView*>(widget)) {
         describeCells(title, table, out);
-    else if (const auto* view = qobject_cast<const QGraphicsView*>(widget); view && view->scene()) {
+        describeColumns(title, table, out);
+    } else if (const auto* view = qobject_cast<const QGraphicsView*>(widget); view && view->scene()) {
         describeChartPoints(title, view, out);
         describeLegendEntries(title, view, out);
         describeChartPlot(title, view, out);

@@ -6,8 +6,8 @@
 
 // For whole-program journeys only (QUORVANE_WIDGET_MAP names a file): keeps
 // a map of the windows on the screen in that file, a few times a second.
-// Each line describes one visible widget with a name or a text, a menu entry
-// or an item of a tree or list:
+// Each line describes one visible widget with a name or a text, a menu entry,
+// an item of a tree or list, a table's cells and columns:
 //   window title <TAB> object name <TAB> class <TAB> x <TAB> y <TAB> width <TAB> height <TAB> text
 //   <TAB> window id <TAB> window x,y
 // in screen coordinates as the program knows them, so that a journey can

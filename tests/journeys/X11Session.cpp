@@ -1,5 +1,6 @@
 #include "X11Session.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QHash>
@@ -18,7 +19,7 @@ bool hasTool(const char* name)
 
 } // namespace
 
-X11Session::X11Session()
+X11Session::X11Session(WindowManager manager, PanelEdge panel) : m_manager(manager), m_panel(panel)
 {
     // A laptop's screen unless a run asks for another one to look at, such
     // as QUORVANE_JOURNEY_SCREEN=1920x1080.
@@ -30,6 +31,10 @@ X11Session::X11Session()
 
 X11Session::~X11Session()
 {
+    if (m_panelProcess) {
+        m_panelProcess->terminate();
+        m_panelProcess->waitForFinished(5000);
+    }
     if (m_windowManager) {
         m_windowManager->terminate();
         m_windowManager->waitForFinished(5000);
@@ -40,20 +45,25 @@ X11Session::~X11Session()
     }
 }
 
-bool X11Session::hasTools(QString* reason)
+bool X11Session::hasTools(QString* reason, WindowManager manager)
 {
-    for (const char* tool : {"Xvfb", "icewm", "xdotool", "xprop", "xwininfo", "import"}) {
+    const char* windowManager = manager == WindowManager::Openbox ? "openbox" : "icewm";
+    for (const char* tool : {"Xvfb", windowManager, "xdotool", "xprop", "xwininfo", "import"}) {
         if (!hasTool(tool)) {
             *reason = QStringLiteral("%1 is not installed (scripts/setup installs the test tools)").arg(tool);
             return false;
         }
+    }
+    if (manager == WindowManager::Openbox && !QFile::exists(QStringLiteral(QUORVANE_JOURNEY_PANEL))) {
+        *reason = QStringLiteral("the journeys' panel was not built (it needs the XCB headers, libxcb1-dev)");
+        return false;
     }
     return true;
 }
 
 bool X11Session::start(QString* reason)
 {
-    if (!hasTools(reason))
+    if (!hasTools(reason, m_manager))
         return false;
     // The server picks a free display number itself and writes it to its
     // standard output once it takes connections. Choosing the number here by
@@ -93,27 +103,79 @@ bool X11Session::startWindowManager(QString* reason)
         *reason = QStringLiteral("no folder for the window manager");
         return false;
     }
+    const bool isIceWm = m_manager == WindowManager::IceWm;
+    if (isIceWm && m_panel == PanelEdge::Top) {
+        // icewm reads its preferences from its home: the task bar along the top.
+        QDir().mkpath(m_windowManagerHome.filePath(QStringLiteral(".icewm")));
+        QFile preferences(m_windowManagerHome.filePath(QStringLiteral(".icewm/preferences")));
+        if (!preferences.open(QIODevice::WriteOnly) || preferences.write("TaskBarAtTop=1\n") <= 0) {
+            *reason = QStringLiteral("icewm's preferences could not be written");
+            return false;
+        }
+    }
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("DISPLAY"), m_display);
     environment.insert(QStringLiteral("HOME"), m_windowManagerHome.path());
     environment.remove(QStringLiteral("XDG_CONFIG_HOME"));
+    environment.remove(QStringLiteral("XDG_CACHE_HOME"));
     environment.remove(QStringLiteral("ICEWM_PRIVCFG"));
     m_windowManager = std::make_unique<QProcess>();
     m_windowManager->setProcessEnvironment(environment);
     m_windowManager->setProcessChannelMode(QProcess::ForwardedErrorChannel);
     m_windowManager->setStandardOutputFile(QProcess::nullDevice());
-    m_windowManager->start(QStringLiteral("icewm"), {});
-    // Ready once it manages the screen and its task bar has taken its part.
+    if (!isIceWm) {
+        // openbox tells of menus and themes it misses on every start: kept
+        // beside its settings, out of the test's output.
+        m_windowManager->setProcessChannelMode(QProcess::SeparateChannels);
+        m_windowManager->setStandardErrorFile(m_windowManagerHome.filePath(QStringLiteral("openbox.log")));
+    }
+    m_windowManager->start(isIceWm ? QStringLiteral("icewm") : QStringLiteral("openbox"), {});
+    const QString name = isIceWm ? QStringLiteral("icewm") : QStringLiteral("openbox");
+    if (isIceWm)
+        return waitForWorkArea(*m_windowManager, reason, name);
+    // openbox manages the screen once it has laid out the work area (a
+    // panel that comes earlier, while it names itself, may go unseen); the
+    // panel then takes its strip.
     QElapsedTimer waited;
     waited.start();
     while (m_windowManager->state() != QProcess::NotRunning && waited.elapsed() < 60000) {
-        const QRect area = workArea();
-        if (cardinals(QString(), QStringLiteral("_NET_SUPPORTING_WM_CHECK")).size() == 1 && area.isValid() &&
-            area != screen())
-            return true;
+        if (cardinals(QString(), QStringLiteral("_NET_SUPPORTING_WM_CHECK")).size() == 1 && workArea().isValid())
+            return startPanel(reason);
         m_windowManager->waitForFinished(100);
     }
-    *reason = QStringLiteral("the window manager (icewm) did not take the screen");
+    *reason = QStringLiteral("the window manager (openbox) did not take the screen");
+    return false;
+}
+
+bool X11Session::startPanel(QString* reason)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("DISPLAY"), m_display);
+    m_panelProcess = std::make_unique<QProcess>();
+    m_panelProcess->setProcessEnvironment(environment);
+    m_panelProcess->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    m_panelProcess->setStandardOutputFile(QProcess::nullDevice());
+    m_panelProcess->start(
+        QStringLiteral(QUORVANE_JOURNEY_PANEL),
+        {m_panel == PanelEdge::Top ? QStringLiteral("top") : QStringLiteral("bottom"), QStringLiteral("30")});
+    return waitForWorkArea(*m_panelProcess, reason, QStringLiteral("the panel"));
+}
+
+bool X11Session::waitForWorkArea(const QProcess& process, QString* reason, const QString& what)
+{
+    // Ready once the window manager manages the screen and the panel has
+    // taken its part, on the side asked for.
+    QElapsedTimer waited;
+    waited.start();
+    while (process.state() != QProcess::NotRunning && waited.elapsed() < 60000) {
+        const QRect area = workArea();
+        const bool onItsSide = m_panel == PanelEdge::Top ? area.top() > 0 : area.bottom() < screen().bottom();
+        if (cardinals(QString(), QStringLiteral("_NET_SUPPORTING_WM_CHECK")).size() == 1 && area.isValid() &&
+            area != screen() && onItsSide)
+            return true;
+        QThread::msleep(100);
+    }
+    *reason = QStringLiteral("%1 did not take its part of the screen").arg(what);
     return false;
 }
 
@@ -384,6 +446,25 @@ QList<X11Session::Place> X11Session::placesOf(const QString& titlePattern, const
     return found;
 }
 
+QList<X11Session::Table> X11Session::tablesOf(const QString& titlePattern) const
+{
+    const QRegularExpression title(titlePattern);
+    QList<Table> tables;
+    for (const Place& place : readMap()) {
+        if (!title.match(place.windowTitle).hasMatch())
+            continue;
+        if (place.kind == QLatin1String("QViewport")) {
+            tables.append({place.name, place.rect, {}});
+        } else if (place.kind == QLatin1String("QHeaderSection")) {
+            for (Table& table : tables) {
+                if (table.name == place.name)
+                    table.columns.append(place);
+            }
+        }
+    }
+    return tables;
+}
+
 bool X11Session::click(const Place& place) const
 {
     if (!place.isValid())
@@ -415,6 +496,20 @@ bool X11Session::clickButton(const Place& place, const QStringList& clickArgumen
                                        clickArguments);
     QThread::msleep(300);
     return true;
+}
+
+bool X11Session::chooseMenu(const QString& windowTitle, const QString& menu, const QString& entry) const
+{
+    // A menu opened while the window is still settling (a late repaint of
+    // the loaded views) can close again at once: it is opened anew then.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        if (!click(waitForText(windowTitle, QStringLiteral("QAction"), menu)))
+            return false;
+        if (click(waitForText(QStringLiteral("^$"), QStringLiteral("QAction"), entry, 3000)))
+            return true;
+        key(QStringLiteral("Escape"));
+    }
+    return false;
 }
 
 bool X11Session::typeInto(const QString& titlePattern, const QString& objectName, const QString& text) const

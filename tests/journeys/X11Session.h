@@ -12,22 +12,31 @@
 #include <functional>
 #include <memory>
 
-// A private X display (Xvfb) with a window manager and its task bar (icewm)
-// for whole-program journeys, and the user's hands on it: keys, typing and
-// clicks through xdotool, windows found by title, and pictures of the screen
-// through ImageMagick's import. The program under test runs on the real X11
-// platform of Qt, as on a user's desktop: its windows get the manager's frames
-// and the task bar takes its part of the screen.
+// A private X display (Xvfb) with a window manager and a panel for
+// whole-program journeys, and the user's hands on it: keys, typing and clicks
+// through xdotool, windows found by title, and pictures of the screen through
+// ImageMagick's import. The program under test runs on the real X11 platform
+// of Qt, as on a user's desktop: its windows get the manager's frames and the
+// panel takes its part of the screen.
+//
+// The desktop is icewm with its task bar, or openbox, which draws no panel of
+// its own, with a dock window that claims a strip of the screen as the panels
+// of GNOME, XFCE, LXQt and MATE do; the panel is at the bottom or at the top.
 class X11Session
 {
 public:
-    X11Session();
+    enum class WindowManager { IceWm, Openbox };
+    enum class PanelEdge { Bottom, Top };
+
+    explicit X11Session(WindowManager manager = WindowManager::IceWm, PanelEdge panel = PanelEdge::Bottom);
     ~X11Session();
 
     // Whether Xvfb, the window manager and the tools are installed; the reason when not.
-    static bool hasTools(QString* reason);
-    // Starts the display and its window manager; false with the reason when not.
+    static bool hasTools(QString* reason, WindowManager manager = WindowManager::IceWm);
+    // Starts the display, its window manager and panel; false with the reason when not.
     bool start(QString* reason);
+    WindowManager windowManager() const { return m_manager; }
+    PanelEdge panelEdge() const { return m_panel; }
     QString display() const { return m_display; }
     // The screen's whole area: 1366x768 unless QUORVANE_JOURNEY_SCREEN says otherwise.
     QRect screen() const { return QRect(QPoint(0, 0), m_screen); }
@@ -87,17 +96,35 @@ public:
     // Every place of a kind in the windows whose title matches, as the map
     // shows them now.
     QList<Place> placesOf(const QString& titlePattern, const QString& kind) const;
+    // The tables of the windows whose title matches, as the map shows them
+    // now: where each shows its cells, and each of its shown columns, whole,
+    // with its header's text.
+    struct Table
+    {
+        QString name;
+        QRect viewport;
+        QList<Place> columns;
+    };
+    QList<Table> tablesOf(const QString& titlePattern) const;
     // A click in the middle of the place (screen coordinates); false for none.
     bool click(const Place& place) const;
     bool doubleClick(const Place& place) const;
     // A click of the right button, as for a context menu.
     bool rightClick(const Place& place) const;
+    // A menu of the menu bar of the window whose title matches, then one of
+    // its entries, clicked; false when either is not found.
+    bool chooseMenu(const QString& windowTitle, const QString& menu, const QString& entry) const;
     // Clicks the named widget and types text into it, replacing what it held.
     bool typeInto(const QString& titlePattern, const QString& objectName, const QString& text) const;
 
 private:
     QString run(const QString& program, const QStringList& arguments) const;
     bool startWindowManager(QString* reason);
+    // The dock window that stands for a desktop's panel under openbox.
+    bool startPanel(QString* reason);
+    // Waits until the window manager manages the screen and a panel has
+    // taken its strip of it.
+    bool waitForWorkArea(const QProcess& process, QString* reason, const QString& what);
     bool isMaximized(const QString& windowId) const;
     // The numbers of a property of a window (or of the root), as xprop shows them.
     QList<int> cardinals(const QString& windowId, const QString& property) const;
@@ -110,8 +137,11 @@ private:
     QString m_widgetMap;
     QString m_display;
     QSize m_screen{1366, 768};
+    WindowManager m_manager;
+    PanelEdge m_panel;
     std::unique_ptr<QProcess> m_server;
     std::unique_ptr<QProcess> m_windowManager;
+    std::unique_ptr<QProcess> m_panelProcess;
     mutable QStringList m_frameFaults;
     // The window manager's home: it reads no user's settings and writes its
     // own files here.

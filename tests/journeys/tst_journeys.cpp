@@ -113,9 +113,6 @@ private:
     // The texts of the cells in the row of the cell showing text, in the
     // table of that cell.
     QStringList cellsInRowOf(const QString& titlePattern, const QString& text) const;
-    // Results of a profile's keywords on its variants, stored at the given times.
-    static void storeResults(SqlDb& store, const QString& site, const QStringList& keywords,
-                             const QStringList& engineKeys, const QList<QDateTime>& times);
 
     X11Session m_x11;
     FixtureHttpServer m_engines;
@@ -175,15 +172,8 @@ TestJourneys::FirstStart TestJourneys::startToNewProfile(JourneyProgram& program
 
 bool TestJourneys::chooseMenu(const QString& menu, const QString& entry)
 {
-    // A menu opened while the window is still settling (a late repaint of
-    // the loaded views) can close again at once: it is opened anew then.
-    for (int attempt = 0; attempt < 3; ++attempt) {
-        if (!m_x11.click(m_x11.waitForText(mainWindowTitle, QStringLiteral("QAction"), menu)))
-            break;
-        if (m_x11.click(m_x11.waitForText(QStringLiteral("^$"), QStringLiteral("QAction"), entry, 3000)))
-            return true;
-        m_x11.key(QStringLiteral("Escape"));
-    }
+    if (m_x11.chooseMenu(mainWindowTitle, menu, entry))
+        return true;
     m_x11.screenshot(artefact(QStringLiteral("menu-not-found.png")));
     return false;
 }
@@ -636,31 +626,6 @@ QStringList TestJourneys::cellsInRowOf(const QString& titlePattern, const QStrin
     return row;
 }
 
-void TestJourneys::storeResults(SqlDb& store, const QString& site, const QStringList& keywords,
-                                const QStringList& engineKeys, const QList<QDateTime>& times)
-{
-    QSqlQuery row(store.database());
-    row.prepare(
-        QStringLiteral("INSERT INTO engines(keyword_id, engine_name, language, lup_rank, lup_url, lup_time, nup_rank, "
-                       "nup_url, nup_time, pro_url, note, compe) VALUES(?, ?, ?, 0, '', '', ?, ?, ?, ?, '', '')"));
-    // Profiles of addresses of other lengths get other ranks.
-    int rank = 2 + int(site.size());
-    for (const QString& keyword : keywords) {
-        for (const QString& key : engineKeys) {
-            for (const QDateTime& time : times) {
-                row.addBindValue(keyword);
-                row.addBindValue(key.section(QLatin1Char('_'), 0, 0));
-                row.addBindValue(key.section(QLatin1Char('_'), 1));
-                row.addBindValue(rank++ % 9 + 1);
-                row.addBindValue(QStringLiteral("http://www.%1/blue.html").arg(site));
-                row.addBindValue(time.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")));
-                row.addBindValue(site);
-                QVERIFY(row.exec());
-            }
-        }
-    }
-}
-
 // Journey 5: on a laptop screen the first dialog a new user meets, New
 // Profile, shows OK, Cancel and "Update keyword rankings immediately after
 // profile is created" inside the screen. During the profile's first run the
@@ -794,7 +759,8 @@ void TestJourneys::comparisonOfProfilesCheckedToday()
                 [&](SqlDb& store) {
                     for (const QString& site : sites) {
                         QVERIFY(store.duplicateProfiles({site}, {keyword}, {askKey}));
-                        storeResults(store, site, {keyword}, {askKey}, {QDateTime::currentDateTime().addSecs(-60)});
+                        storeJourneyResults(store, site, {keyword}, {askKey},
+                                            {QDateTime::currentDateTime().addSecs(-60)});
                     }
                 });
     JourneyProgram program(*m_home, m_x11, m_engines.proxy().port());
@@ -847,7 +813,7 @@ void TestJourneys::legendShowsEveryVariantAndHistoryItsRank()
                     QList<QDateTime> days;
                     for (int day = 6; day >= 1; --day)
                         days.append(QDateTime::currentDateTime().addDays(-day));
-                    storeResults(store, site, {keyword}, keys, days);
+                    storeJourneyResults(store, site, {keyword}, keys, days);
                 });
     JourneyProgram program(*m_home, m_x11, m_engines.proxy().port());
     const QString mainWindow = startProgram(program);
