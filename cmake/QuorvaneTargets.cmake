@@ -102,7 +102,7 @@ endfunction()
 # Registers one QtTest executable with CTest, headless and isolated from the
 # user's home and proxy settings.
 function(quorvane_test name)
-    cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
+    cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;LIBS;FUNCTIONS" ${ARGN})
     if(NOT ARG_TIMEOUT)
         set(ARG_TIMEOUT 300)
     endif()
@@ -117,8 +117,19 @@ function(quorvane_test name)
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} qv_testsupport Qt6::Test)
     target_compile_definitions(${name} PRIVATE
         QUORVANE_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data")
-    add_test(NAME ${name} COMMAND ${name})
-    set_tests_properties(${name} PROPERTIES
+    # A long test may be run as one entry per test function (<name>:<function>),
+    # so that ctest runs its parts side by side.
+    set(entries ${name})
+    if(ARG_FUNCTIONS)
+        set(entries "")
+        foreach(function IN LISTS ARG_FUNCTIONS)
+            add_test(NAME ${name}:${function} COMMAND ${name} ${function})
+            list(APPEND entries ${name}:${function})
+        endforeach()
+    else()
+        add_test(NAME ${name} COMMAND ${name})
+    endif()
+    set_tests_properties(${entries} PROPERTIES
         TIMEOUT ${ARG_TIMEOUT}
         # QtTest's own limit of 5 minutes a function would end a slow run on
         # two busy cores before the test's bound: the test's bound is the one.

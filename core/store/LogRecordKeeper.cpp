@@ -5,6 +5,7 @@
 #include "core/store/WriteAheadLog.h"
 
 #include <QByteArray>
+#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QLoggingCategory>
@@ -30,6 +31,9 @@ struct Tracked
     // The whole log is in the file: SQLite starts it over at the next
     // commit that finds no reader of it.
     bool mayStartOver = false;
+    // Frames of a new log whose only commit is its mark (startNewLog); -1
+    // once anything else may have been written.
+    int markFrames = -1;
 };
 
 struct Watch
@@ -222,9 +226,36 @@ bool LogRecordKeeper::startNewLog(sqlite3* writer, const QString& path)
         return false;
     }
     WriteAheadLog::Generation generation;
-    if (WriteAheadLog::readGeneration(logPathOf(dataFilePath), &generation))
+    if (WriteAheadLog::readGeneration(logPathOf(dataFilePath), &generation)) {
         recordLogging(dataFilePath, generation, 0);
+        Tracked& tracked = trackedFiles()[dataFilePath];
+        if (tracked.known)
+            tracked.markFrames = WriteAheadLog(logPathOf(dataFilePath)).frameCount();
+    }
     return true;
+}
+
+bool LogRecordKeeper::holdsOnlyItsMark(const QString& path)
+{
+    QMutexLocker lock(&s_mutex);
+    const QString dataFilePath = canonical(path);
+    const Tracked tracked = trackedFiles().value(dataFilePath);
+    if (!tracked.known || tracked.markFrames <= 0)
+        return false;
+    // Any later commit, of whichever connection, adds frames or starts the
+    // log over.
+    WriteAheadLog log(logPathOf(dataFilePath));
+    return log.generation() == tracked.generation && log.frameCount() == tracked.markFrames;
+}
+
+void LogRecordKeeper::dropMarkOnlyLog(const QString& path)
+{
+    QMutexLocker lock(&s_mutex);
+    const QString dataFilePath = canonical(path);
+    QFile::remove(logPathOf(dataFilePath));
+    QFile::remove(dataFilePath + QStringLiteral("-shm"));
+    trackedFiles().remove(dataFilePath);
+    LogRecord::remove(dataFilePath);
 }
 
 LogRecordKeeper::CheckpointResult LogRecordKeeper::leaveLog(sqlite3* connection, const QString& dataFilePath)

@@ -43,6 +43,13 @@ public:
     // left, so that a later check falls back to reading the log's pages)
     // when either could not be written.
     static bool startNewLog(sqlite3* writer, const QString& dataFilePath);
+    // True while the log holds nothing but the mark of startNewLog(): a
+    // file refused at start may then be closed without the log being
+    // copied in (SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE), and dropMarkOnlyLog()
+    // removes the log, its index and the record once the last connection
+    // closed, leaving data.db as it was before the start.
+    static bool holdsOnlyItsMark(const QString& dataFilePath);
+    static void dropMarkOnlyLog(const QString& dataFilePath);
     // Before the file leaves write-ahead-log mode: copies the whole log in
     // (the switch would copy it unrecorded). noteLogLeft() once it left.
     static CheckpointResult leaveLog(sqlite3* connection, const QString& dataFilePath);

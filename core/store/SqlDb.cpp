@@ -351,9 +351,24 @@ void SqlDb::refuseUnreadableFile(int sqliteCode)
     m_resultsReadAhead.reset();
     m_logCheckpointer.reset();
     finishStatements();
-    m_database.close();
+    closeWithoutCopyingTheMark();
     tellCannotOpen(StoreProblem::passes(problem) ? passingProblemText(problem, m_dataFilePath)
                                                  : damagedFileText(m_dataFilePath));
+}
+
+void SqlDb::closeWithoutCopyingTheMark()
+{
+    // The start's only commit is the mark of the new log; copied in at the
+    // close, it would change the file's first page.
+    const bool onlyTheMark = LogRecordKeeper::holdsOnlyItsMark(m_dataFilePath);
+    sqlite3* connection = nativeConnection();
+    if (onlyTheMark && connection)
+        sqlite3_db_config(connection, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    LogRecordKeeper::stopWatching(connection);
+    m_database.close();
+    // Another program with the log open would lose what it reads from it.
+    if (onlyTheMark && !LeftoverLogCheck::isLogInUse(m_dataFilePath))
+        LogRecordKeeper::dropMarkOnlyLog(m_dataFilePath);
 }
 
 void SqlDb::startLogCheckpoints()
@@ -544,7 +559,7 @@ int SqlDb::busyTimeoutMs()
 void SqlDb::closeRefusedFile()
 {
     finishStatements();
-    m_database.close();
+    closeWithoutCopyingTheMark();
     if (m_dataFilePath.isEmpty())
         return;
     // A damaged file whose header asks for a write-ahead log gets one made

@@ -519,6 +519,9 @@ private:
     void refuseDataFile(const QString& text);
     // Closes the refused file and removes the log files its opening made.
     void closeRefusedFile();
+    // Closes the connection; a log that holds only the start's mark of a
+    // new log is removed instead of being copied into the file.
+    void closeWithoutCopyingTheMark();
     void restrictFilesToOwner();
     void tuneConnection();
     // A log left behind by a program that did not end cleanly is folded

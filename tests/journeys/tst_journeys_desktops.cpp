@@ -540,10 +540,11 @@ void TestDesktopJourneys::longKeywordsAndManyVariantsStayUsable()
     if (box.windowTitle == generated && pdfs.size() != 1)
         faults.append(QStringLiteral("the quick print wrote %1 files").arg(pdfs.size()));
     if (box.isValid()) {
-        const QString title = QRegularExpression::escape(box.windowTitle);
-        m_x11->focus(m_x11->waitForWindow(QStringLiteral("^%1$").arg(title)));
-        m_x11->key(QStringLiteral("Escape"));
-        QVERIFY(m_x11->waitForWindowGone(QStringLiteral("^%1$").arg(title)));
+        // Every box of the print has an OK; the one that tells where the
+        // print is has Open beside it, and no button that Escape presses.
+        const QString title = QStringLiteral("^%1$").arg(QRegularExpression::escape(box.windowTitle));
+        QVERIFY(m_x11->click(m_x11->waitForText(title, QStringLiteral("QPushButton"), QStringLiteral("OK"))));
+        QVERIFY(m_x11->waitForWindowGone(title));
     }
 
     // The Competitor Manager, maximised, with the profile's keywords.

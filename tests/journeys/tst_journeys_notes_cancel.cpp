@@ -307,8 +307,9 @@ void TestJourneysNotesCancel::cancelledCheckStaysCancelled()
     const int storedAtCancel = valueOf(checkedToday, today).toInt();
 
     // The status says the update was cancelled, and keeps saying it after the
-    // workers have stopped; no notice comes.
-    QVERIFY(m_x11.waitForText(main, QStringLiteral("QLabel"), QStringLiteral("Update task canceled")).isValid());
+    // workers have stopped; no notice comes. (The status line is an
+    // ElidingLabel: it cuts a long text with an ellipsis.)
+    QVERIFY(m_x11.waitForText(main, QStringLiteral("ElidingLabel"), QStringLiteral("Update task canceled")).isValid());
     QVERIFY(!finishedNoticeShowsWithin(4000));
     m_x11.screenshot(artefact(QStringLiteral("cancel-after.png")));
     const X11Session::Place status = m_x11.waitForNamed(main, QStringLiteral("labelKeyCheckProcess"));
@@ -336,7 +337,7 @@ void TestJourneysNotesCancel::cancelledCheckStaysCancelled()
                                           QStringLiteral("Update Remaining Keywords"))));
     QVERIFY2(waitForCount(checkedToday, today, 300), qPrintable(program.errors()));
     QVERIFY2(finishedNoticeShowsWithin(60000), qPrintable(program.errors()));
-    QVERIFY(m_x11.waitForMatching(main, QStringLiteral("QLabel"), QStringLiteral("^Last updated on ")).isValid());
+    QVERIFY(m_x11.waitForMatching(main, QStringLiteral("ElidingLabel"), QStringLiteral("^Last updated on ")).isValid());
     QCOMPARE(valueOf(checkedToday, today).toInt(), 300);
     QCOMPARE(m_engines.requestCount(), 300 - stored);
     QCOMPARE(valueOf(QStringLiteral("SELECT COUNT(DISTINCT keyword_id || '|' || language) FROM engines WHERE "

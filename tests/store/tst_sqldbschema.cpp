@@ -385,6 +385,11 @@ void TestSqlDbSchema::unopenableFileEndsTheProgram()
                                      .arg(QDir::toNativeSeparators(path))),
                  qPrintable(text));
         QVERIFY2(text.endsWith(QLatin1String("\n\nClick Cancel to exit.")), qPrintable(text));
+    } else if (kind == QLatin1String("folder")) {
+        QCOMPARE(text, QStringLiteral("The data file %1 is a folder, not a file. Quorvane has left it as it is.\nMove "
+                                      "that folder away (or put your data file in its place) and start Quorvane "
+                                      "again.\n\nClick Cancel to exit.")
+                           .arg(QDir::toNativeSeparators(path)));
     } else {
         QCOMPARE(text, QStringLiteral("Unable to establish a database connection.\nThis program needs SQLite support. "
                                       "\n\nClick Cancel to exit."));
