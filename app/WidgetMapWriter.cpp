@@ -251,8 +251,10 @@ void WidgetMapWriter::write()
         const QString title = window->windowTitle();
         QByteArray places;
         describe(title, window, places);
+        // A dialog is a child of the window it was opened over: its widgets
+        // are listed once, under its own title.
         for (const QWidget* child : window->findChildren<QWidget*>()) {
-            if (child->isVisible())
+            if (child->isVisible() && child->window() == window)
                 describe(title, child, places);
         }
         const QPoint origin = window->mapToGlobal(QPoint(0, 0));

@@ -9,6 +9,8 @@
 // but a file renamed or linked into place there keeps only half of its
 // bytes, as on a file system that loses data behind the writer's back: the
 // writer can only tell by looking at the file it put in place.
+#include "tests/support/OpenFilePath.h"
+
 #include <dlfcn.h>
 #include <sys/stat.h>
 #include <sys/types.h>
@@ -34,14 +36,8 @@ bool isBelow(const char* variable, const char* path)
 
 bool isInFullFolder(int fd)
 {
-    char link[64];
-    std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
     char path[4096];
-    const ssize_t length = readlink(link, path, sizeof path - 1);
-    if (length <= 0)
-        return false;
-    path[length] = '\0';
-    return isBelow("QUORVANE_TEST_FULL_FOLDER", path);
+    return openFilePath(fd, path, sizeof path) && isBelow("QUORVANE_TEST_FULL_FOLDER", path);
 }
 
 // After a rename or link into the short folder: the file keeps half of its bytes.

@@ -7,6 +7,8 @@
 // is written only while a checkpoint copies the log into it, so killing at
 // a write to data.db kills inside a checkpoint. Without the variables
 // nothing changes.
+#include "tests/support/OpenFilePath.h"
+
 #include <dlfcn.h>
 #include <signal.h>
 #include <sys/types.h>
@@ -27,14 +29,8 @@ bool isWatchedFile(int fd)
     const char* watched = std::getenv("QUORVANE_TEST_KILL_FILE");
     if (!watched || !*watched)
         return false;
-    char link[64];
-    std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
     char path[4096];
-    const ssize_t length = readlink(link, path, sizeof path - 1);
-    if (length <= 0)
-        return false;
-    path[length] = '\0';
-    return std::strcmp(path, watched) == 0;
+    return openFilePath(fd, path, sizeof path) && std::strcmp(path, watched) == 0;
 }
 
 void countWrite(int fd, ssize_t written)

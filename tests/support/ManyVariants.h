@@ -9,6 +9,7 @@
 #include "charts/ChartScene.h"
 #include "charts/KeywordLine.h"
 #include "charts/KeywordNode.h"
+#include "tests/support/LongTexts.h"
 
 #include <QColor>
 #include <QImage>
@@ -19,21 +20,7 @@ namespace manyvariants {
 
 inline const QStringList& keys()
 {
-    static const QStringList keys{
-        QStringLiteral("Google_Sao Tome and Principe_Portuguese (Portugal)"),
-        QStringLiteral("Google_Trinidad and Tobago_Chinese (Traditional)"),
-        QStringLiteral("Google_Saint Vincent and the Grenadines_English"),
-        QStringLiteral("Google_Timor Leste_Portuguese (Portugal)"),
-        QStringLiteral("Google_Hong Kong_Chinese (Traditional)"),
-        QStringLiteral("Google_Gibraltar_Portuguese (Portugal)"),
-        QStringLiteral("Google_Portugal_Portuguese (Portugal)"),
-        QStringLiteral("Google_CentralAfricanRepublic_English"),
-        QStringLiteral("Google_Sao Tome and Principe_English"),
-        QStringLiteral("Google_CentralAfricanRepublic_French"),
-        QStringLiteral("Google_United Arab Emirates_Persian"),
-        QStringLiteral("Google_Taiwan_Chinese (Traditional)"),
-        QStringLiteral("Google_Angola_Portuguese (Portugal)"),
-    };
+    static const QStringList keys = LongTexts::longVariants();
     return keys;
 }
 
