@@ -149,12 +149,17 @@ QByteArray WriteAheadLog::imageAt(qint64 offset)
 
 QList<QByteArray> WriteAheadLog::imagesOf(quint32 page)
 {
+    // Indexed once: an interrupted copy of a log of millions of frames asks
+    // for the images of as many pages.
+    if (m_framesOfPage.isEmpty() && !m_framePages.isEmpty()) {
+        m_framesOfPage.reserve(m_framePages.size());
+        for (int frame = 0; frame < m_framePages.size(); ++frame)
+            m_framesOfPage[m_framePages.at(frame)].append(frame);
+    }
     QList<QByteArray> images;
     const qint64 frameBytes = kFrameHeaderBytes + m_pageSize;
-    for (int frame = 0; frame < m_framePages.size(); ++frame) {
-        if (m_framePages.at(frame) == page)
-            images.append(imageAt(kHeaderBytes + frame * frameBytes + kFrameHeaderBytes));
-    }
+    for (const int frame : m_framesOfPage.value(page))
+        images.append(imageAt(kHeaderBytes + frame * frameBytes + kFrameHeaderBytes));
     return images;
 }
 

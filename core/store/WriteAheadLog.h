@@ -80,4 +80,6 @@ private:
     QHash<quint32, qint64> m_frameOffsets;
     // Page number of each frame of whole transactions, in order.
     QList<quint32> m_framePages;
+    // The frames of each page, built at the first imagesOf().
+    QHash<quint32, QList<int>> m_framesOfPage;
 };
