@@ -151,23 +151,33 @@ bool X11Session::startPanel(QString* reason)
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("DISPLAY"), m_display);
-    m_panelProcess = std::make_unique<QProcess>();
-    m_panelProcess->setProcessEnvironment(environment);
-    m_panelProcess->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    m_panelProcess->setStandardOutputFile(QProcess::nullDevice());
-    m_panelProcess->start(
-        QStringLiteral(QUORVANE_JOURNEY_PANEL),
-        {m_panel == PanelEdge::Top ? QStringLiteral("top") : QStringLiteral("bottom"), QStringLiteral("30")});
-    return waitForWorkArea(*m_panelProcess, reason, QStringLiteral("the panel"));
+    // On a busy machine openbox may still be setting up when the panel's
+    // strip is claimed, and never count it: a panel that is not counted
+    // within a while is started again.
+    for (int attempt = 1;; ++attempt) {
+        m_panelProcess = std::make_unique<QProcess>();
+        m_panelProcess->setProcessEnvironment(environment);
+        m_panelProcess->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_panelProcess->setStandardOutputFile(QProcess::nullDevice());
+        m_panelProcess->start(
+            QStringLiteral(QUORVANE_JOURNEY_PANEL),
+            {m_panel == PanelEdge::Top ? QStringLiteral("top") : QStringLiteral("bottom"), QStringLiteral("30")});
+        if (waitForWorkArea(*m_panelProcess, reason, QStringLiteral("the panel"), attempt < 3 ? 20000 : 60000))
+            return true;
+        if (attempt == 3)
+            return false;
+        m_panelProcess->kill();
+        m_panelProcess->waitForFinished(5000);
+    }
 }
 
-bool X11Session::waitForWorkArea(const QProcess& process, QString* reason, const QString& what)
+bool X11Session::waitForWorkArea(const QProcess& process, QString* reason, const QString& what, int timeoutMs)
 {
     // Ready once the window manager manages the screen and the panel has
     // taken its part, on the side asked for.
     QElapsedTimer waited;
     waited.start();
-    while (process.state() != QProcess::NotRunning && waited.elapsed() < 60000) {
+    while (process.state() != QProcess::NotRunning && waited.elapsed() < timeoutMs) {
         const QRect area = workArea();
         const bool onItsSide = m_panel == PanelEdge::Top ? area.top() > 0 : area.bottom() < screen().bottom();
         if (cardinals(QString(), QStringLiteral("_NET_SUPPORTING_WM_CHECK")).size() == 1 && area.isValid() &&

@@ -124,7 +124,7 @@ private:
     bool startPanel(QString* reason);
     // Waits until the window manager manages the screen and a panel has
     // taken its strip of it.
-    bool waitForWorkArea(const QProcess& process, QString* reason, const QString& what);
+    bool waitForWorkArea(const QProcess& process, QString* reason, const QString& what, int timeoutMs = 60000);
     bool isMaximized(const QString& windowId) const;
     // The numbers of a property of a window (or of the root), as xprop shows them.
     QList<int> cardinals(const QString& windowId, const QString& property) const;
