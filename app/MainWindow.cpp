@@ -360,7 +360,12 @@ bool MainWindow::mayCloseWithKeptResults()
             .arg(writes->pendingCount())
             .arg(StoreProblem::describe(writes->problem(), m_session->store()->dataFilePath())),
         QMessageBox::Cancel | QMessageBox::Discard, QMessageBox::Cancel);
-    return answer == QMessageBox::Discard || m_closingWithoutQuestions;
+    if (m_closingWithoutQuestions)
+        return true;
+    // As the box says: what the user lets go is not stored by a later start.
+    if (answer == QMessageBox::Discard)
+        m_session->resultWrites()->discardAll();
+    return answer == QMessageBox::Discard;
 }
 
 void MainWindow::closeEvent(QCloseEvent* event)

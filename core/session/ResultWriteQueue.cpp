@@ -310,6 +310,11 @@ void ResultWriteQueue::discardProfile(const QString& url)
     discardWhere([&](const EngineItem& item) { return item.proUrl == url; });
 }
 
+void ResultWriteQueue::discardAll()
+{
+    discardWhere([](const EngineItem&) { return true; });
+}
+
 void ResultWriteQueue::discardKeywords(const QString& url, const QStringList& keywords)
 {
     discardWhere([&](const EngineItem& item) { return item.proUrl == url && keywords.contains(item.keywordId); });

@@ -93,6 +93,9 @@ public:
     // Kept results of profiles or keywords that are gone must not come back
     // as rows; a renamed profile's kept results follow its new address.
     void discardProfile(const QString& url);
+    // The user chose to quit without the kept results: they go from the
+    // file beside the data file too, and no later start stores them.
+    void discardAll();
     void discardKeywords(const QString& url, const QStringList& keywords);
     void renameProfile(const QString& oldUrl, const QString& newUrl);
 

@@ -893,6 +893,8 @@ void TestMainWindowChecks::closingWhileResultsWaitAsks()
     QCOMPARE(ModalSeam::calls().size(), 2);
     QVERIFY2(ModalSeam::lastCall().text.startsWith(expectedText), qPrintable(ModalSeam::lastCall().text));
     QVERIFY(!window->isVisible());
+    // Let go, as the box says: nothing is left for a later start to store.
+    QVERIFY(!KeptResultsFile(SqlDb::instance()->dataFilePath()).exists());
     lock.end();
 }
 

@@ -71,6 +71,7 @@ private slots:
     void fileThatCannotBeTakenIsSetAside_data();
     void fileThatCannotBeTakenIsSetAside();
     void textsComeBackAsTheyWere();
+    void resultsLetGoAreNotStoredLater();
 
 private:
     // Checks the three results of a day while another program holds the
@@ -337,6 +338,34 @@ void TestKeptResults::textsComeBackAsTheyWere()
     QCOMPARE(fields(*contents.results.at(1)), fields(plain));
     QVERIFY(keptFile.replaceWith({}));
     QVERIFY(!keptFile.exists());
+}
+
+// Quitting without the kept results, as the close's box offers: they leave
+// the file beside the data file, and the next start stores none of them.
+void TestKeptResults::resultsLetGoAreNotStoredLater()
+{
+    const KeptResultsFile keptFile(m_fixture->defaultDataFile());
+    EngineItem* blue = m_session->engineItem(shop, QStringLiteral("blue widgets"), QStringLiteral("Google"),
+                                             QStringLiteral("USA_English"));
+    QVERIFY(blue);
+    {
+        FileTrouble lock(m_fixture->defaultDataFile(), nullptr);
+        QVERIFY(lock.isOn());
+        std::unique_ptr<EngineItem> reported(blue->detachedCopy());
+        reported->nupRank = 4;
+        reported->nupTime = day + QStringLiteral(" 10:00:00");
+        QVERIFY(m_session->recordResult(*reported));
+        QVERIFY(keptFile.exists());
+        m_session->resultWrites()->discardAll();
+        QCOMPARE(m_session->resultWrites()->pendingCount(), 0);
+        QVERIFY(!keptFile.exists());
+        m_session.reset();
+    }
+    m_store->closeAtExit();
+    SqlDb::resetInstance();
+    startAgain();
+    QCOMPARE(m_session->resultWrites()->takeEarlierResults().found, 0);
+    QVERIFY(rowsOfTheDay().isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestKeptResults)
