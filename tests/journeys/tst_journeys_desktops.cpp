@@ -542,20 +542,10 @@ void TestDesktopJourneys::longKeywordsAndManyVariantsStayUsable()
     if (box.isValid()) {
         // Every box of the print has an OK; the one that tells where the
         // print is has Open beside it, and no button that Escape presses.
-        // A click that came before the box took input is given again. The
-        // box is gone once the program's map no longer shows its button.
+        // The box is gone once the program's map no longer shows its button.
         const QString title = QStringLiteral("^%1$").arg(QRegularExpression::escape(box.windowTitle));
-        const auto boxShown = [&] { return !m_x11->placesOf(title, QStringLiteral("QPushButton")).isEmpty(); };
-        bool closed = false;
-        for (int attempt = 0; attempt < 5 && !closed; ++attempt) {
-            const X11Session::Place ok = m_x11->waitForText(title, QStringLiteral("QPushButton"), QStringLiteral("OK"), 3000);
-            if (ok.isValid())
-                m_x11->click(ok);
-            closed = waitUntil([&] { return !boxShown(); }, 5000);
-        }
-        if (!closed)
-            m_x11->screenshot(artefact(QStringLiteral("quick-print-box-left.png")));
-        QVERIFY(closed);
+        QVERIFY(m_x11->click(m_x11->waitForText(title, QStringLiteral("QPushButton"), QStringLiteral("OK"))));
+        QVERIFY(waitUntil([&] { return m_x11->placesOf(title, QStringLiteral("QPushButton")).isEmpty(); }));
     }
 
     // The Competitor Manager, maximised, with the profile's keywords.
