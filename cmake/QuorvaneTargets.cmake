@@ -2,6 +2,7 @@
 # its folders, each test folder becomes one QtTest executable.
 
 set(QUORVANE_WARNINGS -Wall -Wextra -Wno-unused-parameter)
+set(QUORVANE_TEST_CODE_OPTIMISATION -O0 CACHE STRING "Optimisation of the tests' own code (the libraries they test keep the build type's)")
 
 # Layers from the bottom up. A library of a layer sees (can include) only the
 # folders of its own layer and of the layers below it: its include root is a
@@ -113,7 +114,9 @@ function(quorvane_test name)
         endif()
     endforeach()
     add_executable(${name} ${ARG_SOURCES})
-    target_compile_options(${name} PRIVATE ${QUORVANE_WARNINGS})
+    # The test code itself is compiled unoptimised: it drives the optimised
+    # libraries, and it is most of what a test build compiles.
+    target_compile_options(${name} PRIVATE ${QUORVANE_WARNINGS} ${QUORVANE_TEST_CODE_OPTIMISATION})
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} qv_testsupport Qt6::Test)
     target_compile_definitions(${name} PRIVATE
         QUORVANE_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data")
