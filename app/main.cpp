@@ -13,6 +13,7 @@
 #include "core/EndDeadline.h"
 #include "core/ProgramClock.h"
 #include "core/UserPrompter.h"
+#include "core/checking/CheckTiming.h"
 #include "core/options/LanguageManager.h"
 #include "core/options/ProgramOptions.h"
 #include "core/session/CheckRecorder.h"
@@ -261,6 +262,7 @@ int main(int argc, char* argv[])
     // their choice (QUORVANE_CLOCK_START), so that a schedule falls due or a
     // run crosses midnight without waiting.
     ProgramClock::startFromEnvironment();
+    CheckTiming::shortenWaitsFromEnvironment();
     const QString id = QStringLiteral("Quorvane ") + QLatin1String(PROGRAM_VERSION_SHORT);
     auto app = std::make_unique<SingleInstanceApp>(id, argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Quorvane"));

@@ -134,6 +134,9 @@ function(quorvane_test name)
     endif()
     set_tests_properties(${entries} PROPERTIES
         TIMEOUT ${ARG_TIMEOUT}
+        # The tests given long bounds are the long ones: ctest starts them
+        # first, so that on a clean build none of them runs alone at the end.
+        COST ${ARG_TIMEOUT}
         # QtTest's own limit of 5 minutes a function would end a slow run on
         # two busy cores before the test's bound: the test's bound is the one.
         ENVIRONMENT "QTEST_FUNCTION_TIMEOUT=${ARG_TIMEOUT}000;QT_QPA_PLATFORM=offscreen;http_proxy=;https_proxy=;HTTP_PROXY=;HTTPS_PROXY=;all_proxy=;no_proxy=")

@@ -1,6 +1,8 @@
 #include "core/checking/CheckTiming.h"
 
 #include <QMutex>
+#include <QString>
+#include <QtGlobal>
 #include <QRandomGenerator>
 
 #include <algorithm>
@@ -59,6 +61,18 @@ void CheckTiming::setScale(double scale)
 {
     timingScale.store(std::max(scale, 0.0));
     waitScale.store(std::max(scale, 0.0));
+}
+
+void CheckTiming::shortenWaitsFromEnvironment()
+{
+    constexpr int longestFactorText = 16;
+    const QString text = qEnvironmentVariable("QUORVANE_WAIT_SCALE").trimmed();
+    if (text.isEmpty() || text.size() > longestFactorText)
+        return;
+    bool isNumber = false;
+    const double factor = text.toDouble(&isNumber);
+    if (isNumber && factor >= 0.0 && factor < 1.0)
+        setWaitScale(factor);
 }
 
 void CheckTiming::setWaitScale(double scale)

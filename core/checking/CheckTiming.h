@@ -37,6 +37,11 @@ public:
     // Scales only the waits (before items, the random delay, the pause) and
     // keeps the check's time-out: a benchmark runs with no waits at all.
     static void setWaitScale(double scale);
+    // Whole-program tests shorten the waits of the program they start
+    // through the environment variable QUORVANE_WAIT_SCALE, a factor from 0
+    // to 1: hundreds of keywords then take seconds rather than minutes. A
+    // value that is no such factor is ignored; the waits never grow.
+    static void shortenWaitsFromEnvironment();
     // Returns 0 .. bound-1; the default draws from QRandomGenerator::global().
     using RandomSource = std::function<int(int bound)>;
     static void setRandomSource(RandomSource source);

@@ -22,6 +22,9 @@ void CheckingProgram::start(QProcess& program, const TemporaryHome& home, quint1
     // The user's proxy setting is how the engine is reached.
     environment.insert(QStringLiteral("http_proxy"), QStringLiteral("http://127.0.0.1:%1").arg(proxyPort));
     environment.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("quorvane.*.debug=false"));
+    // A tenth of the real wait before each keyword: the runs keep their
+    // order and their overlap with the engine's answers, in a tenth of the time.
+    environment.insert(QStringLiteral("QUORVANE_WAIT_SCALE"), QStringLiteral("0.1"));
     program.setProcessEnvironment(environment);
     program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     program.start(QStringLiteral(QUORVANE_EXECUTABLE), {QStringLiteral("-forcenewinstance")});
