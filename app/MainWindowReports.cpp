@@ -8,13 +8,13 @@
 #include "app/SummaryTableModel.h"
 #include "app/commands/CommandSet.h"
 #include "app/commands/ReportCommands.h"
-#include "core/options/ProgramOptions.h"
-#include "core/session/ProfileSession.h"
-#include "core/store/SqlDb.h"
 #include "charts/ChartRanges.h"
 #include "charts/ChartView.h"
 #include "core/ProgramClock.h"
 #include "core/model/KeywordProject.h"
+#include "core/options/ProgramOptions.h"
+#include "core/session/ProfileSession.h"
+#include "core/store/SqlDb.h"
 #include "dialogs/summary/KeywordsSummaryTable.h"
 
 #include "ui_MainWindow.h"
@@ -115,6 +115,10 @@ QImage MainWindow::summaryPicture(const KeywordProject* profile) const
         for (const QString& name : profile->keywordList())
             columns.keywordWidth = std::max(columns.keywordWidth, metrics.horizontalAdvance(name));
     }
+    // No wider than the window shows it (at most half the view unless the
+    // user dragged it wider): a longer keyword prints cut with "…", as it
+    // shows, instead of making the page metres wide.
+    columns.keywordWidth = std::min(columns.keywordWidth, summaryTable->columnWidth(0) - kColumnPadding);
     columns.engineCount =
         int(SqlDb::instance()->enginesForProfile(profile->url()).split(QLatin1Char(','), Qt::SkipEmptyParts).size());
     columns.extraInfoWidth = extraInfoColumnWidth > 0 ? extraInfoColumnWidth : kDefaultExtraInfoWidth;
@@ -130,6 +134,8 @@ QImage MainWindow::summaryPicture(const KeywordProject* profile) const
     copy.setModel(model);
     copy.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     copy.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    copy.setWordWrap(false);
+    copy.setTextElideMode(Qt::ElideRight);
     copy.verticalHeader()->setVisible(options->isShowVerticalHeader);
     for (int column = 0; column < model->columnCount(); ++column) {
         const QString heading = model->headerData(column, Qt::Horizontal).toString();

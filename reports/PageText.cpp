@@ -57,6 +57,12 @@ QString PageText::elided(const QPainter& painter, const QString& text, qreal wid
 
 void PageText::draw(QPainter& painter, const QRectF& box, const QString& text, Qt::Alignment alignment)
 {
-    const QStringList shown = lines(painter, text, box.width(), linesIn(painter, box.height()));
+    int most = linesIn(painter, box.height());
+    QStringList shown = lines(painter, text, box.width(), most);
+    // A fallback font (CJK, symbols) can take more height a line than the
+    // painter's own: then fewer lines, never one cut through its letters.
+    while (shown.size() > 1 &&
+           painter.boundingRect(box, int(alignment), shown.join(QLatin1Char('\n'))).height() > box.height())
+        shown = lines(painter, text, box.width(), --most);
     painter.drawText(box, int(alignment), shown.join(QLatin1Char('\n')));
 }

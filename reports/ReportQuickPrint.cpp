@@ -1,10 +1,12 @@
 // Quick prints: a one-page PDF of what the main window shows, made from the
 // picture it left in the private temporary folder: the summary table of a
 // profile or a group under a headline, or a keyword's chart under its name.
-// The paper grows with the picture. The keyword's chart itself is painted as
-// drawing where the picture shows it, so that it prints sharp.
+// The paper grows with the picture, up to the widest paper printers take: a
+// summary wider than that is scaled down to it. The keyword's chart itself is
+// painted as drawing where the picture shows it, so that it prints sharp.
 #include "reports/Report.h"
 
+#include "reports/PageText.h"
 #include "reports/PdfFile.h"
 #include "reports/QuickPrintPicture.h"
 #include "reports/ReportChart.h"
@@ -14,7 +16,6 @@
 #include <QPageLayout>
 #include <QPainter>
 #include <QPrinter>
-#include <QTextOption>
 
 namespace {
 
@@ -27,6 +28,8 @@ constexpr struct
     int heightExtra = 220;
     int minHeight = 1240;
     int fallbackHeight = 1340;
+    // An A3 sheet across, the widest that office printers take.
+    int maxWidth = 1191;
 } kPaper;
 
 // The profile and group page, in points.
@@ -51,12 +54,22 @@ constexpr struct
 
 constexpr qreal kPointsPerInch = 72;
 
-QSizeF paperFor(const QSize& picture)
+QSizeF paperFor(const QSizeF& picture)
 {
-    const int width = picture.width() + kPaper.widthExtra;
-    const int height = picture.height() + kPaper.heightExtra;
+    const qreal width = picture.width() + kPaper.widthExtra;
+    const qreal height = picture.height() + kPaper.heightExtra;
     return QSizeF(width >= kPaper.minWidth ? width : kPaper.fallbackWidth,
                   height >= kPaper.minHeight ? height : kPaper.fallbackHeight);
+}
+
+// The size a summary's picture is printed at: its own, or scaled down, its
+// proportions kept, to the widest paper (a table of many engine variants).
+QSizeF printedSize(const QSizeF& picture)
+{
+    const qreal room = kPaper.maxWidth - kPaper.widthExtra;
+    if (picture.width() <= room)
+        return picture;
+    return QSizeF(room, picture.height() * room / picture.width());
 }
 
 // Where a part of a picture lands when the whole picture is painted into
@@ -79,8 +92,9 @@ bool Report::doQuickPrintForProfile(QSize size, QPrinter* printer)
         return false;
     }
     isQuickPrint = true;
-    pageWidth = size.width();
-    pageHeight = size.height();
+    const QSize printed = printedSize(size).toSize();
+    pageWidth = printed.width();
+    pageHeight = printed.height();
     return doQuickPrint(printer);
 }
 
@@ -98,9 +112,10 @@ bool Report::doQuickPrint(QPrinter* printer)
     exportFileName = getReportFileName(QStringLiteral("PDF"), QStringLiteral("Quick"));
     const QImage picture = QuickPrintPicture::take(quickGroupName.isEmpty() ? QuickPrintPicture::Kind::Profile
                                                                             : QuickPrintPicture::Kind::Group);
-    const QSizeF paper = paperFor(picture.size());
-    // The furniture keeps the picture's size as its page: the company block
-    // follows the picture, not the paper.
+    const QSizeF printed = printedSize(picture.size());
+    const QSizeF paper = paperFor(printed);
+    // The furniture keeps the picture's printed size as its page: the company
+    // block follows the picture, not the paper.
     return paintQuickPrint(paper, printer, [&](QPainter& painter) {
         drawLogoAndName(painter);
         QFont font = pageFont(painter, kSummaryPage.headlinePoints, false);
@@ -110,7 +125,7 @@ bool Report::doQuickPrint(QPrinter* printer)
         painter.setFont(font);
         painter.setPen(Qt::blue);
         painter.drawText(kSummaryPage.headline, headline);
-        painter.drawImage(kSummaryPage.picture, picture);
+        painter.drawImage(QRectF(kSummaryPage.picture, printed), picture);
     });
 }
 
@@ -125,8 +140,7 @@ bool Report::doQuickPrintForKeyword(const QString& keywordName, QPrinter* printe
     exportFileName = getReportFileName(QStringLiteral("PDF"), QString());
     QImage picture = QuickPrintPicture::take(QuickPrintPicture::Kind::Keyword);
     // A chart place the picture does not hold whole is not drawn over.
-    const QRect chartPlace =
-        m_quickChart && picture.rect().contains(m_quickChartPlace) ? m_quickChartPlace : QRect();
+    const QRect chartPlace = m_quickChart && picture.rect().contains(m_quickChartPlace) ? m_quickChartPlace : QRect();
     // The picture's own pixels of the chart are not printed: a blurred copy
     // would only lie under the drawing.
     if (!chartPlace.isEmpty()) {
@@ -141,8 +155,9 @@ bool Report::doQuickPrintForKeyword(const QString& keywordName, QPrinter* printe
         drawLogoAndName(painter);
         const qreal width = pageWidth - kKeywordPage.widthLess;
         painter.setFont(pageFont(painter, kKeywordPage.titlePoints, true));
-        painter.drawText(QRectF(kKeywordPage.left, kKeywordPage.titleTop, width, kKeywordPage.titleHeight),
-                         tr("%1").arg(keywordName.trimmed()), QTextOption(Qt::AlignCenter));
+        // A keyword longer than the heading's lines shows cut with "…".
+        PageText::draw(painter, QRectF(kKeywordPage.left, kKeywordPage.titleTop, width, kKeywordPage.titleHeight),
+                       tr("%1").arg(keywordName.trimmed()), Qt::AlignCenter);
         // Stretched or shrunk to the page's width, its height kept.
         const QRectF placed(kKeywordPage.left, kKeywordPage.pictureTop, width, picture.height());
         painter.drawImage(placed, picture);

@@ -19,6 +19,8 @@ JourneyProgram::JourneyProgram(const TemporaryHome& home, const X11Session& x11,
     environment.insert(QStringLiteral("http_proxy"), QStringLiteral("http://127.0.0.1:%1").arg(proxyPort));
     environment.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("quorvane.*.debug=false"));
     environment.insert(QStringLiteral("QUORVANE_WIDGET_MAP"), widgetMapOf(home));
+    if (x11.scale() > 1)
+        environment.insert(QStringLiteral("QT_SCALE_FACTOR"), QString::number(x11.scale()));
     m_process.setProcessEnvironment(environment);
 }
 

@@ -381,14 +381,15 @@ QList<X11Session::Place> X11Session::readMap() const
         const QStringList fields = QString::fromUtf8(bytes).split(QLatin1Char('\t'));
         if (fields.size() < 10)
             continue;
-        QRect rect(fields.at(3).toInt(), fields.at(4).toInt(), fields.at(5).toInt(), fields.at(6).toInt());
+        QRect rect(fields.at(3).toInt() * m_scale, fields.at(4).toInt() * m_scale, fields.at(5).toInt() * m_scale,
+                   fields.at(6).toInt() * m_scale);
         const QString window = fields.at(8);
         const QString believed = fields.at(9);
         const QString key = window + QLatin1Char('@') + believed;
         if (!corrections.contains(key)) {
             const QRect shown = placeOf(window);
-            const QPoint origin(believed.section(QLatin1Char(','), 0, 0).toInt(),
-                                believed.section(QLatin1Char(','), 1, 1).toInt());
+            const QPoint origin(believed.section(QLatin1Char(','), 0, 0).toInt() * m_scale,
+                                believed.section(QLatin1Char(','), 1, 1).toInt() * m_scale);
             corrections.insert(key, shown.isValid() ? shown.topLeft() - origin : QPoint());
         }
         rect.translate(corrections.value(key));

@@ -2,9 +2,9 @@
 
 #include <QElapsedTimer>
 #include <QList>
+#include <QProcess>
 #include <QRect>
 #include <QSize>
-#include <QProcess>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -40,6 +40,15 @@ public:
     QString display() const { return m_display; }
     // The screen's whole area: 1366x768 unless QUORVANE_JOURNEY_SCREEN says otherwise.
     QRect screen() const { return QRect(QPoint(0, 0), m_screen); }
+    // Another screen, set before start(), whose programs draw at scale
+    // times their size (QT_SCALE_FACTOR), as on a small high-resolution
+    // laptop: the program's map, in its own pixels, is scaled to the display's.
+    void setScreen(const QSize& size, int scale = 1)
+    {
+        m_screen = size;
+        m_scale = scale;
+    }
+    int scale() const { return m_scale; }
 
     // The id of a shown window whose title matches the pattern (a regular
     // expression, as xdotool takes it), waiting up to timeoutMs; empty when none.
@@ -137,6 +146,7 @@ private:
     QString m_widgetMap;
     QString m_display;
     QSize m_screen{1366, 768};
+    int m_scale = 1;
     WindowManager m_manager;
     PanelEdge m_panel;
     std::unique_ptr<QProcess> m_server;

@@ -100,14 +100,17 @@ private slots:
     void screenFitFramesARestoredWindowEveryTime();
     void longKeywordsAndManyVariantsStayUsable_data() { addDesktops(); }
     void longKeywordsAndManyVariantsStayUsable();
+    void menuWindowsFitSmallScreens_data();
+    void menuWindowsFitSmallScreens();
 
 private:
     // The table of desktops: each window manager with its panel at the
     // bottom and at the top.
     static void addDesktops();
-    // The display of the current row, started; false when it was not (the
-    // row skipped for tools not installed, failed otherwise).
-    bool startDesktop();
+    // The display of the current row, started (on the screen given, if
+    // any, its programs drawn at scale); false when it was not (the row
+    // skipped for tools not installed, failed otherwise).
+    bool startDesktop(const QSize& screen = QSize(), int scale = 1);
     // A short name of the current row for the pictures' file names.
     QString desktopTag() const;
     QString artefact(const QString& name) const
@@ -182,7 +185,7 @@ void TestDesktopJourneys::addDesktops()
     QTest::newRow("openbox, panel at the top") << Manager::Openbox << Edge::Top;
 }
 
-bool TestDesktopJourneys::startDesktop()
+bool TestDesktopJourneys::startDesktop(const QSize& screen, int scale)
 {
     QFETCH(X11Session::WindowManager, manager);
     QFETCH(X11Session::PanelEdge, panel);
@@ -192,6 +195,8 @@ bool TestDesktopJourneys::startDesktop()
         return false;
     }
     m_x11 = std::make_unique<X11Session>(manager, panel);
+    if (screen.isValid())
+        m_x11->setScreen(screen, scale);
     if (!m_x11->start(&reason)) {
         m_x11.reset();
         QTest::qFail(qPrintable(reason), __FILE__, __LINE__);
@@ -204,10 +209,14 @@ QString TestDesktopJourneys::desktopTag() const
 {
     if (!m_x11)
         return QStringLiteral("none");
-    return QStringLiteral("%1-%2").arg(
+    QString tag = QStringLiteral("%1-%2").arg(
         m_x11->windowManager() == X11Session::WindowManager::Openbox ? QStringLiteral("openbox")
                                                                      : QStringLiteral("icewm"),
         m_x11->panelEdge() == X11Session::PanelEdge::Top ? QStringLiteral("top") : QStringLiteral("bottom"));
+    if (m_x11->screen().size() != QSize(1366, 768) || m_x11->scale() != 1)
+        tag +=
+            QStringLiteral("-%1x%2x%3").arg(m_x11->screen().width()).arg(m_x11->screen().height()).arg(m_x11->scale());
+    return tag;
 }
 
 void TestDesktopJourneys::prepareLongKeywordsHome(const QString& reportFolder)
@@ -630,6 +639,84 @@ void TestDesktopJourneys::longKeywordsAndManyVariantsStayUsable()
     QVERIFY(m_x11->waitForWindowGone(managerTitle));
 
     QVERIFY2(program.quit(*m_x11, mainWindow), qPrintable(program.errors()));
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+}
+
+void TestDesktopJourneys::menuWindowsFitSmallScreens_data()
+{
+    QTest::addColumn<X11Session::WindowManager>("manager");
+    QTest::addColumn<X11Session::PanelEdge>("panel");
+    QTest::addColumn<QSize>("screen");
+    QTest::addColumn<int>("scale");
+    using Manager = X11Session::WindowManager;
+    const X11Session::PanelEdge bottom = X11Session::PanelEdge::Bottom;
+    for (const Manager manager : {Manager::IceWm, Manager::Openbox}) {
+        const char* name = manager == Manager::IceWm ? "icewm" : "openbox";
+        QTest::addRow("%s, 1024x600", name) << manager << bottom << QSize(1024, 600) << 1;
+        QTest::addRow("%s, 1920x1080 at twice the scale", name) << manager << bottom << QSize(1920, 1080) << 2;
+    }
+}
+
+// On a netbook's screen and on a small high-resolution laptop's at twice
+// the scale, the main window and every window the menus open have their
+// whole frame in the work area, as the server sees them; none is wider than
+// it (Compare Rank once was 1,253 pixels wide at least).
+void TestDesktopJourneys::menuWindowsFitSmallScreens()
+{
+    QFETCH(QSize, screen);
+    QFETCH(int, scale);
+    if (!startDesktop(screen, scale))
+        return;
+    const QString mainWindow = startOnLongKeywords();
+    QVERIFY2(!mainWindow.isEmpty(), qPrintable(m_program->errors()));
+    QString seen;
+    QVERIFY2(m_x11->waitForFrameInWorkArea(mainWindow, &seen), qPrintable(seen));
+    m_x11->screenshot(artefact(QStringLiteral("main-window.png")));
+    QVERIFY(m_x11->click(m_x11->waitForText(mainWindowTitle, QStringLiteral("QTreeViewRow"), site)));
+
+    struct Opened
+    {
+        const char* menu;
+        const char* entry;
+        const char* title;
+    };
+    const Opened windows[] = {
+        {"Profile", "Set Search Engine", "^Set Search Engine$"},
+        {"Profile", "Duplicate Profiles", "^Duplicate Profiles$"},
+        {"Keyword", "Add New Keywords", "^Add New Keywords For Profile: "},
+        {"View", "History", "^History Data$"},
+        {"Tools", "Manage Proxy", "^Manage Proxy$"},
+        {"Tools", "Manage Note", "^Manage Note$"},
+        {"Tools", "Keywords Combine", "^Keywords Combine$"},
+        {"Tools", "Compare Rank", "^Compare Rank$"},
+        {"Tools", "Profile Manager", "^Profile Manager$"},
+        {"Tools", "Competitor Manager", "^Competitor Manager$"},
+        {"Tools", "Manage Profiles and Keywords Order", "^Manage Profiles and Keywords Order$"},
+        {"Tools", "Temp Results", "^Get Temp Results$"},
+        {"Tools", "Options", "^Options$"},
+        {"Help", "Feature Status", "^Feature Status$"},
+        {"Help", "About", "^About$"},
+    };
+    QStringList faults;
+    for (const Opened& opened : windows) {
+        const QString entry = QString::fromLatin1(opened.entry);
+        const QString title = QString::fromLatin1(opened.title);
+        m_x11->focus(mainWindow);
+        QVERIFY2(m_x11->chooseMenu(mainWindowTitle, QString::fromLatin1(opened.menu), entry), opened.entry);
+        const QString window = m_x11->waitForWindow(title);
+        QVERIFY2(!window.isEmpty(), opened.title);
+        if (!m_x11->waitForFrameInWorkArea(window, &seen))
+            faults.append(QStringLiteral("%1: %2").arg(entry, seen));
+        const QString wide = widthFault(window, entry);
+        if (!wide.isEmpty())
+            faults.append(wide);
+        if (entry == QLatin1String("Compare Rank"))
+            m_x11->screenshot(artefact(QStringLiteral("compare-rank.png")));
+        m_x11->focus(window);
+        m_x11->key(QStringLiteral("Escape"));
+        QVERIFY2(m_x11->waitForWindowGone(title), opened.title);
+    }
+    QVERIFY2(m_program->quit(*m_x11, mainWindow), qPrintable(m_program->errors()));
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
 }
 

@@ -7,6 +7,8 @@
 
 #include "app/SummaryPictureSize.h"
 #include "core/ProgramClock.h"
+#include "core/catalog/EngineList.h"
+#include "dialogs/summary/KeywordsSummaryTable.h"
 #include "tests/reports/PdfProbe.h"
 #include "tests/support/DesktopOpenRecorder.h"
 
@@ -45,6 +47,10 @@ const QString cjkStart = ofLength(QStringLiteral("防水登山靴女性宽脚款
 const QString cjkKeyword = cjkStart + QStringLiteral("甲");
 const QString cjkTwin = cjkStart + QStringLiteral("乙");
 const QString latinKeyword = ofLength(QStringLiteral("waterproof trail running shoes for wide feet "), 300);
+// A profile of twenty variants with a keyword of 500 characters.
+const QString manySite = QStringLiteral("many-variants.example");
+const QString keyword500 =
+    ofLength(QStringLiteral("waterproof hiking boots with wide toe boxes for winter trails "), 500);
 const QString bothToday = QStringLiteral("checked today on both");
 const QString oneToday = QStringLiteral("checked today on one");
 
@@ -113,14 +119,12 @@ private slots:
     void summaryPictureSize_data();
     void summaryPictureSize();
     void quickPrintOfLongKeywords();
+    void quickPrintOfManyVariantsFitsA3();
     void quickPrintAsksAboutTheKeywordShown_data();
     void quickPrintAsksAboutTheKeywordShown();
 
 private:
-    ProfileTreeView* tree(MainWindow* window)
-    {
-        return profileTreeOf(window);
-    }
+    ProfileTreeView* tree(MainWindow* window) { return profileTreeOf(window); }
     void selectProfile(MainWindow* window, int row, int keywordRow = -1);
     // Makes the keyword of the long names' profile current and quick-prints it.
     void quickPrintKeyword(MainWindow* window, const QString& keyword);
@@ -164,6 +168,16 @@ void TestMainWindowReports::initTestCase()
                                               "'http://www.long-keywords.example/', ?, ?)"),
                                {keyword, language, time, longSite}));
             }
+        }
+    }
+    const QStringList twenty = allEngineList.mid(0, 20);
+    QVERIFY(store->duplicateProfiles({manySite}, {keyword500, QStringLiteral("boots")}, twenty));
+    for (const QString& keyword : {keyword500, QStringLiteral("boots")}) {
+        for (const QString& key : twenty) {
+            QVERIFY(runSql(QStringLiteral("INSERT INTO engines(keyword_id, engine_name, language, lup_rank, "
+                                          "nup_rank, nup_url, nup_time, pro_url) VALUES(?, ?, ?, 9, 4, "
+                                          "'http://www.many-variants.example/', '2010-06-12 08:00:00', ?)"),
+                           {keyword, key.section(QLatin1Char('_'), 0, 0), key.section(QLatin1Char('_'), 1), manySite}));
         }
     }
     m_opened = std::make_unique<DesktopOpenRecorder>();
@@ -344,7 +358,7 @@ void TestMainWindowReports::quickPrint_data()
 {
     QTest::addColumn<int>("keywordRow"); // -1: the profile itself
     QTest::addColumn<bool>("folderSet");
-    QTest::addColumn<bool>("dayLater");  // the results are of an earlier day: the window asks first
+    QTest::addColumn<bool>("dayLater"); // the results are of an earlier day: the window asks first
     QTest::addColumn<bool>("confirm");
     QTest::addColumn<QString>("file"); // empty: none written
 
@@ -434,7 +448,8 @@ void TestMainWindowReports::quickPrintOfAKeywordIsSharp()
     // The keyword's results are of today: the window asks nothing first.
     ModalSeam::queueAnswer(QMessageBox::Ok);
     window->findChild<QAbstractButton*>(QStringLiteral("toolButtonQuickKeywordPrint"))->click();
-    const PdfProbe probe(QDir(m_reports->path()).filePath(QStringLiteral("widgets-shop.com_red widgets_2010-05-12.pdf")));
+    const PdfProbe probe(
+        QDir(m_reports->path()).filePath(QStringLiteral("widgets-shop.com_red widgets_2010-05-12.pdf")));
     probe.keepPages(QStringLiteral("window-quick-keyword-") + QTest::currentDataTag());
     QCOMPARE(probe.pageCount(), 1);
     const QSizeF paper = probe.pageSize(1);
@@ -531,6 +546,41 @@ void TestMainWindowReports::quickPrintOfLongKeywords()
     ModalSeam::queueAnswer(QMessageBox::Ok);
     quickPrintKeyword(window.get(), cjkTwin);
     QCOMPARE(folder.entryList(QDir::Files).size(), 3);
+}
+
+// The quick print of a profile of twenty variants and a keyword of 500
+// characters shows the keyword column as the window does, the keyword cut
+// with "…", and fits an A3 sheet across.
+void TestMainWindowReports::quickPrintOfManyVariantsFitsA3()
+{
+    const QString missingTools = PdfProbe::missingTools();
+    if (!missingTools.isEmpty())
+        QSKIP(qPrintable(QStringLiteral("poppler-utils is missing (%1)").arg(missingTools)));
+    ProgramClock::startAt(QDateTime(QDate(2010, 6, 12), QTime(9, 30)));
+    auto window = loadedWindow();
+    window->resize(1366, 768);
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    makeCurrent(tree(window.get()), rowAtPath(tree(window.get()), {manySite}));
+    auto* summary = window->findChild<KeywordsSummaryTable*>();
+    QTRY_COMPARE(summary->model()->rowCount(), 2);
+    ModalSeam::queueAnswer(QMessageBox::Ok);
+    window->findChild<QAbstractButton*>(QStringLiteral("toolButtonQuickKeywordPrint"))->click();
+    const QStringList written = QDir(m_reports->path()).entryList(QDir::Files);
+    QCOMPARE(written.size(), 1);
+    const PdfProbe probe(QDir(m_reports->path()).filePath(written.first()));
+    probe.keepPages(QStringLiteral("window-quick-profile-20-variants"));
+    QCOMPARE(probe.pageCount(), 1);
+    const QSizeF paper = probe.pageSize(1);
+    QVERIFY2(paper.width() <= 1191, qPrintable(QStringLiteral("%1 pt wide").arg(paper.width())));
+    // The table's picture: twenty variants of 150 pixels and the keyword
+    // column no wider than the window shows it.
+    QList<QSize> pictures = probe.images(1);
+    std::sort(pictures.begin(), pictures.end(), [](const QSize& a, const QSize& b) { return a.width() > b.width(); });
+    QVERIFY(!pictures.isEmpty());
+    const int widest = 20 * 150 + 50 + summary->columnWidth(0);
+    QVERIFY2(pictures.first().width() <= widest,
+             qPrintable(QStringLiteral("%1 against %2").arg(pictures.first().width()).arg(widest)));
+    QVERIFY(summary->columnWidth(0) <= summary->viewport()->width() / 2 + 1);
 }
 
 void TestMainWindowReports::quickPrintAsksAboutTheKeywordShown_data()

@@ -22,6 +22,30 @@ const QDate kDay(2010, 6, 12);
 const QColor kTable(40, 120, 200);
 const QColor kGroupTable(30, 160, 60);
 
+// The first count characters (code points) of start repeated.
+QString ofCharacters(const QString& start, int count)
+{
+    QList<uint> characters;
+    while (characters.size() < count)
+        characters << start.toUcs4();
+    QString text;
+    for (const uint character : characters.mid(0, count))
+        text += QString::fromUcs4(reinterpret_cast<const char32_t*>(&character), 1);
+    return text;
+}
+
+// The letters and digits of a text: what poppler reads back of a line in
+// any script (it gives no text for some emoji, and takes blanks apart).
+QString lettersOf(const QString& text)
+{
+    QString letters;
+    for (const QChar character : text) {
+        if (character.isLetterOrNumber())
+            letters += character;
+    }
+    return letters;
+}
+
 QImage picture(const QSize& size, const QColor& colour)
 {
     QImage image(size, QImage::Format_RGB32);
@@ -45,6 +69,8 @@ private slots:
     void groupPictureWins();
     void furnitureFollowsThePicture();
     void keywordPage();
+    void longKeywordHeadingIsWholeOrCut_data();
+    void longKeywordHeadingIsWholeOrCut();
     void keywordChartIsDrawing();
     void pdfPrinterWritesItsFile();
     void unwritableOutput_data();
@@ -201,6 +227,52 @@ void TestReportQuickPrint::keywordPage()
     QVERIFY(probe.text(1).contains(QStringLiteral("Acme Ltd")));
 }
 
+void TestReportQuickPrint::longKeywordHeadingIsWholeOrCut_data()
+{
+    QTest::addColumn<QString>("keyword");
+    QTest::newRow("500 Latin") << ofCharacters(QStringLiteral("waterproof trail running shoes for wide feet "), 500);
+    QTest::newRow("200 emoji") << ofCharacters(
+        QStringLiteral("rain \u2614\u2614 sun \u2600\u2600 smile \U0001F600\U0001F600 "), 200);
+    QTest::newRow("100 CJK") << ofCharacters(QStringLiteral("防水登山靴女性宽脚款户外徒步冬季长距离"), 100);
+}
+
+// A keyword longer than the heading's two lines shows whole or cut short
+// with "…", never a line cut through its letters at the heading's edge:
+// every line of it lies inside the heading's place, above the picture.
+void TestReportQuickPrint::longKeywordHeadingIsWholeOrCut()
+{
+    QFETCH(QString, keyword);
+    QVERIFY(QuickPrintPicture::save(picture(QSize(750, 300), kTable), QuickPrintPicture::Kind::Keyword));
+    const auto report = quickReport();
+    QVERIFY(report->doQuickPrintForKeyword(keyword));
+    const PdfProbe probe(report->reportFileName());
+    probe.keepPages(QStringLiteral("quick-keyword-heading-") + QTest::currentDataTag());
+    const QRectF heading(50, 120, 901, 51);
+    QStringList shown;
+    for (const PdfProbe::Word& word : probe.words(1)) {
+        // Between the top rule and the picture.
+        if (word.box.bottom() <= 100 || word.box.top() >= 180)
+            continue;
+        // The whole box, not just its centre: a line cut through its
+        // letters reaches past the heading's edge.
+        QVERIFY2(heading.adjusted(-1, -1, 1, 1).contains(word.box),
+                 qPrintable(QStringLiteral("\"%1\" at %2,%3 to %4,%5")
+                                .arg(word.text)
+                                .arg(word.box.left())
+                                .arg(word.box.top())
+                                .arg(word.box.right())
+                                .arg(word.box.bottom())));
+        shown << word.text;
+    }
+    // The probe reads "…" back as "...".
+    const QString text = shown.join(QString());
+    const bool cut = text.endsWith(QLatin1String("..."));
+    const QString read = lettersOf(cut ? text.chopped(3) : text);
+    const QString whole = lettersOf(keyword);
+    QVERIFY2(read == whole || (cut && read.size() > 20 && whole.startsWith(read)),
+             qPrintable(shown.join(QLatin1Char(' '))));
+}
+
 void TestReportQuickPrint::keywordChartIsDrawing()
 {
     // Four weeks of Google results to a Monday, the day the monthly chart
@@ -210,9 +282,8 @@ void TestReportQuickPrint::keywordChartIsDrawing()
     for (int day = 0; day <= 28; day += 7)
         m_fixture->addResult(kShop, QStringLiteral("shoes"), QStringLiteral("Google_USA_English"), 20 + day, 20,
                              first.addDays(day).toString(QStringLiteral("yyyy-MM-dd 08:00:00")));
-    const OwnedObjects<EngineItem> results(
-        SqlDb::instance()->enginesInDateRange(kShop, QStringLiteral("shoes"), QStringLiteral("2010-05-10"),
-                                              QStringLiteral("2010-06-08")));
+    const OwnedObjects<EngineItem> results(SqlDb::instance()->enginesInDateRange(
+        kShop, QStringLiteral("shoes"), QStringLiteral("2010-05-10"), QStringLiteral("2010-06-08")));
     QVERIFY(!results.isEmpty());
     Keyword shoes;
     shoes.setName(QStringLiteral("shoes"));

@@ -10,6 +10,7 @@
 #include <QByteArray>
 #include <QFile>
 #include <QSize>
+#include <QString>
 #include <QTemporaryDir>
 
 namespace LaptopScreen {
@@ -19,9 +20,10 @@ inline QSize size()
     return QSize(1366, 768);
 }
 
-// Points the offscreen platform at a screen of that size, described in a
-// file of the folder given, which must live until the application exists.
-inline bool configure(const QTemporaryDir& folder)
+// Points the offscreen platform at a screen of that size (or of the size
+// given), described in a file of the folder given, which must live until the
+// application exists.
+inline bool configure(const QTemporaryDir& folder, const QSize& screen = size())
 {
     if (!folder.isValid())
         return false;
@@ -29,8 +31,11 @@ inline bool configure(const QTemporaryDir& folder)
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
-    file.write(QByteArrayLiteral("{\"screens\": [{\"name\": \"laptop\", \"x\": 0, \"y\": 0, \"width\": 1366, "
-                                 "\"height\": 768, \"logicalDpi\": 96, \"logicalBaseDpi\": 96, \"dpr\": 1}]}"));
+    file.write(QStringLiteral("{\"screens\": [{\"name\": \"laptop\", \"x\": 0, \"y\": 0, \"width\": %1, "
+                              "\"height\": %2, \"logicalDpi\": 96, \"logicalBaseDpi\": 96, \"dpr\": 1}]}")
+                   .arg(screen.width())
+                   .arg(screen.height())
+                   .toLatin1());
     file.close();
     return qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("offscreen:configfile=") + path.toLocal8Bit());
 }
