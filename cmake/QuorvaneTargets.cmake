@@ -116,8 +116,10 @@ function(quorvane_test name)
     add_executable(${name} ${ARG_SOURCES})
     # The test code itself is compiled unoptimised: it drives the optimised
     # libraries, and it is most of what a test build compiles.
-    target_compile_options(${name} PRIVATE ${QUORVANE_WARNINGS} ${QUORVANE_TEST_CODE_OPTIMISATION})
+    target_compile_options(${name} PRIVATE ${QUORVANE_WARNINGS} ${QUORVANE_TEST_CODE_OPTIMISATION} -Winvalid-pch)
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} qv_testsupport Qt6::Test)
+    # Qt's headers, parsed once for every test (tests/support/CMakeLists.txt).
+    target_precompile_headers(${name} REUSE_FROM qv_testpch)
     target_compile_definitions(${name} PRIVATE
         QUORVANE_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data")
     # A long test may be run as one entry per test function (<name>:<function>),
