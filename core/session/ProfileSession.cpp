@@ -432,8 +432,9 @@ void ProfileSession::noteReadFailure(int sqliteCode)
 
 void ProfileSession::tellDamageFound()
 {
-    // A load that met the damage ends the program with the start's own box.
-    if (m_readFailure != 0 || m_damageTold || !m_store || !m_store->isOpen())
+    // A load that met the damage ends the program with the start's own box;
+    // damage of a file opened before this one is no news.
+    if (!DataFileDamage::isKnown() || m_readFailure != 0 || m_damageTold || !m_store || !m_store->isOpen())
         return;
     if (!m_resultsLoaded) {
         m_damageWaitsForLoad = true;
