@@ -17,6 +17,7 @@
 #include "core/model/KeywordProject.h"
 #include "core/options/ProgramOptions.h"
 #include "core/session/CheckRecorder.h"
+#include "core/session/KeptResultsFile.h"
 #include "core/session/ResultWriteQueue.h"
 #include "core/session/ProfileSession.h"
 #include "core/store/SqlDb.h"
@@ -33,6 +34,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDebug>
+#include <QDir>
 #include <QEvent>
 #include <QHeaderView>
 #include <QLoggingCategory>
@@ -348,6 +350,18 @@ bool MainWindow::mayCloseWithKeptResults()
     const ResultWriteQueue* writes = m_session->resultWrites();
     if (m_closingWithoutQuestions || writes->pendingCount() == 0)
         return true;
+    // A damaged data file takes nothing while Quorvane runs: the results stay
+    // in the file beside it, and the next start stores them into the sound
+    // copy the user puts back. Nothing to decide, and nothing is let go.
+    if (writes->problem() == StoreProblem::Damaged) {
+        ModalSeam::information(
+            this, tr("Results Not Stored Yet"),
+            tr("%1 checked result(s) are not in the data file: it is damaged. They are kept in %2 "
+               "beside it, and the next start stores them.")
+                .arg(writes->pendingCount())
+                .arg(QDir::toNativeSeparators(KeptResultsFile(m_session->store()->dataFilePath()).path())));
+        return true;
+    }
     // The box runs its own event loop: the kept results are tried again
     // meanwhile and the window goes on drawing. Desktops label the Discard
     // button differently ("Close without Saving"), so the text names only

@@ -8,11 +8,13 @@
 #include "core/ProgramClock.h"
 #include "core/model/EngineItem.h"
 #include "core/session/ProfileSession.h"
+#include "core/store/DataFileDamage.h"
 #include "core/store/EngineKeyParts.h"
 #include "core/store/OwnedObjects.h"
 #include "core/store/SqlDb.h"
 
 #include <QRandomGenerator>
+#include <QSqlError>
 #include <QSqlQuery>
 
 #include <array>
@@ -176,6 +178,12 @@ QList<ChartScene::StoredRank> ChartScene::storedRanks(const QString& url, const 
         row.rank = query.value(1).toInt();
         row.note = query.value(2).toString();
         ranks.append(row);
+    }
+    // A line drawn from the rows before damage would look like the whole
+    // history; none is drawn, and the session tells the user.
+    if (query.lastError().isValid()) {
+        DataFileDamage::noteFailure(query.lastError());
+        return {};
     }
     return ranks;
 }

@@ -50,6 +50,11 @@ bool StoreProblem::passes(Kind kind)
     return kind == FileInUse || kind == DiskFull;
 }
 
+bool StoreProblem::keepsResults(Kind kind)
+{
+    return passes(kind) || kind == Damaged;
+}
+
 QString StoreProblem::describe(Kind kind, const QString& filePath)
 {
     const QString file = QDir::toNativeSeparators(filePath);
@@ -61,6 +66,8 @@ QString StoreProblem::describe(Kind kind, const QString& filePath)
         return QCoreApplication::translate("StoreProblem", "The file %1 is in use by another program.").arg(file);
     case DiskFull:
         return QCoreApplication::translate("StoreProblem", "The disk that holds the folder %1 is full.").arg(folder);
+    case Damaged:
+        return QCoreApplication::translate("StoreProblem", "The file %1 is damaged.").arg(file);
     case Other:
         break;
     }
@@ -83,6 +90,8 @@ QString StoreProblem::briefly(Kind kind)
         return QCoreApplication::translate("StoreProblem", "it is in use by another program");
     case DiskFull:
         return QCoreApplication::translate("StoreProblem", "its disk is full");
+    case Damaged:
+        return QCoreApplication::translate("StoreProblem", "it is damaged");
     case Other:
         break;
     }

@@ -16,7 +16,10 @@ public:
         FileInUse,
         // The disk that holds the file has no room left.
         DiskFull,
-        // Anything else: a damaged file, a refused statement.
+        // The file is damaged: the program writes nothing more into it, and
+        // check results wait beside it as for a lock or a full disk.
+        Damaged,
+        // Anything else: a refused statement.
         Other,
     };
 
@@ -29,6 +32,10 @@ public:
     static Kind fromSqlError(const QSqlError& error, const QString& filePath);
     // Whether a later try may succeed without the user changing the program.
     static bool passes(Kind kind);
+    // Whether check results the file refuses for this cause are kept (beside
+    // the data file) rather than dropped: every cause that passes, and a
+    // damaged file, which the user can replace by a sound copy.
+    static bool keepsResults(Kind kind);
     // One sentence naming the cause for the file at filePath, for a message
     // to the user; empty for None.
     static QString describe(Kind kind, const QString& filePath);

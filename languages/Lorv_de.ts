@@ -401,12 +401,20 @@ Klicken Sie auf „Cancel“, um das Programm zu beenden.</translation>
         <translation>Die Datei %1 kann nicht geschrieben werden.</translation>
     </message>
     <message>
+        <source>The file %1 is damaged.</source>
+        <translation>Die Datei %1 ist beschädigt.</translation>
+    </message>
+    <message>
         <source>it is in use by another program</source>
         <translation>sie wird von einem anderen Programm verwendet</translation>
     </message>
     <message>
         <source>its disk is full</source>
         <translation>ihr Datenträger ist voll</translation>
+    </message>
+    <message>
+        <source>it is damaged</source>
+        <translation>sie ist beschädigt</translation>
     </message>
     <message>
         <source>it cannot be written</source>

@@ -156,6 +156,9 @@ void Report::writeCsvKeyword(const std::shared_ptr<CsvExport>& csv)
 {
     if (csv->next >= csv->keywords.size()) {
         csv->out.flush();
+        // The run fails after this step when a read of it met damage.
+        if (m_run->metDamage())
+            return;
         if (!commitReportFile(csv->file, csvFailureText()))
             m_run->fail();
         return;

@@ -7,6 +7,7 @@
 #include "core/SafeFileWriter.h"
 #include "core/catalog/EngineImages.h"
 #include "core/model/KeywordProject.h"
+#include "core/store/DataFileDamage.h"
 #include "reports/HtmlImageFolder.h"
 #include "reports/ReportHtmlText.h"
 
@@ -84,10 +85,18 @@ bool Report::exportHtml(const QString& kind)
     if (!openReportFile(file, htmlFailureText()))
         return false;
 
+    const int damageMeetings = DataFileDamage::meetings();
     insertHtmlDocType();
     insertHtmlStyle();
     insertHtmlTitle();
     insertHtmlBody();
+    // A page built from a history read in part is no report: it is left
+    // unwritten, and the session tells the user of the damage.
+    if (DataFileDamage::meetings() != damageMeetings) {
+        file.cancel();
+        exportFileName.clear();
+        return false;
+    }
     // The page only with all its pictures: a page whose images are missing
     // is no report to send.
     HtmlImageFolder images;

@@ -1,8 +1,14 @@
 #include "reports/ReportRun.h"
 
+#include "core/store/DataFileDamage.h"
 #include "reports/PdfFile.h"
 
-ReportRun::ReportRun() = default;
+ReportRun::ReportRun() : m_damageMeetingsAtStart(DataFileDamage::meetings()) {}
+
+bool ReportRun::metDamage() const
+{
+    return DataFileDamage::meetings() != m_damageMeetingsAtStart;
+}
 
 // Steps go before the files: a step may hold a painter of a file.
 ReportRun::~ReportRun()
@@ -28,6 +34,8 @@ bool ReportRun::runNext()
     m_inStep = true;
     step();
     m_inStep = false;
+    if (metDamage())
+        fail();
     if (m_failed) {
         m_queuedByStep.clear();
         return false;

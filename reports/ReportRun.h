@@ -36,6 +36,10 @@ public:
     // Drops every step still queued: the report failed.
     void fail();
     bool hasFailed() const { return m_failed; }
+    // Whether a read since the run began met damage in the data file: the
+    // report would show a part of the history as all of it, so the run
+    // fails after the step that met it.
+    bool metDamage() const;
     void cancel() { m_cancelled = true; }
     bool isCancelled() const { return m_cancelled; }
 
@@ -58,6 +62,7 @@ private:
     bool m_inStep = false;
     bool m_failed = false;
     bool m_cancelled = false;
+    const int m_damageMeetingsAtStart;
     qint64 m_done = 0;
     qint64 m_total = 0;
     std::vector<std::unique_ptr<PdfFile>> m_files;

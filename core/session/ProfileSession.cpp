@@ -1,6 +1,7 @@
 #include "core/session/ProfileSession.h"
 
 #include "core/ProgramClock.h"
+#include "core/UserPrompter.h"
 #include "core/model/EngineItem.h"
 #include "core/model/Keyword.h"
 #include "core/model/KeywordProject.h"
@@ -10,6 +11,7 @@
 #include "core/session/ProfileRecords.h"
 #include "core/session/ProxyService.h"
 #include "core/session/ResultWriteQueue.h"
+#include "core/store/DataFileDamage.h"
 #include "core/store/EngineKeyParts.h"
 #include "core/store/NewestResultPrefetch.h"
 #include "core/store/ReadTransaction.h"
@@ -74,6 +76,7 @@ ProfileSession::ProfileSession(SqlDb* store, QObject* parent)
     // A result an earlier run left waiting, stored once the session has
     // loaded its item, shows there as well.
     connect(m_resultWrites.get(), &ResultWriteQueue::earlierResultStored, this, &ProfileSession::showStoredResultOf);
+    connect(DataFileDamage::instance(), &DataFileDamage::found, this, &ProfileSession::tellDamageFound);
 }
 
 ProfileSession::~ProfileSession()
@@ -354,6 +357,8 @@ int ProfileSession::loadResultsSlice(int budgetMs)
     m_resultsLoaded = true;
     m_itemIndexDirty = true;
     emit resultsReady();
+    if (std::exchange(m_damageWaitsForLoad, false))
+        tellDamageFound();
     return m_keywordsWithResults;
 }
 
@@ -423,6 +428,22 @@ void ProfileSession::noteReadFailure(int sqliteCode)
         return;
     m_readFailure = sqliteCode;
     emit dataFileUnreadable();
+}
+
+void ProfileSession::tellDamageFound()
+{
+    // A load that met the damage ends the program with the start's own box;
+    // damage of a file opened before this one is no news.
+    if (!DataFileDamage::isKnown() || m_readFailure != 0 || m_damageTold || !m_store || !m_store->isOpen())
+        return;
+    if (!m_resultsLoaded) {
+        m_damageWaitsForLoad = true;
+        return;
+    }
+    m_damageTold = true;
+    qCWarning(lcStore) << "the data file is damaged; nothing more is written into it" << m_store->dataFilePath();
+    UserPrompter::instance()->critical(tr("Damaged Data File"), m_store->damageFoundMessage());
+    emit dataFileDamaged();
 }
 
 void ProfileSession::loadResultsOf(Keyword* keyword, int profileRow, int keywordRow, const QStringList& profileKeys)

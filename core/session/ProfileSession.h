@@ -269,6 +269,9 @@ signals:
     void competitorsChanged(const QString& url);
     // A read of the data file failed (readFailure()); emitted once a load.
     void dataFileUnreadable();
+    // Damage in the data file was met after the start (DataFileDamage); the
+    // user has been told, once. Nothing more is written into the file.
+    void dataFileDamaged();
 
 private:
     // A worker's result copied into its loaded item.
@@ -295,6 +298,9 @@ private:
     void restartFromFirstKeyword();
     // Remembers the first failed read (sqliteCode 0: none).
     void noteReadFailure(int sqliteCode);
+    // Tells the user once of damage met after the start; a load under way
+    // tells of damage it meets itself, so the telling waits for its end.
+    void tellDamageFound();
     // Gives the next keyword of the load its results, from the prefetch when
     // it has them; false when they did not come before deadline, or the load
     // is to start over or end (a failed read).
@@ -336,6 +342,8 @@ private:
     qint64 m_prefetchChangeCount = 0;
     bool m_prefetchGroupMode = false;
     int m_readFailure = 0;
+    bool m_damageTold = false;
+    bool m_damageWaitsForLoad = false;
     // The load read everything again on the store's connection once.
     bool m_readAgain = false;
     // Loaded items by identity, for the results of a run; rebuilt when stale.

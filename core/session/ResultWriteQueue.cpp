@@ -95,7 +95,7 @@ ResultWriteQueue::Outcome ResultWriteQueue::writeOrKeep(EngineItem* item, QList<
         if (m_store->updateEngine(item))
             return Outcome::Written;
         const StoreProblem::Kind problem = m_store->lastWriteProblem();
-        if (!StoreProblem::passes(problem))
+        if (!StoreProblem::keepsResults(problem))
             return Outcome::Failed;
         m_problem = problem;
     }
@@ -188,7 +188,7 @@ ResultWriteQueue::Step ResultWriteQueue::writeFirst()
     }
     if (!written) {
         const StoreProblem::Kind problem = m_store->lastWriteProblem();
-        if (StoreProblem::passes(problem)) {
+        if (StoreProblem::keepsResults(problem)) {
             m_problem = problem;
             return Step::Waits;
         }

@@ -1,5 +1,6 @@
 #include "core/store/LogCheckpointer.h"
 
+#include "core/store/DataFileDamage.h"
 #include "core/store/LogRecordKeeper.h"
 #include "core/store/SqliteHandle.h"
 
@@ -74,6 +75,9 @@ void LogCheckpointer::markIdle()
 
 void LogCheckpointer::checkpointWhilePinned(const QSqlDatabase& db, const QSqlDatabase& pin)
 {
+    // A damaged file takes nothing more, not even what the log holds.
+    if (DataFileDamage::isKnown())
+        return;
     // The record of the copy is written after it. Until then the writer
     // must not start the log over, which SQLite does at a commit once the
     // whole log is in the file: a read held open from before the copy keeps

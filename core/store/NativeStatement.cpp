@@ -1,5 +1,7 @@
 #include "core/store/NativeStatement.h"
 
+#include "core/store/DataFileDamage.h"
+
 #include <QByteArray>
 #include <QVariant>
 
@@ -62,6 +64,7 @@ bool NativeStatement::run()
     if (!ok) {
         m_lastError = QString::fromUtf8(sqlite3_errmsg(m_connection));
         m_lastErrorCode = result;
+        DataFileDamage::noteFailure(result);
     }
     sqlite3_reset(m_statement);
     sqlite3_clear_bindings(m_statement);
@@ -77,6 +80,7 @@ bool NativeStatement::next()
     if (result != SQLITE_DONE) {
         m_lastError = QString::fromUtf8(sqlite3_errmsg(m_connection));
         m_lastErrorCode = result;
+        DataFileDamage::noteFailure(result);
     }
     reset();
     return false;

@@ -3,6 +3,7 @@
 #include "core/SafeFileWriter.h"
 
 #include "core/store/BoundedQueue.h"
+#include "core/store/DataFileDamage.h"
 #include "core/store/ProfileDataColumns.h"
 #include "core/store/SqliteHandle.h"
 #include "core/store/ThreadReadConnection.h"
@@ -283,7 +284,9 @@ bool ProfileDataExport::Run::countRows(sqlite3* connection, const QByteArray& pr
         const QByteArray text = profileRowSelection(ProfileDataColumns::tables[t], isRanged, true);
         sqlite3_stmt* count = nullptr;
         bool ok = sqlite3_prepare_v2(connection, text.constData(), int(text.size()), &count, nullptr) == SQLITE_OK;
-        ok = ok && bindProfile(count, profile, isRanged) && sqlite3_step(count) == SQLITE_ROW;
+        const int stepped = ok && bindProfile(count, profile, isRanged) ? sqlite3_step(count) : SQLITE_ERROR;
+        DataFileDamage::noteFailure(stepped);
+        ok = stepped == SQLITE_ROW;
         if (ok)
             total += sqlite3_column_int64(count, 0);
         sqlite3_finalize(count);
@@ -313,6 +316,7 @@ bool ProfileDataExport::Run::idsOfProfile(sqlite3_stmt* selection, const QByteAr
     while (status == SQLITE_ROW && !isCancelled && (status = sqlite3_step(selection)) == SQLITE_ROW)
         ids.push_back(sqlite3_column_int64(selection, 0));
     sqlite3_reset(selection);
+    DataFileDamage::noteFailure(status);
     return status == SQLITE_DONE;
 }
 
@@ -363,6 +367,7 @@ bool ProfileDataExport::Run::appendRows(sqlite3_stmt* rows, const ProfileDataCol
         }
     }
     sqlite3_reset(rows);
+    DataFileDamage::noteFailure(status);
     return ok && !isCancelled && status == SQLITE_DONE;
 }
 

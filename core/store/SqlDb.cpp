@@ -4,6 +4,7 @@
 #include "core/EndDeadline.h"
 #include "core/UserPrompter.h"
 #include "core/options/ProgramOptions.h"
+#include "core/store/DataFileDamage.h"
 #include "core/store/DataFileHeader.h"
 #include "core/store/LeftoverLogCheck.h"
 #include "core/store/LogCheckpointer.h"
@@ -187,6 +188,26 @@ QString damagedFileText(const QString& path)
         .arg(QDir::toNativeSeparators(path), companionName(path, "-wal"), companionName(path, "-shm"));
 }
 
+// Damage met after the start: the program goes on, but writes nothing more
+// into the file, so that the user can still put back a copy or move it away.
+QString damageFoundText(const QString& path)
+{
+    return QCoreApplication::translate("QApplication",
+                                       "The data file %1 is damaged: a part of it cannot be read. Quorvane writes "
+                                       "nothing more into it and shows no rank history that it could read only in "
+                                       "part; new check results wait beside it.\nQuit Quorvane, then put back a "
+                                       "copy of your data file (remove any %2 and %3 beside the copy), or move this "
+                                       "file away to start with an empty data file, and start Quorvane again.")
+        .arg(QDir::toNativeSeparators(path), companionName(path, "-wal"), companionName(path, "-shm"));
+}
+
+// A commit into a file known to be damaged is turned into a rollback: every
+// write of the program, whatever statement it runs, ends there.
+int refuseCommitToDamagedFile(void*)
+{
+    return DataFileDamage::isKnown() ? 1 : 0;
+}
+
 // A folder where the data file belongs: SQLite cannot open it, and reinstalling
 // would not help either.
 QString folderInPlaceText(const QString& path)
@@ -321,6 +342,12 @@ void SqlDb::closeAtExit()
     m_logCheckpointer.reset();
     // Statements first: an unfinished one would keep the log in use.
     finishStatements();
+    // Folding the log in would write into the damaged file; what the log
+    // holds stays beside it.
+    if (DataFileDamage::isKnown()) {
+        closeWithoutCopyingTheMark();
+        return;
+    }
     // Another program's lock keeps the fold waiting; once the system has
     // asked the program to end, only as long as the end may still take (the
     // log then stays and is folded at the next start).
@@ -362,7 +389,7 @@ void SqlDb::closeWithoutCopyingTheMark()
     // close, it would change the file's first page.
     const bool onlyTheMark = LogRecordKeeper::holdsOnlyItsMark(m_dataFilePath);
     sqlite3* connection = nativeConnection();
-    if (onlyTheMark && connection)
+    if ((onlyTheMark || DataFileDamage::isKnown()) && connection)
         sqlite3_db_config(connection, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     LogRecordKeeper::stopWatching(connection);
     m_database.close();
@@ -387,6 +414,8 @@ void SqlDb::noteStoredResult()
 
 bool SqlDb::runCheckpoint(int mode)
 {
+    if (DataFileDamage::isKnown())
+        return false;
     const LogRecordKeeper::CheckpointResult result =
         LogRecordKeeper::checkpoint(nativeConnection(), m_dataFilePath, mode);
     if (result.code != SQLITE_OK && result.code != SQLITE_BUSY) {
@@ -439,6 +468,10 @@ void SqlDb::resetInstance()
 
 bool SqlDb::createConnection()
 {
+    // Damage belongs to the file it was met in; the announcing object lives
+    // on this (the GUI) thread.
+    DataFileDamage::instance();
+    DataFileDamage::forget();
     m_database = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"));
     m_database.setDatabaseName(m_dataFilePath);
     // A worker thread's read may hold the file for a moment.
@@ -540,6 +573,11 @@ void SqlDb::noteOpenFailure(const QSqlError& error)
         m_openProblem = problem;
     else if (StoreProblem::isDiskFull(QFileInfo(m_dataFilePath).absolutePath()))
         m_openProblem = StoreProblem::DiskFull;
+}
+
+QString SqlDb::damageFoundMessage() const
+{
+    return damageFoundText(m_dataFilePath);
 }
 
 QString SqlDb::cannotOpenMessage() const
@@ -685,6 +723,8 @@ void SqlDb::tuneConnection()
     // log that grew larger (a long transaction) is cut back to that size.
     query.exec(QStringLiteral("PRAGMA journal_size_limit=%1").arg(StoreSettings::logSizeLimitBytes));
     m_hasRankSumFunction = RankSumFunction::registerOn(nativeConnection());
+    if (nativeConnection())
+        sqlite3_commit_hook(nativeConnection(), refuseCommitToDamagedFile, nullptr);
 }
 
 void SqlDb::initializeDatabase()

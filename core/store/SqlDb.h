@@ -103,6 +103,10 @@ public:
     // do, as for a file refused at start, and the store closes the file
     // without writing to it again. The caller ends the program.
     void refuseUnreadableFile(int sqliteCode);
+    // What the user is told once damage is met after the start
+    // (DataFileDamage): the file named, that nothing more is written into
+    // it, and what to do.
+    QString damageFoundMessage() const;
     // Switches the data file between its write-ahead log (on, the normal
     // mode) and a rollback journal (off). A bulk import of gigabytes turns
     // the log off for its one transaction, which would otherwise pass every

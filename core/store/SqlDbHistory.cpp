@@ -10,6 +10,7 @@
 #include "core/model/EngineItem.h"
 #include "core/model/Keyword.h"
 #include "core/options/ProgramOptions.h"
+#include "core/store/DataFileDamage.h"
 #include "core/store/EngineKeyParts.h"
 #include "core/store/RankSumFunction.h"
 #include "core/store/ResultHistoryRow.h"
@@ -18,6 +19,7 @@
 #include <QDateTime>
 #include <QHash>
 #include <QSet>
+#include <QSqlError>
 #include <QThread>
 
 namespace {
@@ -44,6 +46,26 @@ bool readTime(const QString& time, QDate* date, QTime* clock)
     *date = parsed.date();
     *clock = parsed.time();
     return true;
+}
+
+// Whether the query's rows were all read: one that stopped at a failure
+// (damage met halfway through the window) gave only a part of them, which
+// must not show as the whole window. Damage it met becomes known.
+bool readToTheEnd(const QSqlQuery& query)
+{
+    if (!query.lastError().isValid())
+        return true;
+    DataFileDamage::noteFailure(query.lastError());
+    return false;
+}
+
+// The items read, or none when the read stopped early.
+QList<EngineItem*> wholeOrNone(QList<EngineItem*>& items, const QSqlQuery& query)
+{
+    if (readToTheEnd(query))
+        return items;
+    qDeleteAll(items);
+    return {};
 }
 
 QString timeText(const QDate& date, const QTime& clock)
@@ -82,10 +104,10 @@ QList<EngineItem*> SqlDb::enginesInDateRange(const QString& url, const QString& 
                                  "nup_time<=? ORDER BY nup_time ASC"));
     bindValues(query, {url, keyword, from, to});
     if (!query.exec())
-        return items;
+        return wholeOrNone(items, query);
     while (query.next())
         items.append(engineItemFromRow(query, true));
-    return items;
+    return wholeOrNone(items, query);
 }
 
 QList<EngineItem*> SqlDb::enginesInDateRange(const QString& url, const QString& from, const QString& to)
@@ -100,6 +122,7 @@ QList<EngineItem*> SqlDb::enginesInDateRange(const QString& url, const QString& 
             while (query.next())
                 items.append(engineItemFromRow(query, true));
         }
+        items = wholeOrNone(items, query);
     }
     const QList<Keyword*> keywords = keywordsInDbForProfile(url);
     const QList<EngineItem*> grouped = groupByKeyword(items, keywords);
@@ -121,6 +144,7 @@ QList<EngineItem*> SqlDb::enginesInDateRange(const QString& from, const QString&
             while (query.next())
                 items.append(engineItemFromRow(query, false));
         }
+        items = wholeOrNone(items, query);
     }
     const QList<Keyword*> keywords = keywordsInDb();
     const QList<EngineItem*> grouped = groupByKeyword(items, keywords);
@@ -161,10 +185,10 @@ QList<EngineItem*> SqlDb::enginesInProfileBySearchEngine(const QString& url, con
                                  "engine_name=? AND language=? ORDER BY keyword_id ASC"));
     bindValues(query, {url, from, to, engineName, language});
     if (!query.exec())
-        return items;
+        return wholeOrNone(items, query);
     while (query.next())
         items.append(engineItemFromRow(query, false));
-    return items;
+    return wholeOrNone(items, query);
 }
 
 QList<Keyword*> SqlDb::keywordsInProfile(const QString& url, const QString& from, const QString& to)
@@ -210,8 +234,10 @@ int SqlDb::averageRankForProfile(const QString& url, const QString& engineKey, c
             "FROM engines WHERE pro_url=? AND engine_name=? AND language=? AND nup_time>=? AND nup_time<=?")));
     QSqlQuery& query = scope.query();
     bindValues(query, {url, engineName, language, from, to});
-    if (!query.exec() || !query.next())
+    if (!query.exec() || !query.next()) {
+        readToTheEnd(query);
         return 0;
+    }
     const qint64 rows = query.value(1).toLongLong();
     if (rows == 0)
         return 0;
@@ -228,8 +254,10 @@ int SqlDb::topCountByRange(const QString& url, const QString& engineKey, const Q
                        "language=? AND nup_time>=? AND nup_time<=? AND nup_rank>=? AND nup_rank<=?")));
     QSqlQuery& query = scope.query();
     bindValues(query, {url, engineName, language, from, to, lowRank, highRank});
-    if (!query.exec() || !query.next())
+    if (!query.exec() || !query.next()) {
+        readToTheEnd(query);
         return 0;
+    }
     return query.value(0).toInt();
 }
 
@@ -253,8 +281,10 @@ int rankInWindow(QSqlQuery query, const QVariantList& values, int noneValue)
                                  "AND language=? AND nup_time>=? AND nup_time<=? ORDER BY id"));
     for (int i = 0; i < values.size(); ++i)
         query.bindValue(i, values.at(i));
-    if (!query.exec() || !query.next())
+    if (!query.exec() || !query.next()) {
+        readToTheEnd(query);
         return noneValue;
+    }
     return query.value(0).toInt();
 }
 

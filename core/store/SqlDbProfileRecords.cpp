@@ -5,9 +5,11 @@
 
 #include "core/ProgramClock.h"
 #include "core/model/KeywordProject.h"
+#include "core/store/DataFileDamage.h"
 #include "core/store/EngineKeyParts.h"
 
 #include <QDateTime>
+#include <QSqlError>
 
 namespace {
 
@@ -86,10 +88,13 @@ namespace {
 QStringList distinctFirstColumn(QSqlQuery& query)
 {
     QStringList values;
-    if (!query.exec())
-        return values;
-    while (query.next())
-        values.append(query.value(0).toString());
+    if (query.exec()) {
+        while (query.next())
+            values.append(query.value(0).toString());
+    }
+    // A list read in part (damage met halfway) is no list.
+    if (DataFileDamage::noteFailure(query.lastError()))
+        return {};
     return values;
 }
 

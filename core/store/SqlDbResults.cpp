@@ -3,6 +3,7 @@
 #include "core/store/SqlDb.h"
 
 #include "core/model/EngineItem.h"
+#include "core/store/DataFileDamage.h"
 #include "core/store/NativeStatement.h"
 #include "core/store/ResultRowBinding.h"
 #include "core/store/ResultStatements.h"
@@ -221,8 +222,9 @@ bool SqlDb::runNative(const char* sql, const char* what)
     const int code = sqlite3_exec(nativeConnection(), sql, nullptr, nullptr, &message);
     if (code == SQLITE_OK)
         return true;
+    DataFileDamage::noteFailure(code);
     m_lastWriteProblem = StoreProblem::fromSqliteCode(code, m_dataFilePath);
-    if (StoreProblem::passes(m_lastWriteProblem))
+    if (StoreProblem::keepsResults(lastWriteProblem()))
         qCDebug(lcStore) << what << message;
     else
         qCWarning(lcStore) << what << message;
@@ -232,6 +234,10 @@ bool SqlDb::runNative(const char* sql, const char* what)
 
 StoreProblem::Kind SqlDb::lastWriteProblem() const
 {
+    // Once damage is known every commit is refused, whatever the statement
+    // said: the cause to tell is the damage.
+    if (m_lastWriteProblem != StoreProblem::None && DataFileDamage::isKnown())
+        return StoreProblem::Damaged;
     return m_lastWriteProblem;
 }
 
@@ -242,15 +248,15 @@ void SqlDb::forgetLastWriteProblem()
 
 QString SqlDb::withLastWriteProblem(const QString& sentence) const
 {
-    return StoreProblem::withCause(sentence, m_lastWriteProblem, m_dataFilePath);
+    return StoreProblem::withCause(sentence, lastWriteProblem(), m_dataFilePath);
 }
 
 void SqlDb::noteWriteFailure(const NativeStatement& statement, const char* what)
 {
     m_lastWriteProblem = StoreProblem::fromSqliteCode(statement.lastErrorCode(), m_dataFilePath);
     // A locked file or a full disk is retried every few moments until it
-    // passes; the caller says so once.
-    if (StoreProblem::passes(m_lastWriteProblem))
+    // passes, and a damaged file refuses each result; the caller says so once.
+    if (StoreProblem::keepsResults(lastWriteProblem()))
         qCDebug(lcStore) << what << statement.lastError();
     else
         qCWarning(lcStore) << what << statement.lastError();
@@ -258,6 +264,7 @@ void SqlDb::noteWriteFailure(const NativeStatement& statement, const char* what)
 
 void SqlDb::noteWriteFailure(const QSqlError& error)
 {
+    DataFileDamage::noteFailure(error);
     m_lastWriteProblem = StoreProblem::fromSqlError(error, m_dataFilePath);
     // A failure the database layer put no error to still had a cause.
     if (m_lastWriteProblem == StoreProblem::None)

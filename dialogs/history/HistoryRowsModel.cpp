@@ -1,8 +1,10 @@
 #include "dialogs/history/HistoryRowsModel.h"
 
+#include "core/store/DataFileDamage.h"
 #include "dialogs/history/HistoryColumns.h"
 #include "dialogs/storereads/BackgroundReads.h"
 
+#include <QSqlError>
 #include <QSqlQuery>
 
 HistoryRowsModel::HistoryRowsModel(const QString& sql, const QVariantList& values, QObject* parent)
@@ -77,7 +79,7 @@ HistoryRowsModel::Page HistoryRowsModel::readPage(quint64 statementId, const QSt
         // A statement that fails leaves the table empty, as one that
         // matches nothing does.
         if (!query.exec())
-            return {};
+            return failedPage(query);
         statement = BackgroundReads::keepStatement(statementId, std::move(query));
     }
     Page page;
@@ -88,9 +90,22 @@ HistoryRowsModel::Page HistoryRowsModel::readPage(quint64 statementId, const QSt
             row.append(statement->value(column));
         page.rows.append(row);
     }
+    if (statement->lastError().isValid()) {
+        const Page failed = failedPage(*statement);
+        BackgroundReads::closeStatement(statementId);
+        return failed;
+    }
     page.atEnd = page.rows.size() < pageSize;
     if (page.atEnd)
         BackgroundReads::closeStatement(statementId);
+    return page;
+}
+
+HistoryRowsModel::Page HistoryRowsModel::failedPage(const QSqlQuery& query)
+{
+    DataFileDamage::noteFailure(query.lastError());
+    Page page;
+    page.failed = true;
     return page;
 }
 
@@ -99,6 +114,15 @@ void HistoryRowsModel::appendPage(const Page& page)
     m_pageRequested = false;
     m_atEnd = page.atEnd;
     ++m_pagesRead;
+    // The rows before the damage are not the history: none are shown, and
+    // the session tells the user what happened.
+    if (page.failed) {
+        beginResetModel();
+        m_rows.clear();
+        endResetModel();
+        emit pageRead();
+        return;
+    }
     if (!page.rows.isEmpty()) {
         const int first = int(m_rows.size());
         beginInsertRows(QModelIndex(), first, first + int(page.rows.size()) - 1);

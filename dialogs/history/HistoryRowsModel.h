@@ -6,6 +6,8 @@
 #include <QVariant>
 #include <QVariantList>
 
+class QSqlQuery;
+
 // The rows of one history statement (the seven history columns), read off
 // the GUI thread a page at a time: the first page as soon as the model is
 // made, each further one when a view scrolls towards the end, as a view
@@ -46,10 +48,15 @@ private:
     {
         QList<QVariantList> rows;
         bool atEnd = true;
+        // The read stopped at a failure (damage in the data file): what
+        // was read before is not the history.
+        bool failed = false;
     };
 
     // On the reads thread.
     static Page readPage(quint64 statementId, const QString& sql, const QVariantList& values);
+    // The page of a statement that failed; damage it met becomes known.
+    static Page failedPage(const QSqlQuery& query);
     void requestPage();
     void appendPage(const Page& page);
 

@@ -14,6 +14,7 @@
 #include "core/session/KeptResultsFile.h"
 #include "core/session/ProfileSession.h"
 #include "core/session/ResultWriteQueue.h"
+#include "core/store/DataFileDamage.h"
 #include "dialogs/summary/KeywordsSummaryTable.h"
 #include "gui/ModalSeam.h"
 #include "tests/support/DesktopOpenRecorder.h"
@@ -38,6 +39,8 @@
 #include <QStatusBar>
 #include <QTextDocument>
 #include <cstdio>
+
+#include <sqlite3.h>
 
 using namespace checks;
 
@@ -125,6 +128,7 @@ private slots:
     void keptResultsFileNotTakenIsNamed();
     void keptResultsStoredMidRunGiveBackTheRunsProgress();
     void closingWhileResultsWaitAsks();
+    void closingWithResultsKeptForADamagedFileKeepsThem();
     void endOnRequestWhileResultsWaitAsksNothing();
     void endOnRequestTakesTheOptionsBoxOfACloseAway();
     void autoExportWaitsForKeptResults();
@@ -896,6 +900,32 @@ void TestMainWindowChecks::closingWhileResultsWaitAsks()
     // Let go, as the box says: nothing is left for a later start to store.
     QVERIFY(!KeptResultsFile(SqlDb::instance()->dataFilePath()).exists());
     lock.end();
+}
+
+// Results kept because the data file is damaged wait for a sound copy of
+// it: the close asks nothing, lets none go, and says where they wait.
+void TestMainWindowChecks::closingWithResultsKeptForADamagedFileKeepsThem()
+{
+    QVERIFY(runSql(QStringLiteral("DELETE FROM engines WHERE nup_time <> ''")));
+    auto window = loadedWindow();
+    // As a read that met damage makes it known.
+    QVERIFY(DataFileDamage::noteFailure(SQLITE_CORRUPT));
+    const auto sound = qScopeGuard([] { DataFileDamage::forget(); });
+    trigger(window.get(), "actionUpdate_All_Projects");
+    QVERIFY(waitForRunEnd(window.get()));
+    QCOMPARE(window->session()->resultWrites()->pendingCount(), 3);
+
+    ModalSeam::queueAnswer(QMessageBox::Ok);
+    QVERIFY(window->close());
+    QCOMPARE(ModalSeam::calls().size(), 1);
+    const QString kept = SqlDb::instance()->dataFilePath() + QStringLiteral("-waiting");
+    QCOMPARE(ModalSeam::lastCall().text,
+             QStringLiteral("3 checked result(s) are not in the data file: it is damaged. They are kept in %1 beside "
+                            "it, and the next start stores them.")
+                 .arg(QDir::toNativeSeparators(kept)));
+    QCOMPARE(ModalSeam::lastCall().buttons, QMessageBox::Ok);
+    QCOMPARE(rowsSeenFromOutside(shop, QStringLiteral("blue widgets")), 0);
+    QVERIFY(KeptResultsFile(SqlDb::instance()->dataFilePath()).exists());
 }
 
 // An end the system asks for (SIGTERM) has nobody to answer: it asks

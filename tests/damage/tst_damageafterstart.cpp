@@ -1,0 +1,312 @@
+// Damage in the data file that the start does not meet (a results page in
+// the middle of the history, an index page, the list of free pages), met
+// later by a read of the history window, a chart, a report or the profile
+// data export, or by a stored result. The user is told once, through the
+// session, that the file is damaged and what to do; no read shows the rows
+// before the damage as all there is; and from then on nothing is written
+// into the file: a result waits beside it, and the file keeps every byte it
+// had once the store has closed.
+
+#include "core/model/EngineItem.h"
+#include "core/model/Keyword.h"
+#include "core/model/KeywordProject.h"
+#include "core/options/ProgramOptions.h"
+#include "core/session/ProfileSession.h"
+#include "core/session/ResultWriteQueue.h"
+#include "core/store/OwnedObjects.h"
+#include "core/store/ProfileDataExport.h"
+#include "core/store/SqlDb.h"
+#include "dialogs/history/HistoryRowsModel.h"
+#include "dialogs/storereads/BackgroundReads.h"
+#include "reports/Report.h"
+#include "tests/store/StoreFixture.h"
+#include "tests/support/DataFilePages.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QLoggingCategory>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+const QString kProfile = QStringLiteral("shop.example");
+const QString kDamagedKeyword = QStringLiteral("keyword 2");
+constexpr int kKeywords = 5;
+constexpr int kDays = 400;
+const QDate kFirstDay(2010, 1, 1);
+
+// Five keywords with a result a day for 400 days, day after day (the
+// keywords' rows of a day lie together), with addresses long enough that
+// the history takes many pages; and free pages left by a dropped table.
+const char* const kHistory =
+    "INSERT INTO projects(pro_url, create_time, keyword_count, engines) VALUES('shop.example', "
+    "'2010-01-01(10:00:00)', 5, 'Google_USA_English');\n"
+    "WITH RECURSIVE k(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM k WHERE i < 4) INSERT INTO keywords(pro_id, "
+    "create_time, keyword_name) SELECT 'shop.example', '2010-01-01 10:00:00', 'keyword ' || i FROM k;\n"
+    "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 1999) INSERT INTO "
+    "engines(keyword_id, engine_name, language, lup_rank, nup_rank, nup_url, nup_time, pro_url) SELECT 'keyword ' "
+    "|| (i % 5), 'Google', 'USA_English', 1 + i % 89, 1 + (i + 1) % 89, 'http://shop.example/page-' || i || '/' || "
+    "substr(hex(zeroblob(60)), 1, 120), date('2010-01-01', '+' || (i / 5) || ' days') || ' 08:00:00', "
+    "'shop.example' FROM n;\n"
+    "CREATE TABLE filler(x BLOB);\n"
+    "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 39) INSERT INTO filler SELECT "
+    "zeroblob(3000) FROM n;\n"
+    "DROP TABLE filler";
+
+qint64 pageSizeOf(const QString& path)
+{
+    return StoreFixture::rows(path, QStringLiteral("PRAGMA page_size")).value(0).value(0).toLongLong();
+}
+
+// The leaf pages of a table or index in its order (SQLite's page
+// statistics); none when this SQLite lacks them.
+QList<qint64> leavesOf(const QString& path, const QString& name)
+{
+    QList<qint64> pages;
+    const QList<QVariantList> rows = StoreFixture::rows(
+        path, QStringLiteral("SELECT pageno FROM dbstat WHERE name=? AND pagetype='leaf' ORDER BY path"), {name});
+    for (const QVariantList& row : rows)
+        pages.append(row.value(0).toLongLong());
+    return pages;
+}
+
+// The pages to overwrite for each kind of damage: the middle leaf of the
+// result table; the middle leaf of each index of it; the first page of the
+// list of free pages, named by the file's header.
+QList<qint64> pagesToDamage(const QString& path, const QString& kind)
+{
+    QList<qint64> pages;
+    if (kind == QLatin1String("results page")) {
+        const QList<qint64> leaves = leavesOf(path, QStringLiteral("engines"));
+        if (leaves.size() > 4)
+            pages.append(leaves.at(leaves.size() / 2));
+    } else if (kind == QLatin1String("index page")) {
+        for (const char* index : {"newIndex2", "engines_newest_index", "engines_profile_variant_index"}) {
+            const QList<qint64> leaves = leavesOf(path, QLatin1String(index));
+            if (leaves.size() > 4)
+                pages.append(leaves.at(leaves.size() / 2));
+        }
+    } else {
+        pages.append(datafilepages::firstFreeListPage(path));
+    }
+    return pages;
+}
+
+QString dayText(int day)
+{
+    return kFirstDay.addDays(day).toString(QStringLiteral("yyyy-MM-dd"));
+}
+
+} // namespace
+
+class TestDamageAfterStart : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void damageIsToldOnceAndTheFileKeptAsItIs_data();
+    void damageIsToldOnceAndTheFileKeptAsItIs();
+
+private:
+    // The rows the history window shows for the damaged keyword, read page
+    // by page as a view scrolling to the end would.
+    int historyRowsShown();
+    // Whether the HTML report of the whole history was written.
+    bool reportWritten();
+    // Whether the profile data export wrote its file.
+    bool exportWritten();
+    // A check result of today for keyword, as a worker hands it over.
+    bool recordResult(const QString& keyword, const QString& address);
+    void closeProgram();
+
+    std::unique_ptr<StoreFixture> m_fixture;
+    std::unique_ptr<ProfileSession> m_session;
+    std::unique_ptr<QTemporaryDir> m_folder;
+    QString m_dataFile;
+};
+
+void TestDamageAfterStart::initTestCase()
+{
+    QLoggingCategory::setFilterRules(QStringLiteral("quorvane.*.debug=false"));
+}
+
+void TestDamageAfterStart::init()
+{
+    m_fixture = std::make_unique<StoreFixture>();
+    m_folder = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_folder->isValid());
+    m_dataFile = m_folder->filePath(QStringLiteral("data.db"));
+    // A start on the sound file gives it the program's layout and indexes.
+    SqlDb* store = m_fixture->openStore(m_dataFile);
+    QVERIFY(store->isOpen());
+    QVERIFY(StoreFixture::execute(m_dataFile, QLatin1String(kHistory)));
+    store->closeAtExit();
+    SqlDb::resetInstance();
+}
+
+void TestDamageAfterStart::cleanup()
+{
+    m_session.reset();
+    SqlDb::resetInstance();
+    m_fixture.reset();
+    QTRY_VERIFY(BackgroundReads::isIdle());
+}
+
+void TestDamageAfterStart::damageIsToldOnceAndTheFileKeptAsItIs_data()
+{
+    QTest::addColumn<QString>("damage");
+    QTest::addColumn<QString>("reader");
+    for (const char* damage : {"results page", "index page"}) {
+        for (const char* reader : {"history", "chart", "report", "export"})
+            QTest::addRow("%s, %s", damage, reader) << QString::fromLatin1(damage) << QString::fromLatin1(reader);
+    }
+    // No read meets the list of free pages: a result that needs a new page does.
+    QTest::addRow("free-page list, stored result") << QStringLiteral("free-page list") << QStringLiteral("result");
+}
+
+void TestDamageAfterStart::damageIsToldOnceAndTheFileKeptAsItIs()
+{
+    QFETCH(QString, damage);
+    QFETCH(QString, reader);
+    const QList<qint64> pages = pagesToDamage(m_dataFile, damage);
+    if (pages.isEmpty())
+        QSKIP("this SQLite cannot list the pages of a table (dbstat)");
+    QVERIFY(datafilepages::overwritePages(m_dataFile, pages, pageSizeOf(m_dataFile)));
+    const QByteArray damaged = datafilepages::sha256Of(m_dataFile);
+
+    // The start reads only each keyword's newest results: it meets nothing.
+    SqlDb* store = m_fixture->openStore(m_dataFile);
+    QVERIFY(store->isOpen());
+    store->initializeDatabase();
+    m_session = std::make_unique<ProfileSession>(store);
+    m_session->loadProfiles();
+    while (!m_session->resultsLoaded() && m_session->readFailure() == 0)
+        m_session->loadResultsSlice(1000);
+    QCOMPARE(m_session->readFailure(), 0);
+    QVERIFY(m_fixture->criticals.isEmpty());
+
+    if (reader == QLatin1String("history")) {
+        QCOMPARE(historyRowsShown(), 0);
+    } else if (reader == QLatin1String("chart")) {
+        const OwnedObjects<EngineItem> rows(
+            store->enginesInDateRange(kProfile, kDamagedKeyword, dayText(0), dayText(kDays + 1)));
+        QCOMPARE(rows.size(), 0);
+    } else if (reader == QLatin1String("report")) {
+        QVERIFY(!reportWritten());
+    } else if (reader == QLatin1String("export")) {
+        QVERIFY(!exportWritten());
+    } else {
+        // Long enough to need pages of its own, taken from the free list.
+        QVERIFY(recordResult(QStringLiteral("keyword 0"),
+                             QStringLiteral("http://shop.example/") + QString(20000, QLatin1Char('x'))));
+        QCOMPARE(m_session->resultWrites()->pendingCount(), 1);
+    }
+
+    // Told once, naming the file and what to do.
+    QTRY_COMPARE(m_fixture->criticals.size(), 1);
+    const QString text = m_fixture->criticals.first().second;
+    QVERIFY2(text.startsWith(QStringLiteral("The data file %1 is damaged").arg(QDir::toNativeSeparators(m_dataFile))),
+             qPrintable(text));
+    QVERIFY2(text.contains(QLatin1String("put back a copy of your data file")), qPrintable(text));
+
+    // Nothing more goes into the file: a result waits beside it, and a
+    // second read that meets the damage tells nothing again.
+    QVERIFY(recordResult(QStringLiteral("keyword 1"), QStringLiteral("http://shop.example/new")));
+    QVERIFY(m_session->resultWrites()->pendingCount() >= 1);
+    const QString cause = StoreProblem::describe(m_session->resultWrites()->problem(), m_dataFile);
+    QVERIFY2(cause.endsWith(QLatin1String(" is damaged.")), qPrintable(cause));
+    if (reader != QLatin1String("result"))
+        QCOMPARE(historyRowsShown(), 0);
+    QTest::qWait(0);
+    QCOMPARE(m_fixture->criticals.size(), 1);
+
+    closeProgram();
+    QCOMPARE(datafilepages::sha256Of(m_dataFile), damaged);
+}
+
+int TestDamageAfterStart::historyRowsShown()
+{
+    HistoryRowsModel model(QStringLiteral("SELECT engine_name, language, lup_rank, nup_rank, nup_url, nup_time, "
+                                          "lup_time FROM engines WHERE pro_url=? AND keyword_id=? AND nup_time>=? "
+                                          "AND nup_time<=? ORDER BY nup_time ASC, id ASC"),
+                           {kProfile, kDamagedKeyword, dayText(0), dayText(kDays + 1)});
+    QSignalSpy pages(&model, &HistoryRowsModel::pageRead);
+    int asked = 1;
+    for (;;) {
+        if (!QTest::qWaitFor([&] { return pages.size() == asked; }, 30000))
+            return -1;
+        if (!model.canFetchMore(QModelIndex()))
+            break;
+        model.fetchMore(QModelIndex());
+        ++asked;
+    }
+    return model.rowCount();
+}
+
+bool TestDamageAfterStart::reportWritten()
+{
+    KeywordProject profile;
+    profile.setUrl(kProfile);
+    for (int i = 0; i < kKeywords; ++i) {
+        auto* keyword = new Keyword(&profile);
+        keyword->setName(QStringLiteral("keyword %1").arg(i));
+        keyword->setProjectUrl(kProfile);
+        profile.appendNewKeyword(keyword);
+    }
+    Report report;
+    report.setWarnsOnFailure(false);
+    report.setProfile(&profile);
+    report.setReportDateRange(kFirstDay, kFirstDay.addDays(kDays));
+    report.setReportRankRange(0, 100);
+    report.setReportFormat(QStringLiteral("html"));
+    report.setReportExportDir(m_folder->path());
+    const bool written = report.exportProfileToHtml();
+    const QStringList pages = QDir(m_folder->path()).entryList({QStringLiteral("*.html")}, QDir::Files);
+    return written || !pages.isEmpty();
+}
+
+bool TestDamageAfterStart::exportWritten()
+{
+    ProfileDataExport run;
+    QSignalSpy finished(&run, &ProfileDataExport::finished);
+    const QString file = m_folder->filePath(QStringLiteral("shop.pd"));
+    run.start({m_dataFile, file, {kProfile}, QString(), QString()});
+    if (!finished.wait(30000))
+        return true;
+    return run.outcome() == ProfileDataExport::Outcome::Written || QFile::exists(file);
+}
+
+bool TestDamageAfterStart::recordResult(const QString& keyword, const QString& address)
+{
+    const EngineItem* loaded =
+        m_session->engineItem(kProfile, keyword, QStringLiteral("Google"), QStringLiteral("USA_English"));
+    if (!loaded)
+        return false;
+    const std::unique_ptr<EngineItem> result(loaded->detachedCopy());
+    result->nupRank = 7;
+    result->nupUrl = address;
+    result->nupTime = dayText(kDays + 5) + QStringLiteral(" 09:00:00");
+    return m_session->recordResult(*result);
+}
+
+void TestDamageAfterStart::closeProgram()
+{
+    // As the program ends: the session with its last try for what waits,
+    // then the store's close.
+    m_session.reset();
+    QTRY_VERIFY(BackgroundReads::isIdle());
+    if (SqlDb* store = SqlDb::instance())
+        store->closeAtExit();
+    SqlDb::resetInstance();
+}
+
+QTEST_MAIN(TestDamageAfterStart)
+#include "tst_damageafterstart.moc"
