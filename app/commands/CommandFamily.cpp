@@ -2,6 +2,7 @@
 
 #include "app/commands/CommandGuard.h"
 #include "core/session/ProfileSession.h"
+#include "core/store/BriefLockWait.h"
 #include "core/store/SqlDb.h"
 #include "gui/ModalSeam.h"
 #include "gui/StoringDialog.h"
@@ -24,7 +25,12 @@ bool CommandFamily::changeOrWarnOver(QWidget* over, const QString& title, const 
     SqlDb* store = m_session->store();
     if (store)
         store->forgetLastWriteProblem();
-    if (change())
+    bool changed = false;
+    {
+        const BriefLockWait brief(store);
+        changed = change();
+    }
+    if (changed)
         return true;
     if (beforeBox)
         beforeBox();
@@ -40,8 +46,25 @@ void CommandFamily::storeOnAccept(StoringDialog& dialog, const QString& title, c
     });
 }
 
-bool CommandFamily::changeFromDialog(StoringDialog* dialog, const QString& title, const QString& sentence,
+bool CommandFamily::changeFromDialog(QWidget* dialog, const QString& title, const QString& sentence,
                                      const std::function<bool()>& change)
 {
     return !m_guard->refusedChangeWhileChecking(dialog) && changeOrWarnOver(dialog, title, sentence, change);
+}
+
+bool CommandFamily::askUntilStored(const TextPrompt& prompt, const QString& sentence,
+                                   const std::function<bool(const QString&)>& refusedOutright,
+                                   const std::function<bool(const QString&)>& change)
+{
+    QString typed = prompt.start;
+    for (;;) {
+        bool ok = false;
+        typed = ModalSeam::getText(m_parent, prompt.title, prompt.label, QLineEdit::Normal, typed, &ok);
+        if (!ok || refusedOutright(typed))
+            return false;
+        if (prompt.refusedWhileChecking && m_guard->refusedChangeWhileChecking())
+            continue;
+        if (changeOrWarn(prompt.title, sentence, [&] { return change(typed); }))
+            return true;
+    }
 }

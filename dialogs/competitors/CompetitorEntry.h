@@ -18,4 +18,9 @@ public:
     // there already, in any letter case); boxes titled title tell why not.
     static bool store(ProfileSession* session, QWidget* parent, const QString& title, const QString& competitor,
                       const QString& url);
+    // True, with a box titled title that tells why, when the stored forms
+    // cannot carry the address.
+    static bool refusedAddress(QWidget* parent, const QString& title, const QString& competitor);
+    // The box's sentence when the data file does not take an address.
+    static QString refusalText();
 };
