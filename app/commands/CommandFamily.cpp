@@ -2,10 +2,9 @@
 
 #include "app/commands/CommandGuard.h"
 #include "core/session/ProfileSession.h"
-#include "core/store/BriefLockWait.h"
-#include "core/store/SqlDb.h"
-#include "gui/ModalSeam.h"
+#include "gui/StoreChange.h"
 #include "gui/StoringDialog.h"
+#include "gui/StoringTextPrompt.h"
 
 #include <QWidget>
 
@@ -22,20 +21,7 @@ bool CommandFamily::changeOrWarn(const QString& title, const QString& sentence, 
 bool CommandFamily::changeOrWarnOver(QWidget* over, const QString& title, const QString& sentence,
                                      const std::function<bool()>& change, const std::function<void()>& beforeBox)
 {
-    SqlDb* store = m_session->store();
-    if (store)
-        store->forgetLastWriteProblem();
-    bool changed = false;
-    {
-        const BriefLockWait brief(store);
-        changed = change();
-    }
-    if (changed)
-        return true;
-    if (beforeBox)
-        beforeBox();
-    ModalSeam::warning(over, title, store ? store->withLastWriteProblem(sentence) : sentence, QMessageBox::Ok);
-    return false;
+    return StoreChange::runOrWarn(m_session->store(), over, title, sentence, change, beforeBox);
 }
 
 void CommandFamily::storeOnAccept(StoringDialog& dialog, const QString& title, const QString& sentence,
@@ -56,15 +42,10 @@ bool CommandFamily::askUntilStored(const TextPrompt& prompt, const QString& sent
                                    const std::function<bool(const QString&)>& refusedOutright,
                                    const std::function<bool(const QString&)>& change)
 {
-    QString typed = prompt.start;
-    for (;;) {
-        bool ok = false;
-        typed = ModalSeam::getText(m_parent, prompt.title, prompt.label, QLineEdit::Normal, typed, &ok);
-        if (!ok || refusedOutright(typed))
-            return false;
-        if (prompt.refusedWhileChecking && m_guard->refusedChangeWhileChecking())
-            continue;
-        if (changeOrWarn(prompt.title, sentence, [&] { return change(typed); }))
-            return true;
-    }
+    return StoringTextPrompt::ask(m_parent, {prompt.title, prompt.label, prompt.start}, refusedOutright,
+                                  [&](const QString& typed) {
+                                      if (prompt.refusedWhileChecking && m_guard->refusedChangeWhileChecking())
+                                          return false;
+                                      return changeOrWarn(prompt.title, sentence, [&] { return change(typed); });
+                                  });
 }

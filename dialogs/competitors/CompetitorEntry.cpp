@@ -3,17 +3,14 @@
 #include "core/session/ProfileSession.h"
 #include "core/store/SqlDb.h"
 #include "gui/ModalSeam.h"
+#include "gui/StoreChange.h"
 
 bool CompetitorEntry::store(ProfileSession* session, QWidget* parent, const QString& title, const QString& competitor,
                             const QString& url)
 {
-    if (refusedAddress(parent, title, competitor))
-        return false;
-    if (!session->addCompetitor(url, competitor)) {
-        ModalSeam::warning(parent, title, refusalText(), QMessageBox::Ok);
-        return false;
-    }
-    return true;
+    return !refusedAddress(parent, title, competitor) &&
+           StoreChange::runOrWarn(session->store(), parent, title, refusalText(),
+                                  [&] { return session->addCompetitor(url, competitor); });
 }
 
 bool CompetitorEntry::refusedAddress(QWidget* parent, const QString& title, const QString& competitor)

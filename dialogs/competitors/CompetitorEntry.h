@@ -15,7 +15,8 @@ class CompetitorEntry
 
 public:
     // True when the address is in the profile's list now (also when it was
-    // there already, in any letter case); boxes titled title tell why not.
+    // there already, in any letter case); boxes titled title tell why not,
+    // with the cause when the data file refused it (StoreChange).
     static bool store(ProfileSession* session, QWidget* parent, const QString& title, const QString& competitor,
                       const QString& url);
     // True, with a box titled title that tells why, when the stored forms

@@ -9,12 +9,16 @@
 #include "dialogs/summary/KeywordsSummaryTable.h"
 #include "gui/ModalSeam.h"
 #include "tests/analysisdialogs/AnalysisFixture.h"
+#include "tests/commands/EventLoopGaps.h"
 #include "tests/profiledialogs/StrictSeam.h"
+#include "tests/support/FileTrouble.h"
+#include "tests/support/RunModal.h"
 
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QInputDialog>
 #include <QPushButton>
 #include <QStandardItemModel>
 #include <QtTest>
@@ -65,6 +69,7 @@ private slots:
     void noCompetitorLeavesTheTableEmpty();
     void addingCompetitors_data();
     void addingCompetitors();
+    void refusedCompetitorIsAskedForAgainWithWhatWasTyped();
     void removingCompetitors();
     void calendarMarksDaysWithCompetitorResults();
     void rankColumnsSortNotFoundLast();
@@ -389,6 +394,48 @@ void TestDialogCompetitorManager::addingCompetitors()
     for (int index = 0; index < combo(*dialog, "comboBoxCompetitorUrl")->count(); ++index)
         listed.append(combo(*dialog, "comboBoxCompetitorUrl")->itemText(index));
     QCOMPARE(listed, stored);
+}
+
+// Another program holds the data file: the box names it, the prompt comes
+// back with the typed address, and OK once the file is free stores it once,
+// without the window standing still for the lock meanwhile.
+void TestDialogCompetitorManager::refusedCompetitorIsAskedForAgainWithWhatWasTyped()
+{
+    m_fixture->addProfile(kSite, {kGoogle}, {kRival});
+    auto dialog = openManager();
+    FileTrouble trouble(m_fixture->dataFile(), nullptr);
+    QVERIFY(trouble.isOn());
+    const QString typed = QStringLiteral(" new.example ");
+    ModalSeam::queueAnswer(typed);
+    ModalSeam::queueAnswer(QMessageBox::Ok);
+    // The prompt that comes back is the real one, to be read.
+    ModalSeam::setStrict(false);
+    QString kept;
+    ModalSeam::Call told;
+    QStringList storedMeanwhile;
+    const commandtests::EventLoopGaps gaps;
+    QVERIFY(support::runModal(
+        "QInputDialog", [&] { dialog->findChild<QPushButton*>(QStringLiteral("pushButtonAddCompetitor"))->click(); },
+        [&](QDialog* prompt) {
+            kept = static_cast<QInputDialog*>(prompt)->textValue();
+            told = ModalSeam::lastCall();
+            storedMeanwhile = competitorsStored();
+            trouble.end();
+            prompt->accept();
+        }));
+    const qint64 longestGapMs = gaps.longestMs();
+    ModalSeam::setStrict(true);
+    QCOMPARE(told.kind, ModalSeam::Kind::Warning);
+    QCOMPARE(told.title, QStringLiteral("Add Competitor URL"));
+    QCOMPARE(told.text,
+             QStringLiteral("The competitor URL could not be saved. The file %1 is in use by another program.")
+                 .arg(QDir::toNativeSeparators(m_fixture->dataFile())));
+    QCOMPARE(storedMeanwhile, QStringList{kRival});
+    QCOMPARE(kept, typed);
+    QCOMPARE(competitorsStored(), (QStringList{kRival, "new.example"}));
+    QCOMPARE(combo(*dialog, "comboBoxCompetitorUrl")->count(), 2);
+    QVERIFY2(longestGapMs < commandtests::EventLoopGaps::boundMs,
+             qPrintable(QStringLiteral("the window stood still for %1 ms").arg(longestGapMs)));
 }
 
 void TestDialogCompetitorManager::removingCompetitors()
