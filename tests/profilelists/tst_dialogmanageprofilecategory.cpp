@@ -6,11 +6,15 @@
 #include "core/store/SqlDb.h"
 #include "dialogs/categories/DialogManageProfileCategory.h"
 #include "gui/ModalSeam.h"
+#include "tests/commands/EventLoopGaps.h"
 #include "tests/profiledialogs/StrictSeam.h"
 #include "tests/profilelists/WindowPicture.h"
 #include "tests/store/StoreFixture.h"
+#include "tests/support/FileTrouble.h"
+#include "tests/support/RunModal.h"
 
 #include <QDialogButtonBox>
+#include <QInputDialog>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QToolButton>
@@ -59,6 +63,7 @@ private slots:
     void tablesShowTheStoredState();
     void addingACategory_data();
     void addingACategory();
+    void categoryTheFileRefusesIsAskedForAgainWithWhatWasTyped();
     void profilesMoveIntoTheChosenCategory();
     void refusals_data();
     void refusals();
@@ -162,6 +167,46 @@ void TestDialogManageProfileCategory::addingACategory()
     for (const QStringList& row : tableRows(categories()))
         shown.append(row.constFirst());
     QCOMPARE(shown, stored);
+}
+
+// Another program holds the data file: the box names it, the prompt comes
+// back with the typed name, and OK once the file is free stores it once,
+// without the window standing still for the lock meanwhile.
+void TestDialogManageProfileCategory::categoryTheFileRefusesIsAskedForAgainWithWhatWasTyped()
+{
+    const QStringList before = storedCategoryRows();
+    FileTrouble lock(m_fixture->defaultDataFile(), nullptr);
+    QVERIFY(lock.isOn());
+    const QString typed = QStringLiteral(" Travel ");
+    ModalSeam::queueAnswer(typed);
+    ModalSeam::queueAnswer(QMessageBox::Ok);
+    // The prompt that comes back is the real one, to be read.
+    ModalSeam::setStrict(false);
+    QString kept;
+    ModalSeam::Call told;
+    QStringList storedMeanwhile;
+    const commandtests::EventLoopGaps gaps;
+    QVERIFY(support::runModal(
+        "QInputDialog", [&] { click("toolButtonAddCategory"); },
+        [&](QDialog* prompt) {
+            kept = static_cast<QInputDialog*>(prompt)->textValue();
+            told = ModalSeam::lastCall();
+            storedMeanwhile = storedCategoryRows();
+            lock.end();
+            prompt->accept();
+        }));
+    const qint64 longestGapMs = gaps.longestMs();
+    ModalSeam::setStrict(true);
+    QCOMPARE(told.kind, ModalSeam::Kind::Warning);
+    QCOMPARE(told.title, QStringLiteral("Add Category"));
+    QCOMPARE(told.text, QStringLiteral("The category could not be saved. The file %1 is in use by another program.")
+                            .arg(QDir::toNativeSeparators(m_fixture->defaultDataFile())));
+    QCOMPARE(kept, typed);
+    QCOMPARE(storedMeanwhile, before);
+    QCOMPARE(storedCategoryRows(), (QStringList{"Blogs", "Empty", "Shops", "Travel", "shops"}));
+    QCOMPARE(tableRows(categories()).size(), 5);
+    QVERIFY2(longestGapMs < commandtests::EventLoopGaps::boundMs,
+             qPrintable(QStringLiteral("the window stood still for %1 ms").arg(longestGapMs)));
 }
 
 void TestDialogManageProfileCategory::profilesMoveIntoTheChosenCategory()
