@@ -12,13 +12,12 @@
 #include "tests/commands/EventLoopGaps.h"
 #include "tests/profiledialogs/StrictSeam.h"
 #include "tests/support/FileTrouble.h"
-#include "tests/support/RunModal.h"
+#include "tests/support/RefusedTextPrompt.h"
 
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QComboBox>
 #include <QHeaderView>
-#include <QInputDialog>
 #include <QPushButton>
 #include <QStandardItemModel>
 #include <QtTest>
@@ -406,32 +405,23 @@ void TestDialogCompetitorManager::refusedCompetitorIsAskedForAgainWithWhatWasTyp
     FileTrouble trouble(m_fixture->dataFile(), nullptr);
     QVERIFY(trouble.isOn());
     const QString typed = QStringLiteral(" new.example ");
-    ModalSeam::queueAnswer(typed);
-    ModalSeam::queueAnswer(QMessageBox::Ok);
-    // The prompt that comes back is the real one, to be read.
-    ModalSeam::setStrict(false);
-    QString kept;
-    ModalSeam::Call told;
     QStringList storedMeanwhile;
     const commandtests::EventLoopGaps gaps;
-    QVERIFY(support::runModal(
-        "QInputDialog", [&] { dialog->findChild<QPushButton*>(QStringLiteral("pushButtonAddCompetitor"))->click(); },
-        [&](QDialog* prompt) {
-            kept = static_cast<QInputDialog*>(prompt)->textValue();
-            told = ModalSeam::lastCall();
+    const support::RefusedTextPrompt prompt = support::typeIntoRefusedPrompt(
+        typed, [&] { dialog->findChild<QPushButton*>(QStringLiteral("pushButtonAddCompetitor"))->click(); },
+        [&] {
             storedMeanwhile = competitorsStored();
             trouble.end();
-            prompt->accept();
-        }));
+        });
     const qint64 longestGapMs = gaps.longestMs();
-    ModalSeam::setStrict(true);
-    QCOMPARE(told.kind, ModalSeam::Kind::Warning);
-    QCOMPARE(told.title, QStringLiteral("Add Competitor URL"));
-    QCOMPARE(told.text,
+    QVERIFY(prompt.cameBack);
+    QCOMPARE(prompt.told.kind, ModalSeam::Kind::Warning);
+    QCOMPARE(prompt.told.title, QStringLiteral("Add Competitor URL"));
+    QCOMPARE(prompt.told.text,
              QStringLiteral("The competitor URL could not be saved. The file %1 is in use by another program.")
                  .arg(QDir::toNativeSeparators(m_fixture->dataFile())));
+    QCOMPARE(prompt.kept, typed);
     QCOMPARE(storedMeanwhile, QStringList{kRival});
-    QCOMPARE(kept, typed);
     QCOMPARE(competitorsStored(), (QStringList{kRival, "new.example"}));
     QCOMPARE(combo(*dialog, "comboBoxCompetitorUrl")->count(), 2);
     QVERIFY2(longestGapMs < commandtests::EventLoopGaps::boundMs,

@@ -10,12 +10,11 @@
 
 #include "app/commands/GroupCommands.h"
 #include "app/commands/KeywordCommands.h"
-#include "tests/mainwindow_groups/GroupsFixture.h"
 #include "tests/support/AddKeywordsWizardAnswers.h"
 #include "tests/support/FileTrouble.h"
+#include "tests/support/RefusedTextPrompt.h"
 
 #include <QAbstractButton>
-#include <QInputDialog>
 #include <QPushButton>
 #include <QTextEdit>
 
@@ -40,7 +39,7 @@ struct TypedInputWork
 {
     std::function<void(FakeSelection&)> point;
     std::function<void(Commands&)> start;
-    const char* className;
+    const char* className = nullptr; // dialogs only
     // Dialogs: types the input, shows it, and presses OK.
     std::function<void(QDialog*)> give;
     std::function<QString(QDialog*)> shown;
@@ -100,7 +99,6 @@ TypedInputWork typedInputWork(const QString& command)
                 },
                 [](QDialog* dialog) { click(dialog, "pushButtonAddToProfile"); }};
     TypedInputWork prompt;
-    prompt.className = "QInputDialog";
     if (command == QLatin1String("new group")) {
         prompt.point = [](FakeSelection& selection) {
             selection.pointAtProfile(0);
@@ -233,30 +231,19 @@ void TestTypedInputCommands::refusedInputStaysAndIsStoredOnceWhenAskedAgain()
     QStringList storedMeanwhile;
     // After the refusal: what is stored, and the trouble ends.
     const auto refused = [&] {
-        told = ModalSeam::lastCall();
         storedMeanwhile = this->storedRows();
         trouble.end();
     };
     const EventLoopGaps gaps;
     if (!work.typed.isEmpty()) {
-        // The prompt comes back with the typed text: the real one, to be read.
         given = work.typed;
-        ModalSeam::queueAnswer(given);
-        ModalSeam::queueAnswer(QMessageBox::Ok);
-        ModalSeam::setStrict(false);
-        QVERIFY(groups::runModal(
-            work.className, [&] { work.start(m_commands); },
-            [&](QDialog* prompt) {
-                keptOpen = true;
-                kept = static_cast<QInputDialog*>(prompt)->textValue();
-                refused();
-                for (int answer = 0; answer < work.answersAfterStoring; ++answer)
-                    ModalSeam::queueAnswer(QMessageBox::Ok);
-                prompt->accept();
-            }));
-        ModalSeam::setStrict(true);
+        const support::RefusedTextPrompt prompt = support::typeIntoRefusedPrompt(
+            given, [&] { work.start(m_commands); }, refused, work.answersAfterStoring);
+        keptOpen = prompt.cameBack;
+        kept = prompt.kept;
+        told = prompt.told;
     } else {
-        QVERIFY(groups::runModal(
+        QVERIFY(support::runModal(
             work.className, [&] { work.start(m_commands); },
             [&](QDialog* dialog) {
                 work.give(dialog);
@@ -266,6 +253,7 @@ void TestTypedInputCommands::refusedInputStaysAndIsStoredOnceWhenAskedAgain()
                 work.pressOk(dialog);
                 keptOpen = dialog->isVisible();
                 kept = work.shown(dialog);
+                told = ModalSeam::lastCall();
                 refused();
                 work.queueOnTheWay();
                 work.pressOk(dialog);

@@ -11,10 +11,9 @@
 #include "tests/profilelists/WindowPicture.h"
 #include "tests/store/StoreFixture.h"
 #include "tests/support/FileTrouble.h"
-#include "tests/support/RunModal.h"
+#include "tests/support/RefusedTextPrompt.h"
 
 #include <QDialogButtonBox>
-#include <QInputDialog>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QToolButton>
@@ -178,30 +177,22 @@ void TestDialogManageProfileCategory::categoryTheFileRefusesIsAskedForAgainWithW
     FileTrouble lock(m_fixture->defaultDataFile(), nullptr);
     QVERIFY(lock.isOn());
     const QString typed = QStringLiteral(" Travel ");
-    ModalSeam::queueAnswer(typed);
-    ModalSeam::queueAnswer(QMessageBox::Ok);
-    // The prompt that comes back is the real one, to be read.
-    ModalSeam::setStrict(false);
-    QString kept;
-    ModalSeam::Call told;
     QStringList storedMeanwhile;
     const commandtests::EventLoopGaps gaps;
-    QVERIFY(support::runModal(
-        "QInputDialog", [&] { click("toolButtonAddCategory"); },
-        [&](QDialog* prompt) {
-            kept = static_cast<QInputDialog*>(prompt)->textValue();
-            told = ModalSeam::lastCall();
+    const support::RefusedTextPrompt prompt = support::typeIntoRefusedPrompt(
+        typed, [&] { click("toolButtonAddCategory"); },
+        [&] {
             storedMeanwhile = storedCategoryRows();
             lock.end();
-            prompt->accept();
-        }));
+        });
     const qint64 longestGapMs = gaps.longestMs();
-    ModalSeam::setStrict(true);
-    QCOMPARE(told.kind, ModalSeam::Kind::Warning);
-    QCOMPARE(told.title, QStringLiteral("Add Category"));
-    QCOMPARE(told.text, QStringLiteral("The category could not be saved. The file %1 is in use by another program.")
-                            .arg(QDir::toNativeSeparators(m_fixture->defaultDataFile())));
-    QCOMPARE(kept, typed);
+    QVERIFY(prompt.cameBack);
+    QCOMPARE(prompt.told.kind, ModalSeam::Kind::Warning);
+    QCOMPARE(prompt.told.title, QStringLiteral("Add Category"));
+    QCOMPARE(prompt.told.text,
+             QStringLiteral("The category could not be saved. The file %1 is in use by another program.")
+                 .arg(QDir::toNativeSeparators(m_fixture->defaultDataFile())));
+    QCOMPARE(prompt.kept, typed);
     QCOMPARE(storedMeanwhile, before);
     QCOMPARE(storedCategoryRows(), (QStringList{"Blogs", "Empty", "Shops", "Travel", "shops"}));
     QCOMPARE(tableRows(categories()).size(), 5);
