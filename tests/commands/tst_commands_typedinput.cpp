@@ -274,6 +274,9 @@ void TestTypedInputCommands::refusedInputStaysAndIsStoredOnceWhenAskedAgain()
             changed.append(row);
     }
     QCOMPARE(changed, storedRows);
+    // The session holds what the file holds, each keyword once.
+    for (const QString& url : {shop, net})
+        QCOMPARE(m_bench.session->keywordNames(url), m_bench.storedKeywordsOf(url));
     QVERIFY2(longestGapMs < EventLoopGaps::boundMs,
              qPrintable(QStringLiteral("the window stood still for %1 ms").arg(longestGapMs)));
 }
