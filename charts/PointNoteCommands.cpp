@@ -3,6 +3,8 @@
 #include "core/session/ProfileNoteService.h"
 #include "core/store/SqlDb.h"
 #include "gui/ModalSeam.h"
+#include "gui/StoreChange.h"
+#include "gui/StoringTextPrompt.h"
 
 namespace {
 
@@ -66,8 +68,8 @@ bool PointNoteCommands::addNote(QWidget* parent, const QString& profileUrl, cons
                                    QMessageBox::Ok);
             return false;
         }
-        return toldUnlessWritten(over, question.title, ProfileNoteService::of(store)->add(profileUrl, day, content),
-                                 noteNotStoredText());
+        return StoreChange::runOrWarn(store, over, question.title, noteNotStoredText(),
+                                      [&] { return ProfileNoteService::of(store)->add(profileUrl, day, content); });
     };
     QString content;
     return (editor ? editor : askInTextBox)(parent, question, &content);
@@ -88,8 +90,8 @@ bool PointNoteCommands::editNote(QWidget* parent, const QString& profileUrl, con
         noteLabel(QT_TR_NOOP("Edit note content for profile <b>%1</b> on date <b>%2</b>:"), profileUrl, day),
         {}};
     question.store = [&](QWidget* over, const QString& edited) {
-        return toldUnlessWritten(over, question.title, ProfileNoteService::of(store)->update(profileUrl, day, edited),
-                                 noteNotStoredText());
+        return StoreChange::runOrWarn(store, over, question.title, noteNotStoredText(),
+                                      [&] { return ProfileNoteService::of(store)->update(profileUrl, day, edited); });
     };
     return (editor ? editor : askInTextBox)(parent, question, &content);
 }
@@ -104,33 +106,21 @@ bool PointNoteCommands::removeNote(QWidget* parent, const QString& profileUrl, c
                            QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
     if (answer != QMessageBox::Yes)
         return false;
-    return toldUnlessWritten(parent, tr("Remove Note"), ProfileNoteService::of(store)->remove(profileUrl, day),
-                             QCoreApplication::translate("DialogManageNote", "The note could not be removed."));
+    return StoreChange::runOrWarn(store, parent, tr("Remove Note"),
+                                  QCoreApplication::translate("DialogManageNote", "The note could not be removed."),
+                                  [&] { return ProfileNoteService::of(store)->remove(profileUrl, day); });
 }
 
 bool PointNoteCommands::askInTextBox(QWidget* parent, const NoteQuestion& question, QString* content)
 {
     // Asked again, with what was typed, until the text is stored or the box
     // is cancelled.
-    for (;;) {
-        bool accepted = false;
-        const QString text =
-            ModalSeam::getText(parent, question.title, question.label, QLineEdit::Normal, *content, &accepted);
-        if (!accepted)
-            return false;
-        *content = text;
-        if (question.store(parent, *content))
-            return true;
-    }
-}
-
-bool PointNoteCommands::toldUnlessWritten(QWidget* parent, const QString& title, bool written,
-                                          const QString& notWritten)
-{
-    if (written)
-        return true;
-    ModalSeam::warning(parent, title, SqlDb::instance()->withLastWriteProblem(notWritten), QMessageBox::Ok);
-    return false;
+    return StoringTextPrompt::ask(
+        parent, {question.title, question.label, *content}, [](const QString&) { return false; },
+        [&](const QString& text) {
+            *content = text;
+            return question.store(parent, text);
+        });
 }
 
 bool PointNoteCommands::refuseMissingNote(QWidget* parent, const QString& title)

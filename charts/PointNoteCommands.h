@@ -55,9 +55,6 @@ public:
 
 private:
     static bool askInTextBox(QWidget* parent, const NoteQuestion& question, QString* content);
-    // Whether the note table took a change; when not, a box over parent
-    // says so (notWritten) and why.
-    static bool toldUnlessWritten(QWidget* parent, const QString& title, bool written, const QString& notWritten);
     // The information box of a day without a note; always false.
     static bool refuseMissingNote(QWidget* parent, const QString& title);
     static QString noteLabel(const char* pattern, const QString& profileUrl, const QString& day);

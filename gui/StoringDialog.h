@@ -1,5 +1,7 @@
 #pragma once
 
+#include "gui/AcceptStoreStep.h"
+
 #include <QDialog>
 
 #include <functional>
@@ -24,6 +26,5 @@ public slots:
     void accept() override;
 
 private:
-    std::function<bool()> m_storeStep;
-    bool m_storing = false;
+    AcceptStoreStep m_storeStep;
 };

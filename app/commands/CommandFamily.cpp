@@ -2,9 +2,9 @@
 
 #include "app/commands/CommandGuard.h"
 #include "core/session/ProfileSession.h"
-#include "core/store/SqlDb.h"
-#include "gui/ModalSeam.h"
+#include "gui/StoreChange.h"
 #include "gui/StoringDialog.h"
+#include "gui/StoringTextPrompt.h"
 
 #include <QWidget>
 
@@ -21,15 +21,7 @@ bool CommandFamily::changeOrWarn(const QString& title, const QString& sentence, 
 bool CommandFamily::changeOrWarnOver(QWidget* over, const QString& title, const QString& sentence,
                                      const std::function<bool()>& change, const std::function<void()>& beforeBox)
 {
-    SqlDb* store = m_session->store();
-    if (store)
-        store->forgetLastWriteProblem();
-    if (change())
-        return true;
-    if (beforeBox)
-        beforeBox();
-    ModalSeam::warning(over, title, store ? store->withLastWriteProblem(sentence) : sentence, QMessageBox::Ok);
-    return false;
+    return StoreChange::runOrWarn(m_session->store(), over, title, sentence, change, beforeBox);
 }
 
 void CommandFamily::storeOnAccept(StoringDialog& dialog, const QString& title, const QString& sentence,
@@ -40,8 +32,20 @@ void CommandFamily::storeOnAccept(StoringDialog& dialog, const QString& title, c
     });
 }
 
-bool CommandFamily::changeFromDialog(StoringDialog* dialog, const QString& title, const QString& sentence,
+bool CommandFamily::changeFromDialog(QWidget* dialog, const QString& title, const QString& sentence,
                                      const std::function<bool()>& change)
 {
     return !m_guard->refusedChangeWhileChecking(dialog) && changeOrWarnOver(dialog, title, sentence, change);
+}
+
+bool CommandFamily::askUntilStored(const TextPrompt& prompt, const QString& sentence,
+                                   const std::function<bool(const QString&)>& refusedOutright,
+                                   const std::function<bool(const QString&)>& change)
+{
+    return StoringTextPrompt::ask(m_parent, {prompt.title, prompt.label, prompt.start}, refusedOutright,
+                                  [&](const QString& typed) {
+                                      if (prompt.refusedWhileChecking && m_guard->refusedChangeWhileChecking())
+                                          return false;
+                                      return changeOrWarn(prompt.title, sentence, [&] { return change(typed); });
+                                  });
 }

@@ -121,23 +121,27 @@ void GroupCommands::addGroup()
         return;
     const QString url = m_selection->currentName();
     const QString title = MainWindowText::tr("Add New Keyword Group");
-    bool ok = false;
-    const QString typed = ModalSeam::getText(
-        m_parent, title,
+    const TextPrompt prompt{
+        title,
         MainWindowText::tr("<p>Adding new keyword group for profile: <b>%1</b><br><br>Please enter the group name:</p>")
             .arg(url.toHtmlEscaped()),
-        QLineEdit::Normal, QString(), &ok);
-    if (!ok)
-        return;
-    const QString name = typed.trimmed();
-    for (const GroupNameRule& rule : groupNameRules) {
-        if (rule.refuses(m_session->store(), url, name)) {
-            ModalSeam::information(m_parent, title, MainWindowText::tr(rule.text), QMessageBox::Ok);
-            return;
+        {},
+        true};
+    const auto refusedName = [&](const QString& typed) {
+        for (const GroupNameRule& rule : groupNameRules) {
+            if (rule.refuses(m_session->store(), url, typed.trimmed())) {
+                ModalSeam::information(m_parent, title, MainWindowText::tr(rule.text), QMessageBox::Ok);
+                return true;
+            }
         }
-    }
-    if (!changeOrWarn(title, MainWindowText::tr("The keyword group could not be saved."),
-                      [&] { return m_session->addGroup(url, name); }))
+        return false;
+    };
+    QString name;
+    if (!askUntilStored(prompt, MainWindowText::tr("The keyword group could not be saved."), refusedName,
+                        [&](const QString& typed) {
+                            name = typed.trimmed();
+                            return m_session->addGroup(url, name);
+                        }))
         return;
     m_selection->showGroup(m_session->rowOfProfile(url), name);
 }
@@ -290,22 +294,25 @@ void GroupCommands::setExtraInformation()
     const QString old = forKeyword ? store->extraInfoOfKeyword(url, keyword) : store->extraInfoOfProfile(url);
     // The kind is the program's own word, not translated.
     const QString kind = forKeyword ? QStringLiteral("keyword") : QStringLiteral("profile");
-    bool ok = false;
-    const QString value =
-        ModalSeam::getText(m_parent, title,
-                           MainWindowText::tr("<p>Please enter the extra information for %1 <b>%2</b>: <br></p>")
-                               .arg(kind, (forKeyword ? keyword : url).toHtmlEscaped()),
-                           QLineEdit::Normal, old, &ok);
     // An empty text clears the information.
-    if (ok)
-        storeKeywordExtraInfo(url, keyword, value);
+    const TextPrompt prompt{title,
+                            MainWindowText::tr("<p>Please enter the extra information for %1 <b>%2</b>: <br></p>")
+                                .arg(kind, (forKeyword ? keyword : url).toHtmlEscaped()),
+                            old};
+    askUntilStored(
+        prompt, extraInfoRefusal(), [](const QString&) { return false; },
+        [&](const QString& typed) { return m_session->setExtraInfo(url, keyword, typed); });
 }
 
 void GroupCommands::storeKeywordExtraInfo(const QString& url, const QString& keyword, const QString& text)
 {
-    changeOrWarn(MainWindowText::tr("Set Extra Information"),
-                 MainWindowText::tr("The extra information could not be saved."),
+    changeOrWarn(MainWindowText::tr("Set Extra Information"), extraInfoRefusal(),
                  [&] { return m_session->setExtraInfo(url, keyword, text); });
+}
+
+QString GroupCommands::extraInfoRefusal()
+{
+    return MainWindowText::tr("The extra information could not be saved.");
 }
 
 // --- Competitors ---
@@ -317,14 +324,17 @@ void GroupCommands::addCompetitor()
         return;
     const QString url = profile->url();
     const QString title = MainWindowText::tr("Add Competitor URL");
-    bool ok = false;
-    const QString entered =
-        ModalSeam::getText(m_parent, title, MainWindowText::tr("Please enter a Competitor URL for \"%1\": ").arg(url),
-                           QLineEdit::Normal, QString(), &ok);
-    const QString competitor = entered.trimmed();
-    if (!ok || competitor.isEmpty())
-        return;
-    if (!CompetitorEntry::store(m_session, m_parent, title, competitor, url))
+    const TextPrompt prompt{title, MainWindowText::tr("Please enter a Competitor URL for \"%1\": ").arg(url), {}};
+    // An empty address is taken as a cancel.
+    const auto refusedAddress = [&](const QString& typed) {
+        const QString competitor = typed.trimmed();
+        return competitor.isEmpty() || CompetitorEntry::refusedAddress(m_parent, title, competitor);
+    };
+    QString entered;
+    if (!askUntilStored(prompt, CompetitorEntry::refusalText(), refusedAddress, [&](const QString& typed) {
+            entered = typed;
+            return m_session->addCompetitor(url, typed.trimmed());
+        }))
         return;
     // Also when the list had the address already (in any letter case).
     ModalSeam::information(

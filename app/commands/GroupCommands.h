@@ -32,5 +32,6 @@ private:
     // Asks for one of the profile's groups; false when it has none or the
     // user did not choose one.
     bool chooseGroupFor(const QString& url, const QString& keyword, QString* group);
-
+    // The box's sentence when the data file does not take extra information.
+    static QString extraInfoRefusal();
 };

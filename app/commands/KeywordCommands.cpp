@@ -54,9 +54,25 @@ void KeywordCommands::addKeywords()
     const QString url = profile->url();
     WizardAddKeywords wizard(m_session, m_parent);
     wizard.setWindowTitle(MainWindowText::tr("Add New Keywords For Profile: %1").arg(url));
-    // A scheduled check may have started while the wizard was open.
-    if (wizard.exec() != QDialog::Accepted || m_guard->refusedChangeWhileChecking())
+    QList<Keyword*> added;
+    // Finish stores the list; the wizard stays open with it while the file
+    // refuses it or a check (a scheduled one may have started) runs.
+    wizard.setStoreStep([&] {
+        return changeFromDialog(&wizard, MainWindowText::tr("Add New Keywords"),
+                                MainWindowText::tr("The keywords could not be added."),
+                                [&] { return storeWizardKeywords(wizard, url, &added); });
+    });
+    if (wizard.exec() != QDialog::Accepted)
         return;
+    // The views follow the session's announcement of the profile's new keywords.
+    emit progressText(MainWindowText::tr("Adding keywords finished."));
+    if (!wizard.isUpdateNow() || m_guard->refusedByProxyGuard())
+        return;
+    emit checkRequested(ProfileCommands::itemsOfKeywords(added), row);
+}
+
+bool KeywordCommands::storeWizardKeywords(const WizardAddKeywords& wizard, const QString& url, QList<Keyword*>* added)
+{
     const bool withExtraInfo = wizard.isExtraInfoImported();
     const QStringList entries = wizard.keywordsList();
     const QStringList names = withExtraInfo ? wizard.keywordsListForExtraInfo() : entries;
@@ -67,24 +83,15 @@ void KeywordCommands::addKeywords()
             extraInfo.insert(names.value(index), KeywordTextFile::extraInfoOf(entries.at(index)));
     }
     emit progressText(MainWindowText::tr("Adding keywords now, please wait..."));
-    QList<Keyword*> added;
-    const auto addKeywords = [&] {
-        m_parent->setEnabled(false);
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        const bool stored =
-            m_session->addKeywords(url, names, m_session->store()->fullEngineListByProject(url), extraInfo, &added);
-        QApplication::restoreOverrideCursor();
-        m_parent->setEnabled(true);
-        return stored;
-    };
-    if (!changeOrWarn(MainWindowText::tr("Add New Keywords"), MainWindowText::tr("The keywords could not be added."),
-                      addKeywords, [this] { emit progressText(QString()); }))
-        return;
-    // The views follow the session's announcement of the profile's new keywords.
-    emit progressText(MainWindowText::tr("Adding keywords finished."));
-    if (!wizard.isUpdateNow() || m_guard->refusedByProxyGuard())
-        return;
-    emit checkRequested(ProfileCommands::itemsOfKeywords(added), row);
+    m_parent->setEnabled(false);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const bool stored =
+        m_session->addKeywords(url, names, m_session->store()->fullEngineListByProject(url), extraInfo, added);
+    QApplication::restoreOverrideCursor();
+    m_parent->setEnabled(true);
+    if (!stored)
+        emit progressText(QString());
+    return stored;
 }
 
 void KeywordCommands::combineKeywords()
@@ -93,21 +100,25 @@ void KeywordCommands::combineKeywords()
         return;
     DialogKeywordsCombine dialog(m_parent);
     dialog.setProfileItems(m_session->profileUrls());
-    if (dialog.exec() != QDialog::Accepted || m_guard->refusedChangeWhileChecking())
-        return;
+    storeOnAccept(dialog, MainWindowText::tr("Keywords Combine"),
+                  MainWindowText::tr("The keywords could not be added."),
+                  [&] { return storeCombinedKeywords(dialog.profileToAdd(), dialog.keywordsToAdd()); });
+    dialog.exec();
+}
+
+bool KeywordCommands::storeCombinedKeywords(const QString& url, const QStringList& keywords)
+{
     // Found by its address.
-    const QString url = dialog.profileToAdd();
     const KeywordProject* profile = m_session->profileByUrl(url);
     if (!profile)
-        return;
+        return true;
     // The new keywords get the variants of the profile's first keyword.
     QStringList keys;
     if (!profile->keywords().isEmpty()) {
         for (const EngineItem* item : profile->keywords().constFirst()->engines())
             keys.append(EngineKeyParts::keyOf(item->engineName, item->language));
     }
-    changeOrWarn(MainWindowText::tr("Keywords Combine"), MainWindowText::tr("The keywords could not be added."),
-                 [&] { return m_session->addKeywords(url, dialog.keywordsToAdd(), keys); });
+    return m_session->addKeywords(url, keywords, keys);
 }
 
 // --- Removing ---

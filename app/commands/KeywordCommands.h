@@ -6,6 +6,8 @@
 #include <QStringList>
 
 class EngineItem;
+class Keyword;
+class WizardAddKeywords;
 
 // Commands on a profile's keywords: adding them (the add-keywords wizard,
 // combined keywords) and removing them (those selected in the tree, those a
@@ -31,11 +33,16 @@ signals:
     void statusMessage(const QString& text, int timeoutMs);
 
 private:
+    // Stores the keywords the wizard confirmed (with the extra information
+    // it read, when asked) in the profile of url; added gets the new ones.
+    bool storeWizardKeywords(const WizardAddKeywords& wizard, const QString& url, QList<Keyword*>* added);
+    // Adds combined keywords to the profile of url with the variants of its
+    // first keyword; true also when the profile went meanwhile.
+    bool storeCombinedKeywords(const QString& url, const QStringList& keywords);
     // The names of the selected keywords, in tree order, when they may be
     // removed; tells the user why not and gives none otherwise.
     QStringList removableSelection();
     // Removes the current profile's keywords of these names from the data
     // file and the session.
     void removeKeywords(const QStringList& names);
-
 };

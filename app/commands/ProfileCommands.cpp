@@ -147,23 +147,13 @@ void ProfileCommands::renameProfile()
         return;
     // Asked again, with what was typed, while a running check or the data
     // file refuses the new name, until it is stored or the prompt cancelled.
-    QString typed;
-    for (;;) {
-        bool ok = false;
-        typed = ModalSeam::getText(
-            m_parent, title,
-            MainWindowText::tr("Please enter a new name for profile <b>%1</b>").arg(name.toHtmlEscaped()),
-            QLineEdit::Normal, typed, &ok);
-        if (!ok)
-            return;
-        const QString newName = typed.simplified();
-        if (refusedNewName(newName))
-            return;
-        if (!m_guard->refusedChangeWhileChecking() &&
-            changeOrWarn(title, MainWindowText::tr("The profile could not be renamed."),
-                         [&] { return m_session->renameProfile(name, newName); }))
-            break;
-    }
+    const TextPrompt prompt{
+        title, MainWindowText::tr("Please enter a new name for profile <b>%1</b>").arg(name.toHtmlEscaped()), {}, true};
+    if (!askUntilStored(
+            prompt, MainWindowText::tr("The profile could not be renamed."),
+            [this](const QString& typed) { return refusedNewName(typed.simplified()); },
+            [&](const QString& typed) { return m_session->renameProfile(name, typed.simplified()); }))
+        return;
     ModalSeam::information(m_parent, MainWindowText::tr("Rename Finished"),
                            MainWindowText::tr("Rename finished, Quorvane will reload the data!"), QMessageBox::Ok);
     // The session renamed what is loaded; the profile order may follow the addresses.

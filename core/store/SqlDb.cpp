@@ -594,6 +594,12 @@ int SqlDb::busyTimeoutMs()
     return kBusyTimeoutMs;
 }
 
+void SqlDb::setLockWaitMs(int ms)
+{
+    if (sqlite3* connection = nativeConnection())
+        sqlite3_busy_timeout(connection, ms);
+}
+
 void SqlDb::closeRefusedFile()
 {
     finishStatements();

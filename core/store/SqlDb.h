@@ -172,6 +172,11 @@ public:
     // Before a change whose refusal will be told with its cause: a refusal
     // that never reached the file then names none rather than an earlier one.
     void forgetLastWriteProblem();
+    // How long the store's statements wait for another connection's lock.
+    static int busyTimeoutMs();
+    // From now on the store's own statements wait at most ms for another
+    // connection's lock (BriefLockWait); busyTimeoutMs() is the usual wait.
+    void setLockWaitMs(int ms);
     // Runs work in one transaction: committed when work is true, rolled back
     // otherwise. False when the transaction could not start or was not
     // committed; lastWriteProblem() then says why, as far as the file told
@@ -580,8 +585,6 @@ private:
     // Remembers why a statement, or the start or commit of a transaction,
     // failed (lastWriteProblem()).
     void noteWriteFailure(const QSqlError& error);
-    // How long the store's statements wait for another connection's lock.
-    static int busyTimeoutMs();
     // The message for a data file that cannot be opened: what is wrong when
     // that is known (another program holds it, the disk is full).
     QString cannotOpenMessage() const;

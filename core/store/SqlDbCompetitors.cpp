@@ -51,7 +51,7 @@ bool SqlDb::appendCompetitorForProfile(const QString& competitor, const QString&
     QSqlQuery query = newQuery();
     query.prepare(QStringLiteral("UPDATE projects SET compe=? WHERE pro_url=?"));
     bindValues(query, {competitors.join(kListSeparator), url});
-    return query.exec();
+    return execOrWarn(query, "adding a competitor");
 }
 
 bool SqlDb::removeCompetitorForProfile(const QString& competitor, const QString& url)
@@ -66,14 +66,15 @@ bool SqlDb::removeCompetitorForProfile(const QString& competitor, const QString&
     QSqlQuery query = newQuery();
     query.prepare(QStringLiteral("UPDATE projects SET compe=? WHERE pro_url=?"));
     bindValues(query, {competitors.join(kListSeparator), url});
-    return query.exec();
+    return execOrWarn(query, "removing a competitor");
 }
 
 QStringList SqlDb::compeDateListForProfile(const QString& url)
 {
     QStringList dates;
     QSqlQuery query = newQuery();
-    query.prepare(QStringLiteral("SELECT nup_time, compe FROM engines WHERE pro_url=? AND compe IS NOT NULL ORDER BY id"));
+    query.prepare(
+        QStringLiteral("SELECT nup_time, compe FROM engines WHERE pro_url=? AND compe IS NOT NULL ORDER BY id"));
     bindValues(query, {url});
     if (!query.exec())
         return dates;

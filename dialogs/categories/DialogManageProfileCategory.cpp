@@ -4,6 +4,8 @@
 #include "core/session/ProfileSession.h"
 #include "core/store/SqlDb.h"
 #include "gui/ModalSeam.h"
+#include "gui/StoreChange.h"
+#include "gui/StoringTextPrompt.h"
 
 #include "ui_DialogManageProfileCategory.h"
 
@@ -91,13 +93,16 @@ void DialogManageProfileCategory::setCategoryForSelectedProfiles(const QString& 
 
 void DialogManageProfileCategory::on_toolButtonAddCategory_clicked()
 {
-    bool ok = false;
-    const QString typed = ModalSeam::getText(this, tr("Add Category"), tr("Please enter a category name:"),
-                                             QLineEdit::Normal, QString(), &ok);
+    const QString title = tr("Add Category");
     // Blanks alone would be stored as a nameless category that no list shows.
-    const QString name = typed.trimmed();
-    if (ok && !name.isEmpty())
-        CategoryService::of(SqlDb::instance())->add(name);
+    // Asked again, with what was typed, while the data file refuses it.
+    StoringTextPrompt::ask(
+        this, {title, tr("Please enter a category name:"), {}},
+        [](const QString& typed) { return typed.trimmed().isEmpty(); },
+        [&](const QString& typed) {
+            return StoreChange::runOrWarn(SqlDb::instance(), this, title, tr("The category could not be saved."),
+                                          [&] { return CategoryService::of(SqlDb::instance())->add(typed.trimmed()); });
+        });
     loadCategoryList();
 }
 

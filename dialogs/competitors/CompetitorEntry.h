@@ -15,7 +15,13 @@ class CompetitorEntry
 
 public:
     // True when the address is in the profile's list now (also when it was
-    // there already, in any letter case); boxes titled title tell why not.
+    // there already, in any letter case); boxes titled title tell why not,
+    // with the cause when the data file refused it (StoreChange).
     static bool store(ProfileSession* session, QWidget* parent, const QString& title, const QString& competitor,
                       const QString& url);
+    // True, with a box titled title that tells why, when the stored forms
+    // cannot carry the address.
+    static bool refusedAddress(QWidget* parent, const QString& title, const QString& competitor);
+    // The box's sentence when the data file does not take an address.
+    static QString refusalText();
 };

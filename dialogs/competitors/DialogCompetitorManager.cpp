@@ -11,6 +11,7 @@
 #include "dialogs/competitors/CompetitorRankTable.h"
 #include "dialogs/summary/KeywordsSummaryTable.h"
 #include "gui/ModalSeam.h"
+#include "gui/StoringTextPrompt.h"
 #include "ui_DialogCompetitorManager.h"
 
 #include <QApplication>
@@ -305,20 +306,26 @@ void DialogCompetitorManager::on_pushButtonAddCompetitor_clicked()
     if (profile.isEmpty())
         return;
     const QString title = tr("Add Competitor URL");
-    bool ok = false;
-    const QString typed =
-        ModalSeam::getText(this, title, tr("Please enter the competitor URL for profile <b>%1</b>").arg(profile),
-                           QLineEdit::Normal, QString(), &ok);
     // Blanks alone name no site; they would be listed here but never stored.
-    const QString competitor = typed.trimmed();
-    if (!ok || competitor.isEmpty())
-        return;
-    if (isKnownCompetitor(profile, competitor)) {
-        ModalSeam::information(this, title, tr("This competitor URL already exist, please enter a new one!"),
-                               QMessageBox::Ok);
-        return;
-    }
-    if (!CompetitorEntry::store(m_session, this, title, competitor, profile))
+    const auto refusedOutright = [&](const QString& typed) {
+        const QString competitor = typed.trimmed();
+        if (competitor.isEmpty())
+            return true;
+        if (isKnownCompetitor(profile, competitor)) {
+            ModalSeam::information(this, title, tr("This competitor URL already exist, please enter a new one!"),
+                                   QMessageBox::Ok);
+            return true;
+        }
+        return CompetitorEntry::refusedAddress(this, title, competitor);
+    };
+    // Asked again, with what was typed, while the data file refuses it.
+    QString competitor;
+    if (!StoringTextPrompt::ask(this,
+                                {title, tr("Please enter the competitor URL for profile <b>%1</b>").arg(profile), {}},
+                                refusedOutright, [&](const QString& typed) {
+                                    competitor = typed.trimmed();
+                                    return CompetitorEntry::store(m_session, this, title, competitor, profile);
+                                }))
         return;
     // The first competitor of the list becomes current and fills the table.
     m_ui->comboBoxCompetitorUrl->addItem(competitor);

@@ -8,7 +8,7 @@
 #include <QLatin1Char>
 
 DialogKeywordsCombine::DialogKeywordsCombine(QWidget* parent)
-    : QDialog(parent), ui(std::make_unique<Ui_DialogKeywordsCombine>())
+    : StoringDialog(parent), ui(std::make_unique<Ui_DialogKeywordsCombine>())
 {
     ui->setupUi(this);
 }

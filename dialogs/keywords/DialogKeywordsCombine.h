@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QDialog>
+#include "gui/StoringDialog.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -11,8 +12,8 @@ class Ui_DialogKeywordsCombine;
 // Builds keyword phrases from two typed lists: every line of the first group
 // joined by one blank with every line of the second. The user may edit the
 // results and then add them to one profile chosen from a list; the dialog is
-// accepted only then, and the caller stores the keywords.
-class DialogKeywordsCombine : public QDialog
+// accepted only then, once the caller's store step took the keywords.
+class DialogKeywordsCombine : public StoringDialog
 {
     Q_OBJECT
 

@@ -89,6 +89,17 @@ QString WizardAddKeywords::currentProfileOf(const QWizard* wizard)
     return colon < 0 ? QString() : title.mid(colon + 1).trimmed();
 }
 
+void WizardAddKeywords::setStoreStep(std::function<bool()> step)
+{
+    m_storeStep.set(std::move(step));
+}
+
+void WizardAddKeywords::accept()
+{
+    if (validateCurrentPage() && m_storeStep.allowsClosing())
+        QWizard::accept();
+}
+
 void WizardAddKeywords::setKeywordsList(QStringList keywords)
 {
     finalKeywords.clear();

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "gui/AcceptStoreStep.h"
+
 #include <QStringList>
 #include <QWizard>
 
+#include <functional>
 #include <memory>
 
 class AddFinishedPage;
@@ -14,7 +17,8 @@ class Ui_WizardAddKeywords;
 // a box, read from a keyword text file, or picked from another profile. It
 // drops repeated entries and keywords the profile already has, shows the
 // final list for confirmation, and hands it back with two flags. It stores
-// nothing itself; the caller does after Accepted.
+// nothing itself: the caller's store step does when Finish is pressed, and
+// the wizard stays open with the list when the data file refuses it.
 //
 // The profile it adds to is named by the window title, which the caller sets
 // to "Add New Keywords For Profile: <url>" before exec(): everything after
@@ -43,7 +47,12 @@ public:
     // The profile the keywords go to, read from a wizard's window title.
     static QString currentProfileOf(const QWizard* wizard);
 
+    // Stores the confirmed list; false (the user told) keeps the wizard open.
+    void setStoreStep(std::function<bool()> step);
+
 public slots:
+    // The last page's check first: it reads the immediate-check tick.
+    void accept() override;
     void setKeywordsList(QStringList keywords);
     void setIsUpdateImmediately(bool updateImmediately);
     void setIsImportExtraInfo(bool importExtraInfo);
@@ -57,6 +66,7 @@ private:
     std::unique_ptr<Ui_WizardAddKeywords> ui;
     ProfileSession* m_session = nullptr;
     AddFinishedPage* m_finishedPage = nullptr;
+    AcceptStoreStep m_storeStep;
     QStringList finalKeywords;
     bool isImportExtraInfo = false;
     bool isUpdateImmediately = true;

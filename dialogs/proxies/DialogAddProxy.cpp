@@ -29,7 +29,7 @@ QStringList catalogAreas()
 
 } // namespace
 
-DialogAddProxy::DialogAddProxy(QWidget* parent) : QDialog(parent), m_ui(new Ui_DialogAddProxy)
+DialogAddProxy::DialogAddProxy(QWidget* parent) : StoringDialog(parent), m_ui(new Ui_DialogAddProxy)
 {
     m_ui->setupUi(this);
     loadCountryItems();
@@ -87,7 +87,7 @@ void DialogAddProxy::on_pushButtonCancel_clicked()
 
 void DialogAddProxy::changeEvent(QEvent* event)
 {
-    QDialog::changeEvent(event);
+    StoringDialog::changeEvent(event);
     if (event->type() == QEvent::LanguageChange)
         m_ui->retranslateUi(this);
 }

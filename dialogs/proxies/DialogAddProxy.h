@@ -1,15 +1,17 @@
 #pragma once
 
-#include <QDialog>
+#include "gui/StoringDialog.h"
+
 #include <QString>
 
 class QEvent;
 class Ui_DialogAddProxy;
 
 // Asks for one HTTP proxy: address, port, country, user name and password.
-// It stores nothing: the proxy manager reads the getters once the dialog has
-// been accepted. The country is always one of the catalog's areas.
-class DialogAddProxy : public QDialog
+// It stores nothing: the proxy manager's store step reads the getters when
+// Add is pressed, and the dialog stays open with them while the data file
+// refuses the proxy. The country is always one of the catalog's areas.
+class DialogAddProxy : public StoringDialog
 {
     Q_OBJECT
 

@@ -13,6 +13,7 @@
 #include "dialogs/proxies/ProxyAreaValue.h"
 #include "dialogs/proxies/ProxyListFile.h"
 #include "gui/ModalSeam.h"
+#include "gui/StoreChange.h"
 #include "ui_DialogProxyManage.h"
 
 #include <QDir>
@@ -112,11 +113,11 @@ void DialogProxyManage::relistEngines()
     slotSwitchProfileEngines(m_ui->comboBoxProfileList->currentText());
 }
 
-void DialogProxyManage::storeProxy(const QString& address, int port, const QString& country, const QString& username,
+bool DialogProxyManage::storeProxy(const QString& address, int port, const QString& country, const QString& username,
                                    const QString& password)
 {
     // The store keeps the first proxy of an address and port and skips later ones.
-    ProxyService::of(SqlDb::instance())
+    return ProxyService::of(SqlDb::instance())
         ->add(address, port, country, typeHttp(), statusNotChecked(), username, password, methodCustomize());
 }
 
@@ -124,8 +125,15 @@ void DialogProxyManage::on_pushButtonAddProxy_clicked()
 {
     {
         DialogAddProxy dialog(this);
-        if (dialog.exec() == QDialog::Accepted)
-            storeProxy(dialog.address(), dialog.port(), dialog.country(), dialog.username(), dialog.password());
+        // What was typed stays in the dialog while the data file refuses it.
+        dialog.setStoreStep([&] {
+            return StoreChange::runOrWarn(SqlDb::instance(), &dialog, tr("Add Proxy"),
+                                          tr("The proxy could not be saved."), [&] {
+                                              return storeProxy(dialog.address(), dialog.port(), dialog.country(),
+                                                                dialog.username(), dialog.password());
+                                          });
+        });
+        dialog.exec();
     }
     // Read back rather than shown as entered: a skipped duplicate must not
     // show as a second proxy, and a new country is offered as an area at once.

@@ -60,7 +60,7 @@ private slots:
     void on_pushButtonCancelCheckProxyStatus_clicked();
 
 private:
-    void storeProxy(const QString& address, int port, const QString& country, const QString& username,
+    bool storeProxy(const QString& address, int port, const QString& country, const QString& username,
                     const QString& password);
     // After proxies came or went: the list, the areas and the bindings shown
     // are read from the data file again.

@@ -9,7 +9,10 @@
 #include "dialogs/summary/KeywordsSummaryTable.h"
 #include "gui/ModalSeam.h"
 #include "tests/analysisdialogs/AnalysisFixture.h"
+#include "tests/commands/EventLoopGaps.h"
 #include "tests/profiledialogs/StrictSeam.h"
+#include "tests/support/FileTrouble.h"
+#include "tests/support/RefusedTextPrompt.h"
 
 #include <QApplication>
 #include <QCalendarWidget>
@@ -65,6 +68,7 @@ private slots:
     void noCompetitorLeavesTheTableEmpty();
     void addingCompetitors_data();
     void addingCompetitors();
+    void refusedCompetitorIsAskedForAgainWithWhatWasTyped();
     void removingCompetitors();
     void calendarMarksDaysWithCompetitorResults();
     void rankColumnsSortNotFoundLast();
@@ -389,6 +393,39 @@ void TestDialogCompetitorManager::addingCompetitors()
     for (int index = 0; index < combo(*dialog, "comboBoxCompetitorUrl")->count(); ++index)
         listed.append(combo(*dialog, "comboBoxCompetitorUrl")->itemText(index));
     QCOMPARE(listed, stored);
+}
+
+// Another program holds the data file: the box names it, the prompt comes
+// back with the typed address, and OK once the file is free stores it once,
+// without the window standing still for the lock meanwhile.
+void TestDialogCompetitorManager::refusedCompetitorIsAskedForAgainWithWhatWasTyped()
+{
+    m_fixture->addProfile(kSite, {kGoogle}, {kRival});
+    auto dialog = openManager();
+    FileTrouble trouble(m_fixture->dataFile(), nullptr);
+    QVERIFY(trouble.isOn());
+    const QString typed = QStringLiteral(" new.example ");
+    QStringList storedMeanwhile;
+    const commandtests::EventLoopGaps gaps;
+    const support::RefusedTextPrompt prompt = support::typeIntoRefusedPrompt(
+        typed, [&] { dialog->findChild<QPushButton*>(QStringLiteral("pushButtonAddCompetitor"))->click(); },
+        [&] {
+            storedMeanwhile = competitorsStored();
+            trouble.end();
+        });
+    const qint64 longestGapMs = gaps.longestMs();
+    QVERIFY(prompt.cameBack);
+    QCOMPARE(prompt.told.kind, ModalSeam::Kind::Warning);
+    QCOMPARE(prompt.told.title, QStringLiteral("Add Competitor URL"));
+    QCOMPARE(prompt.told.text,
+             QStringLiteral("The competitor URL could not be saved. The file %1 is in use by another program.")
+                 .arg(QDir::toNativeSeparators(m_fixture->dataFile())));
+    QCOMPARE(prompt.kept, typed);
+    QCOMPARE(storedMeanwhile, QStringList{kRival});
+    QCOMPARE(competitorsStored(), (QStringList{kRival, "new.example"}));
+    QCOMPARE(combo(*dialog, "comboBoxCompetitorUrl")->count(), 2);
+    QVERIFY2(longestGapMs < commandtests::EventLoopGaps::boundMs,
+             qPrintable(QStringLiteral("the window stood still for %1 ms").arg(longestGapMs)));
 }
 
 void TestDialogCompetitorManager::removingCompetitors()

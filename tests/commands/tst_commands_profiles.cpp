@@ -7,6 +7,7 @@
 // in the open dialog until it is stored.
 
 #include "tests/commands/CommandBench.h"
+#include "tests/commands/EventLoopGaps.h"
 
 #include "app/commands/ProfileCommands.h"
 #include "tests/mainwindow_groups/GroupsFixture.h"
@@ -569,6 +570,7 @@ void TestProfileCommands::refusedChangeIsToldAndStaysInItsDialog()
         storedMeanwhile = storedRows();
         trouble.end();
     };
+    const EventLoopGaps gaps;
     if (command == QLatin1String("rename")) {
         // The prompt comes back, the typed text in it: the real one, to be read.
         given = QStringLiteral("  renamed  shop.com ");
@@ -604,6 +606,7 @@ void TestProfileCommands::refusedChangeIsToldAndStaysInItsDialog()
                 QVERIFY(!dialog->isVisible());
             }));
     }
+    const qint64 longestGapMs = gaps.longestMs();
     QCOMPARE(told.kind, ModalSeam::Kind::Warning);
     QCOMPARE(told.title, title);
     QCOMPARE(told.text, refusal + QLatin1Char(' ') + m_bench.troubleText(diskFull));
@@ -611,6 +614,9 @@ void TestProfileCommands::refusedChangeIsToldAndStaysInItsDialog()
     QVERIFY(keptOpen);
     QCOMPARE(kept, given);
     QCOMPARE(m_bench.column(query), stored);
+    // The other program's lock never holds the window still.
+    QVERIFY2(longestGapMs < EventLoopGaps::boundMs,
+             qPrintable(QStringLiteral("the window stood still for %1 ms").arg(longestGapMs)));
 }
 
 QTEST_MAIN(TestProfileCommands)

@@ -5,6 +5,7 @@
 // commands change it) and reads what they stored.
 
 #include "tests/mainwindow_views/ViewsFixture.h"
+#include "tests/support/RunModal.h"
 
 #include "core/checking/CheckTiming.h"
 #include "core/model/KeywordProject.h"
@@ -160,31 +161,6 @@ inline void selectItems(ProfileTreeView* tree, const QList<QStringList>& paths)
         itemAt(tree, path)->setSelected(true);
 }
 
-// Runs trigger, which should open one modal window of the class given, hands
-// it to work (which closes it) and answers whether it came.
-inline bool runModal(const char* className, const std::function<void()>& trigger,
-                     const std::function<void(QDialog*)>& work)
-{
-    bool seen = false;
-    QTimer timer;
-    timer.setInterval(5);
-    QDeadlineTimer deadline(10000);
-    QObject::connect(&timer, &QTimer::timeout, [&] {
-        auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (!modal || QLatin1String(modal->metaObject()->className()) != QLatin1String(className)) {
-            if (deadline.hasExpired())
-                timer.stop();
-            return;
-        }
-        timer.stop();
-        seen = true;
-        work(modal);
-        if (modal->isVisible())
-            modal->reject();
-    });
-    timer.start();
-    trigger();
-    return seen;
-}
+using support::runModal;
 
 } // namespace groups

@@ -7,7 +7,9 @@
 
 #include "dialogs/keywords/WizardAddKeywords.h"
 #include "dialogs/summary/KeywordsSummaryTable.h"
+#include "tests/commands/EventLoopGaps.h"
 #include "tests/support/AddKeywordsWizardAnswers.h"
+#include "tests/support/FileTrouble.h"
 
 #include <QCheckBox>
 #include <QElapsedTimer>
@@ -94,6 +96,7 @@ private slots:
     void wizardAddsKeywords_data();
     void wizardAddsKeywords();
     void wizardImportsExtraInformation();
+    void wizardKeepsItsKeywordsWhileAnotherProgramHoldsTheFile();
     void wizardChecksTheNewKeywordsAtOnce_data();
     void wizardChecksTheNewKeywordsAtOnce();
     void combiningKeywords_data();
@@ -158,6 +161,54 @@ void TestKeywordCommands::wizardAddsKeywords()
     QVERIFY(window->isEnabled());
     QVERIFY(!window->findChild<QProgressBar*>(QStringLiteral("progressBarKeyCheck"))->isVisible());
     VERIFY_INDEXES(window.get());
+}
+
+// Another program holds the data file when Finish is pressed: the box names
+// it at once, the wizard stays open with the keywords, and Finish once the
+// file is free stores each of them once. The window answers throughout.
+void TestKeywordCommands::wizardKeepsItsKeywordsWhileAnotherProgramHoldsTheFile()
+{
+    auto window = loadedWindow();
+    ProfileTreeView* tree = treeOf(window.get());
+    makeCurrent(tree, itemAt(tree, {shop}));
+    const QStringList before = keywordsOf(shop);
+    FileTrouble lock(SqlDb::instance()->dataFilePath(), nullptr);
+    QVERIFY(lock.isOn());
+    bool keptOpen = false;
+    QStringList kept;
+    ModalSeam::Call told;
+    QStringList storedMeanwhile;
+    const commandtests::EventLoopGaps gaps;
+    QVERIFY(runModal(
+        "WizardAddKeywords", [&] { trigger(window.get(), "action_Add_Keyword"); },
+        [&](QDialog* dialog) {
+            auto* wizard = static_cast<WizardAddKeywords*>(dialog);
+            answerAddKeywordsWizard(wizard, "radioButtonManually", WizardAddKeywords::ManualInputPageId,
+                                    QStringLiteral("new one\ndon't stop"), false, false);
+            ModalSeam::queueAnswer(QMessageBox::Ok);
+            wizard->button(QWizard::FinishButton)->click();
+            keptOpen = wizard->isVisible();
+            kept = wizard->keywordsList();
+            told = ModalSeam::lastCall();
+            storedMeanwhile = keywordsOf(shop);
+            lock.end();
+            wizard->button(QWizard::FinishButton)->click();
+        }));
+    const qint64 longestGapMs = gaps.longestMs();
+    QCOMPARE(told.kind, ModalSeam::Kind::Warning);
+    QCOMPARE(told.title, QStringLiteral("Add New Keywords"));
+    QCOMPARE(told.text, QStringLiteral("The keywords could not be added. The file %1 is in use by another program.")
+                            .arg(QDir::toNativeSeparators(SqlDb::instance()->dataFilePath())));
+    QVERIFY(keptOpen);
+    QCOMPARE(kept, (QStringList{"new one", "don't stop"}));
+    QCOMPARE(storedMeanwhile, before);
+    QCOMPARE(keywordsOf(shop), (before + QStringList{"new one", "don't stop"}));
+    const QStringList shown = childTexts(itemAt(tree, {shop}));
+    QCOMPARE(shown.count(QStringLiteral("new one")), 1);
+    QCOMPARE(shown.count(QStringLiteral("don't stop")), 1);
+    QVERIFY(window->isEnabled());
+    QVERIFY2(longestGapMs < commandtests::EventLoopGaps::boundMs,
+             qPrintable(QStringLiteral("the window stood still for %1 ms").arg(longestGapMs)));
 }
 
 void TestKeywordCommands::wizardImportsExtraInformation()

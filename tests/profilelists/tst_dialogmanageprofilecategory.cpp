@@ -6,9 +6,12 @@
 #include "core/store/SqlDb.h"
 #include "dialogs/categories/DialogManageProfileCategory.h"
 #include "gui/ModalSeam.h"
+#include "tests/commands/EventLoopGaps.h"
 #include "tests/profiledialogs/StrictSeam.h"
 #include "tests/profilelists/WindowPicture.h"
 #include "tests/store/StoreFixture.h"
+#include "tests/support/FileTrouble.h"
+#include "tests/support/RefusedTextPrompt.h"
 
 #include <QDialogButtonBox>
 #include <QPushButton>
@@ -59,6 +62,7 @@ private slots:
     void tablesShowTheStoredState();
     void addingACategory_data();
     void addingACategory();
+    void categoryTheFileRefusesIsAskedForAgainWithWhatWasTyped();
     void profilesMoveIntoTheChosenCategory();
     void refusals_data();
     void refusals();
@@ -162,6 +166,38 @@ void TestDialogManageProfileCategory::addingACategory()
     for (const QStringList& row : tableRows(categories()))
         shown.append(row.constFirst());
     QCOMPARE(shown, stored);
+}
+
+// Another program holds the data file: the box names it, the prompt comes
+// back with the typed name, and OK once the file is free stores it once,
+// without the window standing still for the lock meanwhile.
+void TestDialogManageProfileCategory::categoryTheFileRefusesIsAskedForAgainWithWhatWasTyped()
+{
+    const QStringList before = storedCategoryRows();
+    FileTrouble lock(m_fixture->defaultDataFile(), nullptr);
+    QVERIFY(lock.isOn());
+    const QString typed = QStringLiteral(" Travel ");
+    QStringList storedMeanwhile;
+    const commandtests::EventLoopGaps gaps;
+    const support::RefusedTextPrompt prompt = support::typeIntoRefusedPrompt(
+        typed, [&] { click("toolButtonAddCategory"); },
+        [&] {
+            storedMeanwhile = storedCategoryRows();
+            lock.end();
+        });
+    const qint64 longestGapMs = gaps.longestMs();
+    QVERIFY(prompt.cameBack);
+    QCOMPARE(prompt.told.kind, ModalSeam::Kind::Warning);
+    QCOMPARE(prompt.told.title, QStringLiteral("Add Category"));
+    QCOMPARE(prompt.told.text,
+             QStringLiteral("The category could not be saved. The file %1 is in use by another program.")
+                 .arg(QDir::toNativeSeparators(m_fixture->defaultDataFile())));
+    QCOMPARE(prompt.kept, typed);
+    QCOMPARE(storedMeanwhile, before);
+    QCOMPARE(storedCategoryRows(), (QStringList{"Blogs", "Empty", "Shops", "Travel", "shops"}));
+    QCOMPARE(tableRows(categories()).size(), 5);
+    QVERIFY2(longestGapMs < commandtests::EventLoopGaps::boundMs,
+             qPrintable(QStringLiteral("the window stood still for %1 ms").arg(longestGapMs)));
 }
 
 void TestDialogManageProfileCategory::profilesMoveIntoTheChosenCategory()

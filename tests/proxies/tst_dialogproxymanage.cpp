@@ -8,6 +8,8 @@
 #include "dialogs/proxies/DialogProxyManage.h"
 #include "dialogs/proxies/ProxyListFile.h"
 #include "gui/ModalSeam.h"
+#include "tests/commands/EventLoopGaps.h"
+#include "tests/support/FileTrouble.h"
 
 #include <QDir>
 #include <QFile>
@@ -107,6 +109,7 @@ private slots:
 
     void refusalsWithoutProxiesOrSelection();
     void addStoresACustomizedProxyOnce();
+    void proxyTheFileRefusesStaysInItsDialog();
     void listShowsOnlyCustomizedProxies();
     void removeSelected_data();
     void removeSelected();
@@ -261,6 +264,54 @@ void TestDialogProxyManage::addStoresACustomizedProxyOnce()
     QVERIFY(form.proxyRows().contains(QStringLiteral("10.0.0.8|3130|USA||")));
     QCOMPARE(form.areaItems(), (QStringList{QStringLiteral("USA"), QStringLiteral("United Kingdom")}));
     QVERIFY(ModalSeam::calls().isEmpty());
+}
+
+// Another program holds the data file: the box over the dialog names it, the
+// dialog stays open with what was typed, and Add once the file is free
+// stores the proxy once, without the window standing still for the lock.
+void TestDialogProxyManage::proxyTheFileRefusesStaysInItsDialog()
+{
+    auto manager = openManager();
+    const ManagerForm form(manager.get());
+    FileTrouble lock(SqlDb::instance()->dataFilePath(), nullptr);
+    QVERIFY(lock.isOn());
+    const auto typed = [](QDialog* dialog) {
+        return dialog->findChild<QLineEdit*>(QStringLiteral("lineEditAddress"))->text() + QLatin1Char('|') +
+               dialog->findChild<QSpinBox*>(QStringLiteral("spinBoxPort"))->text() + QLatin1Char('|') +
+               dialog->findChild<QComboBox*>(QStringLiteral("comboBoxCountry"))->currentText() + QLatin1Char('|') +
+               dialog->findChild<QLineEdit*>(QStringLiteral("lineEditUsername"))->text() + QLatin1Char('|') +
+               dialog->findChild<QLineEdit*>(QStringLiteral("lineEditPassword"))->text();
+    };
+    bool keptOpen = false;
+    QString kept;
+    ModalSeam::Call told;
+    QStringList storedMeanwhile;
+    const commandtests::EventLoopGaps gaps;
+    whenModal("DialogAddProxy", [&](QDialog* dialog) {
+        ModalSeam::queueAnswer(QMessageBox::Ok);
+        fillAndAdd(dialog, {QStringLiteral("10.0.0.7"), 8080, QStringLiteral("United Kingdom"), QStringLiteral("alice"),
+                            QStringLiteral("pw1")});
+        keptOpen = dialog->isVisible();
+        kept = typed(dialog);
+        told = ModalSeam::lastCall();
+        storedMeanwhile = storedProxies();
+        lock.end();
+        dialog->findChild<QPushButton*>(QStringLiteral("pushButtonAdd"))->click();
+    });
+    form.press("pushButtonAddProxy");
+    const qint64 longestGapMs = gaps.longestMs();
+    QCOMPARE(told.kind, ModalSeam::Kind::Warning);
+    QCOMPARE(told.title, QStringLiteral("Add Proxy"));
+    QCOMPARE(told.text, QStringLiteral("The proxy could not be saved. The file %1 is in use by another program.")
+                            .arg(QDir::toNativeSeparators(SqlDb::instance()->dataFilePath())));
+    QVERIFY(keptOpen);
+    QCOMPARE(kept, QStringLiteral("10.0.0.7|8080|United Kingdom|alice|pw1"));
+    QCOMPARE(storedMeanwhile, QStringList());
+    QCOMPARE(storedProxies(), QStringList{row(QStringLiteral("10.0.0.7"), 8080, QStringLiteral("United Kingdom"),
+                                              QStringLiteral("alice"), QStringLiteral("pw1"))});
+    QCOMPARE(form.proxyRows().size(), 1);
+    QVERIFY2(longestGapMs < commandtests::EventLoopGaps::boundMs,
+             qPrintable(QStringLiteral("the window stood still for %1 ms").arg(longestGapMs)));
 }
 
 void TestDialogProxyManage::listShowsOnlyCustomizedProxies()

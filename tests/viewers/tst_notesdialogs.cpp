@@ -7,6 +7,7 @@
 #include "dialogs/notes/DialogAddNodeNote.h"
 #include "dialogs/notes/DialogManageNote.h"
 #include "gui/ModalSeam.h"
+#include "tests/commands/EventLoopGaps.h"
 #include "tests/profiledialogs/StrictSeam.h"
 #include "tests/support/FileTrouble.h"
 #include "tests/viewers/ViewerFixture.h"
@@ -385,6 +386,7 @@ void TestNotesDialogs::noteTheFileCannotTakeStaysInTheEditor()
     const QString dataFile = QDir::toNativeSeparators(m_fixture->store()->dataFilePath());
     auto lock = std::make_unique<FileTrouble>(m_fixture->store()->dataFilePath(), nullptr);
     QVERIFY(lock->isOn());
+    const commandtests::EventLoopGaps gaps;
     if (flow == QLatin1String("Remove Note")) {
         ModalSeam::queueAnswer(QMessageBox::Yes);
         ModalSeam::queueAnswer(QMessageBox::Ok);
@@ -409,11 +411,15 @@ void TestNotesDialogs::noteTheFileCannotTakeStaysInTheEditor()
         QVERIFY(keptOpen);
         QCOMPARE(keptText, stored);
     }
+    const qint64 longestGapMs = gaps.longestMs();
     const ModalSeam::Call told = ModalSeam::lastCall();
     QCOMPARE(told.kind, ModalSeam::Kind::Warning);
     QCOMPARE(told.title, flow);
     QCOMPARE(told.text, refusal + QStringLiteral(" The file %1 is in use by another program.").arg(dataFile));
     QCOMPARE(m_fixture->store()->noteForProfile(kSiteA, dayText(day)), stored);
+    // The other program's lock never holds the window still.
+    QVERIFY2(longestGapMs < commandtests::EventLoopGaps::boundMs,
+             qPrintable(QStringLiteral("the window stood still for %1 ms").arg(longestGapMs)));
 }
 
 void TestNotesDialogs::withoutProfileNothingIsStored()

@@ -1,0 +1,23 @@
+#include "gui/StoreChange.h"
+
+#include "core/store/BriefLockWait.h"
+#include "core/store/SqlDb.h"
+#include "gui/ModalSeam.h"
+
+bool StoreChange::runOrWarn(SqlDb* store, QWidget* over, const QString& title, const QString& sentence,
+                            const std::function<bool()>& change, const std::function<void()>& beforeBox)
+{
+    if (store)
+        store->forgetLastWriteProblem();
+    bool changed = false;
+    {
+        const BriefLockWait brief(store);
+        changed = change();
+    }
+    if (changed)
+        return true;
+    if (beforeBox)
+        beforeBox();
+    ModalSeam::warning(over, title, store ? store->withLastWriteProblem(sentence) : sentence, QMessageBox::Ok);
+    return false;
+}
