@@ -51,7 +51,7 @@ bool SqlDb::appendCompetitorForProfile(const QString& competitor, const QString&
     QSqlQuery query = newQuery();
     query.prepare(QStringLiteral("UPDATE projects SET compe=? WHERE pro_url=?"));
     bindValues(query, {competitors.join(kListSeparator), url});
-    return query.exec();
+    return runStampedWrite([&query] { return query.exec(); }, "storing a profile's competitors");
 }
 
 bool SqlDb::removeCompetitorForProfile(const QString& competitor, const QString& url)
@@ -66,7 +66,7 @@ bool SqlDb::removeCompetitorForProfile(const QString& competitor, const QString&
     QSqlQuery query = newQuery();
     query.prepare(QStringLiteral("UPDATE projects SET compe=? WHERE pro_url=?"));
     bindValues(query, {competitors.join(kListSeparator), url});
-    return query.exec();
+    return runStampedWrite([&query] { return query.exec(); }, "storing a profile's competitors");
 }
 
 QStringList SqlDb::compeDateListForProfile(const QString& url)
@@ -94,7 +94,7 @@ bool SqlDb::setCompetitorRankForEngine(const QString& compe, const QString& url,
     query.prepare(QStringLiteral("UPDATE engines SET compe=? WHERE pro_url=? AND keyword_id=? AND engine_name=? AND "
                                  "language=? AND nup_time=?"));
     bindValues(query, {compe, url, keyword, engineName, language, nupTime});
-    return query.exec();
+    return runStampedWrite([&query] { return query.exec(); }, "storing competitor ranks");
 }
 
 QStringList SqlDb::competitorRankListOfEngine(const QString& url, const QString& keyword, const QString& engineName,
