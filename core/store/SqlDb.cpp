@@ -13,6 +13,7 @@
 #include "core/store/SqliteHandle.h"
 #include "core/store/StoreSettings.h"
 #include "core/store/StoreTransaction.h"
+#include "core/store/WriteAheadLog.h"
 #include "platform/PlatformPaths.h"
 
 #include <QCoreApplication>
@@ -378,9 +379,10 @@ void SqlDb::refuseUnreadableFile(int sqliteCode)
 
 void SqlDb::closeWithoutFolding()
 {
-    // The program wrote nothing yet: what a log holds stays in it, and the
-    // file keeps every byte.
-    if (sqlite3* connection = nativeConnection())
+    // What a log holds stays in it, and the file keeps every byte. A log
+    // that holds nothing goes with its index, as at any close.
+    sqlite3* connection = nativeConnection();
+    if (connection && WriteAheadLog(logPathOf(m_dataFilePath)).hasPages())
         sqlite3_db_config(connection, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     m_database.close();
 }

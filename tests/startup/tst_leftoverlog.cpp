@@ -24,9 +24,11 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
@@ -110,6 +112,22 @@ int committedRows(const QString& data, const QString& sql)
     return countRows(copied, sql);
 }
 
+// Runs a command of the system; its output, empty when it failed.
+QString commandOutput(const QString& program, const QStringList& arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
+        return QString();
+    return QString::fromLocal8Bit(process.readAllStandardOutput()).trimmed();
+}
+
+// A disk image attached as the next free loop device; its name.
+QString attachLoop(const QString& image)
+{
+    return commandOutput(QStringLiteral("losetup"), {QStringLiteral("-f"), QStringLiteral("--show"), image});
+}
+
 // The data folder moved (or copied) to a folder on another file system; a
 // link leads from its old place to the new one.
 bool moveFolder(const QString& data, const QString& to, bool copy)
@@ -164,6 +182,7 @@ private slots:
     void logOfAnotherStateIsRefused();
     void logAnotherProgramHasOpenIsShared();
     void everyCommittedResultSurvivesKillsAtRandomMoments();
+    void ownLogIsFoldedOnTheDiskMountedAgainAsAnotherDevice();
 
 private:
     // A run killed once the answered keywords and one more are stored;
@@ -727,6 +746,55 @@ void TestLeftoverLog::everyCommittedResultSurvivesKillsAtRandomMoments()
         expectAcceptedStart(home);
         QVERIFY2(countRows(data, allRows) == committed, qPrintable(QStringLiteral("killed at write %1").arg(writes)));
     }
+}
+
+void TestLeftoverLog::ownLogIsFoldedOnTheDiskMountedAgainAsAnotherDevice()
+{
+    if (::getuid() != 0 || QStandardPaths::findExecutable(QStringLiteral("losetup")).isEmpty() ||
+        QStandardPaths::findExecutable(QStringLiteral("mkfs.ext4")).isEmpty())
+        QSKIP("attaching and mounting a disk image takes root and losetup");
+    QTemporaryDir work;
+    const QString image = work.filePath(QStringLiteral("disk.img"));
+    const QString placeholder = work.filePath(QStringLiteral("placeholder.img"));
+    const QString mountPoint = work.filePath(QStringLiteral("disk"));
+    QVERIFY(QDir().mkpath(mountPoint));
+    QVERIFY(QProcess::execute(QStringLiteral("truncate"), {QStringLiteral("-s"), QStringLiteral("64M"), image}) == 0);
+    QVERIFY(QProcess::execute(QStringLiteral("truncate"), {QStringLiteral("-s"), QStringLiteral("1M"), placeholder}) ==
+            0);
+    QVERIFY(QProcess::execute(QStringLiteral("mkfs.ext4"), {QStringLiteral("-q"), image}) == 0);
+    const QString first = attachLoop(image);
+    QVERIFY(!first.isEmpty());
+    QString second;
+    QString placeholderDevice;
+    const auto detachAll = qScopeGuard([&] {
+        QProcess::execute(QStringLiteral("umount"), {mountPoint});
+        for (const QString& device : {first, second, placeholderDevice}) {
+            if (!device.isEmpty())
+                QProcess::execute(QStringLiteral("losetup"), {QStringLiteral("-d"), device});
+        }
+    });
+    QVERIFY(QProcess::execute(QStringLiteral("mount"), {first, mountPoint}) == 0);
+
+    TemporaryHome home;
+    prepareHome(home);
+    const QString data = dataPath(home);
+    runToTheEnd(home, firstDay);
+    QVERIFY(moveFolder(data, mountPoint, false));
+    runAndKill(home, secondDay);
+    const int committed = committedRows(data, QStringLiteral("SELECT count(*) FROM engines"));
+    // The disk comes back as another device: its first one is taken.
+    QVERIFY(QProcess::execute(QStringLiteral("umount"), {mountPoint}) == 0);
+    QVERIFY(QProcess::execute(QStringLiteral("losetup"), {QStringLiteral("-d"), first}) == 0);
+    placeholderDevice = attachLoop(placeholder);
+    second = attachLoop(image);
+    QVERIFY(!second.isEmpty());
+    QVERIFY(second != first);
+    QVERIFY(QProcess::execute(QStringLiteral("mount"), {second, mountPoint}) == 0);
+
+    expectAcceptedStart(home);
+    QCOMPARE(countRows(data, QStringLiteral("SELECT count(*) FROM engines")), committed);
+    QVERIFY(countRows(data, foundOn(secondDay)) >= answered.size());
+    QVERIFY(QFile::remove(QFileInfo(data).path()));
 }
 
 QTEST_GUILESS_MAIN(TestLeftoverLog)
