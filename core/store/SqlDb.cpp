@@ -199,40 +199,30 @@ QString folderInPlaceText(const QString& path)
         .arg(QDir::toNativeSeparators(path));
 }
 
-// What the user can safely do with a log that does not fit the data file:
-// keep all three files as they are before anything else, since the log may
-// hold results that the file lacks.
-QString keepAllThreeAdvice(const QString& path)
+// A log that does not fit the data file (inUse: another program has it
+// open): what is known of it, then how to keep all three files as they are
+// before anything else, since the log may hold results that the file lacks.
+QString foreignLogText(const QString& path, bool inUse)
 {
-    return QCoreApplication::translate(
+    const QString known =
+        inUse ? QCoreApplication::translate(
+                    "QApplication",
+                    "Another program has the data file %1 open with the log %2 beside it, and that log was written "
+                    "to another state of this data file or to another data file. Quorvane has changed neither of "
+                    "them. Close that program without letting it save anything.\n")
+              : QCoreApplication::translate(
+                    "QApplication",
+                    "The data file %1 does not match the log %2 beside it. An unexpected end left that log, but it "
+                    "was written to another state of this data file (a copy put back since, or the log of a copy on "
+                    "another computer) or to another data file. Folded in, it would damage the file, so Quorvane "
+                    "has changed neither of them.\n");
+    return known.arg(QDir::toNativeSeparators(path), companionName(path, "-wal")) +
+           QCoreApplication::translate(
                "QApplication",
                "Before you try anything, copy all three files, %1, %2 and %3, together to a safe place: the log "
                "may hold results that are not in the data file. If you put back a copy of the data file, put back "
                "the one this log was written to.\n\nClick Cancel to exit.")
-        .arg(QFileInfo(path).fileName(), companionName(path, "-wal"), companionName(path, "-shm"));
-}
-
-QString foreignLogText(const QString& path)
-{
-    return QCoreApplication::translate(
-               "QApplication",
-               "The data file %1 does not match the log %2 beside it. An unexpected end left that log, but it was "
-               "written to another state of this data file (a copy put back since, or the log of a copy on "
-               "another computer) or to another data file. Folded in, it would damage the file, so Quorvane has "
-               "changed neither of them.\n")
-               .arg(QDir::toNativeSeparators(path), companionName(path, "-wal")) +
-           keepAllThreeAdvice(path);
-}
-
-QString foreignLogInUseText(const QString& path)
-{
-    return QCoreApplication::translate(
-               "QApplication",
-               "Another program has the data file %1 open with the log %2 beside it, and that log was written to "
-               "another state of this data file or to another data file. Quorvane has changed neither of them. "
-               "Close that program without letting it save anything.\n")
-               .arg(QDir::toNativeSeparators(path), companionName(path, "-wal")) +
-           keepAllThreeAdvice(path);
+               .arg(QFileInfo(path).fileName(), companionName(path, "-wal"), companionName(path, "-shm"));
 }
 
 // The log SQLite keeps for the data file at path: beside the file a link
@@ -534,8 +524,7 @@ QString SqlDb::refusalOfFileAsItLies(qint64 leftoverLogBytes)
         break;
     }
     qCWarning(lcStore).noquote() << "the log beside" << m_dataFilePath << "does not fit it:" << log.detail;
-    return log.verdict == LeftoverLogCheck::Verdict::DoesNotFit ? foreignLogText(m_dataFilePath)
-                                                                : foreignLogInUseText(m_dataFilePath);
+    return foreignLogText(m_dataFilePath, log.verdict == LeftoverLogCheck::Verdict::InUseDoesNotFit);
 }
 
 void SqlDb::noteOpenFailure(const QSqlError& error)

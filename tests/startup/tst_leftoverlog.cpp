@@ -32,6 +32,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
+#include <QtEndian>
 
 #include <memory>
 
@@ -112,6 +113,23 @@ int committedRows(const QString& data, const QString& sql)
     return countRows(copied, sql);
 }
 
+// Where the frame that ends the log's last transaction begins: frames of
+// the log's run (its salts) follow its header, the last of a transaction
+// giving the database's size.
+qint64 lastCommitFrameOffset(const QByteArray& log)
+{
+    constexpr qint64 headerBytes = 32;
+    constexpr qint64 frameBytes = 24 + 4096;
+    qint64 last = -1;
+    for (qint64 frame = headerBytes; frame + frameBytes <= log.size(); frame += frameBytes) {
+        if (log.mid(frame + 8, 8) != log.mid(16, 8))
+            break;
+        if (qFromBigEndian<quint32>(log.constData() + frame + 4) != 0)
+            last = frame;
+    }
+    return last;
+}
+
 // Runs a command of the system; its output, empty when it failed.
 QString commandOutput(const QString& program, const QStringList& arguments)
 {
@@ -186,7 +204,8 @@ private slots:
 
 private:
     // A run killed once the answered keywords and one more are stored;
-    // between the two, another program runs a checkpoint of the mode given.
+    // between the two, another program runs a checkpoint of the mode given
+    // (none when empty).
     void runAndKillAfterOutsideCheckpoint(const TemporaryHome& home, const char* day, const QString& mode);
     // The sqlite3 shell runs statements on the file and is killed, leaving
     // its log.
@@ -271,7 +290,8 @@ void TestLeftoverLog::runAndKillAfterOutsideCheckpoint(const TemporaryHome& home
     program->start();
     const QString data = dataPath(home);
     QTRY_COMPARE_WITH_TIMEOUT(committedRows(data, foundOn(day)), answered.size(), 60000);
-    QVERIFY(runShell(data, QStringLiteral("PRAGMA wal_checkpoint(%1)").arg(mode)));
+    if (!mode.isEmpty())
+        QVERIFY(runShell(data, QStringLiteral("PRAGMA wal_checkpoint(%1)").arg(mode)));
     // One more result after the checkpoint.
     const FixtureRoute route = FixtureRoute::at(QStringLiteral("www.ask.com"), QStringLiteral("/web"))
                                    .withQueryItem(QStringLiteral("q"), waiting.first());
@@ -616,22 +636,23 @@ void TestLeftoverLog::logOfAnotherStateIsRefused()
             QVERIFY(QFile::copy(second + QStringLiteral("/data.db-shm"), data + QStringLiteral("-shm")));
     } else if (how == QLatin1String("cut short")) {
         runToTheEnd(home, secondDay);
-        runAndKill(home, thirdDay);
+        // At least two transactions in the log: the last one stores a result
+        // of its own.
+        runAndKillAfterOutsideCheckpoint(home, thirdDay, QString());
         const QString kept = aside.filePath(QStringLiteral("kept.db-wal"));
         QVERIFY(QFile::copy(logOf(data), kept));
         // Another program folds the log in and removes it as it closes.
         QVERIFY(runShell(data, QStringLiteral("PRAGMA wal_checkpoint(PASSIVE)")));
         QVERIFY(!QFileInfo::exists(logOf(data)));
-        // The copy without its last frame: the last transaction is no
-        // longer whole, the others are.
+        // The copy up to its last whole transaction, which it loses.
         QFile log(kept);
         QVERIFY(log.open(QIODevice::ReadOnly));
-        const qint64 frameBytes = 24 + 4096;
-        const qint64 frames = (log.size() - 32) / frameBytes;
-        QVERIFY(frames >= 4);
+        const QByteArray bytes = log.readAll();
+        const qint64 cutAt = lastCommitFrameOffset(bytes);
+        QVERIFY(cutAt > 32);
         QFile cut(logOf(data));
         QVERIFY(cut.open(QIODevice::WriteOnly));
-        cut.write(log.read(32 + (frames - 1) * frameBytes));
+        cut.write(bytes.left(cutAt));
     } else if (how == QLatin1String("shell")) {
         QVERIFY(copyKeepingDate(data, aside.filePath(QStringLiteral("backup.db"))));
         runToTheEnd(home, secondDay);
