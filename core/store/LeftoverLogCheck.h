@@ -1,44 +1,39 @@
 #pragma once
 
+#include <QByteArray>
+#include <QList>
 #include <QString>
 
-// Whether the write-ahead log that an unexpected end left beside the data
-// file belongs to the file as it lies there now, checked before SQLite opens
-// the file (SQLite folds any log it finds into the file beside it). A log
-// left by a crash beside a copy of the file that the user put back
-// afterwards, beside another file, or an older log of the file put back,
-// would overwrite pages of the file with pages of another state of it: rows
-// would go missing from their indexes, or the file would not read at all.
+// Whether the write-ahead log beside the data file continues the file as it
+// lies there now, checked before SQLite opens the file (SQLite folds any log
+// it finds into the file beside it). A log left by a crash beside a copy of
+// the file put back afterwards, beside another file, or an older log of the
+// file put back, would overwrite pages of the file with pages of another
+// state of it: rows would go missing from their indexes, or the file would
+// not read at all.
 //
-// The program decides by its record of what it last left of the two files
-// (LogRecord, LogRecordCheck). A log that another program has open is not
-// left over: SQLite shares it. Only a file without a record (last used by
-// an older version of the program) is read through the log as SQLite would
-// fold it, on a read-only connection that folds nothing: the database must
-// count the pages the log ends with, every row on a page of the log must be
-// the row the database finds under its id and be found through each index
-// of its table, and every index entry on a page of the log must name a row
-// that holds its values. Nothing is written to the file or to the log.
+// The decision rests on the two files alone: on the marks every write of the
+// program leaves in the file's first page (DataFileMark), which the log's
+// images of that page carry too. Nothing is written to either file.
 class LeftoverLogCheck
 {
 public:
     enum class Verdict {
         // No log, or none SQLite would fold in.
         NoLog,
-        // Another program has the file open with its log: not left over.
-        InUse,
         Fits,
         DoesNotFit,
-        // The file could not be read now (another program holds it, no
-        // room for the log's index): sqliteCode tells why.
-        NotChecked,
+        // Another program has the file open with its log, which fits the
+        // file: SQLite shares it.
+        InUse,
+        // The same, with a log that does not fit the file.
+        InUseDoesNotFit,
     };
 
     struct Outcome
     {
         Verdict verdict = Verdict::NoLog;
-        int sqliteCode = 0;
-        // What did not fit, for the log.
+        // What did not fit, for the program's log.
         QString detail;
     };
 
@@ -47,4 +42,8 @@ public:
     // file this program has not opened yet: the probe would drop the locks
     // of SQLite's own connections to it.
     static bool isLogInUse(const QString& dataFilePath);
+    // The decision itself, from the file's first page (empty for an empty
+    // file) and the log's images of its first page, oldest first: empty when
+    // it fits, otherwise what does not.
+    static QString mismatch(const QByteArray& fileFirstPage, const QList<QByteArray>& logImages);
 };

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QMutex>
-#include <QSqlDatabase>
 #include <QString>
 #include <QThread>
 #include <QWaitCondition>
@@ -45,7 +44,6 @@ private:
     // is to end.
     bool waitForRequest();
     void markIdle();
-    void checkpointWhilePinned(const QSqlDatabase& db, const QSqlDatabase& pin);
 
     const QString m_dataFilePath;
     QMutex m_mutex;

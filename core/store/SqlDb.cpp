@@ -6,14 +6,15 @@
 #include "core/options/ProgramOptions.h"
 #include "core/store/DataFileDamage.h"
 #include "core/store/DataFileHeader.h"
+#include "core/store/DataFileMark.h"
 #include "core/store/LeftoverLogCheck.h"
 #include "core/store/LogCheckpointer.h"
-#include "core/store/LogRecordKeeper.h"
 #include "core/store/NewestResultPrefetch.h"
 #include "core/store/RankSumFunction.h"
 #include "core/store/SqliteHandle.h"
 #include "core/store/StoreSettings.h"
 #include "core/store/StoreTransaction.h"
+#include "core/store/WriteAheadLog.h"
 #include "platform/PlatformPaths.h"
 
 #include <QCoreApplication>
@@ -219,16 +220,30 @@ QString folderInPlaceText(const QString& path)
         .arg(QDir::toNativeSeparators(path));
 }
 
-QString foreignLogText(const QString& path)
+// A log that does not fit the data file (inUse: another program has it
+// open): what is known of it, then how to keep all three files as they are
+// before anything else, since the log may hold results that the file lacks.
+QString foreignLogText(const QString& path, bool inUse)
 {
-    return QCoreApplication::translate(
+    const QString known =
+        inUse ? QCoreApplication::translate(
+                    "QApplication",
+                    "Another program has the data file %1 open with the log %2 beside it, and that log was written "
+                    "to another state of this data file or to another data file. Quorvane has changed neither of "
+                    "them. Close that program without letting it save anything.\n")
+              : QCoreApplication::translate(
+                    "QApplication",
+                    "The data file %1 does not match the log %2 beside it. An unexpected end left that log, but it "
+                    "was written to another state of this data file (a copy put back since, or the log of a copy on "
+                    "another computer) or to another data file. Folded in, it would damage the file, so Quorvane "
+                    "has changed neither of them.\n");
+    return known.arg(QDir::toNativeSeparators(path), companionName(path, "-wal")) +
+           QCoreApplication::translate(
                "QApplication",
-               "The data file %1 does not match the log %2 beside it. An unexpected end of Quorvane left that log, "
-               "but it belongs to another state of the file: the file was put back from a copy afterwards, or the "
-               "log is another file's. Folded in, it would damage the file, so Quorvane has changed neither of "
-               "them.\nTo go on with the data file as it is, move %2 and %3 away (keep them if you are unsure) and "
-               "start Quorvane again.\n\nClick Cancel to exit.")
-        .arg(QDir::toNativeSeparators(path), companionName(path, "-wal"), companionName(path, "-shm"));
+               "Before you try anything, copy all three files, %1, %2 and %3, together to a safe place: the log "
+               "may hold results that are not in the data file. If you put back a copy of the data file, put back "
+               "the one this log was written to.\n\nClick Cancel to exit.")
+               .arg(QFileInfo(path).fileName(), companionName(path, "-wal"), companionName(path, "-shm"));
 }
 
 // The log SQLite keeps for the data file at path: beside the file a link
@@ -248,6 +263,13 @@ LeftoverLogCheck::Outcome checkLeftoverLog(const QString& path)
     if (outcome.verdict != LeftoverLogCheck::Verdict::NoLog)
         qCInfo(lcStore) << "the log left beside the data file checked in" << timer.elapsed() << "ms";
     return outcome;
+}
+
+// The number SQLite moves with every change of the file's layout.
+int schemaVersion(const QSqlDatabase& database)
+{
+    QSqlQuery query(database);
+    return query.exec(QStringLiteral("PRAGMA schema_version")) && query.next() ? query.value(0).toInt() : -1;
 }
 
 void tellCannotOpen(const QString& text)
@@ -283,15 +305,8 @@ SqlDb::~SqlDb()
 {
     m_resultsReadAhead.reset();
     m_logCheckpointer.reset();
-    LogRecordKeeper::stopWatching(nativeConnection());
     // Statements first: they hold results of the connection.
     finishStatements();
-    if (m_database.isOpen()) {
-        // As the last connection to the file, the close folds the log in
-        // and deletes it; the record of that log then goes with it.
-        m_database.close();
-        LogRecordKeeper::forgetWithoutLog(m_dataFilePath);
-    }
 }
 
 SqlDb* SqlDb::instance()
@@ -355,13 +370,9 @@ void SqlDb::closeAtExit()
     if (wait < kBusyTimeoutMs)
         QSqlQuery(m_database).exec(QStringLiteral("PRAGMA busy_timeout=%1").arg(wait));
     runCheckpoint(SQLITE_CHECKPOINT_TRUNCATE);
-    LogRecordKeeper::stopWatching(nativeConnection());
     // The last connection to close folds what is left of the log into the
     // data file and deletes the log and its index.
     m_database.close();
-    // With no log left, data.db alone is the whole of the data: the next
-    // start records its log from the beginning.
-    LogRecordKeeper::forgetWithoutLog(m_dataFilePath);
 }
 
 void SqlDb::refuseUnreadableFile(int sqliteCode)
@@ -378,24 +389,19 @@ void SqlDb::refuseUnreadableFile(int sqliteCode)
     m_resultsReadAhead.reset();
     m_logCheckpointer.reset();
     finishStatements();
-    closeWithoutCopyingTheMark();
+    closeWithoutFolding();
     tellCannotOpen(StoreProblem::passes(problem) ? passingProblemText(problem, m_dataFilePath)
                                                  : damagedFileText(m_dataFilePath));
 }
 
-void SqlDb::closeWithoutCopyingTheMark()
+void SqlDb::closeWithoutFolding()
 {
-    // The start's only commit is the mark of the new log; copied in at the
-    // close, it would change the file's first page.
-    const bool onlyTheMark = LogRecordKeeper::holdsOnlyItsMark(m_dataFilePath);
+    // What a log holds stays in it, and the file keeps every byte. A log
+    // that holds nothing goes with its index, as at any close.
     sqlite3* connection = nativeConnection();
-    if ((onlyTheMark || DataFileDamage::isKnown()) && connection)
+    if (connection && WriteAheadLog(logPathOf(m_dataFilePath)).hasPages())
         sqlite3_db_config(connection, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-    LogRecordKeeper::stopWatching(connection);
     m_database.close();
-    // Another program with the log open would lose what it reads from it.
-    if (onlyTheMark && !LeftoverLogCheck::isLogInUse(m_dataFilePath))
-        LogRecordKeeper::dropMarkOnlyLog(m_dataFilePath);
 }
 
 void SqlDb::startLogCheckpoints()
@@ -414,15 +420,17 @@ void SqlDb::noteStoredResult()
 
 bool SqlDb::runCheckpoint(int mode)
 {
+    // A damaged file takes nothing more, not even what the log holds.
     if (DataFileDamage::isKnown())
         return false;
-    const LogRecordKeeper::CheckpointResult result =
-        LogRecordKeeper::checkpoint(nativeConnection(), m_dataFilePath, mode);
-    if (result.code != SQLITE_OK && result.code != SQLITE_BUSY) {
-        qCWarning(lcStore) << "cannot fold the log into the data file" << sqlite3_errstr(result.code);
+    int logFrames = 0;
+    int copiedFrames = 0;
+    const int code = sqlite3_wal_checkpoint_v2(nativeConnection(), nullptr, mode, &logFrames, &copiedFrames);
+    if (code != SQLITE_OK && code != SQLITE_BUSY) {
+        qCWarning(lcStore) << "cannot fold the log into the data file" << sqlite3_errstr(code);
         return false;
     }
-    const bool complete = result.isComplete();
+    const bool complete = code == SQLITE_OK && logFrames == copiedFrames;
     if (!complete)
         qCInfo(lcStore) << "the log was folded into the data file only in part; a reader holds the rest";
     return complete;
@@ -437,20 +445,12 @@ bool SqlDb::setWriteAheadLog(bool on)
     // it fails at once rather than after the busy time-out.
     if (!on)
         query.exec(QStringLiteral("PRAGMA busy_timeout=0"));
-    // Leaving the log copies all of it into the file: the copy is one of
-    // the program's own, recorded, rather than the one the switch makes.
-    if (!on)
-        LogRecordKeeper::leaveLog(nativeConnection(), m_dataFilePath);
     const QString wanted = on ? QStringLiteral("wal") : QStringLiteral("delete");
     const bool switched = query.exec(QStringLiteral("PRAGMA journal_mode=") + wanted) && query.next() &&
                           query.value(0).toString().compare(wanted, Qt::CaseInsensitive) == 0;
     query.finish();
     if (!on)
         query.exec(QStringLiteral("PRAGMA busy_timeout=%1").arg(kBusyTimeoutMs));
-    if (!on && switched)
-        LogRecordKeeper::noteLogLeft(m_dataFilePath);
-    else if (on && switched)
-        startRecordedLog();
     return switched;
 }
 
@@ -521,6 +521,9 @@ bool SqlDb::createConnection()
         // The leftover log first: the log the program records begins after it.
         foldLeftoverLog(leftoverLogBytes);
         tuneConnection();
+        // The record of the log that an earlier version kept beside the
+        // file: the marks in the file have taken its place.
+        QFile::remove(m_dataFilePath + QStringLiteral("-logrecord"));
         return true;
     }
 
@@ -550,14 +553,12 @@ QString SqlDb::refusalOfFileAsItLies(qint64 leftoverLogBytes)
         qCInfo(lcStore) << "another program has the data file open with its log";
         m_logInUseAtOpen = true;
         return QString();
-    case LeftoverLogCheck::Verdict::NotChecked:
-        m_openProblem = StoreProblem::fromSqliteCode(log.sqliteCode, m_dataFilePath);
-        return cannotOpenMessage();
+    case LeftoverLogCheck::Verdict::InUseDoesNotFit:
     case LeftoverLogCheck::Verdict::DoesNotFit:
         break;
     }
-    qCWarning(lcStore).noquote() << "the log left beside" << m_dataFilePath << "does not fit it:" << log.detail;
-    return foreignLogText(m_dataFilePath);
+    qCWarning(lcStore).noquote() << "the log beside" << m_dataFilePath << "does not fit it:" << log.detail;
+    return foreignLogText(m_dataFilePath, log.verdict == LeftoverLogCheck::Verdict::InUseDoesNotFit);
 }
 
 void SqlDb::noteOpenFailure(const QSqlError& error)
@@ -603,7 +604,7 @@ void SqlDb::setLockWaitMs(int ms)
 void SqlDb::closeRefusedFile()
 {
     finishStatements();
-    closeWithoutCopyingTheMark();
+    closeWithoutFolding();
     if (m_dataFilePath.isEmpty())
         return;
     // A damaged file whose header asks for a write-ahead log gets one made
@@ -665,16 +666,6 @@ void SqlDb::foldLeftoverLog(qint64 leftoverLogBytes)
     runCheckpoint(SQLITE_CHECKPOINT_TRUNCATE);
 }
 
-void SqlDb::startRecordedLog()
-{
-    sqlite3* connection = nativeConnection();
-    // Only the program's own checkpoints copy the log into the file, each
-    // recorded; the record follows the log from its first transaction on.
-    LogRecordKeeper::watchCommits(connection, m_dataFilePath, StoreSettings::logAutoCheckpointPages);
-    if (!LogRecordKeeper::startNewLog(connection, m_dataFilePath))
-        qCInfo(lcStore) << "the data file's log is kept without a record";
-}
-
 bool SqlDb::isSqliteDatabase()
 {
     // SQLite opens lazily: a file that is no database, or one whose table
@@ -724,9 +715,10 @@ void SqlDb::tuneConnection()
     query.exec(QStringLiteral("PRAGMA cache_size=-%1").arg(StoreSettings::pageCacheKiB));
     // The log is copied into the data file on a thread of its own while a
     // check run stores its results (LogCheckpointer). This connection's own
-    // checkpoint (startRecordedLog) then only bounds the log's size: at 64 MB
-    // it copies what is left, and the log starts over from its beginning. A
-    // log that grew larger (a long transaction) is cut back to that size.
+    // checkpoint then only bounds the log's size: at 64 MB it copies what is
+    // left, and the log starts over from its beginning. A log that grew
+    // larger (a long transaction) is cut back to that size.
+    query.exec(QStringLiteral("PRAGMA wal_autocheckpoint=%1").arg(StoreSettings::logAutoCheckpointPages));
     query.exec(QStringLiteral("PRAGMA journal_size_limit=%1").arg(StoreSettings::logSizeLimitBytes));
     m_hasRankSumFunction = RankSumFunction::registerOn(nativeConnection());
     if (nativeConnection())
@@ -756,6 +748,11 @@ void SqlDb::initializeDatabase()
 
 QSqlError SqlDb::runSchemaStatements(const QSqlDatabase& database)
 {
+    // One transaction, stamped when it changed the layout: a new file's
+    // tables are a write of the program's like any other.
+    sqlite3* connection = SqliteHandle::of(database);
+    const bool inTransaction = connection && sqlite3_exec(connection, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK;
+    const int layoutBefore = schemaVersion(database);
     QSqlQuery query(database);
     QSqlError firstPassingFailure;
     int step = 0;
@@ -769,6 +766,15 @@ QSqlError SqlDb::runSchemaStatements(const QSqlDatabase& database)
         if (!ok && firstPassingFailure.type() == QSqlError::NoError &&
             StoreProblem::passes(StoreProblem::fromSqlError(query.lastError(), database.databaseName())))
             firstPassingFailure = query.lastError();
+    }
+    query.finish();
+    if (inTransaction) {
+        const bool stamped = schemaVersion(database) == layoutBefore || DataFileMark::stamp(connection);
+        if (!stamped || sqlite3_exec(connection, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+            qCWarning(lcStore) << "the data file's layout could not be brought up to date"
+                               << sqlite3_errmsg(connection);
+            sqlite3_exec(connection, "ROLLBACK", nullptr, nullptr, nullptr);
+        }
     }
     return firstPassingFailure;
 }
@@ -815,7 +821,10 @@ void SqlDb::prepareDataFile(const QString& path)
             // Folds a leftover log in and empties it.
             QElapsedTimer timer;
             timer.start();
-            LogRecordKeeper::checkpoint(SqliteHandle::of(database), path, SQLITE_CHECKPOINT_TRUNCATE);
+            // A connection that has read nothing has not opened the log yet.
+            query.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"));
+            query.exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+            query.finish();
             qCInfo(lcStore) << "a leftover log was folded into the data file in" << timer.elapsed() << "ms";
             if (schemaStepBuildsLargeIndexes(database)) {
                 prepareForLargeIndexBuilds(database);
@@ -839,12 +848,9 @@ void SqlDb::prepareForLargeIndexBuilds(const QSqlDatabase& database)
     // mode stays and the build merely takes longer. Every commit of the
     // build is synced in full: the journal is what survives a power cut.
     QSqlQuery query(database);
-    LogRecordKeeper::leaveLog(SqliteHandle::of(database), database.databaseName());
     if (!query.exec(QStringLiteral("PRAGMA journal_mode=DELETE")) || !query.next() ||
         query.value(0).toString() != QLatin1String("delete"))
         qCInfo(lcStore) << "the indexes are built through the write-ahead log";
-    else
-        LogRecordKeeper::noteLogLeft(database.databaseName());
     query.finish();
     query.exec(QStringLiteral("PRAGMA synchronous=FULL"));
     query.exec(QStringLiteral("PRAGMA threads=%1").arg(kIndexBuildThreads));
@@ -961,6 +967,9 @@ sqlite3* SqlDb::nativeConnection() const
 
 void SqlDb::finishStatements()
 {
+    m_beginWrite.finalize();
+    m_commitWrite.finalize();
+    m_fileMark.finalize();
     m_updateRowOfDay.finalize();
     m_insertUnlessDayHasRow.finalize();
     m_newestRows.finalize();
@@ -1002,12 +1011,21 @@ void SqlDb::bindValues(QSqlQuery& query, std::initializer_list<QVariant> values)
 
 bool SqlDb::execOrWarn(QSqlQuery& query, const char* what)
 {
-    if (query.exec()) {
+    bool statementFailed = false;
+    const bool written = runStampedWrite(
+        [&] {
+            statementFailed = !query.exec();
+            return !statementFailed;
+        },
+        what);
+    if (written) {
         m_lastWriteProblem = StoreProblem::None;
         return true;
     }
-    qCWarning(lcStore) << what << "failed" << query.lastError().text();
-    noteWriteFailure(query.lastError());
+    if (statementFailed) {
+        qCWarning(lcStore) << what << "failed" << query.lastError().text();
+        noteWriteFailure(query.lastError());
+    }
     return false;
 }
 
@@ -1032,6 +1050,38 @@ bool SqlDb::runInTransaction(const std::function<bool()>& work)
     // A statement of the work has named its cause already.
     if (done)
         noteWriteFailure(transaction.lastError());
+    return false;
+}
+
+bool SqlDb::runStampedWrite(const std::function<bool()>& work, const char* what)
+{
+    sqlite3* connection = nativeConnection();
+    // Inside a transaction of another write the work becomes part of it,
+    // and that transaction carries the mark.
+    if (!connection || !sqlite3_get_autocommit(connection))
+        return work();
+    // The write lock is taken at the start: a busy file refuses the write
+    // at once instead of after some of its statements.
+    if (!runPrepared(m_beginWrite, "BEGIN IMMEDIATE", what))
+        return false;
+    if (work() && stampTransaction(what) && runPrepared(m_commitWrite, "COMMIT", what))
+        return true;
+    // A failed statement or commit may have ended the transaction already.
+    const StoreProblem::Kind problem = m_lastWriteProblem;
+    if (!sqlite3_get_autocommit(connection))
+        runNative("ROLLBACK", what);
+    m_lastWriteProblem = problem;
+    return false;
+}
+
+bool SqlDb::stampTransaction(const char* what)
+{
+    if (m_fileMark.stampOn(nativeConnection()))
+        return true;
+    m_lastWriteProblem = StoreProblem::fromSqliteCode(sqlite3_extended_errcode(nativeConnection()), m_dataFilePath);
+    if (m_lastWriteProblem == StoreProblem::None)
+        m_lastWriteProblem = StoreProblem::Other;
+    qCWarning(lcStore) << what << "cannot mark the data file" << sqlite3_errmsg(nativeConnection());
     return false;
 }
 

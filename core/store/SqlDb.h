@@ -14,6 +14,7 @@
 #include <QVariant>
 
 #include "core/StoreProblem.h"
+#include "core/store/DataFileMark.h"
 #include "core/store/ListRowReader.h"
 #include "core/store/NativeStatement.h"
 #include "core/store/NewestResultReader.h"
@@ -506,6 +507,14 @@ private:
     // Runs the prepared query; a failure goes to the debug output with what
     // was being done, and its cause to lastWriteProblem().
     bool execOrWarn(QSqlQuery& query, const char* what);
+    // Runs work as one write of the program: in a transaction of its own
+    // that leaves the file's new mark (DataFileMark), or inside the write
+    // transaction already open, which leaves it when it commits. False,
+    // with nothing written, when the work or the commit failed.
+    bool runStampedWrite(const std::function<bool()>& work, const char* what);
+    // Leaves the file's new mark in the open write transaction; false, with
+    // the reason remembered, when it could not.
+    bool stampTransaction(const char* what);
     // Runs the prepared query: its first column of the first row, "" when
     // there is no row or the value is NULL.
     static QString firstText(QSqlQuery& query);
@@ -528,17 +537,13 @@ private:
     void refuseDataFile(const QString& text);
     // Closes the refused file and removes the log files its opening made.
     void closeRefusedFile();
-    // Closes the connection; a log that holds only the start's mark of a
-    // new log is removed instead of being copied into the file.
-    void closeWithoutCopyingTheMark();
+    // Closes the connection without copying the log into the file.
+    void closeWithoutFolding();
     void restrictFilesToOwner();
     void tuneConnection();
     // A log left behind by a program that did not end cleanly is folded
     // into the data file before anything else is read.
     void foldLeftoverLog(qint64 leftoverLogBytes);
-    // Begins the log the program keeps a record of (LogRecordKeeper), once
-    // the file is in write-ahead-log mode and before anything else writes.
-    void startRecordedLog();
     // The result-row indexes the schema step still has to build on a table
     // large enough for that to take a while.
     static bool schemaStepBuildsLargeIndexes(const QSqlDatabase& database);
@@ -580,6 +585,8 @@ private:
     // Runs a statement without values on the native connection; false, with
     // the reason remembered, when it failed.
     bool runNative(const char* sql, const char* what);
+    // The same with the statement prepared once.
+    bool runPrepared(NativeStatement& statement, const char* sql, const char* what);
     // Remembers why a result statement failed and logs it.
     void noteWriteFailure(const NativeStatement& statement, const char* what);
     // Remembers why a statement, or the start or commit of a transaction,
@@ -650,6 +657,10 @@ private:
     std::map<QString, std::unique_ptr<QSqlQuery>> m_preparedStatements;
     // The two statements of storing a result, run for every result of a
     // check run.
+    // The start and end of a write of the program's, and its mark.
+    NativeStatement m_beginWrite;
+    NativeStatement m_commitWrite;
+    DataFileMark m_fileMark;
     NativeStatement m_updateRowOfDay;
     NativeStatement m_insertUnlessDayHasRow;
     // The newest-row probes of the loaders.

@@ -227,23 +227,27 @@ bool SqlDb::appendNewKeywordRows(const QList<Keyword*>& keywords, const QList<En
                            << resultRow.lastError();
         return false;
     }
-    for (const Keyword* keyword : keywords) {
-        keywordRow.bind(1, keyword->projectUrl());
-        keywordRow.bind(2, keyword->createTime());
-        keywordRow.bind(3, keyword->name());
-        if (!keywordRow.run()) {
-            noteWriteFailure(keywordRow, "cannot add a keyword");
-            return false;
-        }
-    }
-    for (const EngineItem* item : items) {
-        ResultRowBinding::bindItem(resultRow, *item);
-        if (!resultRow.run()) {
-            noteWriteFailure(resultRow, "cannot add a result row");
-            return false;
-        }
-    }
-    return true;
+    return runStampedWrite(
+        [&] {
+            for (const Keyword* keyword : keywords) {
+                keywordRow.bind(1, keyword->projectUrl());
+                keywordRow.bind(2, keyword->createTime());
+                keywordRow.bind(3, keyword->name());
+                if (!keywordRow.run()) {
+                    noteWriteFailure(keywordRow, "cannot add a keyword");
+                    return false;
+                }
+            }
+            for (const EngineItem* item : items) {
+                ResultRowBinding::bindItem(resultRow, *item);
+                if (!resultRow.run()) {
+                    noteWriteFailure(resultRow, "cannot add a result row");
+                    return false;
+                }
+            }
+            return true;
+        },
+        "cannot add new keywords");
 }
 
 bool SqlDb::addKeywordsToProfiles(const QStringList& keywords, const QStringList& profileUrls)

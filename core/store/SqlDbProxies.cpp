@@ -120,7 +120,8 @@ bool SqlDb::setProxyAreaForAll(const QString& value, const QString& country)
 bool SqlDb::clearAllAssignedArea()
 {
     QSqlQuery query = newQuery();
-    return query.exec(QStringLiteral("UPDATE proxy SET engines=''"));
+    return runStampedWrite([&query] { return query.exec(QStringLiteral("UPDATE proxy SET engines=''")); },
+                           "clearing the proxy areas");
 }
 
 QString SqlDb::enginesForProxyCountry(const QString& country) const

@@ -103,7 +103,7 @@ bool SqlDb::updateEngine(EngineItem* item)
     sqlite3* connection = nativeConnection();
     if (connection)
         sqlite3_busy_timeout(connection, kResultBusyWaitMs);
-    const bool stored = storeResult(item);
+    const bool stored = runStampedWrite([&] { return storeResult(item); }, "cannot store a result");
     if (connection)
         sqlite3_busy_timeout(connection, busyTimeoutMs());
     return stored;
@@ -140,34 +140,25 @@ bool SqlDb::storeUnlessSuperseded(EngineItem* item, EarlierResult* outcome)
     // The look-ups and the write in one transaction: no other program's
     // write comes between them. Inside a transaction of another write (a
     // list import in steps) they become part of it, as a result does.
-    const bool ownTransaction = sqlite3_get_autocommit(nativeConnection());
-    if (ownTransaction && !runNative("BEGIN IMMEDIATE", "cannot start storing an earlier result"))
-        return false;
-    const QDate day = dateOfTime(item->nupTime);
-    bool keywordKnown = false;
-    bool laterOfDay = false;
-    bool done = findsRow(QStringLiteral("SELECT 1 FROM keywords WHERE pro_id=? AND keyword_name=? LIMIT 1"),
-                         {item->proUrl, item->keywordId}, &keywordKnown);
-    if (done && keywordKnown) {
-        done = findsRow(
-            QStringLiteral("SELECT 1 FROM engines WHERE pro_url=? AND keyword_id=? AND engine_name=? AND "
-                           "language=? AND nup_time>? AND nup_time<=? LIMIT 1"),
-            {item->proUrl, item->keywordId, item->engineName, item->language, item->nupTime, dayText(day.addDays(1))},
-            &laterOfDay);
-    }
-    *outcome =
-        !keywordKnown ? EarlierResult::NoSuchKeyword : (laterOfDay ? EarlierResult::Superseded : EarlierResult::Stored);
-    if (done && *outcome == EarlierResult::Stored)
-        done = storeResult(item);
-    if (!ownTransaction)
-        return done;
-    if (done && runNative("COMMIT", "cannot commit an earlier result"))
-        return true;
-    const StoreProblem::Kind problem = m_lastWriteProblem;
-    if (!sqlite3_get_autocommit(nativeConnection()))
-        runNative("ROLLBACK", "cannot undo an earlier result");
-    m_lastWriteProblem = problem;
-    return false;
+    return runStampedWrite(
+        [&] {
+            const QDate day = dateOfTime(item->nupTime);
+            bool keywordKnown = false;
+            bool laterOfDay = false;
+            bool done = findsRow(QStringLiteral("SELECT 1 FROM keywords WHERE pro_id=? AND keyword_name=? LIMIT 1"),
+                                 {item->proUrl, item->keywordId}, &keywordKnown);
+            if (done && keywordKnown) {
+                done = findsRow(QStringLiteral("SELECT 1 FROM engines WHERE pro_url=? AND keyword_id=? AND "
+                                               "engine_name=? AND language=? AND nup_time>? AND nup_time<=? LIMIT 1"),
+                                {item->proUrl, item->keywordId, item->engineName, item->language, item->nupTime,
+                                 dayText(day.addDays(1))},
+                                &laterOfDay);
+            }
+            *outcome = !keywordKnown ? EarlierResult::NoSuchKeyword
+                                     : (laterOfDay ? EarlierResult::Superseded : EarlierResult::Stored);
+            return done && (*outcome != EarlierResult::Stored || storeResult(item));
+        },
+        "cannot store an earlier result");
 }
 
 bool SqlDb::findsRow(const QString& sql, std::initializer_list<QVariant> values, bool* found)
@@ -185,35 +176,17 @@ bool SqlDb::findsRow(const QString& sql, std::initializer_list<QVariant> values,
 
 bool SqlDb::storeResultsTogether(const QList<EngineItem*>& items)
 {
-    sqlite3* connection = nativeConnection();
     // Inside a transaction of another write (a list import in steps) the
     // results become part of it, one statement each, as a single one does.
-    if (!sqlite3_get_autocommit(connection)) {
-        for (EngineItem* item : items) {
-            if (!storeResult(item))
-                return false;
-        }
-        return true;
-    }
-    // The write lock is taken at the start: a busy file refuses the whole
-    // group at once instead of after some of its statements.
-    if (!runNative("BEGIN IMMEDIATE", "cannot start storing results"))
-        return false;
-    bool stored = true;
-    for (EngineItem* item : items) {
-        if (!storeResult(item)) {
-            stored = false;
-            break;
-        }
-    }
-    if (stored && runNative("COMMIT", "cannot commit stored results"))
-        return true;
-    // A failed statement or commit may have ended the transaction already.
-    const StoreProblem::Kind problem = m_lastWriteProblem;
-    if (!sqlite3_get_autocommit(connection))
-        runNative("ROLLBACK", "cannot undo a part of stored results");
-    m_lastWriteProblem = problem;
-    return false;
+    return runStampedWrite(
+        [&] {
+            for (EngineItem* item : items) {
+                if (!storeResult(item))
+                    return false;
+            }
+            return true;
+        },
+        "cannot store results");
 }
 
 bool SqlDb::runNative(const char* sql, const char* what)
@@ -229,6 +202,14 @@ bool SqlDb::runNative(const char* sql, const char* what)
     else
         qCWarning(lcStore) << what << message;
     sqlite3_free(message);
+    return false;
+}
+
+bool SqlDb::runPrepared(NativeStatement& statement, const char* sql, const char* what)
+{
+    if (statement.prepare(nativeConnection(), sql) && statement.run())
+        return true;
+    noteWriteFailure(statement, what);
     return false;
 }
 
@@ -403,7 +384,7 @@ void SqlDb::removeEngineItemOfDay(const QString& url, const QString& keyword, co
     query.prepare(QStringLiteral("DELETE FROM engines WHERE pro_url=? AND keyword_id=? AND engine_name=? AND "
                                  "nup_time>=? AND nup_time<=?"));
     bindValues(query, {url, keyword, engineName, day, dayText(date.addDays(1))});
-    query.exec();
+    runStampedWrite([&query] { return query.exec(); }, "removing results");
     query.finish();
     runVacuum();
 }
@@ -416,7 +397,7 @@ void SqlDb::removeEngineFromProfileByDay(const QString& url, const QString& day)
     QSqlQuery query = newQuery();
     query.prepare(QStringLiteral("DELETE FROM engines WHERE pro_url=? AND nup_time>=? AND nup_time<=?"));
     bindValues(query, {url, day, dayText(date.addDays(1))});
-    query.exec();
+    runStampedWrite([&query] { return query.exec(); }, "removing results");
     query.finish();
     runVacuum();
 }
@@ -431,7 +412,7 @@ void SqlDb::removeEngine(EngineItem* item)
     query.prepare(
         QStringLiteral("DELETE FROM engines WHERE pro_url=? AND keyword_id=? AND engine_name=? AND language=?"));
     bindValues(query, {item->proUrl, item->keywordId, item->engineName, item->language});
-    query.exec();
+    runStampedWrite([&query] { return query.exec(); }, "removing results");
     query.finish();
     runVacuum();
 }

@@ -1,6 +1,8 @@
 #include "core/store/StoreTransaction.h"
 
+#include "core/store/DataFileMark.h"
 #include "core/store/SqlDb.h"
+#include "core/store/SqliteHandle.h"
 
 #include <QSqlError>
 
@@ -24,11 +26,15 @@ bool StoreTransaction::finish(bool ok)
     if (!m_active)
         return false;
     m_active = false;
-    if (ok && m_database.commit()) {
+    // Every write of the program leaves the file's new mark.
+    const bool stamped = ok && DataFileMark::stamp(SqliteHandle::of(m_database));
+    if (ok && !stamped)
+        qCWarning(lcStore) << "cannot mark the data file";
+    if (stamped && m_database.commit()) {
         qCDebug(lcStore) << "commit" << true;
         return true;
     }
-    if (ok) {
+    if (stamped) {
         m_error = m_database.lastError();
         qCWarning(lcStore) << "commit failed" << m_error.text();
     }

@@ -1,6 +1,5 @@
 #include "core/store/WriteAheadLog.h"
 
-#include <QSet>
 #include <QtEndian>
 
 namespace {
@@ -48,30 +47,12 @@ quint32 validHeaderPageSize(const QByteArray& header)
     return pageSize;
 }
 
-WriteAheadLog::Generation generationOf(const QByteArray& header)
-{
-    return {bigEndian32(header.constData() + 12), bigEndian32(header.constData() + 16),
-            bigEndian32(header.constData() + 20)};
-}
-
 } // namespace
 
 WriteAheadLog::WriteAheadLog(const QString& path) : m_file(path)
 {
     if (m_file.open(QIODevice::ReadOnly))
         readFrames();
-}
-
-bool WriteAheadLog::readGeneration(const QString& path, Generation* generation)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray header = file.read(kHeaderBytes);
-    if (validHeaderPageSize(header) == 0)
-        return false;
-    *generation = generationOf(header);
-    return true;
 }
 
 void WriteAheadLog::readFrames()
@@ -83,9 +64,8 @@ void WriteAheadLog::readFrames()
     const bool bigEndianWords = bigEndian32(header.constData()) == kMagicBigEndianSums;
     quint32 sum[2] = {bigEndian32(header.constData() + 24), bigEndian32(header.constData() + 28)};
     const QByteArray salts = header.mid(16, 8);
-    QList<quint32> uncommittedPages;
-
-    QHash<quint32, qint64> uncommitted;
+    int frames = 0;
+    QList<qint64> firstPageOffsets;
     qint64 offset = kHeaderBytes;
     QByteArray frame;
     while (true) {
@@ -99,74 +79,27 @@ void WriteAheadLog::readFrames()
         addToChecksum(frame.constData() + kFrameHeaderBytes, pageSize, bigEndianWords, sum);
         if (sum[0] != bigEndian32(frame.constData() + 16) || sum[1] != bigEndian32(frame.constData() + 20))
             break;
-        uncommitted.insert(pageNumber, offset + kFrameHeaderBytes);
-        uncommittedPages.append(pageNumber);
+        ++frames;
+        if (pageNumber == 1)
+            firstPageOffsets.append(offset + kFrameHeaderBytes);
         // A frame that ends a transaction carries the database's new size.
-        const quint32 pageCount = bigEndian32(frame.constData() + 4);
-        if (pageCount != 0) {
-            m_frameOffsets.insert(uncommitted);
-            uncommitted.clear();
-            m_framePages.append(uncommittedPages);
-            uncommittedPages.clear();
-            m_pageCount = pageCount;
-            m_smallestPageCount = m_smallestPageCount == 0 ? pageCount : qMin(m_smallestPageCount, pageCount);
-            m_largestPageCount = qMax(m_largestPageCount, pageCount);
+        if (bigEndian32(frame.constData() + 4) != 0) {
+            m_frameCount = frames;
+            m_firstPageOffsets.append(firstPageOffsets);
+            firstPageOffsets.clear();
         }
         offset += kFrameHeaderBytes + pageSize;
     }
-    // Pages past the end of the database are never read again.
-    for (auto it = m_frameOffsets.begin(); it != m_frameOffsets.end();) {
-        if (it.key() > m_pageCount)
-            it = m_frameOffsets.erase(it);
-        else
-            ++it;
-    }
     m_pageSize = int(pageSize);
-    m_generation = generationOf(header);
-    m_frameCount = int(m_framePages.size());
 }
 
-QList<quint32> WriteAheadLog::pagesAfter(int firstFrame) const
+QList<QByteArray> WriteAheadLog::firstPageImages()
 {
-    QList<quint32> pages;
-    QSet<quint32> seen;
-    for (int frame = qMax(0, firstFrame); frame < m_framePages.size(); ++frame) {
-        const quint32 number = m_framePages.at(frame);
-        if (!seen.contains(number)) {
-            seen.insert(number);
-            pages.append(number);
-        }
-    }
-    return pages;
-}
-
-QByteArray WriteAheadLog::imageAt(qint64 offset)
-{
-    if (!m_file.seek(offset))
-        return QByteArray();
-    return m_file.read(m_pageSize);
-}
-
-QList<QByteArray> WriteAheadLog::imagesOf(quint32 page)
-{
-    // Indexed once: an interrupted copy of a log of millions of frames asks
-    // for the images of as many pages.
-    if (m_framesOfPage.isEmpty() && !m_framePages.isEmpty()) {
-        m_framesOfPage.reserve(m_framePages.size());
-        for (int frame = 0; frame < m_framePages.size(); ++frame)
-            m_framesOfPage[m_framePages.at(frame)].append(frame);
-    }
     QList<QByteArray> images;
-    const qint64 frameBytes = kFrameHeaderBytes + m_pageSize;
-    for (const int frame : m_framesOfPage.value(page))
-        images.append(imageAt(kHeaderBytes + frame * frameBytes + kFrameHeaderBytes));
+    for (const qint64 offset : std::as_const(m_firstPageOffsets)) {
+        if (!m_file.seek(offset))
+            return {};
+        images.append(m_file.read(m_pageSize));
+    }
     return images;
-}
-
-QByteArray WriteAheadLog::page(quint32 page)
-{
-    const auto it = m_frameOffsets.constFind(page);
-    if (it == m_frameOffsets.constEnd())
-        return QByteArray();
-    return imageAt(it.value());
 }

@@ -1,12 +1,15 @@
 // A write-ahead log left beside the data file by an unexpected end, with
 // real kills of the built program and real files. The file's own log is
-// folded in, whatever the end interrupted: a check run, a checkpoint
-// copying the log into the file, the start's own fold of an earlier log, a
-// VACUUM. A log that belongs to another state of the file (a copy put back,
-// another file's log, a diverged copy's log, an older log of the file) is
-// refused, with both files left byte for byte as they were. A log that
-// another program has open while the program starts is that program's to
-// share, not one to refuse.
+// folded in, whatever the end interrupted (a check run at any moment, a
+// checkpoint copying the log into the file, the start's own fold of an
+// earlier log, a VACUUM), whatever another SQLite program copied of it, and
+// wherever the folder went since; so is the log of a file and log of the
+// previous version. A log that belongs to another state of the file (a
+// copy put back, another file's log, a synced copy's log, an older log of
+// the file, a log cut short) is refused, with both files left byte for byte
+// as they were. A log that another program has open while the program
+// starts is that program's to share, not one to refuse, unless it belongs
+// to another state of the file.
 
 #include "tests/startup/ProgramHome.h"
 #include "tests/support/FixtureHttpServer.h"
@@ -20,12 +23,16 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
+#include <QtEndian>
 
 #include <memory>
 
@@ -79,6 +86,78 @@ bool copyKeepingDate(const QString& from, const QString& to)
     return QProcess::execute(QStringLiteral("cp"), {QStringLiteral("-p"), from, to}) == 0;
 }
 
+// "cp": a file that exists keeps its inode and takes the copy's bytes.
+bool copyInPlace(const QString& from, const QString& to)
+{
+    return QProcess::execute(QStringLiteral("cp"), {from, to}) == 0;
+}
+
+// The sqlite3 shell run on file with the statements given, as another
+// program (a backup script) would.
+bool runShell(const QString& file, const QString& statements)
+{
+    QProcess shell;
+    shell.start(QStringLiteral("sqlite3"), {QStringLiteral("-cmd"), QStringLiteral(".timeout 5000"), file, statements});
+    return shell.waitForFinished(60000) && shell.exitStatus() == QProcess::NormalExit && shell.exitCode() == 0;
+}
+
+// The rows SQLite finds in the data file and the log beside it as they lie:
+// read from a copy of the two, so that the reading folds nothing in here.
+int committedRows(const QString& data, const QString& sql)
+{
+    QTemporaryDir copy;
+    const QString copied = copy.filePath(QStringLiteral("data.db"));
+    if (!QFile::copy(data, copied))
+        return -1;
+    QFile::copy(data + QStringLiteral("-wal"), copied + QStringLiteral("-wal"));
+    return countRows(copied, sql);
+}
+
+// Where the frame that ends the log's last transaction begins: frames of
+// the log's run (its salts) follow its header, the last of a transaction
+// giving the database's size.
+qint64 lastCommitFrameOffset(const QByteArray& log)
+{
+    constexpr qint64 headerBytes = 32;
+    constexpr qint64 frameBytes = 24 + 4096;
+    qint64 last = -1;
+    for (qint64 frame = headerBytes; frame + frameBytes <= log.size(); frame += frameBytes) {
+        if (log.mid(frame + 8, 8) != log.mid(16, 8))
+            break;
+        if (qFromBigEndian<quint32>(log.constData() + frame + 4) != 0)
+            last = frame;
+    }
+    return last;
+}
+
+// Runs a command of the system; its output, empty when it failed.
+QString commandOutput(const QString& program, const QStringList& arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
+        return QString();
+    return QString::fromLocal8Bit(process.readAllStandardOutput()).trimmed();
+}
+
+// A disk image attached as the next free loop device; its name.
+QString attachLoop(const QString& image)
+{
+    return commandOutput(QStringLiteral("losetup"), {QStringLiteral("-f"), QStringLiteral("--show"), image});
+}
+
+// The data folder moved (or copied) to a folder on another file system; a
+// link leads from its old place to the new one.
+bool moveFolder(const QString& data, const QString& to, bool copy)
+{
+    const QString folder = QFileInfo(data).path();
+    const QString moved = to + QStringLiteral("/Quorvane");
+    const bool done = copy ? QProcess::execute(QStringLiteral("cp"), {QStringLiteral("-a"), folder, moved}) == 0 &&
+                                 QDir(folder).removeRecursively()
+                           : QProcess::execute(QStringLiteral("mv"), {folder, moved}) == 0;
+    return done && QFile::link(moved, folder);
+}
+
 // A profile with a history of results, keywords to check and the options of
 // a start that checks them all, written the way an earlier run leaves them.
 void prepareHome(const TemporaryHome& home)
@@ -120,8 +199,17 @@ private slots:
     void logOfAnotherStateIsRefused_data();
     void logOfAnotherStateIsRefused();
     void logAnotherProgramHasOpenIsShared();
+    void everyCommittedResultSurvivesKillsAtRandomMoments();
+    void ownLogIsFoldedOnTheDiskMountedAgainAsAnotherDevice();
 
 private:
+    // A run killed once the answered keywords and one more are stored;
+    // between the two, another program runs a checkpoint of the mode given
+    // (none when empty).
+    void runAndKillAfterOutsideCheckpoint(const TemporaryHome& home, const char* day, const QString& mode);
+    // The sqlite3 shell runs statements on the file and is killed, leaving
+    // its log.
+    void leaveShellLog(const QString& data, const QString& statements);
     // A start on day whose check run of every keyword ends, and the program
     // with it.
     void runToTheEnd(const TemporaryHome& home, const char* day);
@@ -131,6 +219,9 @@ private:
     // The same, killed instead at the writes-th write into the data file:
     // inside the first checkpoint that copies the log into it.
     void runToTheEndKilledAtWrite(const TemporaryHome& home, const char* day, int writes);
+    // A start on day whose check run of every keyword is killed at the
+    // writes-th write into the log, or ends when it writes less.
+    void runKilledAtLogWrite(const TemporaryHome& home, const char* day, int writes);
     // A start that opens the file and does not check.
     void startKilledAtWrite(const TemporaryHome& home, int writes);
     // The program's store removes a keyword, killed halfway through the
@@ -143,7 +234,8 @@ private:
     void addNoteAndKill(const TemporaryHome& home, const QString& date, int length);
     // A start without checks that folds the log in and ends normally.
     void expectAcceptedStart(const TemporaryHome& home);
-    void expectRefusedStart(const TemporaryHome& home);
+    // inUse: another program has the log open.
+    void expectRefusedStart(const TemporaryHome& home, bool inUse = false);
     Program* checkingProgram(const TemporaryHome& home, const char* day, bool answerAll, int quitAfterMs);
 
     FixtureHttpServer m_answersAll;
@@ -191,6 +283,46 @@ void TestLeftoverLog::runAndKill(const TemporaryHome& home, const char* day)
     QVERIFY(QFileInfo(logOf(dataPath(home))).size() > 0);
 }
 
+void TestLeftoverLog::runAndKillAfterOutsideCheckpoint(const TemporaryHome& home, const char* day, const QString& mode)
+{
+    setUpdateOnStart(home, true);
+    Program* program = checkingProgram(home, day, false, 600000);
+    program->start();
+    const QString data = dataPath(home);
+    QTRY_COMPARE_WITH_TIMEOUT(committedRows(data, foundOn(day)), answered.size(), 60000);
+    if (!mode.isEmpty())
+        QVERIFY(runShell(data, QStringLiteral("PRAGMA wal_checkpoint(%1)").arg(mode)));
+    // One more result after the checkpoint.
+    const FixtureRoute route = FixtureRoute::at(QStringLiteral("www.ask.com"), QStringLiteral("/web"))
+                                   .withQueryItem(QStringLiteral("q"), waiting.first());
+    QTRY_VERIFY_WITH_TIMEOUT(
+        (m_answersSome.answerStalled(route, FixtureResponse::file(QStringLiteral("checking/ask_page0.html"))),
+         committedRows(data, foundOn(day)) == answered.size() + 1),
+        60000);
+    ::kill(pid_t(program->pid()), SIGKILL);
+    QVERIFY(program->finish(20000));
+    QCOMPARE(program->exitStatus(), QProcess::CrashExit);
+    QVERIFY(QFileInfo(logOf(data)).size() > 0);
+}
+
+void TestLeftoverLog::leaveShellLog(const QString& data, const QString& statements)
+{
+    QProcess shell;
+    shell.start(QStringLiteral("sqlite3"), {data});
+    QVERIFY(shell.waitForStarted());
+    shell.write(
+        (QStringLiteral("PRAGMA journal_mode=WAL;\n") + statements + QStringLiteral("\nSELECT 'written';\n")).toUtf8());
+    QDeadlineTimer deadline(60000);
+    QByteArray said;
+    while (!said.contains("written") && !deadline.hasExpired()) {
+        QVERIFY(shell.waitForReadyRead(int(qMax<qint64>(1, deadline.remainingTime()))));
+        said += shell.readAllStandardOutput();
+    }
+    ::kill(pid_t(shell.processId()), SIGKILL);
+    QVERIFY(shell.waitForFinished(20000));
+    QVERIFY(QFileInfo(logOf(data)).size() > 0);
+}
+
 void TestLeftoverLog::runToTheEndKilledAtWrite(const TemporaryHome& home, const char* day, int writes)
 {
     setUpdateOnStart(home, true);
@@ -203,6 +335,19 @@ void TestLeftoverLog::runToTheEndKilledAtWrite(const TemporaryHome& home, const 
     QVERIFY(program->finish(120000));
     QCOMPARE(program->exitStatus(), QProcess::CrashExit);
     QVERIFY(QFileInfo(logOf(dataPath(home))).size() > 0);
+}
+
+void TestLeftoverLog::runKilledAtLogWrite(const TemporaryHome& home, const char* day, int writes)
+{
+    setUpdateOnStart(home, true);
+    Program* program = checkingProgram(home, day, true, 500);
+    program->setEnvironmentValue(QStringLiteral("LD_PRELOAD"), QStringLiteral(QUORVANE_KILL_SHIM));
+    program->setEnvironmentValue(QStringLiteral("QUORVANE_TEST_KILL_FILE"),
+                                 QFileInfo(dataPath(home)).canonicalFilePath() + QStringLiteral("-wal"));
+    program->setEnvironmentValue(QStringLiteral("QUORVANE_TEST_KILL_AFTER_WRITES"), QString::number(writes));
+    program->start();
+    QVERIFY(program->finish(120000));
+    QVERIFY(program->exitStatus() == QProcess::CrashExit || program->exitCode() == 0);
 }
 
 void TestLeftoverLog::startKilledAtWrite(const TemporaryHome& home, int writes)
@@ -279,7 +424,7 @@ void TestLeftoverLog::expectAcceptedStart(const TemporaryHome& home)
              QStringLiteral("ok"));
 }
 
-void TestLeftoverLog::expectRefusedStart(const TemporaryHome& home)
+void TestLeftoverLog::expectRefusedStart(const TemporaryHome& home, bool inUse)
 {
     const QString data = dataPath(home);
     QVERIFY(QFileInfo(logOf(data)).size() > 0);
@@ -292,12 +437,16 @@ void TestLeftoverLog::expectRefusedStart(const TemporaryHome& home)
     const QString errors = program.errors();
     QCOMPARE(program.exitStatus(), QProcess::NormalExit);
     QCOMPARE(program.exitCode(), 1);
-    // One box, naming both files.
-    QVERIFY2(errors.contains(
-                 QStringLiteral("quorvane: message box text \"The data file %1 does not match the log data.db-wal "
-                                "beside it.")
-                     .arg(data)),
+    // One box, naming both files, that tells to keep all three aside and
+    // never to move the log away.
+    const QString first = inUse ? QStringLiteral("Another program has the data file %1 open with the log data.db-wal "
+                                                 "beside it, and that log was written to another state")
+                                : QStringLiteral("The data file %1 does not match the log data.db-wal beside it.");
+    QVERIFY2(errors.contains(QStringLiteral("quorvane: message box text \"") + first.arg(data)), qPrintable(errors));
+    QVERIFY2(errors.contains(QLatin1String("copy all three files, data.db, data.db-wal and data.db-shm, together to a "
+                                           "safe place")),
              qPrintable(errors));
+    QVERIFY2(!errors.contains(QLatin1String("away")), qPrintable(errors));
     QCOMPARE(errors.count(QLatin1String("message box text")), 1);
     QVERIFY2(!errors.contains(QLatin1String(mainWindowLine)), qPrintable(errors));
     QCOMPARE(digestOf(data), dataBefore);
@@ -312,6 +461,18 @@ void TestLeftoverLog::ownLogIsFoldedInAfterAKill_data()
     QTest::newRow("the start's own fold") << QStringLiteral("fold");
     QTest::newRow("the start's own fold, killed twice") << QStringLiteral("fold twice");
     QTest::newRow("a VACUUM") << QStringLiteral("vacuum");
+    // Another SQLite program copies the log into the file while a run goes
+    // on (a backup script's checkpoint), and the run is killed afterwards.
+    QTest::newRow("another program's passive checkpoint") << QStringLiteral("outside PASSIVE");
+    QTest::newRow("another program's truncating checkpoint") << QStringLiteral("outside TRUNCATE");
+    // A backup taken of the closed file, put back beside the log of a run
+    // killed since: nothing changed the file meanwhile.
+    QTest::newRow("a backup of the file as it still was") << QStringLiteral("unchanged backup");
+    // After the kill the data folder goes to another file system.
+    QTest::newRow("the folder moved to another file system") << QStringLiteral("mv");
+    QTest::newRow("the folder copied to another file system") << QStringLiteral("cp -a");
+    // A file and a crash's log of the version before the marks.
+    QTest::newRow("a file and log of the previous version") << QStringLiteral("previous version");
 }
 
 void TestLeftoverLog::ownLogIsFoldedInAfterAKill()
@@ -331,6 +492,34 @@ void TestLeftoverLog::ownLogIsFoldedInAfterAKill()
         // The first write into the file is the checkpoint at the run's end.
         runToTheEndKilledAtWrite(home, secondDay, 3);
         expectedRows += answered.size() + waiting.size();
+    } else if (interrupted.startsWith(QLatin1String("outside"))) {
+        runAndKillAfterOutsideCheckpoint(home, secondDay, interrupted.mid(8));
+        expectedRows += answered.size() + 1;
+    } else if (interrupted == QLatin1String("unchanged backup")) {
+        QTemporaryDir aside;
+        QVERIFY(copyKeepingDate(data, aside.filePath(QStringLiteral("backup.db"))));
+        runAndKill(home, secondDay);
+        expectedRows += answered.size();
+        QVERIFY(copyKeepingDate(aside.filePath(QStringLiteral("backup.db")), data));
+    } else if (interrupted == QLatin1String("mv") || interrupted == QLatin1String("cp -a")) {
+        runAndKill(home, secondDay);
+        expectedRows += answered.size();
+        QTemporaryDir otherFileSystem(QStringLiteral("/dev/shm/quorvane-XXXXXX"));
+        QVERIFY(otherFileSystem.isValid());
+        QVERIFY(moveFolder(data, otherFileSystem.path(), interrupted == QLatin1String("cp -a")));
+        expectAcceptedStart(home);
+        QCOMPARE(countRows(data, QStringLiteral("SELECT count(*) FROM engines")), expectedRows);
+        QVERIFY(QFile::remove(QFileInfo(data).path()));
+        return;
+    } else if (interrupted == QLatin1String("previous version")) {
+        // The previous version left a number of its own in the file's user
+        // version at every start, and its application id at 0.
+        QVERIFY(runShell(data, QStringLiteral("PRAGMA application_id=0; PRAGMA user_version=1111")));
+        leaveShellLog(data, QStringLiteral("PRAGMA user_version=2222; INSERT INTO engines(keyword_id, engine_name, "
+                                           "language, nup_rank, nup_url, nup_time, pro_url) VALUES ('alpha "
+                                           "widgets', 'Ask', 'USA_English', 1, 'http://widgets-shop.com/', "
+                                           "'2026-03-03 10:00:00', 'widgets-shop.com');"));
+        expectedRows += 1;
     } else if (interrupted.startsWith(QLatin1String("fold"))) {
         runAndKill(home, secondDay);
         expectedRows += answered.size();
@@ -347,7 +536,7 @@ void TestLeftoverLog::ownLogIsFoldedInAfterAKill()
     }
     expectAcceptedStart(home);
     QCOMPARE(countRows(data, QStringLiteral("SELECT count(*) FROM engines")), expectedRows);
-    if (interrupted != QLatin1String("vacuum"))
+    if (interrupted != QLatin1String("vacuum") && interrupted != QLatin1String("previous version"))
         QVERIFY(countRows(data, foundOn(secondDay)) >= answered.size());
 }
 
@@ -363,12 +552,23 @@ void TestLeftoverLog::logOfAnotherStateIsRefused_data()
     // A first start on a new computer is killed; the user then copies their
     // own data file into its place.
     QTest::newRow("another file's log") << QStringLiteral("other file");
-    // A copy of the data folder went its own way on a second computer; its
-    // log is put beside the first computer's file.
-    QTest::newRow("a diverged copy's log") << QStringLiteral("diverged");
     // The file's own log of an earlier kill, kept aside and put back after
     // later runs.
     QTest::newRow("the file's own older log") << QStringLiteral("older");
+    // A backup copied back with "cp" into the file itself (its inode stays)
+    // after a clean close, beside the log of a run killed since.
+    QTest::newRow("a backup copied into the file") << QStringLiteral("backup, same file");
+    // Two computers share a synced folder: A runs and closes; B starts from
+    // a copy of it, runs and is killed; A runs again and closes; the sync
+    // brings B's log and its index (or the log alone) into A's folder.
+    QTest::newRow("the synced second computer's log and index") << QStringLiteral("synced");
+    QTest::newRow("the synced second computer's log") << QStringLiteral("synced, log alone");
+    // A copy of the log kept aside after a kill, cut shorter than what
+    // another program's checkpoint copied into the file since.
+    QTest::newRow("the log cut shorter than a checkpoint copied") << QStringLiteral("cut short");
+    // A backup copied back over the crashed file while a sqlite3 shell has
+    // it open with its log.
+    QTest::newRow("a backup put back under an open shell") << QStringLiteral("shell");
 }
 
 void TestLeftoverLog::logOfAnotherStateIsRefused()
@@ -412,23 +612,68 @@ void TestLeftoverLog::logOfAnotherStateIsRefused()
         runToTheEnd(home, secondDay);
         runAndKill(home, thirdDay);
         QVERIFY(copyKeepingDate(aside.filePath(QStringLiteral("backup.db")), data));
-    } else if (how == QLatin1String("diverged")) {
-        // The folder as both computers had it.
-        QDir().mkpath(aside.filePath(QStringLiteral("first")));
-        const QString folder = QFileInfo(data).path();
-        for (const QString& name : QDir(folder).entryList(QDir::Files))
-            QVERIFY(QFile::copy(folder + QLatin1Char('/') + name, aside.filePath(QStringLiteral("first/")) + name));
-        // The second computer's run, killed.
-        runAndKill(home, secondDay);
-        QVERIFY(QFile::copy(logOf(data), aside.filePath(QStringLiteral("second.db-wal"))));
-        // Back to the first computer, whose own run is killed too.
-        for (const QString& name : QDir(folder).entryList(QDir::Files))
-            QVERIFY(QFile::remove(folder + QLatin1Char('/') + name));
-        for (const QString& name : QDir(aside.filePath(QStringLiteral("first"))).entryList(QDir::Files))
-            QVERIFY(QFile::copy(aside.filePath(QStringLiteral("first/")) + name, folder + QLatin1Char('/') + name));
+    } else if (how == QLatin1String("backup, same file")) {
+        QVERIFY(copyKeepingDate(data, aside.filePath(QStringLiteral("backup.db"))));
+        runToTheEnd(home, secondDay);
         runAndKill(home, thirdDay);
-        QFile::remove(data + QStringLiteral("-shm"));
-        QVERIFY(copyReplacing(aside.filePath(QStringLiteral("second.db-wal")), logOf(data)));
+        QVERIFY(copyInPlace(aside.filePath(QStringLiteral("backup.db")), data));
+    } else if (how.startsWith(QLatin1String("synced"))) {
+        const QString folder = QFileInfo(data).path();
+        QVERIFY(QProcess::execute(QStringLiteral("cp"),
+                                  {QStringLiteral("-a"), folder, aside.filePath(QStringLiteral("first"))}) == 0);
+        // B's run, killed; its log and index go aside.
+        runAndKill(home, secondDay);
+        const QString second = aside.filePath(QStringLiteral("second"));
+        QVERIFY(QProcess::execute(QStringLiteral("cp"), {QStringLiteral("-a"), folder, second}) == 0);
+        // A's folder back, and A's own run to its end.
+        QVERIFY(QDir(folder).removeRecursively());
+        QVERIFY(QProcess::execute(QStringLiteral("cp"),
+                                  {QStringLiteral("-a"), aside.filePath(QStringLiteral("first")), folder}) == 0);
+        runToTheEnd(home, thirdDay);
+        QVERIFY(!hasLogFiles(data));
+        QVERIFY(QFile::copy(second + QStringLiteral("/data.db-wal"), logOf(data)));
+        if (how == QLatin1String("synced"))
+            QVERIFY(QFile::copy(second + QStringLiteral("/data.db-shm"), data + QStringLiteral("-shm")));
+    } else if (how == QLatin1String("cut short")) {
+        runToTheEnd(home, secondDay);
+        // At least two transactions in the log: the last one stores a result
+        // of its own.
+        runAndKillAfterOutsideCheckpoint(home, thirdDay, QString());
+        const QString kept = aside.filePath(QStringLiteral("kept.db-wal"));
+        QVERIFY(QFile::copy(logOf(data), kept));
+        // Another program folds the log in and removes it as it closes.
+        QVERIFY(runShell(data, QStringLiteral("PRAGMA wal_checkpoint(PASSIVE)")));
+        QVERIFY(!QFileInfo::exists(logOf(data)));
+        // The copy up to its last whole transaction, which it loses.
+        QFile log(kept);
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        const QByteArray bytes = log.readAll();
+        const qint64 cutAt = lastCommitFrameOffset(bytes);
+        QVERIFY(cutAt > 32);
+        QFile cut(logOf(data));
+        QVERIFY(cut.open(QIODevice::WriteOnly));
+        cut.write(bytes.left(cutAt));
+    } else if (how == QLatin1String("shell")) {
+        QVERIFY(copyKeepingDate(data, aside.filePath(QStringLiteral("backup.db"))));
+        runToTheEnd(home, secondDay);
+        runAndKill(home, thirdDay);
+        // The shell reads the file through the log and stays open.
+        QProcess shell;
+        shell.start(QStringLiteral("sqlite3"), {data});
+        QVERIFY(shell.waitForStarted());
+        shell.write("SELECT 'open', count(*) FROM engines;\n");
+        QDeadlineTimer deadline(60000);
+        QByteArray said;
+        while (!said.contains("open") && !deadline.hasExpired()) {
+            QVERIFY(shell.waitForReadyRead(int(qMax<qint64>(1, deadline.remainingTime()))));
+            said += shell.readAllStandardOutput();
+        }
+        QVERIFY(copyInPlace(aside.filePath(QStringLiteral("backup.db")), data));
+        expectRefusedStart(home, true);
+        // Killed: closing, the shell would fold the log into the backup.
+        ::kill(pid_t(shell.processId()), SIGKILL);
+        QVERIFY(shell.waitForFinished(20000));
+        return;
     } else {
         runAndKill(home, secondDay);
         QVERIFY(QFile::copy(logOf(data), aside.filePath(QStringLiteral("older.db-wal"))));
@@ -499,6 +744,78 @@ void TestLeftoverLog::logAnotherProgramHasOpenIsShared()
              commits.loadRelaxed());
     QCOMPARE(rowsOf(data, {QStringLiteral("PRAGMA integrity_check")}).value(0).value(0).toString(),
              QStringLiteral("ok"));
+}
+
+void TestLeftoverLog::everyCommittedResultSurvivesKillsAtRandomMoments()
+{
+    TemporaryHome home;
+    prepareHome(home);
+    const QString data = dataPath(home);
+    const QString allRows = QStringLiteral("SELECT count(*) FROM engines");
+    runToTheEnd(home, firstDay);
+    const quint32 seed = QRandomGenerator::global()->generate();
+    qInfo() << "the kills come at writes drawn with seed" << seed;
+    QRandomGenerator draw(seed);
+    const QDate firstKill(2026, 4, 1);
+    for (int kill = 0; kill < 12; ++kill) {
+        const QByteArray day = firstKill.addDays(kill).toString(Qt::ISODate).toLatin1();
+        // Inside a result's commit or between two: a result takes a few
+        // pages of the log, two writes each.
+        const int writes = 1 + int(draw.bounded(70));
+        runKilledAtLogWrite(home, day.constData(), writes);
+        const int committed = committedRows(data, allRows);
+        expectAcceptedStart(home);
+        QVERIFY2(countRows(data, allRows) == committed, qPrintable(QStringLiteral("killed at write %1").arg(writes)));
+    }
+}
+
+void TestLeftoverLog::ownLogIsFoldedOnTheDiskMountedAgainAsAnotherDevice()
+{
+    if (::getuid() != 0 || QStandardPaths::findExecutable(QStringLiteral("losetup")).isEmpty() ||
+        QStandardPaths::findExecutable(QStringLiteral("mkfs.ext4")).isEmpty())
+        QSKIP("attaching and mounting a disk image takes root and losetup");
+    QTemporaryDir work;
+    const QString image = work.filePath(QStringLiteral("disk.img"));
+    const QString placeholder = work.filePath(QStringLiteral("placeholder.img"));
+    const QString mountPoint = work.filePath(QStringLiteral("disk"));
+    QVERIFY(QDir().mkpath(mountPoint));
+    QVERIFY(QProcess::execute(QStringLiteral("truncate"), {QStringLiteral("-s"), QStringLiteral("64M"), image}) == 0);
+    QVERIFY(QProcess::execute(QStringLiteral("truncate"), {QStringLiteral("-s"), QStringLiteral("1M"), placeholder}) ==
+            0);
+    QVERIFY(QProcess::execute(QStringLiteral("mkfs.ext4"), {QStringLiteral("-q"), image}) == 0);
+    const QString first = attachLoop(image);
+    QVERIFY(!first.isEmpty());
+    QString second;
+    QString placeholderDevice;
+    const auto detachAll = qScopeGuard([&] {
+        QProcess::execute(QStringLiteral("umount"), {mountPoint});
+        for (const QString& device : {first, second, placeholderDevice}) {
+            if (!device.isEmpty())
+                QProcess::execute(QStringLiteral("losetup"), {QStringLiteral("-d"), device});
+        }
+    });
+    QVERIFY(QProcess::execute(QStringLiteral("mount"), {first, mountPoint}) == 0);
+
+    TemporaryHome home;
+    prepareHome(home);
+    const QString data = dataPath(home);
+    runToTheEnd(home, firstDay);
+    QVERIFY(moveFolder(data, mountPoint, false));
+    runAndKill(home, secondDay);
+    const int committed = committedRows(data, QStringLiteral("SELECT count(*) FROM engines"));
+    // The disk comes back as another device: its first one is taken.
+    QVERIFY(QProcess::execute(QStringLiteral("umount"), {mountPoint}) == 0);
+    QVERIFY(QProcess::execute(QStringLiteral("losetup"), {QStringLiteral("-d"), first}) == 0);
+    placeholderDevice = attachLoop(placeholder);
+    second = attachLoop(image);
+    QVERIFY(!second.isEmpty());
+    QVERIFY(second != first);
+    QVERIFY(QProcess::execute(QStringLiteral("mount"), {second, mountPoint}) == 0);
+
+    expectAcceptedStart(home);
+    QCOMPARE(countRows(data, QStringLiteral("SELECT count(*) FROM engines")), committed);
+    QVERIFY(countRows(data, foundOn(secondDay)) >= answered.size());
+    QVERIFY(QFile::remove(QFileInfo(data).path()));
 }
 
 QTEST_GUILESS_MAIN(TestLeftoverLog)

@@ -104,6 +104,22 @@ bool writeResultRows(const QString& path, int count, const QString& day)
                   .arg(day));
 }
 
+// The same rows written by the program's store, as its own writes are.
+bool storeResultRows(int count, const QString& day)
+{
+    SqlDb* store = SqlDb::instance();
+    return store->runInTransaction([&] {
+        QSqlQuery query(store->database());
+        return query.exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < "
+                                         "%1) INSERT INTO engines(keyword_id, engine_name, language, nup_rank, "
+                                         "nup_url, nup_time, pro_url) SELECT 'keyword ' || (i * 7 % 500), 'Google', "
+                                         "'USA_English', i % 100, 'http://example.com/page-' || i, '%2 ' || "
+                                         "time('08:00:00', '+' || i || ' seconds'), 'example.com' FROM n")
+                              .arg(count - 1)
+                              .arg(day));
+    });
+}
+
 QByteArray bytesOf(const QString& path)
 {
     QFile file(path);
@@ -549,21 +565,21 @@ void TestSqlDbSchema::leftoverLogOfAnotherStateIsRefused()
     const QString copy = m_dir->filePath(QStringLiteral("copy.db"));
     const QString crashed = m_dir->filePath(QStringLiteral("crashed.db"));
     m_fixture->openStore(path);
-    QVERIFY(writeResultRows(path, 3000, QStringLiteral("2024-01-01")));
+    QVERIFY(storeResultRows(3000, QStringLiteral("2024-01-01")));
     QVERIFY(SqlDb::instance()->checkpoint());
     // The copy of a backup: data.db alone, complete.
     copyInto(path, copy);
     if (anotherFile) {
         SqlDb::resetInstance();
         m_fixture->openStore(crashed);
-        QVERIFY(writeResultRows(crashed, 4000, QStringLiteral("2023-06-01")));
+        QVERIFY(storeResultRows(4000, QStringLiteral("2023-06-01")));
         QVERIFY(SqlDb::instance()->checkpoint());
-        QVERIFY(writeResultRows(crashed, 300, QStringLiteral("2023-06-02")));
+        QVERIFY(storeResultRows(300, QStringLiteral("2023-06-02")));
     } else {
         // Days of results later, the program is killed during a run.
-        QVERIFY(writeResultRows(path, 3000, QStringLiteral("2024-01-02")));
+        QVERIFY(storeResultRows(3000, QStringLiteral("2024-01-02")));
         QVERIFY(SqlDb::instance()->checkpoint());
-        QVERIFY(writeResultRows(path, 300, QStringLiteral("2024-01-03")));
+        QVERIFY(storeResultRows(300, QStringLiteral("2024-01-03")));
         copyInto(path, crashed);
     }
     const QString log = m_dir->filePath(QStringLiteral("log"));
@@ -599,7 +615,7 @@ void TestSqlDbSchema::leftoverLogOfAnotherStateIsRefused()
     QCOMPARE(bytesOf(restored + QStringLiteral("-wal")), bytesOf(log));
     QCOMPARE(folder.entryList(QDir::Files | QDir::Hidden), QStringList({"data.db", "data.db-wal"}));
 
-    // With the log moved away, as the box says, the copy opens as it was.
+    // With the log kept elsewhere, the copy opens as it was.
     QVERIFY(QFile::rename(restored + QStringLiteral("-wal"), m_dir->filePath(QStringLiteral("kept-wal"))));
     m_fixture->criticals.clear();
     QVERIFY(m_fixture->openStore(restored)->isOpen());
