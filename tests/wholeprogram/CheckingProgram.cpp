@@ -4,7 +4,6 @@
 #include "tests/support/TemporaryHome.h"
 #include "tests/wholeprogram/StartupCheckHome.h"
 
-#include <QFile>
 #include <QProcess>
 
 bool CheckingProgram::prepareHome(const QString& site, const QStringList& keywords, const QString& engineKey)
@@ -33,19 +32,4 @@ void CheckingProgram::start(QProcess& program, const TemporaryHome& home, quint1
 QSet<QString> CheckingProgram::rankedKeywordsOfToday(const QString& dataFile, const QString& site)
 {
     return startupcheck::keywordsRankedToday(dataFile, site, 1);
-}
-
-QString CheckingProgram::shownText(const QString& widgetMap, const QString& objectName)
-{
-    QFile map(widgetMap);
-    if (!map.open(QIODevice::ReadOnly))
-        return QString();
-    // window title, object name, class, x, y, width, height, text, ...
-    const QList<QByteArray> lines = map.readAll().split('\n');
-    for (const QByteArray& line : lines) {
-        const QList<QByteArray> fields = line.split('\t');
-        if (fields.size() > 7 && fields.at(1) == objectName.toUtf8())
-            return QString::fromUtf8(fields.at(7));
-    }
-    return QString();
 }

@@ -23,9 +23,6 @@ public:
     // program keeps a map of its windows there (WidgetMapWriter).
     static void start(QProcess& program, const TemporaryHome& home, quint16 proxyPort,
                       const QString& widgetMap = QString());
-    // The text the map of the windows shows for the widget of that name
-    // (a label's text, a progress bar's value); null when it shows none.
-    static QString shownText(const QString& widgetMap, const QString& objectName);
     // The keywords of the site whose result row of today holds rank 1 (what
     // the fixture page gives), read through a connection of our own, as a
     // backup tool or a second program would.

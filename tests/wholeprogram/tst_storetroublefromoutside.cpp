@@ -9,6 +9,7 @@
 #include "tests/support/FileTrouble.h"
 #include "tests/support/FixtureHttpServer.h"
 #include "tests/support/GrowingCount.h"
+#include "tests/support/MappedText.h"
 #include "tests/support/SmallDisk.h"
 #include "tests/support/TemporaryHome.h"
 #include "tests/wholeprogram/CheckingProgram.h"
@@ -150,7 +151,7 @@ void TestStoreTroubleFromOutside::startProgram()
 int TestStoreTroubleFromOutside::shownProgress() const
 {
     bool isNumber = false;
-    const int value = CheckingProgram::shownText(widgetMap(), QStringLiteral("progressBarKeyCheck")).toInt(&isNumber);
+    const int value = mappedText(widgetMap(), QStringLiteral("progressBarKeyCheck")).toInt(&isNumber);
     return isNumber ? value : -1;
 }
 
@@ -346,13 +347,12 @@ void TestStoreTroubleFromOutside::shownResultsOutliveAnEndOnAFullDisk()
     QFile::remove(widgetMap());
     startProgram();
     const QString told = QStringLiteral("kept when Quorvane last ended");
-    QTRY_VERIFY_WITH_TIMEOUT(
-        CheckingProgram::shownText(widgetMap(), QStringLiteral("labelKeyCheckProcess")).contains(told), 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(mappedText(widgetMap(), QStringLiteral("labelKeyCheckProcess")).contains(told), 60000);
     const int stored = storedResults(dataFile());
     qInfo("%d result(s) shown at the end, %d stored before the disk filled, %d stored after the next start", shown,
           storedAtFull, stored);
     QVERIFY2(stored >= shown, qPrintable(storedResultsText()));
-    QCOMPARE(CheckingProgram::shownText(widgetMap(), QStringLiteral("labelKeyCheckProcess")),
+    QCOMPARE(mappedText(widgetMap(), QStringLiteral("labelKeyCheckProcess")),
              QStringLiteral("The data file took the %1 result(s) kept when Quorvane last ended: every checked result "
                             "is stored.")
                  .arg(stored - storedAtFull));
