@@ -151,8 +151,8 @@ void ResultWriteQueue::reserveRoomFor(int results)
         return;
     // What waits already may be written anew beside itself as well.
     if (!m_file.reserveRoom(KeptResultsFile::roomForResults(pendingCount() + results)))
-        qWarning("the disk of %s has not room enough to keep the results of this run should the data file refuse "
-                 "them; they may be kept in memory only",
+        qWarning("the disk of %s lacks the room to keep the results of this run should the data file refuse them; "
+                 "they may be kept in memory only",
                  qPrintable(m_file.path()));
 }
 
