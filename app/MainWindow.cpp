@@ -1,5 +1,6 @@
 #include "app/MainWindow.h"
 
+#include "app/KeptResultsTexts.h"
 #include "app/KeywordDetailModel.h"
 #include "app/LogVerbosity.h"
 #include "app/PopupMessage.h"
@@ -171,6 +172,8 @@ void MainWindow::createCheckService()
     connect(m_session->resultWrites(), &ResultWriteQueue::writesDelayed, this, &MainWindow::showResultWritesDelayed);
     connect(m_session->resultWrites(), &ResultWriteQueue::delayedWritesDone, this,
             &MainWindow::showDelayedWritesDone);
+    connect(m_session->resultWrites(), &ResultWriteQueue::keptInMemoryOnlyChanged, this,
+            &MainWindow::showWhereResultsAreKept);
     takeEarlierResults();
 }
 
@@ -372,7 +375,8 @@ bool MainWindow::mayCloseWithKeptResults()
            "Quorvane keeps trying to store them while it stays open. Click 'Cancel' to keep it open until the data "
            "file takes them; if it quits now, they are lost.")
             .arg(writes->pendingCount())
-            .arg(StoreProblem::describe(writes->problem(), m_session->store()->dataFilePath())),
+            .arg(StoreProblem::describe(writes->problem(), m_session->store()->dataFilePath()) +
+                 KeptResultsTexts::whenInMemoryOnly(*writes)),
         QMessageBox::Cancel | QMessageBox::Discard, QMessageBox::Cancel);
     if (m_closingWithoutQuestions)
         return true;

@@ -177,7 +177,9 @@ private slots:
     // The data file could not take a result (locked, full disk): the results
     // are kept until it can; told once, and again when they are all in.
     void showResultWritesDelayed(StoreProblem::Kind problem);
-    void showDelayedWritesDone(int written, int refused);
+    // Told again when the results come to be in memory only, or no longer.
+    void showWhereResultsAreKept();
+    void showDelayedWritesDone(int written, int refused, int keywordGone);
     // Stores the results an earlier run left waiting, before anything is
     // loaded, and prepares what the start tells about them.
     void takeEarlierResults();

@@ -4,6 +4,7 @@
 #include "app/MainWindow.h"
 
 #include "app/AutoReportExporter.h"
+#include "app/KeptResultsTexts.h"
 #include "app/LogVerbosity.h"
 #include "app/PopupMessage.h"
 #include "app/SummaryTableModel.h"
@@ -107,6 +108,7 @@ void MainWindow::finishRun(int unstoredResults)
     }
     const QString now = ProgramClock::nowText();
     const ResultWriteQueue* writes = m_session->resultWrites();
+    const QString inMemoryOnly = KeptResultsTexts::whenInMemoryOnly(*writes);
     if (writes->pendingCount() > 0 && unstoredResults > 0) {
         ui->labelKeyCheckProcess->setText(tr("Update ended on %1, but %2 result(s) could not be stored in the data "
                                              "file, and %3 result(s) wait for the data file: %4. They are stored as "
@@ -114,13 +116,15 @@ void MainWindow::finishRun(int unstoredResults)
                                               .arg(now)
                                               .arg(unstoredResults)
                                               .arg(writes->pendingCount())
-                                              .arg(StoreProblem::briefly(writes->problem())));
+                                              .arg(StoreProblem::briefly(writes->problem())) +
+                                          inMemoryOnly);
     } else if (writes->pendingCount() > 0) {
         ui->labelKeyCheckProcess->setText(tr("Update ended on %1, but %2 result(s) wait for the data file: %3. "
                                              "They are stored as soon as it can take them.")
                                               .arg(now)
                                               .arg(writes->pendingCount())
-                                              .arg(StoreProblem::briefly(writes->problem())));
+                                              .arg(StoreProblem::briefly(writes->problem())) +
+                                          inMemoryOnly);
     } else if (unstoredResults == 0) {
         ui->labelKeyCheckProcess->setText(tr("Last updated on %1").arg(now));
     } else {
@@ -236,24 +240,28 @@ void MainWindow::showAutoExportOutcome(const QString& folder, int written, int f
 void MainWindow::showResultWritesDelayed(StoreProblem::Kind problem)
 {
     // Told once, in the window's own status line, without a box that would
-    // stand in the way of the run: the check goes on and loses nothing.
+    // stand in the way of the run: the check goes on and loses nothing,
+    // unless the results are in memory only, which it says plainly.
+    const QString inMemoryOnly = KeptResultsTexts::whenInMemoryOnly(*m_session->resultWrites());
     ui->labelKeyCheckProcess->setText(
         tr("Results wait for the data file: %1. They are stored as soon as it can take them.")
-            .arg(StoreProblem::briefly(problem)));
+            .arg(StoreProblem::briefly(problem)) +
+        inMemoryOnly);
     statusBar()->showMessage(tr("Results are kept and stored as soon as the data file can take them. %1")
-                                 .arg(StoreProblem::describe(problem, m_session->store()->dataFilePath())));
+                                 .arg(StoreProblem::describe(problem, m_session->store()->dataFilePath())) +
+                             inMemoryOnly);
 }
 
-void MainWindow::showDelayedWritesDone(int written, int refused)
+void MainWindow::showWhereResultsAreKept()
 {
-    const QString text =
-        refused == 0
-            ? tr("The data file took the %1 kept result(s): every checked result is stored.").arg(written)
-            : tr("The data file took %1 of the %2 kept result(s), but %3 result(s) could not be stored in the data "
-                 "file!")
-                  .arg(written)
-                  .arg(written + refused)
-                  .arg(refused);
+    const ResultWriteQueue* writes = m_session->resultWrites();
+    if (writes->pendingCount() > 0)
+        showResultWritesDelayed(writes->problem());
+}
+
+void MainWindow::showDelayedWritesDone(int written, int refused, int keywordGone)
+{
+    const QString text = KeptResultsTexts::ofDelayedWritesDone(written, refused, keywordGone);
     statusBar()->showMessage(text, 10000);
     if (isCheckRunning()) {
         // The status line no longer says that results wait: the run tells
@@ -273,22 +281,7 @@ void MainWindow::showDelayedWritesDone(int written, int refused)
 void MainWindow::takeEarlierResults()
 {
     const ResultWriteQueue::EarlierResults earlier = m_session->resultWrites()->takeEarlierResults();
-    if (earlier.waiting > 0) {
-        m_earlierResultsLine = tr("%1 result(s) kept when Quorvane last ended wait for the data file: %2. They are "
-                                  "stored as soon as it can take them.")
-                                   .arg(earlier.waiting)
-                                   .arg(StoreProblem::briefly(earlier.problem));
-    } else if (earlier.refused > 0) {
-        m_earlierResultsLine = tr("The data file took %1 of the %2 result(s) kept when Quorvane last ended, but %3 "
-                                  "result(s) could not be stored in the data file!")
-                                   .arg(earlier.stored)
-                                   .arg(earlier.found)
-                                   .arg(earlier.refused);
-    } else if (earlier.stored > 0) {
-        m_earlierResultsLine = tr("The data file took the %1 result(s) kept when Quorvane last ended: every checked "
-                                  "result is stored.")
-                                   .arg(earlier.stored);
-    }
+    m_earlierResultsLine = KeptResultsTexts::ofEarlierResults(earlier);
     using Status = KeptResultsFile::Status;
     if (earlier.fileStatus == Status::None || earlier.fileStatus == Status::Read)
         return;

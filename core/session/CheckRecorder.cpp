@@ -61,6 +61,8 @@ bool CheckRecorder::start(const QList<EngineItem*>& items)
     m_handled = 0;
     m_unstored = 0;
     m_refusedBeforeRun = m_session->resultWrites()->refusedCount();
+    // Held before the first result: the disk may fill during the run.
+    m_session->resultWrites()->reserveRoomFor(m_total);
     m_service->averageEnginesPerKeyword = m_session->store()->averageEngienCountInAllProfiles();
     emit runStarted(m_total);
     m_service->checkEngineItems(work);
@@ -134,6 +136,7 @@ void CheckRecorder::serviceFinished()
     // what it still cannot take stays kept and is tried again later.
     ResultWriteQueue* writes = m_session->resultWrites();
     writes->flush();
+    writes->runEnded();
     // A result kept during the run and refused for good once it was written
     // at last was not stored either.
     m_unstored += writes->refusedCount() - m_refusedBeforeRun;

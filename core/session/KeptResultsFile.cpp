@@ -8,10 +8,12 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cerrno>
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 // One line a result, its fields apart by tabs and the line closed by a check
@@ -42,6 +44,14 @@ constexpr int kCheckBytes = 8;
 // deepest search the program makes.
 constexpr int kLowestRank = -1;
 constexpr int kHighestRank = 1000;
+// Room held for the file: its first line and the pages a file system
+// keeps about it, and for each result its line (long addresses encoded run
+// to about a kilobyte) and that line again in the copy written beside the
+// file when it is written anew.
+constexpr qint64 kHeaderRoomBytes = 4 * 4096;
+constexpr qint64 kRoomPerResultBytes = 2048;
+constexpr qint64 kPageBytes = 4096;
+constexpr qint64 kSparePages = 2;
 
 QByteArray checkOf(const QByteArray& fields)
 {
@@ -192,6 +202,12 @@ bool KeptResultsFile::append(const QList<const EngineItem*>& results)
 {
     if (results.isEmpty())
         return true;
+    const QByteArray lines = linesOf(results);
+    return appendOnce(lines) || (giveBackRoom(headerLine().size() + lines.size()) && appendOnce(lines));
+}
+
+bool KeptResultsFile::appendOnce(const QByteArray& lines)
+{
     const int descriptor =
         ::open(QFile::encodeName(m_path).constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (descriptor < 0)
@@ -200,9 +216,7 @@ bool KeptResultsFile::append(const QList<const EngineItem*>& results)
     const bool known = ::fstat(descriptor, &status) == 0;
     const off_t sizeBefore = known ? status.st_size : 0;
     const bool made = known && sizeBefore == 0;
-    QByteArray bytes = linesOf(results);
-    if (made)
-        bytes.prepend(headerLine());
+    const QByteArray bytes = made ? headerLine() + lines : lines;
     bool whole = known && sizeBefore + off_t(bytes.size()) <= off_t(maxBytes) && writeWhole(descriptor, bytes);
     // A part written (the disk filled) would join the next line to its
     // stub: the file goes back to what it held.
@@ -218,11 +232,23 @@ bool KeptResultsFile::append(const QList<const EngineItem*>& results)
 
 bool KeptResultsFile::replaceWith(const QList<const EngineItem*>& results)
 {
-    if (results.isEmpty())
-        return !exists() || QFile::remove(m_path);
-    const QByteArray bytes = headerLine() + linesOf(results);
-    if (bytes.size() > maxBytes)
-        return false;
+    bool replaced = false;
+    if (results.isEmpty()) {
+        replaced = !exists() || QFile::remove(m_path);
+    } else {
+        const QByteArray bytes = headerLine() + linesOf(results);
+        if (bytes.size() > maxBytes)
+            return false;
+        replaced = replaceOnce(bytes) || (giveBackRoom(bytes.size()) && replaceOnce(bytes));
+    }
+    // The room the old file held is free again: the held room takes it back.
+    if (replaced && m_roomWanted > 0)
+        allocateRoom(m_roomWanted);
+    return replaced;
+}
+
+bool KeptResultsFile::replaceOnce(const QByteArray& bytes)
+{
     const QString next = m_path + QStringLiteral(".new");
     const int descriptor =
         ::open(QFile::encodeName(next).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
@@ -237,6 +263,77 @@ bool KeptResultsFile::replaceWith(const QList<const EngineItem*>& results)
     }
     syncFolderOf(m_path);
     return true;
+}
+
+QString KeptResultsFile::roomPath() const
+{
+    return m_path + QStringLiteral(".room");
+}
+
+qint64 KeptResultsFile::roomForResults(int count)
+{
+    return std::min<qint64>(kHeaderRoomBytes + qint64(std::max(count, 0)) * kRoomPerResultBytes, maxBytes);
+}
+
+bool KeptResultsFile::reserveRoom(qint64 bytes)
+{
+    m_roomWanted = std::clamp<qint64>(bytes, 0, maxBytes);
+    return allocateRoom(m_roomWanted);
+}
+
+void KeptResultsFile::releaseRoom()
+{
+    m_roomWanted = 0;
+    QFile::remove(roomPath());
+}
+
+qint64 KeptResultsFile::roomBytes() const
+{
+    return QFileInfo(roomPath()).size();
+}
+
+bool KeptResultsFile::allocateRoom(qint64 bytes) const
+{
+    const QByteArray path = QFile::encodeName(roomPath());
+    const int descriptor = ::open(path.constData(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (descriptor < 0)
+        return false;
+    struct stat status = {};
+    struct statvfs disk = {};
+    const qint64 held = ::fstat(descriptor, &status) == 0 ? qint64(status.st_size) : 0;
+    qint64 grown = held;
+    if (held < bytes && ::fstatvfs(descriptor, &disk) == 0) {
+        // Never more than half of what is free: the data file needs room
+        // as well, and the room is only for when it has none.
+        const qint64 free = qint64(disk.f_bavail) * qint64(disk.f_frsize);
+        const qint64 wanted = held + std::min(bytes - held, free / 2);
+        // Allocated blocks, not a sparse file: writes into it cannot fail.
+        if (wanted > held && ::posix_fallocate(descriptor, 0, off_t(wanted)) == 0)
+            grown = wanted;
+    }
+    ::close(descriptor);
+    if (grown == 0)
+        ::unlink(path.constData());
+    return grown >= bytes;
+}
+
+bool KeptResultsFile::giveBackRoom(qint64 bytes) const
+{
+    const QByteArray path = QFile::encodeName(roomPath());
+    const int descriptor = ::open(path.constData(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (descriptor < 0)
+        return false;
+    struct stat status = {};
+    const qint64 held = ::fstat(descriptor, &status) == 0 ? qint64(status.st_size) : 0;
+    // Whole pages, and a few more for what the file system keeps about the
+    // file and its folder.
+    const qint64 pages = (bytes + kPageBytes - 1) / kPageBytes + kSparePages;
+    const qint64 left = std::max<qint64>(held - pages * kPageBytes, 0);
+    const bool given = held > 0 && ::ftruncate(descriptor, off_t(left)) == 0;
+    ::close(descriptor);
+    if (left == 0)
+        ::unlink(path.constData());
+    return given;
 }
 
 KeptResultsFile::Contents KeptResultsFile::read() const

@@ -20,6 +20,11 @@ class EngineItem;
 // line whole and unchanged, and only for the data file it was written for
 // (the same file, by its place and its number on the disk), never for
 // another. The file is private to the user, like the data file.
+//
+// A full disk must not keep results out of the file: room for them is held
+// beforehand in a file of its own beside it ("data.db-waiting.room", its
+// blocks allocated, not a sparse file), and a write that finds no room
+// takes what it needs from there and tries once more.
 class KeptResultsFile
 {
 public:
@@ -53,6 +58,16 @@ public:
     // it goes. False, with the file as it was, when it could not be written.
     bool replaceWith(const QList<const EngineItem*>& results);
     Contents read() const;
+    // Holds room on the disk for this file to grow by about bytes (less when
+    // the disk has less); true when all of it is held.
+    bool reserveRoom(qint64 bytes);
+    // Gives the held room back to the disk, left by an earlier run as well.
+    void releaseRoom();
+    qint64 roomBytes() const;
+    // Room enough for this many results, and for a copy of the file beside
+    // it while it is written anew.
+    static qint64 roomForResults(int count);
+
     // Moves a file that cannot be taken out of the way under a name of its
     // own beside it, so that the results kept from now on start a file of
     // their own; the new name, empty when it could not be moved.
@@ -68,9 +83,20 @@ private:
     // The data file's number on its disk; 0 when it cannot be read.
     quint64 dataFileNumber() const;
     bool writeWhole(int descriptor, const QByteArray& bytes) const;
+    bool appendOnce(const QByteArray& lines);
+    bool replaceOnce(const QByteArray& bytes);
+    // Gives back to the disk at least bytes of the held room (all of it
+    // when it holds less); false when none was held.
+    bool giveBackRoom(qint64 bytes) const;
+    // Allocates the room file up to bytes; false when the disk cannot.
+    bool allocateRoom(qint64 bytes) const;
+    QString roomPath() const;
     static QByteArray linesOf(const QList<const EngineItem*>& results);
     static Status readLine(const QByteArray& line, std::unique_ptr<EngineItem>* result);
 
     QString m_dataFilePath;
     QString m_path;
+    // What reserveRoom() asked for: the room grows back to it once the file
+    // gives room free again.
+    qint64 m_roomWanted = 0;
 };

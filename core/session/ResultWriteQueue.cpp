@@ -6,6 +6,7 @@
 
 #include <QDeadlineTimer>
 #include <QDebug>
+#include <QScopeGuard>
 #include <QThread>
 
 #include <algorithm>
@@ -37,6 +38,8 @@ ResultWriteQueue::ResultWriteQueue(SqlDb* store, QObject* parent)
 
 ResultWriteQueue::~ResultWriteQueue()
 {
+    // The file beside the data file needs no more room after the end.
+    const auto roomGoes = qScopeGuard([this] { m_file.releaseRoom(); });
     if (m_pending.empty())
         return;
     // Whoever listened is going as well (the window, its views): a last try
@@ -82,6 +85,9 @@ QList<ResultWriteQueue::Outcome> ResultWriteQueue::writeAll(const QList<EngineIt
     for (EngineItem* item : items)
         outcomes.append(writeOrKeep(item, &newlyKept));
     keepInFile(newlyKept);
+    // Told once the file holds them, or plainly that it does not.
+    if (std::exchange(m_delayToTell, false))
+        emit writesDelayed(m_problem);
     return outcomes;
 }
 
@@ -107,22 +113,59 @@ ResultWriteQueue::Outcome ResultWriteQueue::writeOrKeep(EngineItem* item, QList<
     if (!delayedBefore) {
         m_writtenSinceDelay = 0;
         m_refusedSinceDelay = 0;
+        m_keywordGoneSinceDelay = 0;
         qWarning("check results are kept until the data file can take them: %s",
                  qPrintable(StoreProblem::describe(m_problem, m_store->dataFilePath())));
-        emit writesDelayed(m_problem);
+        m_delayToTell = true;
     }
     return Outcome::Kept;
 }
 
 void ResultWriteQueue::keepInFile(const QList<const EngineItem*>& newlyKept)
 {
-    if (newlyKept.isEmpty() || m_fileBlocked)
+    if (newlyKept.isEmpty())
         return;
     // Announced only once they are on the disk: the window shows them next.
-    if (m_fileHoldsPending)
+    if (m_fileHoldsPending && !m_fileBlocked)
         m_fileHoldsPending = m_file.append(newlyKept);
     else
         rewriteFile();
+    noteWhereKept();
+}
+
+void ResultWriteQueue::noteWhereKept()
+{
+    const bool inMemoryOnly = keptInMemoryOnly();
+    if (inMemoryOnly == m_toldInMemoryOnly)
+        return;
+    m_toldInMemoryOnly = inMemoryOnly;
+    if (inMemoryOnly)
+        qWarning("%d kept check result(s) are in memory only: they are lost if the program ends", pendingCount());
+    emit keptInMemoryOnlyChanged(inMemoryOnly);
+}
+
+void ResultWriteQueue::reserveRoomFor(int results)
+{
+    m_runGoing = true;
+    if (m_fileBlocked || !m_store || m_store->dataFilePath().isEmpty())
+        return;
+    // What waits already may be written anew beside itself as well.
+    if (!m_file.reserveRoom(KeptResultsFile::roomForResults(pendingCount() + results)))
+        qWarning("the disk of %s lacks the room to keep the results of this run should the data file refuse them; "
+                 "they may be kept in memory only",
+                 qPrintable(m_file.path()));
+}
+
+void ResultWriteQueue::runEnded()
+{
+    m_runGoing = false;
+    releaseRoomWhenIdle();
+}
+
+void ResultWriteQueue::releaseRoomWhenIdle()
+{
+    if (!m_runGoing && m_pending.empty())
+        m_file.releaseRoom();
 }
 
 void ResultWriteQueue::rewriteFile()
@@ -133,6 +176,7 @@ void ResultWriteQueue::rewriteFile()
     for (const Kept& entry : m_pending)
         kept.append(entry.result.get());
     m_fileHoldsPending = m_file.replaceWith(kept);
+    noteWhereKept();
     if (m_fileHoldsPending || std::exchange(m_toldFileUnwritable, true))
         return;
     // Once a run: they stay kept in memory, and the data file takes them
@@ -154,7 +198,8 @@ bool ResultWriteQueue::flush()
     Step step = Step::Written;
     while (!m_pending.empty() && (step = writeFirst()) != Step::Waits)
         changed = true;
-    if (changed)
+    // Results in memory only go into the file as soon as its disk has room.
+    if (changed || keptInMemoryOnly())
         rewriteFile();
     if (!m_pending.empty())
         return false;
@@ -193,7 +238,7 @@ ResultWriteQueue::Step ResultWriteQueue::writeFirst()
             return Step::Waits;
         }
     }
-    dropRefused();
+    dropRefused(keywordGone);
     return Step::Refused;
 }
 
@@ -204,13 +249,17 @@ bool ResultWriteQueue::sameItemWaitsBehindFirst() const
                        [&](const Kept& later) { return sameItem(*later.result, first); });
 }
 
-void ResultWriteQueue::dropRefused()
+void ResultWriteQueue::dropRefused(bool keywordGone)
 {
     const bool laterWaits = sameItemWaitsBehindFirst();
     const std::unique_ptr<EngineItem> refused = std::move(m_pending.front().result);
     m_pending.pop_front();
     ++m_refusedSinceDelay;
     ++m_refusedTotal;
+    if (keywordGone) {
+        ++m_keywordGoneSinceDelay;
+        ++m_keywordGoneTotal;
+    }
     qWarning() << "a kept check result was refused by the data file and is dropped:" << refused->proUrl
                << refused->keywordId << refused->engineName << refused->language;
     // A later result of the same item, kept behind it, decides what the item shows.
@@ -220,11 +269,16 @@ void ResultWriteQueue::dropRefused()
 
 void ResultWriteQueue::finishIfEmpty()
 {
-    if (!m_pending.empty() || m_problem == StoreProblem::None)
+    if (!m_pending.empty())
+        return;
+    noteWhereKept();
+    releaseRoomWhenIdle();
+    if (m_problem == StoreProblem::None)
         return;
     m_retry.stop();
     m_problem = StoreProblem::None;
-    emit delayedWritesDone(std::exchange(m_writtenSinceDelay, 0), std::exchange(m_refusedSinceDelay, 0));
+    emit delayedWritesDone(std::exchange(m_writtenSinceDelay, 0), std::exchange(m_refusedSinceDelay, 0),
+                           std::exchange(m_keywordGoneSinceDelay, 0));
 }
 
 void ResultWriteQueue::examineFile()
@@ -263,10 +317,14 @@ void ResultWriteQueue::examineFile()
 
 ResultWriteQueue::EarlierResults ResultWriteQueue::takeEarlierResults()
 {
+    // Room an earlier run held and could not give back (a kill).
+    if (!m_runGoing)
+        m_file.releaseRoom();
     examineFile();
     EarlierResults outcome = m_earlier;
     const int writtenBefore = m_writtenSinceDelay;
     const int refusedBefore = m_refusedTotal;
+    const int keywordGoneBefore = m_keywordGoneTotal;
     bool changed = false;
     while (!m_pending.empty() && m_pending.front().earlier) {
         const Step step = writeFirst();
@@ -278,6 +336,7 @@ ResultWriteQueue::EarlierResults ResultWriteQueue::takeEarlierResults()
         rewriteFile();
     outcome.stored = m_writtenSinceDelay - writtenBefore;
     outcome.refused = m_refusedTotal - refusedBefore;
+    outcome.keywordGone = m_keywordGoneTotal - keywordGoneBefore;
     outcome.waiting =
         int(std::count_if(m_pending.cbegin(), m_pending.cend(), [](const Kept& kept) { return kept.earlier; }));
     if (outcome.waiting > 0) {
@@ -288,9 +347,14 @@ ResultWriteQueue::EarlierResults ResultWriteQueue::takeEarlierResults()
     } else if (m_pending.empty()) {
         m_problem = StoreProblem::None;
     }
-    // What the start told is not told again when the rest is stored.
-    m_writtenSinceDelay = 0;
-    m_refusedSinceDelay = 0;
+    // What the start stored or refused of them counts in what is told once
+    // the rest is stored too; when none wait, the start told it all.
+    if (outcome.waiting == 0) {
+        m_writtenSinceDelay = 0;
+        m_refusedSinceDelay = 0;
+        m_keywordGoneSinceDelay = 0;
+    }
+    noteWhereKept();
     return outcome;
 }
 

@@ -26,7 +26,10 @@ class SqlDb;
 // What is kept is also in a file beside the data file (KeptResultsFile),
 // synced before the result is announced, so that an end that cannot wait
 // for the data file (a logout, a kill) loses none of it: the next start
-// takes it over (takeEarlierResults()) and stores it.
+// takes it over (takeEarlierResults()) and stores it. Room for that file is
+// held on its disk while a run goes on (reserveRoomFor()), so that a disk
+// that fills keeps the results out of the data file only. Where even that
+// fails, they are in memory only, and keptInMemoryOnly() says so.
 // GUI thread only; one queue for a data file.
 class ResultWriteQueue : public QObject
 {
@@ -57,6 +60,8 @@ public:
         // Refused for good: the keyword is no longer in the data file, or the
         // file refuses the row.
         int refused = 0;
+        // Of the refused: their keyword is no longer in the data file.
+        int keywordGone = 0;
         // Kept still: the data file cannot take them yet (problem says why).
         int waiting = 0;
         StoreProblem::Kind problem = StoreProblem::None;
@@ -83,6 +88,15 @@ public:
     // Kept results the data file refused for good when they were written
     // at last, since the queue was made.
     int refusedCount() const { return m_refusedTotal; }
+    // Results wait, and the file beside the data file does not hold them:
+    // they are lost if the program ends.
+    bool keptInMemoryOnly() const { return !m_pending.empty() && !m_fileHoldsPending; }
+
+    // A run that brings up to this many results starts: room for them in
+    // the file beside the data file is held on its disk from now on.
+    void reserveRoomFor(int results);
+    // The run ended: the room goes once no result waits.
+    void runEnded();
 
     // Takes over the results an earlier run left in the file beside the data
     // file and stores them now, before the ones of this run; what the data
@@ -106,10 +120,15 @@ signals:
     // The first result was kept, naming why: the user is told once for each
     // stretch of time the file cannot be written.
     void writesDelayed(StoreProblem::Kind problem);
+    // Whether the kept results are in memory only changed (see
+    // keptInMemoryOnly()).
+    void keptInMemoryOnlyChanged(bool inMemoryOnly);
     // No result is kept any more: written of them reached the data file,
     // refused were refused for good (and dropped) when they were written at
-    // last, since writesDelayed.
-    void delayedWritesDone(int written, int refused);
+    // last, keywordGone of those because their keyword was no longer in the
+    // data file, since writesDelayed (or since the start, when results an
+    // earlier run left waited then).
+    void delayedWritesDone(int written, int refused, int keywordGone);
     // A kept result of this item was refused for good when it was written
     // at last (not a lock, not a full disk) and is dropped; no later result
     // of the item waits behind it.
@@ -137,7 +156,10 @@ private:
     // Writes the first kept result; Waits when the file cannot take it now.
     Step writeFirst();
     // Drops the first kept result, which the data file refused for good.
-    void dropRefused();
+    void dropRefused(bool keywordGone);
+    // Tells when the kept results come to live in memory only, or no longer.
+    void noteWhereKept();
+    void releaseRoomWhenIdle();
     // Whether a result of the same item as the first kept one waits behind it.
     bool sameItemWaitsBehindFirst() const;
     void discardWhere(const std::function<bool(const EngineItem&)>& doomed);
@@ -154,7 +176,13 @@ private:
     StoreProblem::Kind m_problem = StoreProblem::None;
     int m_writtenSinceDelay = 0;
     int m_refusedSinceDelay = 0;
+    int m_keywordGoneSinceDelay = 0;
     int m_refusedTotal = 0;
+    int m_keywordGoneTotal = 0;
+    // The first result of a stretch was kept: told once it is in the file.
+    bool m_delayToTell = false;
+    bool m_toldInMemoryOnly = false;
+    bool m_runGoing = false;
     QTimer m_retry;
 
     KeptResultsFile m_file;

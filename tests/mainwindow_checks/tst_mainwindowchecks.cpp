@@ -129,6 +129,7 @@ private slots:
     void keptResultsStoredMidRunGiveBackTheRunsProgress();
     void closingWhileResultsWaitAsks();
     void closingWithResultsKeptForADamagedFileKeepsThem();
+    void resultsInMemoryOnlySaySo();
     void endOnRequestWhileResultsWaitAsksNothing();
     void endOnRequestTakesTheOptionsBoxOfACloseAway();
     void autoExportWaitsForKeptResults();
@@ -926,6 +927,40 @@ void TestMainWindowChecks::closingWithResultsKeptForADamagedFileKeepsThem()
     QCOMPARE(ModalSeam::lastCall().buttons, QMessageBox::Ok);
     QCOMPARE(rowsSeenFromOutside(shop, QStringLiteral("blue widgets")), 0);
     QVERIFY(KeptResultsFile(SqlDb::instance()->dataFilePath()).exists());
+}
+
+// Another program holds the data file, and its folder takes no new file
+// either (the file beside it cannot be made): the results are in memory
+// only, and the status line and the close's box say so plainly.
+void TestMainWindowChecks::resultsInMemoryOnlySaySo()
+{
+    QVERIFY(runSql(QStringLiteral("DELETE FROM engines WHERE nup_time <> ''")));
+    auto window = loadedWindow();
+    const QString folder = QFileInfo(SqlDb::instance()->dataFilePath()).absolutePath();
+    const auto attributes = [&](const QString& change) {
+        return QProcess::execute(QStringLiteral("chattr"), {change, folder}) == 0;
+    };
+    const QString inMemoryOnly = QStringLiteral("they are in memory only and will be lost if Quorvane ends.");
+    {
+        FileTrouble lock(SqlDb::instance()->dataFilePath(), nullptr);
+        QVERIFY(lock.isOn());
+        if (!attributes(QStringLiteral("+i")))
+            QSKIP("no right to make a folder take no new file here");
+        const auto folderFrees = qScopeGuard([&] { attributes(QStringLiteral("-i")); });
+        trigger(window.get(), "actionUpdate_All_Projects");
+        QVERIFY(waitForRunEnd(window.get()));
+        const QString status = statusLabel(window.get())->text();
+        QVERIFY2(status.contains(QLatin1String("3 result(s) wait for the data file")) && status.endsWith(inMemoryOnly),
+                 qPrintable(status));
+
+        ModalSeam::queueAnswer(QMessageBox::Cancel);
+        QVERIFY(!window->close());
+        const ModalSeam::Call asked = ModalSeam::lastCall();
+        QCOMPARE(asked.title, QStringLiteral("Results Not Stored Yet"));
+        QVERIFY2(asked.text.contains(inMemoryOnly), qPrintable(asked.text));
+    }
+    // The file frees: what was in memory only is stored.
+    QTRY_COMPARE_WITH_TIMEOUT(rowsSeenFromOutside(shop, QStringLiteral("blue widgets")), 1, 30000);
 }
 
 // An end the system asks for (SIGTERM) has nobody to answer: it asks

@@ -6,6 +6,7 @@
 // next start: one not written for this data file, changed or not such a file
 // at all is stored nowhere and moved out of the way.
 
+#include "app/KeptResultsTexts.h"
 #include "core/EndDeadline.h"
 #include "core/ProgramClock.h"
 #include "core/model/EngineItem.h"
@@ -15,6 +16,7 @@
 #include "core/store/SqlDb.h"
 #include "tests/store/StoreFixture.h"
 #include "tests/support/FileTrouble.h"
+#include "tests/support/SmallDisk.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -35,6 +37,13 @@ const QString day = QStringLiteral("2030-01-01");
 
 using Rows = QList<QVariantList>;
 using Spoil = std::function<void(const QString& dataFile, const QString& keptFile)>;
+// A result checked: its keyword, its rank, its time.
+using Checked = std::tuple<QString, int, QString>;
+using CheckedList = QList<Checked>;
+
+const Checked blue4{QStringLiteral("blue widgets"), 4, day + QStringLiteral(" 10:00:00")};
+const Checked red5{QStringLiteral("red widgets"), 5, day + QStringLiteral(" 10:01:00")};
+const Checked blue7{QStringLiteral("blue widgets"), 7, day + QStringLiteral(" 10:05:00")};
 
 void readAll(ProfileSession& session)
 {
@@ -72,16 +81,26 @@ private slots:
     void fileThatCannotBeTakenIsSetAside();
     void textsComeBackAsTheyWere();
     void resultsLetGoAreNotStoredLater();
+    void countsOfTheStartLastUntilEveryResultIsIn_data();
+    void countsOfTheStartLastUntilEveryResultIsIn();
+    void fullDiskKeepsResultsInTheRoomHeld_data();
+    void fullDiskKeepsResultsInTheRoomHeld();
 
 private:
     // Checks the three results of a day while another program holds the
     // file, and ends the session as an end the system asks for does: no
     // time left to wait for the file.
-    void keepThreeAndEnd();
+    void keepThreeAndEnd() { keepAndEnd({blue4, red5, blue7}); }
+    void keepAndEnd(const CheckedList& results);
+    // The data file moved onto a small disk of its own; false when no
+    // small disk can be mounted here.
+    bool moveOntoSmallDisk();
     void startAgain();
     Rows rowsOfTheDay() const;
 
     std::unique_ptr<StoreFixture> m_fixture;
+    QString m_dataFile;
+    std::unique_ptr<SmallDisk> m_disk;
     SqlDb* m_store = nullptr;
     std::unique_ptr<ProfileSession> m_session;
 };
@@ -91,7 +110,8 @@ void TestKeptResults::init()
     qRegisterMetaType<EngineItem*>();
     ProgramClock::reset();
     m_fixture = std::make_unique<StoreFixture>();
-    m_store = m_fixture->openStore(m_fixture->defaultDataFile());
+    m_dataFile = m_fixture->defaultDataFile();
+    m_store = m_fixture->openStore(m_dataFile);
     QVERIFY(m_store);
     QVERIFY(m_store->duplicateProfiles({shop}, {QStringLiteral("blue widgets"), QStringLiteral("red widgets")},
                                        {googleKey, bingKey}));
@@ -105,31 +125,44 @@ void TestKeptResults::cleanup()
     EndDeadline::reset();
     ResultWriteQueue::setRetryInterval(1000);
     SqlDb::resetInstance();
+    m_disk.reset();
     m_fixture.reset();
 }
 
-void TestKeptResults::keepThreeAndEnd()
+bool TestKeptResults::moveOntoSmallDisk()
+{
+    m_session.reset();
+    m_store->closeAtExit();
+    SqlDb::resetInstance();
+    m_disk = std::make_unique<SmallDisk>(m_fixture->homePath() + QStringLiteral("/small"), 4096);
+    if (!m_disk->isMounted())
+        return false;
+    const QString moved = m_fixture->homePath() + QStringLiteral("/small/data.db");
+    if (!QFile::copy(m_dataFile, moved))
+        return false;
+    m_dataFile = moved;
+    startAgain();
+    readAll(*m_session);
+    return true;
+}
+
+void TestKeptResults::keepAndEnd(const CheckedList& results)
 {
     EngineItem* blue = m_session->engineItem(shop, QStringLiteral("blue widgets"), QStringLiteral("Google"),
                                              QStringLiteral("USA_English"));
     EngineItem* red = m_session->engineItem(shop, QStringLiteral("red widgets"), QStringLiteral("Bing"),
                                             QStringLiteral("Canada_French"));
     QVERIFY(blue && red);
-    const QList<std::tuple<EngineItem*, int, QString>> results = {
-        {blue, 4, day + QStringLiteral(" 10:00:00")},
-        {red, 5, day + QStringLiteral(" 10:01:00")},
-        {blue, 7, day + QStringLiteral(" 10:05:00")},
-    };
     {
-        FileTrouble lock(m_fixture->defaultDataFile(), nullptr);
+        FileTrouble lock(m_dataFile, nullptr);
         QVERIFY(lock.isOn());
-        for (const auto& [item, rank, time] : results) {
-            std::unique_ptr<EngineItem> reported(item->detachedCopy());
+        for (const auto& [keyword, rank, time] : results) {
+            std::unique_ptr<EngineItem> reported((keyword == blue->keywordId ? blue : red)->detachedCopy());
             reported->nupRank = rank;
             reported->nupTime = time;
             QVERIFY(m_session->recordResult(*reported));
         }
-        QCOMPARE(m_session->resultWrites()->pendingCount(), 3);
+        QCOMPARE(m_session->resultWrites()->pendingCount(), int(results.size()));
         EndDeadline::start(0);
         m_session.reset();
     }
@@ -142,14 +175,14 @@ void TestKeptResults::keepThreeAndEnd()
 
 void TestKeptResults::startAgain()
 {
-    m_store = m_fixture->openStore(m_fixture->defaultDataFile());
+    m_store = m_fixture->openStore(m_dataFile);
     QVERIFY(m_store);
     m_session = std::make_unique<ProfileSession>(m_store);
 }
 
 Rows TestKeptResults::rowsOfTheDay() const
 {
-    return StoreFixture::rows(m_fixture->defaultDataFile(),
+    return StoreFixture::rows(m_dataFile,
                               "SELECT keyword_id, nup_rank, nup_time FROM engines WHERE substr(nup_time, 1, 10)=? "
                               "ORDER BY keyword_id",
                               {day});
@@ -207,7 +240,7 @@ void TestKeptResults::keptResultsAreStoredAtTheNextStart()
         QVERIFY(keptFile.exists());
         lock.reset();
         QTRY_COMPARE(done.count(), 1);
-        QCOMPARE(done.first(), (QVariantList{stored, refused}));
+        QCOMPARE(done.first(), (QVariantList{stored, refused, 0}));
         // What the window shows follows the file.
         QCOMPARE(m_session
                      ->engineItem(shop, QStringLiteral("blue widgets"), QStringLiteral("Google"),
@@ -366,6 +399,110 @@ void TestKeptResults::resultsLetGoAreNotStoredLater()
     startAgain();
     QCOMPARE(m_session->resultWrites()->takeEarlierResults().found, 0);
     QVERIFY(rowsOfTheDay().isEmpty());
+}
+
+void TestKeptResults::countsOfTheStartLastUntilEveryResultIsIn_data()
+{
+    QTest::addColumn<QString>("removed");
+    QTest::addColumn<bool>("fullAtStart");
+    QTest::addColumn<QString>("startLine");
+    QTest::addColumn<QString>("doneLine");
+    const QString gone = QStringLiteral("1 result(s) were not stored because their keyword was removed after they "
+                                        "were checked.");
+    QTest::newRow("a keyword removed, the rest stored at the start")
+        << "red widgets" << false << "The data file took 2 of the 3 result(s) kept when Quorvane last ended. " + gone
+        << QString();
+    QTest::newRow("a keyword removed, the rest waits for room")
+        << "red widgets" << true
+        << "Of the 3 result(s) kept when Quorvane last ended, 2 wait for the data file: its disk is full. They are "
+           "stored as soon as it can take them. " +
+               gone
+        << "The data file took 2 of the 3 kept result(s). " + gone;
+    QTest::newRow("all wait for room") << QString() << true
+                                       << "3 result(s) kept when Quorvane last ended wait for the data file: its "
+                                          "disk is full. They are stored as soon as it can take them."
+                                       << "The data file took the 3 kept result(s): every checked result is stored.";
+}
+
+// The start stores what an earlier run left; some its file refuses, some
+// wait for room. Nothing it counted is forgotten by the time the last is in,
+// and a result whose keyword was removed meanwhile is told as such.
+void TestKeptResults::countsOfTheStartLastUntilEveryResultIsIn()
+{
+    QFETCH(QString, removed);
+    QFETCH(bool, fullAtStart);
+    QFETCH(QString, startLine);
+    QFETCH(QString, doneLine);
+    if (!moveOntoSmallDisk())
+        QSKIP("no right to mount a small file system here");
+    keepAndEnd({red5, blue4, blue7});
+    if (!removed.isEmpty())
+        QVERIFY(StoreFixture::execute(m_dataFile, "DELETE FROM keywords WHERE keyword_name='" + removed + "'"));
+    startAgain();
+    readAll(*m_session);
+    ResultWriteQueue::setRetryInterval(50);
+    ResultWriteQueue* writes = m_session->resultWrites();
+    QSignalSpy done(writes, &ResultWriteQueue::delayedWritesDone);
+    {
+        auto full = fullAtStart ? std::make_unique<FileTrouble>(m_dataFile, m_disk.get()) : nullptr;
+        QVERIFY(!full || full->isOn());
+        QCOMPARE(KeptResultsTexts::ofEarlierResults(writes->takeEarlierResults()), startLine);
+    }
+    if (doneLine.isEmpty()) {
+        QCOMPARE(writes->pendingCount(), 0);
+        QCOMPARE(done.count(), 0);
+        return;
+    }
+    QTRY_COMPARE(done.count(), 1);
+    const QVariantList counts = done.first();
+    QCOMPARE(KeptResultsTexts::ofDelayedWritesDone(counts.at(0).toInt(), counts.at(1).toInt(), counts.at(2).toInt()),
+             doneLine);
+}
+
+void TestKeptResults::fullDiskKeepsResultsInTheRoomHeld_data()
+{
+    QTest::addColumn<bool>("roomHeld");
+    QTest::newRow("room held when the run began") << true;
+    QTest::newRow("no room left when the run began") << false;
+}
+
+// The disk fills during a run: results kept then are in the file beside the
+// data file, in the room held for it, or plainly in memory only.
+void TestKeptResults::fullDiskKeepsResultsInTheRoomHeld()
+{
+    QFETCH(bool, roomHeld);
+    if (!moveOntoSmallDisk())
+        QSKIP("no right to mount a small file system here");
+    ResultWriteQueue::setRetryInterval(50);
+    ResultWriteQueue* writes = m_session->resultWrites();
+    const KeptResultsFile keptFile(m_dataFile);
+    QSignalSpy whereKept(writes, &ResultWriteQueue::keptInMemoryOnlyChanged);
+    {
+        auto fullBefore = roomHeld ? nullptr : std::make_unique<FileTrouble>(m_dataFile, m_disk.get());
+        writes->reserveRoomFor(3);
+        const bool held = keptFile.roomBytes() > 0;
+        FileTrouble full(m_dataFile, m_disk.get());
+        QVERIFY(full.isOn() || fullBefore);
+        EngineItem* blue = m_session->engineItem(shop, QStringLiteral("blue widgets"), QStringLiteral("Google"),
+                                                 QStringLiteral("USA_English"));
+        for (int rank = 1; rank <= 3; ++rank) {
+            std::unique_ptr<EngineItem> reported(blue->detachedCopy());
+            reported->nupRank = rank;
+            reported->nupTime = day + QStringLiteral(" 10:0%1:00").arg(rank);
+            QVERIFY(m_session->recordResult(*reported));
+        }
+        QCOMPARE(writes->pendingCount(), 3);
+        QCOMPARE(writes->problem(), StoreProblem::DiskFull);
+        QCOMPARE(writes->keptInMemoryOnly(), !roomHeld);
+        QCOMPARE(int(keptFile.read().results.size()), roomHeld ? 3 : 0);
+        QCOMPARE(whereKept.count(), roomHeld ? 0 : 1);
+        QCOMPARE(held, roomHeld);
+    }
+    // Room again: the file takes what it could not.
+    writes->runEnded();
+    QTRY_COMPARE(writes->pendingCount(), 0);
+    QVERIFY(!keptFile.exists());
+    QCOMPARE(keptFile.roomBytes(), 0);
 }
 
 QTEST_GUILESS_MAIN(TestKeptResults)

@@ -7,6 +7,7 @@
 
 #include "tests/startup/ProgramProcess.h"
 #include "tests/support/FixtureHttpServer.h"
+#include "tests/support/MappedText.h"
 #include "tests/support/TemporaryHome.h"
 
 #include <QDir>
@@ -197,21 +198,7 @@ inline void storeOptions(const TemporaryHome& home, const QList<QPair<QString, Q
     rowsOf(optionsPath(home), statements);
 }
 
-// The text a widget of the program's window map shows (its line's eighth
-// field), by the widget's name; empty when the map has no such widget.
-inline QString mappedText(const QString& map, const QString& name)
-{
-    QFile file(map);
-    if (!file.open(QIODevice::ReadOnly))
-        return QString();
-    const QList<QByteArray> lines = file.readAll().split('\n');
-    for (const QByteArray& line : lines) {
-        const QList<QByteArray> fields = line.split('\t');
-        if (fields.size() > 7 && fields.at(1) == name.toUtf8())
-            return QString::fromUtf8(fields.at(7));
-    }
-    return QString();
-}
+using ::mappedText;
 
 // English), and its keywords in this order.
 inline QStringList shopProfile(const QStringList& keywords)

@@ -1,8 +1,8 @@
 #include "tests/wholeprogram/CheckingProgram.h"
 
 #include "core/store/SqlDb.h"
-#include "tests/wholeprogram/StartupCheckHome.h"
 #include "tests/support/TemporaryHome.h"
+#include "tests/wholeprogram/StartupCheckHome.h"
 
 #include <QProcess>
 
@@ -14,7 +14,7 @@ bool CheckingProgram::prepareHome(const QString& site, const QStringList& keywor
     return stored;
 }
 
-void CheckingProgram::start(QProcess& program, const TemporaryHome& home, quint16 proxyPort)
+void CheckingProgram::start(QProcess& program, const TemporaryHome& home, quint16 proxyPort, const QString& widgetMap)
 {
     QProcessEnvironment environment = home.programEnvironment();
     // The window paints as the progress moves (offscreen still paints).
@@ -25,6 +25,8 @@ void CheckingProgram::start(QProcess& program, const TemporaryHome& home, quint1
     // A tenth of the real wait before each keyword: the runs keep their
     // order and their overlap with the engine's answers, in a tenth of the time.
     environment.insert(QStringLiteral("QUORVANE_WAIT_SCALE"), QStringLiteral("0.1"));
+    if (!widgetMap.isEmpty())
+        environment.insert(QStringLiteral("QUORVANE_WIDGET_MAP"), widgetMap);
     program.setProcessEnvironment(environment);
     program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     program.start(QStringLiteral(QUORVANE_EXECUTABLE), {QStringLiteral("-forcenewinstance")});

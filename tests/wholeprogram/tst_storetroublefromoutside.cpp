@@ -9,6 +9,7 @@
 #include "tests/support/FileTrouble.h"
 #include "tests/support/FixtureHttpServer.h"
 #include "tests/support/GrowingCount.h"
+#include "tests/support/MappedText.h"
 #include "tests/support/SmallDisk.h"
 #include "tests/support/TemporaryHome.h"
 #include "tests/wholeprogram/CheckingProgram.h"
@@ -17,6 +18,7 @@
 #include <QDate>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QLocalSocket>
 #include <QProcess>
 #include <QTest>
@@ -80,10 +82,15 @@ private slots:
     void lockedDataFileLosesNoResultAndTheWindowAnswers();
     void fullDiskLosesNoResultOnceRoomReturns();
     void endBySignalWhileLockedAsksNothingAndTriesLast();
+    void shownResultsOutliveAnEndOnAFullDisk_data();
+    void shownResultsOutliveAnEndOnAFullDisk();
 
 private:
     void prepareHome();
     void startProgram();
+    // How many results the running program shows as handled (its progress
+    // bar in the map of its windows); -1 while it shows none.
+    int shownProgress() const;
     // Waits until at least count results are in the file.
     bool waitForStored(int count, int timeoutMs);
     // The program's single-instance socket, once it listens.
@@ -97,6 +104,7 @@ private:
     QString storedResultsText() const;
     QString dataFolder() const { return m_home->path() + QStringLiteral("/.local/share/Quorvane"); }
     QString dataFile() const { return dataFolder() + QStringLiteral("/data.db"); }
+    QString widgetMap() const { return m_home->path() + QStringLiteral("/widget-map.txt"); }
 
     std::unique_ptr<TemporaryHome> m_home;
     std::unique_ptr<FixtureHttpServer> m_engine;
@@ -136,8 +144,15 @@ void TestStoreTroubleFromOutside::prepareHome()
 void TestStoreTroubleFromOutside::startProgram()
 {
     m_program = std::make_unique<QProcess>();
-    CheckingProgram::start(*m_program, *m_home, m_engine->proxy().port());
+    CheckingProgram::start(*m_program, *m_home, m_engine->proxy().port(), widgetMap());
     QVERIFY2(m_program->waitForStarted(5000), qPrintable(m_program->errorString()));
+}
+
+int TestStoreTroubleFromOutside::shownProgress() const
+{
+    bool isNumber = false;
+    const int value = mappedText(widgetMap(), QStringLiteral("progressBarKeyCheck")).toInt(&isNumber);
+    return isNumber ? value : -1;
 }
 
 bool TestStoreTroubleFromOutside::waitForStored(int count, int timeoutMs)
@@ -287,6 +302,66 @@ void TestStoreTroubleFromOutside::endBySignalWhileLockedAsksNothingAndTriesLast(
     qInfo("ended %lld ms after the request", ending.elapsed());
     QVERIFY2(storedResults(dataFile()) > storedAtLock,
              qPrintable(QStringLiteral("%1 stored, %2 at the lock").arg(storedResults(dataFile())).arg(storedAtLock)));
+}
+
+void TestStoreTroubleFromOutside::shownResultsOutliveAnEndOnAFullDisk_data()
+{
+    QTest::addColumn<int>("signal");
+    // A logout's end: the program's last try meets the full disk too.
+    QTest::newRow("SIGTERM") << int(SIGTERM);
+    // A crash, or a kill when the logout does not wait.
+    QTest::newRow("SIGKILL") << int(SIGKILL);
+}
+
+// The disk of the data file fills in the middle of a run, and the program
+// ends before it has room again: every result the window showed as waiting
+// is in the data file after the next start, which says so.
+void TestStoreTroubleFromOutside::shownResultsOutliveAnEndOnAFullDisk()
+{
+    QFETCH(int, signal);
+    // As small as the disk it was seen on: the data file, its log, and
+    // little more.
+    SmallDisk disk(dataFolder(), 3 * 1024);
+    if (!disk.isMounted())
+        QSKIP("no right to mount a small file system here");
+    prepareHome();
+    startProgram();
+    QVERIFY(waitForStored(12, 60000));
+
+    FileTrouble full(dataFile(), &disk);
+    QVERIFY(full.isOn());
+    const int storedAtFull = storedResults(dataFile());
+    // Results keep coming, and the window shows them as waiting.
+    QTRY_VERIFY_WITH_TIMEOUT(shownProgress() > storedAtFull + 20, 60000);
+    QCOMPARE(storedResults(dataFile()), storedAtFull);
+    const int shown = shownProgress();
+    ::kill(pid_t(m_program->processId()), signal);
+    QVERIFY(m_program->waitForFinished(15000));
+    full.end();
+
+    // The next start checks nothing: what it stores is what was kept.
+    ProgramOptions* options = startupcheck::prepareOptions();
+    options->setAutoUpdateOnStartup(false);
+    ProgramOptions::instance()->save();
+    ProgramOptions::destroyInstance();
+    QFile::remove(widgetMap());
+    startProgram();
+    const QString told = QStringLiteral("kept when Quorvane last ended");
+    QTRY_VERIFY_WITH_TIMEOUT(mappedText(widgetMap(), QStringLiteral("labelKeyCheckProcess")).contains(told), 60000);
+    const int stored = storedResults(dataFile());
+    qInfo("%d result(s) shown at the end, %d stored before the disk filled, %d stored after the next start", shown,
+          storedAtFull, stored);
+    QVERIFY2(stored >= shown, qPrintable(storedResultsText()));
+    QCOMPARE(mappedText(widgetMap(), QStringLiteral("labelKeyCheckProcess")),
+             QStringLiteral("The data file took the %1 result(s) kept when Quorvane last ended: every checked result "
+                            "is stored.")
+                 .arg(stored - storedAtFull));
+    // Nothing is left beside the data file: no kept results, no room held.
+    QCOMPARE(QDir(dataFolder()).entryList({QStringLiteral("data.db-waiting*")}, QDir::Files | QDir::Hidden),
+             QStringList());
+    ::kill(pid_t(m_program->processId()), SIGTERM);
+    QVERIFY(m_program->waitForFinished(15000));
+    QCOMPARE(m_program->exitCode(), 0);
 }
 
 QTEST_GUILESS_MAIN(TestStoreTroubleFromOutside)
