@@ -549,6 +549,8 @@ void TestLeftoverLog::logOfAnotherStateIsRefused_data()
     // A backup made with "cp -p"; a note is removed, the program closed, a
     // long note added and the program killed; the backup is put back.
     QTest::newRow("a backup put back beside a note's log") << QStringLiteral("backup, notes");
+    // The same backup made and put back with "rsync -a".
+    QTest::newRow("a backup put back by rsync") << QStringLiteral("backup, rsync");
     // A first start on a new computer is killed; the user then copies their
     // own data file into its place.
     QTest::newRow("another file's log") << QStringLiteral("other file");
@@ -612,6 +614,14 @@ void TestLeftoverLog::logOfAnotherStateIsRefused()
         runToTheEnd(home, secondDay);
         runAndKill(home, thirdDay);
         QVERIFY(copyKeepingDate(aside.filePath(QStringLiteral("backup.db")), data));
+    } else if (how == QLatin1String("backup, rsync")) {
+        if (QStandardPaths::findExecutable(QStringLiteral("rsync")).isEmpty())
+            QSKIP("rsync is not installed");
+        const QString backup = aside.filePath(QStringLiteral("backup.db"));
+        QCOMPARE(QProcess::execute(QStringLiteral("rsync"), {QStringLiteral("-a"), data, backup}), 0);
+        runToTheEnd(home, secondDay);
+        runAndKill(home, thirdDay);
+        QCOMPARE(QProcess::execute(QStringLiteral("rsync"), {QStringLiteral("-a"), backup, data}), 0);
     } else if (how == QLatin1String("backup, same file")) {
         QVERIFY(copyKeepingDate(data, aside.filePath(QStringLiteral("backup.db"))));
         runToTheEnd(home, secondDay);
@@ -757,7 +767,7 @@ void TestLeftoverLog::everyCommittedResultSurvivesKillsAtRandomMoments()
     qInfo() << "the kills come at writes drawn with seed" << seed;
     QRandomGenerator draw(seed);
     const QDate firstKill(2026, 4, 1);
-    for (int kill = 0; kill < 12; ++kill) {
+    for (int kill = 0; kill < 30; ++kill) {
         const QByteArray day = firstKill.addDays(kill).toString(Qt::ISODate).toLatin1();
         // Inside a result's commit or between two: a result takes a few
         // pages of the log, two writes each.
