@@ -10,6 +10,7 @@
 #include "app/SummaryTableModel.h"
 #include "charts/ChartScene.h"
 #include "charts/ChartView.h"
+#include "charts/PointNoteCommands.h"
 #include "config/ProgramVersion.h"
 #include "core/checking/KeywordCheckService.h"
 #include "core/checking/SqlDbCheckDataSource.h"
@@ -17,10 +18,9 @@
 #include "core/model/KeywordProject.h"
 #include "core/options/ProgramOptions.h"
 #include "core/session/CheckRecorder.h"
-#include "core/session/ResultWriteQueue.h"
 #include "core/session/ProfileSession.h"
+#include "core/session/ResultWriteQueue.h"
 #include "core/store/SqlDb.h"
-#include "charts/PointNoteCommands.h"
 #include "dialogs/notes/DialogManageNote.h"
 #include "dialogs/summary/KeywordsSummaryTable.h"
 #include "dialogs/summary/SummaryInfoBar.h"
@@ -141,8 +141,8 @@ void MainWindow::createCheckService()
     connect(m_session, &ProfileSession::dataFileUnreadable, this, &MainWindow::endOnUnreadableDataFile,
             Qt::QueuedConnection);
     // The views show stored results a few times a second, not one by one.
-    m_storedResults = new StoredResultBatch(
-        [this](const QList<EngineItem*>& items) { followStoredResults(items); }, storedResultsShownEveryMs, this);
+    m_storedResults = new StoredResultBatch([this](const QList<EngineItem*>& items) { followStoredResults(items); },
+                                            storedResultsShownEveryMs, this);
     connect(m_session, &ProfileSession::resultStored, m_storedResults, &StoredResultBatch::add);
     connect(m_session, &ProfileSession::groupRemoved, this, &MainWindow::followGroupRemoved);
     connect(m_session, &ProfileSession::keywordsRegrouped, this, &MainWindow::followKeywordsRegrouped);
@@ -167,8 +167,7 @@ void MainWindow::createCheckService()
     connect(m_recorder, &CheckRecorder::cancelledRunEnded, m_storedResults, &StoredResultBatch::flush);
     connect(m_recorder, &CheckRecorder::cancelledRunEnded, this, &MainWindow::endCancelledRun);
     connect(m_session->resultWrites(), &ResultWriteQueue::writesDelayed, this, &MainWindow::showResultWritesDelayed);
-    connect(m_session->resultWrites(), &ResultWriteQueue::delayedWritesDone, this,
-            &MainWindow::showDelayedWritesDone);
+    connect(m_session->resultWrites(), &ResultWriteQueue::delayedWritesDone, this, &MainWindow::showDelayedWritesDone);
     takeEarlierResults();
 }
 
@@ -273,6 +272,15 @@ void MainWindow::restoreLastCategory()
 
 MainWindow::~MainWindow()
 {
+    // The check stops first, while the whole window is there: the results
+    // its workers reported last are recorded now and reach the progress
+    // bar, the status line and the views. After it nothing reports into the
+    // window any more, and the session's last signals (the kept results'
+    // last try as it goes) reach no slot of a window that is half gone.
+    stopCheckService();
+    m_session->disconnect(this);
+    m_session->resultWrites()->disconnect(this);
+
     // The widgets outlive this body; their last signals must not reach slots
     // of a window that is half gone.
     ui->treeWidgetKeyword->disconnect(this);
@@ -284,8 +292,6 @@ MainWindow::~MainWindow()
     ui = nullptr;
     // The chart points' note commands must not reach the session that goes with the window.
     PointNoteCommands::setHandler(nullptr);
-
-    stopCheckService();
 
     // The schedule's thread must end before the window's children go: a
     // running QThread destroyed with its parent aborts the program.

@@ -456,7 +456,6 @@ private:
     void stopSchedule();
     void runStartupUpdate();
 
-
     // Proxies (MainWindowProxies.cpp).
     // Gives the check service these proxies (taking them over) and frees the
     // ones it had once no run can use them any more.
@@ -514,6 +513,9 @@ private:
     // The next refresh of the views leaves the status line alone (it tells
     // the end of a check); the summary writes its legend there otherwise.
     bool m_keepStatusLine = false;
+    // The running check was cancelled by the window's Cancel button (not by
+    // the proxy question); its end says so.
+    bool m_cancelledByButton = false;
     bool m_writeSummaryLegend = true;
     int keywordColumnWidth = 0;
     int extraInfoColumnWidth = 0;

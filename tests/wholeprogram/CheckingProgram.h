@@ -18,9 +18,11 @@ public:
     // the store of this process are closed again. False when the profile
     // could not be stored.
     static bool prepareHome(const QString& site, const QStringList& keywords, const QString& engineKey);
-    // Starts the program in home (offscreen, quiet) with the proxy on
-    // 127.0.0.1:proxyPort as the user's http_proxy.
-    static void start(QProcess& program, const TemporaryHome& home, quint16 proxyPort);
+    // Starts the program in home (quiet) with the proxy on
+    // 127.0.0.1:proxyPort as the user's http_proxy: offscreen, or on the X
+    // display given.
+    static void start(QProcess& program, const TemporaryHome& home, quint16 proxyPort,
+                      const QString& display = QString());
     // The keywords of the site whose result row of today holds rank 1 (what
     // the fixture page gives), read through a connection of our own, as a
     // backup tool or a second program would.
