@@ -4,6 +4,7 @@
 // process on a prepared home, a loopback proxy answers as the engine, and
 // each end comes the moment the engine has answered a check. No end may
 // crash: the program ends with its own exit status, never by a signal.
+// Runs under a held lock go on checking and store everything afterwards.
 //
 // QUORVANE_END_ROUNDS sets how many ends each kind gets (2 unless set).
 
@@ -19,6 +20,7 @@
 #include <QProcess>
 #include <QTest>
 
+#include <algorithm>
 #include <memory>
 
 #include <signal.h>
@@ -32,12 +34,66 @@ const QString mainWindowTitle = QStringLiteral("^Quorvane [0-9]");
 
 enum class End { Terminate, HangUp, Quit };
 
-int rounds()
+// How often a case runs: the environment variable's count, else fallback.
+int rounds(const char* variable, int fallback)
 {
     bool ok = false;
-    const int asked = qEnvironmentVariableIntValue("QUORVANE_END_ROUNDS", &ok);
-    return ok && asked > 0 ? asked : 2;
+    const int asked = qEnvironmentVariableIntValue(variable, &ok);
+    return ok && asked > 0 ? asked : fallback;
 }
+
+// One program on a fresh home whose start checks keywordCount keywords,
+// a loopback engine answering each after answerDelayMs.
+struct CheckingRun
+{
+    TemporaryHome home;
+    FixtureHttpServer engine;
+    QProcess program;
+    QString dataFile;
+
+    int stored() const { return int(CheckingProgram::rankedKeywordsOfToday(dataFile, site).size()); }
+    bool stopped() const { return program.state() == QProcess::NotRunning; }
+
+    // Starts it (on the X display given, else offscreen) and waits until it
+    // has stored a few results; what went wrong, or empty.
+    QString start(int keywordCount, int answerDelayMs, const QString& display)
+    {
+        if (!home.isValid())
+            return QStringLiteral("no temporary home");
+        if (!engine.start())
+            return QStringLiteral("no loopback engine");
+        engine.addRoute(FixtureRoute::at(domainForAsk(QStringLiteral("USA")), QStringLiteral("/web")),
+                        FixtureResponse::file(QStringLiteral("checking/ask_page0.html")).withDelay(answerDelayMs));
+        QStringList keywords;
+        for (int i = 0; i < keywordCount; ++i)
+            keywords.append(QStringLiteral("widget %1").arg(i, 3, 10, QLatin1Char('0')));
+        if (!CheckingProgram::prepareHome(site, keywords, askKey))
+            return QStringLiteral("the home could not be prepared");
+        dataFile = home.path() + QStringLiteral("/.local/share/Quorvane/data.db");
+        CheckingProgram::start(program, home, engine.proxy().port(), display);
+        if (!program.waitForStarted(5000))
+            return program.errorString();
+        if (waitForGrowingCount([this] { return stored(); }, 5, 60000, [this] { return stopped(); }) < 5)
+            return QStringLiteral("no results stored");
+        return QString();
+    }
+
+    // How the program ended, once asked to: empty for its own exit status 0.
+    QString end()
+    {
+        // It may have ended already.
+        if (!stopped() && !program.waitForFinished(30000)) {
+            program.kill();
+            program.waitForFinished(5000);
+            return QStringLiteral("the program did not end");
+        }
+        if (program.exitStatus() != QProcess::NormalExit)
+            return QStringLiteral("the program crashed");
+        if (program.exitCode() != 0)
+            return QStringLiteral("exit code %1").arg(program.exitCode());
+        return QString();
+    }
+};
 
 } // namespace
 
@@ -49,10 +105,14 @@ private slots:
     void initTestCase();
     void endWithResultsInFlightNeverCrashes_data();
     void endWithResultsInFlightNeverCrashes();
+    void runsUnderAHeldLockNeverStall();
 
 private:
     // One end of one program on a fresh home; what went wrong, or empty.
     QString endOnce(End end, bool locked);
+    // One run of one program on a fresh home, locked by another program
+    // for a while; what went wrong, or empty.
+    QString lockedRunOnce();
 
     X11Session m_x11;
     bool m_hasX11 = false;
@@ -86,7 +146,7 @@ void TestEndsFromOutside::endWithResultsInFlightNeverCrashes()
     QFETCH(bool, locked);
     if (end == End::Quit && !m_hasX11)
         QSKIP("no X display for the Quit key");
-    const int count = rounds();
+    const int count = rounds("QUORVANE_END_ROUNDS", 2);
     QStringList faults;
     for (int round = 0; round < count; ++round) {
         const QString fault = endOnce(end, locked);
@@ -99,33 +159,17 @@ void TestEndsFromOutside::endWithResultsInFlightNeverCrashes()
 
 QString TestEndsFromOutside::endOnce(End end, bool locked)
 {
-    TemporaryHome home;
-    if (!home.isValid())
-        return QStringLiteral("no temporary home");
-    FixtureHttpServer engine;
-    if (!engine.start())
-        return QStringLiteral("no loopback engine");
-    // Answered at once: a result is on its way in the moment a check is asked for.
-    engine.addRoute(FixtureRoute::at(domainForAsk(QStringLiteral("USA")), QStringLiteral("/web")),
-                    FixtureResponse::file(QStringLiteral("checking/ask_page0.html")));
-    QStringList keywords;
-    for (int i = 0; i < keywordCount; ++i)
-        keywords.append(QStringLiteral("widget %1").arg(i, 3, 10, QLatin1Char('0')));
-    if (!CheckingProgram::prepareHome(site, keywords, askKey))
-        return QStringLiteral("the home could not be prepared");
-    const QString dataFile = home.path() + QStringLiteral("/.local/share/Quorvane/data.db");
-
-    QProcess program;
-    // Quit is the user's key on the real display.
-    CheckingProgram::start(program, home, engine.proxy().port(), m_hasX11 ? m_x11.display() : QString());
-    if (!program.waitForStarted(5000))
-        return program.errorString();
-    const auto stored = [&] { return int(CheckingProgram::rankedKeywordsOfToday(dataFile, site).size()); };
-    if (waitForGrowingCount(stored, 5, 60000, [&] { return program.state() == QProcess::NotRunning; }) < 5)
-        return QStringLiteral("no results stored");
+    CheckingRun run;
+    // Answered at once: a result is on its way in the moment a check is
+    // asked for. Quit is the user's key on the real display.
+    const QString started = run.start(keywordCount, 0, m_hasX11 ? m_x11.display() : QString());
+    if (!started.isEmpty())
+        return started;
+    QProcess& program = run.program;
+    FixtureHttpServer& engine = run.engine;
     std::unique_ptr<FileTrouble> lock;
     if (locked) {
-        lock = std::make_unique<FileTrouble>(dataFile, nullptr);
+        lock = std::make_unique<FileTrouble>(run.dataFile, nullptr);
         if (!lock->isOn())
             return QStringLiteral("the data file could not be locked");
     }
@@ -134,7 +178,8 @@ QString TestEndsFromOutside::endOnce(End end, bool locked)
     if (!QTest::qWaitFor([&] { return engine.requestCount() >= requests + 3; }, 60000))
         return QStringLiteral("the run asked for nothing more");
     const int before = engine.requestCount();
-    QTest::qWaitFor([&] { return engine.requestCount() > before; }, 30000);
+    if (!QTest::qWaitFor([&] { return engine.requestCount() > before; }, 30000))
+        return QStringLiteral("the run asked for nothing more");
     switch (end) {
     case End::Terminate:
         ::kill(pid_t(program.processId()), SIGTERM);
@@ -156,17 +201,62 @@ QString TestEndsFromOutside::endOnce(End end, bool locked)
         QTest::qWait(200);
         lock.reset();
     }
-    // It may have ended already while the lock was being let go.
-    if (program.state() != QProcess::NotRunning && !program.waitForFinished(30000)) {
-        program.kill();
-        program.waitForFinished(5000);
-        return QStringLiteral("the program did not end");
+    return run.end();
+}
+
+// Runs during which another program holds the data file's write lock for a
+// few seconds: each goes on asking the engine and storing results, and
+// stores every one of them once the lock is gone.
+//
+// QUORVANE_LOCKED_RUNS sets how many runs (3 unless set).
+void TestEndsFromOutside::runsUnderAHeldLockNeverStall()
+{
+    const int count = rounds("QUORVANE_LOCKED_RUNS", 3);
+    QStringList faults;
+    for (int round = 0; round < count; ++round) {
+        const QString fault = lockedRunOnce();
+        if (!fault.isEmpty())
+            faults.append(QStringLiteral("run %1: %2").arg(round + 1).arg(fault));
     }
-    if (program.exitStatus() != QProcess::NormalExit)
-        return QStringLiteral("the program crashed");
-    if (program.exitCode() != 0)
-        return QStringLiteral("exit code %1").arg(program.exitCode());
-    return QString();
+    qInfo("%d run(s), %lld fault(s)", count, qlonglong(faults.size()));
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+}
+
+QString TestEndsFromOutside::lockedRunOnce()
+{
+    constexpr int lockedRunKeywords = 60;
+    CheckingRun run;
+    const QString started = run.start(lockedRunKeywords, 100, QString());
+    if (!started.isEmpty())
+        return started;
+    FixtureHttpServer& engine = run.engine;
+    const auto stopped = [&] { return run.stopped(); };
+    QString fault;
+    {
+        FileTrouble lock(run.dataFile, nullptr);
+        if (!lock.isOn())
+            return QStringLiteral("the data file could not be locked");
+        // Held while the run asks for more: a run that stands still asks
+        // for nothing more for a minute.
+        const int requestsAtLock = engine.requestCount();
+        const int asked = waitForGrowingCount([&] { return engine.requestCount(); },
+                                              std::min(requestsAtLock + 12, lockedRunKeywords), 60000, stopped);
+        if (asked < std::min(requestsAtLock + 12, lockedRunKeywords))
+            fault = QStringLiteral("the run stood still under the lock: %1 requests at the lock, %2 a minute later")
+                        .arg(requestsAtLock)
+                        .arg(asked);
+    }
+    if (fault.isEmpty()) {
+        const int all = waitForGrowingCount([&] { return run.stored(); }, lockedRunKeywords, 60000, stopped);
+        if (all < lockedRunKeywords)
+            fault = QStringLiteral("%1 of %2 results stored after the lock, and no more for a minute; %3 requests")
+                        .arg(all)
+                        .arg(lockedRunKeywords)
+                        .arg(engine.requestCount());
+    }
+    ::kill(pid_t(run.program.processId()), SIGTERM);
+    const QString ended = run.end();
+    return fault.isEmpty() ? ended : fault;
 }
 
 QTEST_GUILESS_MAIN(TestEndsFromOutside)
