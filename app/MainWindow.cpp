@@ -10,7 +10,6 @@
 #include "app/SummaryTableModel.h"
 #include "charts/ChartScene.h"
 #include "charts/ChartView.h"
-#include "charts/PointNoteCommands.h"
 #include "config/ProgramVersion.h"
 #include "core/checking/KeywordCheckService.h"
 #include "core/checking/SqlDbCheckDataSource.h"
@@ -18,9 +17,10 @@
 #include "core/model/KeywordProject.h"
 #include "core/options/ProgramOptions.h"
 #include "core/session/CheckRecorder.h"
-#include "core/session/ProfileSession.h"
 #include "core/session/ResultWriteQueue.h"
+#include "core/session/ProfileSession.h"
 #include "core/store/SqlDb.h"
+#include "charts/PointNoteCommands.h"
 #include "dialogs/notes/DialogManageNote.h"
 #include "dialogs/summary/KeywordsSummaryTable.h"
 #include "dialogs/summary/SummaryInfoBar.h"
@@ -141,8 +141,8 @@ void MainWindow::createCheckService()
     connect(m_session, &ProfileSession::dataFileUnreadable, this, &MainWindow::endOnUnreadableDataFile,
             Qt::QueuedConnection);
     // The views show stored results a few times a second, not one by one.
-    m_storedResults = new StoredResultBatch([this](const QList<EngineItem*>& items) { followStoredResults(items); },
-                                            storedResultsShownEveryMs, this);
+    m_storedResults = new StoredResultBatch(
+        [this](const QList<EngineItem*>& items) { followStoredResults(items); }, storedResultsShownEveryMs, this);
     connect(m_session, &ProfileSession::resultStored, m_storedResults, &StoredResultBatch::add);
     connect(m_session, &ProfileSession::groupRemoved, this, &MainWindow::followGroupRemoved);
     connect(m_session, &ProfileSession::keywordsRegrouped, this, &MainWindow::followKeywordsRegrouped);
@@ -167,7 +167,8 @@ void MainWindow::createCheckService()
     connect(m_recorder, &CheckRecorder::cancelledRunEnded, m_storedResults, &StoredResultBatch::flush);
     connect(m_recorder, &CheckRecorder::cancelledRunEnded, this, &MainWindow::endCancelledRun);
     connect(m_session->resultWrites(), &ResultWriteQueue::writesDelayed, this, &MainWindow::showResultWritesDelayed);
-    connect(m_session->resultWrites(), &ResultWriteQueue::delayedWritesDone, this, &MainWindow::showDelayedWritesDone);
+    connect(m_session->resultWrites(), &ResultWriteQueue::delayedWritesDone, this,
+            &MainWindow::showDelayedWritesDone);
     takeEarlierResults();
 }
 

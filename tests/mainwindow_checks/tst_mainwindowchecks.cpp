@@ -132,7 +132,10 @@ private slots:
     void autoExport();
 
 private:
-    ProfileTreeView* tree(MainWindow* window) { return profileTreeOf(window); }
+    ProfileTreeView* tree(MainWindow* window)
+    {
+        return profileTreeOf(window);
+    }
     // The engine answers every keyword but the second profile's, whose page
     // never comes.
     void stallTheSecondProfile()

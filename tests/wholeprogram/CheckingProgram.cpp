@@ -1,8 +1,8 @@
 #include "tests/wholeprogram/CheckingProgram.h"
 
 #include "core/store/SqlDb.h"
-#include "tests/support/TemporaryHome.h"
 #include "tests/wholeprogram/StartupCheckHome.h"
+#include "tests/support/TemporaryHome.h"
 
 #include <QProcess>
 
