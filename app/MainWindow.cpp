@@ -278,6 +278,15 @@ void MainWindow::restoreLastCategory()
 
 MainWindow::~MainWindow()
 {
+    // The check stops first, while the whole window is there: the results
+    // its workers reported last are recorded now and reach the progress
+    // bar, the status line and the views. After it nothing reports into the
+    // window any more, and the session's last signals (the kept results'
+    // last try as it goes) reach no slot of a window that is half gone.
+    stopCheckService();
+    m_session->disconnect(this);
+    m_session->resultWrites()->disconnect(this);
+
     // The widgets outlive this body; their last signals must not reach slots
     // of a window that is half gone.
     ui->treeWidgetKeyword->disconnect(this);
@@ -289,8 +298,6 @@ MainWindow::~MainWindow()
     ui = nullptr;
     // The chart points' note commands must not reach the session that goes with the window.
     PointNoteCommands::setHandler(nullptr);
-
-    stopCheckService();
 
     // The schedule's thread must end before the window's children go: a
     // running QThread destroyed with its parent aborts the program.

@@ -516,6 +516,9 @@ private:
     // The next refresh of the views leaves the status line alone (it tells
     // the end of a check); the summary writes its legend there otherwise.
     bool m_keepStatusLine = false;
+    // The running check was cancelled by the window's Cancel button (not by
+    // the proxy question); its end says so.
+    bool m_cancelledByButton = false;
     bool m_writeSummaryLegend = true;
     int keywordColumnWidth = 0;
     int extraInfoColumnWidth = 0;

@@ -319,17 +319,17 @@ void MainWindow::tellEarlierResults()
 
 void MainWindow::on_pushButtonCancelUpdateProfiles_clicked()
 {
+    m_cancelledByButton = true;
     m_recorder->cancel();
-    hideProgressArea();
-    ui->labelKeyCheckProcess->setText(tr("Update task canceled"));
 }
 
 void MainWindow::handleCancelForKeywordService()
 {
-    // Cancelled by the proxy question; a cancel by the button has set its own text.
-    if (!ui->progressBarKeyCheck->isHidden())
-        ui->labelKeyCheckProcess->setText(tr("Update task canceled!"));
+    // By the button or by the proxy question. The checks under way end
+    // first: until they have, the window says that the update is stopping,
+    // not that it has stopped.
     hideProgressArea();
+    ui->labelKeyCheckProcess->setText(tr("Canceling the update... please wait..."));
     updateTarget = 0;
     runPendingReload();
 }
@@ -339,5 +339,7 @@ void MainWindow::endCancelledRun()
     // The status keeps saying the update was cancelled: no "finished"
     // notice, no "Last updated on" and no automatic export for a run that
     // left items unchecked. The views show what was stored before the cancel.
+    ui->labelKeyCheckProcess->setText(std::exchange(m_cancelledByButton, false) ? tr("Update task canceled")
+                                                                                : tr("Update task canceled!"));
     showStoredResultsAfterRun();
 }

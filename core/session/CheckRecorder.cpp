@@ -30,6 +30,9 @@ CheckRecorder::CheckRecorder(ProfileSession* session, KeywordCheckService* servi
 
 CheckRecorder::~CheckRecorder()
 {
+    // What its owner had connected may be going with it: the last results
+    // are still recorded, but no longer announced.
+    blockSignals(true);
     if (!stop(kShutdownWaitMs))
         qCInfo(lcChecking, "check workers still running after %d ms at exit", kShutdownWaitMs);
     // The service goes first: its destruction waits for the last worker, so

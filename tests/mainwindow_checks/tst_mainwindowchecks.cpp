@@ -660,7 +660,8 @@ void TestMainWindowChecks::cancelledRunIsNotReportedAsFinished()
     cancel->click();
     QVERIFY(cancel->isHidden());
     QVERIFY(progressBar(window.get())->isHidden());
-    QCOMPARE(statusLabel(window.get())->text(), QStringLiteral("Update task canceled"));
+    // Said once the checks under way have stopped.
+    QCOMPARE(statusLabel(window.get())->text(), QStringLiteral("Canceling the update... please wait..."));
 
     // The stalled checks end at once; the run ends still cancelled.
     QVERIFY(ended.wait(30000));
@@ -853,7 +854,7 @@ void TestMainWindowChecks::keptResultsStoredMidRunGiveBackTheRunsProgress()
                               QStringLiteral("Quorvane is updating <b>all profiles</b> now... please wait..."), 5000);
     QVERIFY(progressBar(window.get())->isVisible());
     window->findChild<QPushButton*>(QStringLiteral("pushButtonCancelUpdateProfiles"))->click();
-    QCOMPARE(status->text(), QStringLiteral("Update task canceled"));
+    QTRY_COMPARE_WITH_TIMEOUT(status->text(), QStringLiteral("Update task canceled"), 30000);
 }
 
 // Closing while results still wait for a locked data file asks the user,

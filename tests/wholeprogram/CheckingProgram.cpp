@@ -14,11 +14,15 @@ bool CheckingProgram::prepareHome(const QString& site, const QStringList& keywor
     return stored;
 }
 
-void CheckingProgram::start(QProcess& program, const TemporaryHome& home, quint16 proxyPort, const QString& widgetMap)
+void CheckingProgram::start(QProcess& program, const TemporaryHome& home, quint16 proxyPort, const QString& widgetMap,
+                            const QString& display)
 {
     QProcessEnvironment environment = home.programEnvironment();
     // The window paints as the progress moves (offscreen still paints).
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"),
+                       display.isEmpty() ? QStringLiteral("offscreen") : QStringLiteral("xcb"));
+    if (!display.isEmpty())
+        environment.insert(QStringLiteral("DISPLAY"), display);
     // The user's proxy setting is how the engine is reached.
     environment.insert(QStringLiteral("http_proxy"), QStringLiteral("http://127.0.0.1:%1").arg(proxyPort));
     environment.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("quorvane.*.debug=false"));

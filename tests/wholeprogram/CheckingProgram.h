@@ -18,11 +18,12 @@ public:
     // the store of this process are closed again. False when the profile
     // could not be stored.
     static bool prepareHome(const QString& site, const QStringList& keywords, const QString& engineKey);
-    // Starts the program in home (offscreen, quiet) with the proxy on
-    // 127.0.0.1:proxyPort as the user's http_proxy; with a widget map, the
-    // program keeps a map of its windows there (WidgetMapWriter).
+    // Starts the program in home (quiet) with the proxy on
+    // 127.0.0.1:proxyPort as the user's http_proxy: offscreen, or on the X
+    // display given; with a widget map, the program keeps a map of its
+    // windows there (WidgetMapWriter).
     static void start(QProcess& program, const TemporaryHome& home, quint16 proxyPort,
-                      const QString& widgetMap = QString());
+                      const QString& widgetMap = QString(), const QString& display = QString());
     // The keywords of the site whose result row of today holds rank 1 (what
     // the fixture page gives), read through a connection of our own, as a
     // backup tool or a second program would.

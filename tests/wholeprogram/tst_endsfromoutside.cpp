@@ -1,0 +1,263 @@
+// The program ends while its check run's results are in flight: a logout's
+// SIGTERM, a closed terminal's SIGHUP, or the user's Quit, with the data
+// file free or locked by another program. The program runs as its own
+// process on a prepared home, a loopback proxy answers as the engine, and
+// each end comes the moment the engine has answered a check. No end may
+// crash: the program ends with its own exit status, never by a signal.
+// Runs under a held lock go on checking and store everything afterwards.
+//
+// QUORVANE_END_ROUNDS sets how many ends each kind gets (2 unless set).
+
+#include "core/catalog/EngineHosts.h"
+#include "tests/journeys/X11Session.h"
+#include "tests/support/FileTrouble.h"
+#include "tests/support/FixtureHttpServer.h"
+#include "tests/support/GrowingCount.h"
+#include "tests/support/TemporaryHome.h"
+#include "tests/wholeprogram/CheckingProgram.h"
+
+#include <QLoggingCategory>
+#include <QProcess>
+#include <QTest>
+
+#include <algorithm>
+#include <memory>
+
+#include <signal.h>
+
+namespace {
+
+const QString site = QStringLiteral("widgets-shop.com");
+const QString askKey = QStringLiteral("Ask_USA_English");
+constexpr int keywordCount = 200;
+const QString mainWindowTitle = QStringLiteral("^Quorvane [0-9]");
+
+enum class End { Terminate, HangUp, Quit };
+
+// How often a case runs: the environment variable's count, else fallback.
+int rounds(const char* variable, int fallback)
+{
+    bool ok = false;
+    const int asked = qEnvironmentVariableIntValue(variable, &ok);
+    return ok && asked > 0 ? asked : fallback;
+}
+
+// One program on a fresh home whose start checks keywordCount keywords,
+// a loopback engine answering each after answerDelayMs.
+struct CheckingRun
+{
+    TemporaryHome home;
+    FixtureHttpServer engine;
+    QProcess program;
+    QString dataFile;
+
+    int stored() const { return int(CheckingProgram::rankedKeywordsOfToday(dataFile, site).size()); }
+    bool stopped() const { return program.state() == QProcess::NotRunning; }
+
+    // Starts it (on the X display given, else offscreen) and waits until it
+    // has stored a few results; what went wrong, or empty.
+    QString start(int keywordCount, int answerDelayMs, const QString& display)
+    {
+        if (!home.isValid())
+            return QStringLiteral("no temporary home");
+        if (!engine.start())
+            return QStringLiteral("no loopback engine");
+        engine.addRoute(FixtureRoute::at(domainForAsk(QStringLiteral("USA")), QStringLiteral("/web")),
+                        FixtureResponse::file(QStringLiteral("checking/ask_page0.html")).withDelay(answerDelayMs));
+        QStringList keywords;
+        for (int i = 0; i < keywordCount; ++i)
+            keywords.append(QStringLiteral("widget %1").arg(i, 3, 10, QLatin1Char('0')));
+        if (!CheckingProgram::prepareHome(site, keywords, askKey))
+            return QStringLiteral("the home could not be prepared");
+        dataFile = home.path() + QStringLiteral("/.local/share/Quorvane/data.db");
+        CheckingProgram::start(program, home, engine.proxy().port(), QString(), display);
+        if (!program.waitForStarted(5000))
+            return program.errorString();
+        if (waitForGrowingCount([this] { return stored(); }, 5, 60000, [this] { return stopped(); }) < 5)
+            return QStringLiteral("no results stored");
+        return QString();
+    }
+
+    // How the program ended, once asked to: empty for its own exit status 0.
+    QString end()
+    {
+        // It may have ended already.
+        if (!stopped() && !program.waitForFinished(30000)) {
+            program.kill();
+            program.waitForFinished(5000);
+            return QStringLiteral("the program did not end");
+        }
+        if (program.exitStatus() != QProcess::NormalExit)
+            return QStringLiteral("the program crashed");
+        if (program.exitCode() != 0)
+            return QStringLiteral("exit code %1").arg(program.exitCode());
+        return QString();
+    }
+};
+
+} // namespace
+
+class TestEndsFromOutside : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void endWithResultsInFlightNeverCrashes_data();
+    void endWithResultsInFlightNeverCrashes();
+    void runsUnderAHeldLockNeverStall();
+
+private:
+    // One end of one program on a fresh home; what went wrong, or empty.
+    QString endOnce(End end, bool locked);
+    // One run of one program on a fresh home, locked by another program
+    // for a while; what went wrong, or empty.
+    QString lockedRunOnce();
+
+    X11Session m_x11;
+    bool m_hasX11 = false;
+};
+
+void TestEndsFromOutside::initTestCase()
+{
+    QLoggingCategory::setFilterRules(QStringLiteral("quorvane.*.debug=false"));
+    // Quit is the user's key on a real display; the signals need none.
+    QString reason;
+    m_hasX11 = X11Session::hasTools(&reason) && m_x11.start(&reason);
+    if (!m_hasX11)
+        qInfo("%s: Quit is not tried", qPrintable(reason));
+}
+
+void TestEndsFromOutside::endWithResultsInFlightNeverCrashes_data()
+{
+    QTest::addColumn<End>("end");
+    QTest::addColumn<bool>("locked");
+    QTest::newRow("SIGTERM") << End::Terminate << false;
+    QTest::newRow("SIGHUP") << End::HangUp << false;
+    QTest::newRow("SIGTERM, data file locked") << End::Terminate << true;
+    QTest::newRow("SIGHUP, data file locked") << End::HangUp << true;
+    // Under a lock Quit asks about the kept results first: a free file only.
+    QTest::newRow("Quit") << End::Quit << false;
+}
+
+void TestEndsFromOutside::endWithResultsInFlightNeverCrashes()
+{
+    QFETCH(End, end);
+    QFETCH(bool, locked);
+    if (end == End::Quit && !m_hasX11)
+        QSKIP("no X display for the Quit key");
+    const int count = rounds("QUORVANE_END_ROUNDS", 2);
+    QStringList faults;
+    for (int round = 0; round < count; ++round) {
+        const QString fault = endOnce(end, locked);
+        if (!fault.isEmpty())
+            faults.append(QStringLiteral("end %1: %2").arg(round + 1).arg(fault));
+    }
+    qInfo("%d end(s), %lld fault(s)", count, qlonglong(faults.size()));
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+}
+
+QString TestEndsFromOutside::endOnce(End end, bool locked)
+{
+    CheckingRun run;
+    // Answered at once: a result is on its way in the moment a check is
+    // asked for. Quit is the user's key on the real display.
+    const QString started = run.start(keywordCount, 0, m_hasX11 ? m_x11.display() : QString());
+    if (!started.isEmpty())
+        return started;
+    QProcess& program = run.program;
+    FixtureHttpServer& engine = run.engine;
+    std::unique_ptr<FileTrouble> lock;
+    if (locked) {
+        lock = std::make_unique<FileTrouble>(run.dataFile, nullptr);
+        if (!lock->isOn())
+            return QStringLiteral("the data file could not be locked");
+    }
+    // A few more checks are asked for, then the end comes right after one.
+    const int requests = engine.requestCount();
+    if (!QTest::qWaitFor([&] { return engine.requestCount() >= requests + 3; }, 60000))
+        return QStringLiteral("the run asked for nothing more");
+    const int before = engine.requestCount();
+    if (!QTest::qWaitFor([&] { return engine.requestCount() > before; }, 30000))
+        return QStringLiteral("the run asked for nothing more");
+    switch (end) {
+    case End::Terminate:
+        ::kill(pid_t(program.processId()), SIGTERM);
+        break;
+    case End::HangUp:
+        ::kill(pid_t(program.processId()), SIGHUP);
+        break;
+    case End::Quit: {
+        const QString window = m_x11.waitForWindow(mainWindowTitle);
+        if (window.isEmpty())
+            return QStringLiteral("no main window on the display");
+        m_x11.focus(window);
+        m_x11.key(QStringLiteral("ctrl+q"));
+        break;
+    }
+    }
+    // The lock frees while the program ends: its last try may take what is kept.
+    if (lock) {
+        QTest::qWait(200);
+        lock.reset();
+    }
+    return run.end();
+}
+
+// Runs during which another program holds the data file's write lock for a
+// few seconds: each goes on asking the engine and storing results, and
+// stores every one of them once the lock is gone.
+//
+// QUORVANE_LOCKED_RUNS sets how many runs (3 unless set).
+void TestEndsFromOutside::runsUnderAHeldLockNeverStall()
+{
+    const int count = rounds("QUORVANE_LOCKED_RUNS", 3);
+    QStringList faults;
+    for (int round = 0; round < count; ++round) {
+        const QString fault = lockedRunOnce();
+        if (!fault.isEmpty())
+            faults.append(QStringLiteral("run %1: %2").arg(round + 1).arg(fault));
+    }
+    qInfo("%d run(s), %lld fault(s)", count, qlonglong(faults.size()));
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+}
+
+QString TestEndsFromOutside::lockedRunOnce()
+{
+    constexpr int lockedRunKeywords = 60;
+    CheckingRun run;
+    const QString started = run.start(lockedRunKeywords, 100, QString());
+    if (!started.isEmpty())
+        return started;
+    FixtureHttpServer& engine = run.engine;
+    const auto stopped = [&] { return run.stopped(); };
+    QString fault;
+    {
+        FileTrouble lock(run.dataFile, nullptr);
+        if (!lock.isOn())
+            return QStringLiteral("the data file could not be locked");
+        // Held while the run asks for more: a run that stands still asks
+        // for nothing more for a minute.
+        const int requestsAtLock = engine.requestCount();
+        const int asked = waitForGrowingCount([&] { return engine.requestCount(); },
+                                              std::min(requestsAtLock + 12, lockedRunKeywords), 60000, stopped);
+        if (asked < std::min(requestsAtLock + 12, lockedRunKeywords))
+            fault = QStringLiteral("the run stood still under the lock: %1 requests at the lock, %2 a minute later")
+                        .arg(requestsAtLock)
+                        .arg(asked);
+    }
+    if (fault.isEmpty()) {
+        const int all = waitForGrowingCount([&] { return run.stored(); }, lockedRunKeywords, 60000, stopped);
+        if (all < lockedRunKeywords)
+            fault = QStringLiteral("%1 of %2 results stored after the lock, and no more for a minute; %3 requests")
+                        .arg(all)
+                        .arg(lockedRunKeywords)
+                        .arg(engine.requestCount());
+    }
+    ::kill(pid_t(run.program.processId()), SIGTERM);
+    const QString ended = run.end();
+    return fault.isEmpty() ? ended : fault;
+}
+
+QTEST_GUILESS_MAIN(TestEndsFromOutside)
+#include "tst_endsfromoutside.moc"
