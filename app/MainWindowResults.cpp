@@ -109,7 +109,24 @@ void MainWindow::finishRun(int unstoredResults)
     const QString now = ProgramClock::nowText();
     const ResultWriteQueue* writes = m_session->resultWrites();
     const QString inMemoryOnly = KeptResultsTexts::whenInMemoryOnly(*writes);
-    if (writes->pendingCount() > 0 && unstoredResults > 0) {
+    // Results kept for a damaged file wait for a sound one, not for the
+    // file to free: the next start stores them.
+    const bool keptForDamage = writes->problem() == StoreProblem::Damaged;
+    if (writes->pendingCount() > 0 && unstoredResults > 0 && keptForDamage) {
+        ui->labelKeyCheckProcess->setText(tr("Update ended on %1, but %2 result(s) could not be stored in the data "
+                                             "file, and %3 result(s) wait beside it: it is damaged. They are kept "
+                                             "there, and the next start stores them.")
+                                              .arg(now)
+                                              .arg(unstoredResults)
+                                              .arg(writes->pendingCount()) +
+                                          inMemoryOnly);
+    } else if (writes->pendingCount() > 0 && keptForDamage) {
+        ui->labelKeyCheckProcess->setText(tr("Update ended on %1, but %2 result(s) wait beside the data file: it is "
+                                             "damaged. They are kept there, and the next start stores them.")
+                                              .arg(now)
+                                              .arg(writes->pendingCount()) +
+                                          inMemoryOnly);
+    } else if (writes->pendingCount() > 0 && unstoredResults > 0) {
         ui->labelKeyCheckProcess->setText(tr("Update ended on %1, but %2 result(s) could not be stored in the data "
                                              "file, and %3 result(s) wait for the data file: %4. They are stored as "
                                              "soon as it can take them.")
@@ -243,12 +260,23 @@ void MainWindow::showResultWritesDelayed(StoreProblem::Kind problem)
     // stand in the way of the run: the check goes on and loses nothing,
     // unless the results are in memory only, which it says plainly.
     const QString inMemoryOnly = KeptResultsTexts::whenInMemoryOnly(*m_session->resultWrites());
+    const QString cause = StoreProblem::describe(problem, m_session->store()->dataFilePath());
+    if (problem == StoreProblem::Damaged) {
+        // A damaged file takes nothing more: they wait for a sound one.
+        ui->labelKeyCheckProcess->setText(
+            tr("Results wait beside the data file: it is damaged. They are kept there, and the next start stores "
+               "them.") +
+            inMemoryOnly);
+        statusBar()->showMessage(
+            tr("Results are kept beside the data file, and the next start stores them. %1").arg(cause) +
+            inMemoryOnly);
+        return;
+    }
     ui->labelKeyCheckProcess->setText(
         tr("Results wait for the data file: %1. They are stored as soon as it can take them.")
             .arg(StoreProblem::briefly(problem)) +
         inMemoryOnly);
-    statusBar()->showMessage(tr("Results are kept and stored as soon as the data file can take them. %1")
-                                 .arg(StoreProblem::describe(problem, m_session->store()->dataFilePath())) +
+    statusBar()->showMessage(tr("Results are kept and stored as soon as the data file can take them. %1").arg(cause) +
                              inMemoryOnly);
 }
 

@@ -1064,7 +1064,13 @@ bool SqlDb::runStampedWrite(const std::function<bool()>& work, const char* what)
     // at once instead of after some of its statements.
     if (!runPrepared(m_beginWrite, "BEGIN IMMEDIATE", what))
         return false;
-    if (work() && stampTransaction(what) && runPrepared(m_commitWrite, "COMMIT", what))
+    const sqlite3_int64 changesBefore = sqlite3_total_changes64(connection);
+    // Work that changed no row (a result whose keyword is gone) writes
+    // nothing, and needs no mark: on a full disk it is answered at once.
+    const auto stampIfChanged = [&] {
+        return sqlite3_total_changes64(connection) == changesBefore || stampTransaction(what);
+    };
+    if (work() && stampIfChanged() && runPrepared(m_commitWrite, "COMMIT", what))
         return true;
     // A failed statement or commit may have ended the transaction already.
     const StoreProblem::Kind problem = m_lastWriteProblem;

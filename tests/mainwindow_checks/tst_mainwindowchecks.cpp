@@ -916,6 +916,11 @@ void TestMainWindowChecks::closingWithResultsKeptForADamagedFileKeepsThem()
     trigger(window.get(), "actionUpdate_All_Projects");
     QVERIFY(waitForRunEnd(window.get()));
     QCOMPARE(window->session()->resultWrites()->pendingCount(), 3);
+    // Not "as soon as it can take them": a damaged file takes nothing more.
+    QVERIFY2(statusLabel(window.get())->text().endsWith(
+                 QLatin1String("3 result(s) wait beside the data file: it is damaged. They are kept there, and the "
+                               "next start stores them.")),
+             qPrintable(statusLabel(window.get())->text()));
 
     ModalSeam::queueAnswer(QMessageBox::Ok);
     QVERIFY(window->close());
