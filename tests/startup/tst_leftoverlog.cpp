@@ -600,10 +600,12 @@ void TestLeftoverLog::logOfAnotherStateIsRefused()
         return;
     }
     prepareHome(home);
+    runToTheEnd(home, firstDay);
+    // Two long notes, once the program has made their table.
     rowsOf(data, {QStringLiteral("INSERT INTO note(create_date, content, pro_url) VALUES ('2025-06-01', '%1', "
                                  "'widgets-shop.com'), ('2025-07-01', '%1', 'widgets-shop.com')")
                       .arg(QString(3000, QLatin1Char('o')))});
-    runToTheEnd(home, firstDay);
+    QCOMPARE(countRows(data, QStringLiteral("SELECT count(*) FROM note")), 2);
     if (how == QLatin1String("backup, notes")) {
         QVERIFY(copyKeepingDate(data, aside.filePath(QStringLiteral("backup.db"))));
         removeNote(home, QStringLiteral("2025-06-01"));
