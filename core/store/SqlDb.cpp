@@ -360,7 +360,7 @@ void SqlDb::closeAtExit()
     // Folding the log in would write into the damaged file; what the log
     // holds stays beside it.
     if (DataFileDamage::isKnown()) {
-        closeWithoutCopyingTheMark();
+        closeWithoutFolding();
         return;
     }
     // Another program's lock keeps the fold waiting; once the system has
