@@ -9,9 +9,11 @@
 // is the limit a commit per result sets. The two take turns, run by run;
 // after each run the new rows are deleted again, so every run starts from the
 // same file. Each run gives the wall time and the processor time of the
-// process (every thread of it), and the load average. The data file given is
-// only read: the runs write into a copy of it, made in a folder of its own
-// under WORK_FOLDER (TMPDIR, else /tmp) and deleted at the end.
+// process (every thread of it), the longest single commit of each side (a
+// stall the user would see as a frozen window), and the load average. The
+// data file given is only read: the runs write into a copy of it, made in a
+// folder of its own under WORK_FOLDER (TMPDIR, else /tmp) and deleted at the
+// end.
 //
 //   bench_storecommits DATA_FILE [RUNS] [WORK_FOLDER]
 #include "core/model/EngineItem.h"
@@ -56,8 +58,9 @@ std::vector<EngineItem*> resultsOfNewDay(SqlDb* store)
     QSqlQuery query(store->database());
     query.exec(QStringLiteral("SELECT max(nup_time) FROM engines"));
     const QString newest = query.next() ? query.value(0).toString() : QString();
-    const QString newDay =
-        QDate::fromString(newest.left(10), QStringLiteral("yyyy-MM-dd")).addDays(1).toString(QStringLiteral("yyyy-MM-dd"));
+    const QString newDay = QDate::fromString(newest.left(10), QStringLiteral("yyyy-MM-dd"))
+                               .addDays(1)
+                               .toString(QStringLiteral("yyyy-MM-dd"));
     query.prepare(QStringLiteral("SELECT keyword_id, engine_name, language, nup_rank, nup_url, nup_time, pro_url FROM "
                                  "engines WHERE nup_time>=? ORDER BY id LIMIT ?"));
     query.addBindValue(newest.left(10));
@@ -105,21 +108,42 @@ double processorMs()
     return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
 }
 
-// Wall and processor milliseconds of one run.
+// Wall and processor milliseconds of one run, and its longest commit.
 struct Timing
 {
     qint64 wallMs = 0;
     double processorMs = 0;
+    double longestCommitMs = 0;
+};
+
+// The wall time of the commits of one run, one at a time: the run's time and
+// the longest of them.
+class CommitClock
+{
+public:
+    CommitClock() : m_processorBefore(processorMs()) { m_run.start(); }
+
+    void commitStarts() { m_commitStart = m_run.nsecsElapsed(); }
+    void commitEnded() { m_longestNs = std::max(m_longestNs, m_run.nsecsElapsed() - m_commitStart); }
+
+    Timing timing() const { return {m_run.elapsed(), processorMs() - m_processorBefore, m_longestNs / 1e6}; }
+
+private:
+    QElapsedTimer m_run;
+    double m_processorBefore = 0;
+    qint64 m_commitStart = 0;
+    qint64 m_longestNs = 0;
 };
 
 Timing storeThroughProgram(SqlDb* store, const std::vector<EngineItem*>& items, bool* ok)
 {
-    QElapsedTimer timer;
-    const double processorBefore = processorMs();
-    timer.start();
-    for (EngineItem* item : items)
+    CommitClock clock;
+    for (EngineItem* item : items) {
+        clock.commitStarts();
         *ok = store->updateEngine(item) && *ok;
-    return {timer.elapsed(), processorMs() - processorBefore};
+        clock.commitEnded();
+    }
+    return clock.timing();
 }
 
 // What LogCheckpointer does for the store, for plain SQLite: a thread with a
@@ -239,11 +263,10 @@ public:
 
     Timing store(const std::vector<PlainRow>& rows, bool* ok)
     {
-        QElapsedTimer timer;
-        const double processorBefore = processorMs();
-        timer.start();
+        CommitClock clock;
         int sinceCheckpoint = 0;
         for (const PlainRow& row : rows) {
+            clock.commitStarts();
             bindText(1, row.nupTime);
             bindText(2, row.keyword);
             bindText(3, row.engineName);
@@ -260,12 +283,13 @@ public:
             bindText(13, row.nextDay);
             *ok = sqlite3_step(m_insert) == SQLITE_DONE && sqlite3_changes(m_connection) == 1 && *ok;
             sqlite3_reset(m_insert);
+            clock.commitEnded();
             if (++sinceCheckpoint == StoreSettings::resultsPerLogCheckpoint) {
                 sinceCheckpoint = 0;
                 m_checkpointer.request();
             }
         }
-        const Timing timing{timer.elapsed(), processorMs() - processorBefore};
+        const Timing timing = clock.timing();
         // As the program does once a run has ended, outside the time.
         sqlite3_exec(m_connection, "PRAGMA wal_checkpoint(RESTART)", nullptr, nullptr, nullptr);
         return timing;
@@ -285,8 +309,8 @@ private:
 void printSummary(const char* name, std::vector<double> values, const char* unit)
 {
     std::sort(values.begin(), values.end());
-    std::printf("%s: min %.2f, median %.2f, max %.2f %s (%d runs)\n", name, values.front(),
-                values[values.size() / 2], values.back(), unit, int(values.size()));
+    std::printf("%s: min %.2f, median %.2f, max %.2f %s (%d runs)\n", name, values.front(), values[values.size() / 2],
+                values.back(), unit, int(values.size()));
 }
 
 // A copy of the data file (shared blocks where the file system can): the
@@ -339,7 +363,8 @@ int main(int argc, char** argv)
     const std::vector<PlainRow> plainRows = plainRowsOf(items);
     const qint64 generated = lastRowId(SqliteHandle::of(store->database()));
     auto plainStore = std::make_unique<PlainStore>(path);
-    std::vector<double> program, plain, ratio, programProcessor, plainProcessor, loads;
+    std::vector<double> program, plain, ratio, timeRatio, programProcessor, plainProcessor, programLongest,
+        plainLongest, loads;
     bool ok = true;
     // The first round, not counted, brings the file's pages into the system's cache.
     for (int run = -1; run < runs; ++run) {
@@ -352,24 +377,34 @@ int main(int argc, char** argv)
         if (run < 0)
             continue;
         std::printf(
-            "run %d: %d results, program %lld ms (processor %.0f ms), plain SQLite %lld ms (processor %.0f ms), "
-            "load average %.2f\n",
+            "run %d: %d results, program %lld ms (processor %.0f ms, longest commit %.1f ms), plain SQLite %lld ms "
+            "(processor %.0f ms, longest commit %.1f ms), load average %.2f\n",
             run + 1, int(items.size()), static_cast<long long>(programRun.wallMs), programRun.processorMs,
-            static_cast<long long>(plainRun.wallMs), plainRun.processorMs, load);
+            programRun.longestCommitMs, static_cast<long long>(plainRun.wallMs), plainRun.processorMs,
+            plainRun.longestCommitMs, load);
         std::fflush(stdout);
         program.push_back(programRun.wallMs / 1000.0);
         plain.push_back(plainRun.wallMs / 1000.0);
         programProcessor.push_back(programRun.processorMs / 1000.0);
         plainProcessor.push_back(plainRun.processorMs / 1000.0);
+        programLongest.push_back(programRun.longestCommitMs);
+        plainLongest.push_back(plainRun.longestCommitMs);
         loads.push_back(load);
         // The rate against the limit's: above 1 the program stores faster.
         ratio.push_back(double(plainRun.wallMs) / double(std::max<qint64>(programRun.wallMs, 1)));
+        timeRatio.push_back(double(programRun.wallMs) / double(std::max<qint64>(plainRun.wallMs, 1)));
     }
     printSummary("program", program, "s");
     printSummary("plain SQLite", plain, "s");
     printSummary("program's processor time", programProcessor, "s");
     printSummary("plain SQLite's processor time", plainProcessor, "s");
+    printSummary("program's longest commit", programLongest, "ms");
+    printSummary("plain SQLite's longest commit", plainLongest, "ms");
+    std::printf("longest commit of all runs: program %.1f ms, plain SQLite %.1f ms\n",
+                *std::max_element(programLongest.begin(), programLongest.end()),
+                *std::max_element(plainLongest.begin(), plainLongest.end()));
     printSummary("program's rate / plain rate", ratio, "");
+    printSummary("program's time / plain time", timeRatio, "");
     printSummary("load average (1 min) at each run", loads, "");
     std::printf("load average now: %.2f\n", loadAverage());
     plainStore.reset();
