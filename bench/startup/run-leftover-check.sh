@@ -4,12 +4,16 @@
 # them ("the log left beside the data file checked in N ms", "a leftover log
 # was folded into the data file in N ms", "profiles loaded in N ms").
 #
-#   run-leftover-check.sh BUILD_DIR DATA_FILE RUNS crash|checkpoint
+#   run-leftover-check.sh BUILD_DIR DATA_FILE RUNS crash|write|checkpoint
 #
 # The data file is copied once into a throw-away home, and a first start
 # brings it up to date and ends cleanly. Then, RUNS times:
 #   crash       the program is started, killed (SIGKILL) once its profiles
 #               are loaded, and started again;
+#   write       the program's store commits a note of 40 MB, a log about as
+#               large as its checkpoints let one grow in a run, and is
+#               killed (SIGKILL) with the log not yet copied into the file;
+#               then the program starts;
 #   checkpoint  the program's store removes a keyword of the largest profile,
 #               which ends with a VACUUM, and is killed halfway through the
 #               checkpoint that copies the VACUUM's log into the file (the
@@ -17,7 +21,7 @@
 # Each start after the kill is ended with SIGTERM. Needs sqlite3, and a
 # build with the test tools (QUORVANE_WITH_TEST_TOOLS=1) for checkpoint.
 set -uo pipefail
-[ $# -eq 4 ] || { sed -n '2,18p' "$0" | sed 's/^# \{0,1\}//'; exit 2; }
+[ $# -eq 4 ] || { sed -n '2,22p' "$0" | sed 's/^# \{0,1\}//'; exit 2; }
 build="$1"; source="$2"; runs="$3"; mode="$4"
 program="$build/app/quorvane"
 worker="$build/tests/startup/quorvane_store_worker"
@@ -48,6 +52,12 @@ for run in $(seq 1 "$runs"); do
     if [ "$mode" = crash ]; then
         startUntilLoaded "$home/killed.log" || { echo "start failed"; exit 1; }
         kill -KILL "$pid"; wait "$pid" 2> /dev/null
+    elif [ "$mode" = write ]; then
+        site=$(sqlite3 "$data" "SELECT pro_url FROM projects LIMIT 1")
+        coproc writer { "$worker" add-note "$site" "2030-01-$(printf %02d "$run")" $((40 * 1024 * 1024)) 2> /dev/null; }
+        read -r stored <&"${writer[0]}"
+        [ "$stored" = stored ] || { echo "the store worker did not store its note"; exit 1; }
+        kill -KILL "$writer_PID"; wait "$writer_PID" 2> /dev/null
     else
         pages=$(( $(stat -c %s "$data") / $(sqlite3 "$data" "PRAGMA page_size") ))
         site=$(sqlite3 "$data" "SELECT pro_url FROM projects ORDER BY keyword_count DESC LIMIT 1")
