@@ -26,14 +26,8 @@ build="$1"; source="$2"; runs="$3"; mode="$4"
 program="$build/app/quorvane"
 worker="$build/tests/startup/quorvane_store_worker"
 shim="$(find "$build/tests/startup" -name 'libquorvane_kill_shim*.so' 2>/dev/null | head -1)"
-home="$(mktemp -d)"
-trap 'rm -rf "$home"' EXIT
-mkdir -p "$home/.local/share/Quorvane" "$home/.config" "$home/.cache" "$home/runtime" "$home/Documents"
-chmod 700 "$home/runtime"
-data="$home/.local/share/Quorvane/data.db"
-export HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_CACHE_HOME="$home/.cache" \
-    XDG_RUNTIME_DIR="$home/runtime" XDG_DOCUMENTS_DIR="$home/Documents" \
-    QT_QPA_PLATFORM=offscreen QUORVANE_VERBOSE=1 QT_LOGGING_RULES="quorvane.store.debug=false"
+source "$(dirname "$0")/throwaway-home.sh"
+export QUORVANE_VERBOSE=1 QT_LOGGING_RULES="quorvane.store.debug=false"
 
 # Starts the program, its log into $1; waits until its profiles are loaded.
 startUntilLoaded() {

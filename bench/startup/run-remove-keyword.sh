@@ -19,14 +19,8 @@ set -uo pipefail
 build="$1"; source="$2"; runs="${3:-3}"
 worker="$build/tests/startup/quorvane_store_worker"
 [ -x "$worker" ] || { echo "build the store worker first: cmake --build $build --target quorvane_store_worker"; exit 2; }
-home="$(mktemp -d)"
-trap 'rm -rf "$home"' EXIT
-mkdir -p "$home/.local/share/Quorvane" "$home/.config" "$home/.cache" "$home/runtime" "$home/Documents"
-chmod 700 "$home/runtime"
-data="$home/.local/share/Quorvane/data.db"
-export HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_CACHE_HOME="$home/.cache" \
-    XDG_RUNTIME_DIR="$home/runtime" XDG_DOCUMENTS_DIR="$home/Documents" \
-    QT_QPA_PLATFORM=offscreen QT_LOGGING_RULES="quorvane.store.debug=false"
+source "$(dirname "$0")/throwaway-home.sh"
+export QT_LOGGING_RULES="quorvane.store.debug=false"
 
 # The program's connection settings (core/store/StoreSettings.h, SqlDb::tuneConnection).
 cacheKiB=8192 autoCheckpointPages=16384 logLimitBytes=$((64 * 1024 * 1024))
