@@ -535,6 +535,10 @@ void TestLeftoverLog::ownLogIsFoldedInAfterAKill_data()
     // the next start.
     QTest::newRow("a start in a read-only folder before the run") << QStringLiteral("read-only, run");
     QTest::newRow("a start in a read-only folder after the kill") << QStringLiteral("run, read-only");
+    // Only the folder is read-only: SQLite could still write the file and
+    // the log, but make no log of its own beside them.
+    QTest::newRow("a start in a read-only folder of a writable file after the kill")
+        << QStringLiteral("run, read-only folder");
 }
 
 void TestLeftoverLog::ownLogIsFoldedInAfterAKill()
