@@ -72,6 +72,15 @@ QByteArray digestOf(const QString& path)
     return hash.result().toHex();
 }
 
+// The digest of every file in folder, by name.
+QMap<QString, QByteArray> digestsIn(const QDir& folder)
+{
+    QMap<QString, QByteArray> digests;
+    for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden | QDir::System))
+        digests.insert(name, digestOf(folder.filePath(name)));
+    return digests;
+}
+
 QString logOf(const QString& data)
 {
     return data + QStringLiteral("-wal");
@@ -243,6 +252,9 @@ private:
     void expectReadOnlyStart(const TemporaryHome& home, bool fileToo);
     // The program of the row runs as m_user when one is set.
     void runAsRowUser(const TemporaryHome& home, Program& program);
+    // A start without checks that ends by itself, quitAfterMs after its
+    // window would show, with exitCode; errors: what it said.
+    void startWithoutChecks(const TemporaryHome& home, int quitAfterMs, int exitCode, QString& errors);
     // inUse: another program has the log open.
     void expectRefusedStart(const TemporaryHome& home, bool inUse = false);
     Program* checkingProgram(const TemporaryHome& home, const char* day, bool answerAll, int quitAfterMs);
@@ -435,43 +447,42 @@ void TestLeftoverLog::expectReadOnlyStart(const TemporaryHome& home, bool fileTo
     const int fileMode = fileToo ? 0400 : 0600;
     QVERIFY(QFile::setPermissions(data,
                                   fileToo ? QFileDevice::ReadOwner : QFileDevice::ReadOwner | QFileDevice::WriteOwner));
-    QMap<QString, QByteArray> before;
-    for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden | QDir::System))
-        before.insert(name, digestOf(folder.filePath(name)));
-    setUpdateOnStart(home, false);
-    Program program(home, 3000);
-    runAsRowUser(home, program);
-    program.start();
-    QVERIFY(program.finish(120000));
-    const QString errors = program.errors();
-    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
-    QVERIFY2(program.exitCode() == 1, qPrintable(errors));
+    const QMap<QString, QByteArray> before = digestsIn(folder);
+    QString errors;
+    startWithoutChecks(home, 3000, 1, errors);
+    if (QTest::currentTestFailed())
+        return;
     const QString told =
         fileToo ? QStringLiteral("The data file %1 is read-only.").arg(data)
                 : QStringLiteral("The folder %1 that holds the data file is read-only.").arg(folder.path());
     QVERIFY2(errors.contains(QStringLiteral("quorvane: message box text \"") + told), qPrintable(errors));
     QCOMPARE(errors.count(QLatin1String("message box text")), 1);
     QVERIFY2(!errors.contains(QLatin1String(mainWindowLine)), qPrintable(errors));
-    QMap<QString, QByteArray> after;
-    for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden | QDir::System))
-        after.insert(name, digestOf(folder.filePath(name)));
-    QCOMPARE(after, before);
+    QCOMPARE(digestsIn(folder), before);
     QCOMPARE(unixMode(folder.path()), 0500);
     QCOMPARE(unixMode(data), fileMode);
     QVERIFY(QFile::setPermissions(folder.path(), readOnlyFolder | QFileDevice::WriteOwner));
     QVERIFY(QFile::setPermissions(data, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
 }
 
-void TestLeftoverLog::expectAcceptedStart(const TemporaryHome& home)
+void TestLeftoverLog::startWithoutChecks(const TemporaryHome& home, int quitAfterMs, int exitCode, QString& errors)
 {
     setUpdateOnStart(home, false);
-    Program program(home, 500);
+    Program program(home, quitAfterMs);
     runAsRowUser(home, program);
     program.start();
     QVERIFY(program.finish(120000));
-    const QString errors = program.errors();
+    errors = program.errors();
     QCOMPARE(program.exitStatus(), QProcess::NormalExit);
-    QVERIFY2(program.exitCode() == 0, qPrintable(errors));
+    QVERIFY2(program.exitCode() == exitCode, qPrintable(errors));
+}
+
+void TestLeftoverLog::expectAcceptedStart(const TemporaryHome& home)
+{
+    QString errors;
+    startWithoutChecks(home, 500, 0, errors);
+    if (QTest::currentTestFailed())
+        return;
     QVERIFY2(errors.contains(QLatin1String(mainWindowLine)), qPrintable(errors));
     QVERIFY2(!errors.contains(QLatin1String("message box text")), qPrintable(errors));
     // data.db alone holds everything, and reads as whole.
@@ -486,13 +497,10 @@ void TestLeftoverLog::expectRefusedStart(const TemporaryHome& home, bool inUse)
     QVERIFY(QFileInfo(logOf(data)).size() > 0);
     const QByteArray dataBefore = digestOf(data);
     const QByteArray logBefore = digestOf(logOf(data));
-    setUpdateOnStart(home, false);
-    Program program(home, 3000);
-    program.start();
-    QVERIFY(program.finish(120000));
-    const QString errors = program.errors();
-    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(program.exitCode(), 1);
+    QString errors;
+    startWithoutChecks(home, 3000, 1, errors);
+    if (QTest::currentTestFailed())
+        return;
     // One box, naming both files, that tells to keep all three aside and
     // never to move the log away.
     const QString first = inUse ? QStringLiteral("Another program has the data file %1 open with the log data.db-wal "
