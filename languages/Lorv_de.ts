@@ -385,6 +385,16 @@ Quorvane speichert jede geprüfte Platzierung in dieser Datei und kann nicht arb
 
 Klicken Sie auf „Cancel“, um das Programm zu beenden.</translation>
     </message>
+    <message>
+        <source>The folder %1 that holds the data file is read-only.
+Quorvane writes every checked rank through a log that it keeps beside the data file in this folder, and cannot work without it. Make the folder writable again (for example with &quot;chmod u+w&quot;) and start Quorvane again.
+
+Click Cancel to exit.</source>
+        <translation>Der Ordner %1, der die Datendatei enthält, ist schreibgeschützt.
+Quorvane schreibt jede geprüfte Platzierung über ein Protokoll, das es neben der Datendatei in diesem Ordner führt, und kann ohne es nicht arbeiten. Machen Sie den Ordner wieder beschreibbar (zum Beispiel mit „chmod u+w“) und starten Sie Quorvane erneut.
+
+Klicken Sie auf „Cancel“, um das Programm zu beenden.</translation>
+    </message>
 </context>
 <context>
     <name>StoreProblem</name>

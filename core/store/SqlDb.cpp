@@ -171,6 +171,42 @@ QString readOnlyText(const QString& path)
         .arg(QDir::toNativeSeparators(path));
 }
 
+QString readOnlyFolderText(const QString& folder)
+{
+    return QCoreApplication::translate("SqlDb", "The folder %1 that holds the data file is read-only.\nQuorvane "
+                                                "writes every checked rank through a log that it keeps beside the "
+                                                "data file in this folder, and cannot work without it. Make the "
+                                                "folder writable again (for example with \"chmod u+w\") and start "
+                                                "Quorvane again.\n\nClick Cancel to exit.")
+        .arg(QDir::toNativeSeparators(folder));
+}
+
+// Judged by the entry's own mode as well as by what this process may do: a
+// process with every right (root) would otherwise write where the owner
+// protected the entry.
+bool isReadOnlyEntry(const QFileInfo& entry)
+{
+    return !entry.permissions().testFlag(QFileDevice::WriteOwner) || !entry.isWritable();
+}
+
+// Why the data file at path cannot be written where it lies, as the box
+// that tells the user; empty when it can. SQLite would open a file the user
+// made read-only for reading only, and every result checked from then on
+// would be lost without a word; in a read-only folder it can make no log,
+// and a log left there would be folded into the file before the refusal.
+QString readOnlyRefusal(const QString& path)
+{
+    if (path.isEmpty())
+        return QString();
+    const QFileInfo file(path);
+    if (file.isFile() && isReadOnlyEntry(file))
+        return readOnlyText(path);
+    const QFileInfo folder(file.absolutePath());
+    if (folder.isDir() && isReadOnlyEntry(folder))
+        return readOnlyFolderText(folder.filePath());
+    return QString();
+}
+
 // The name of a file SQLite keeps beside the data file ("data.db-wal").
 QString companionName(const QString& path, const char* suffix)
 {
@@ -483,12 +519,11 @@ bool SqlDb::createConnection()
         return false;
     }
 
-    // SQLite would open a file the user made read-only for reading only, and
-    // every result checked from then on would be lost without a word. The
-    // file is left as the user set it.
-    if (isReadOnlyFile()) {
-        qCWarning(lcStore) << "the data file is read-only" << m_dataFilePath;
-        tellCannotOpen(readOnlyText(m_dataFilePath));
+    // The file and its folder are left as the user set them.
+    const QString readOnly = readOnlyRefusal(m_dataFilePath);
+    if (!readOnly.isEmpty()) {
+        qCWarning(lcStore) << "the data file or its folder is read-only" << m_dataFilePath;
+        tellCannotOpen(readOnly);
         return false;
     }
 
@@ -616,17 +651,6 @@ void SqlDb::closeRefusedFile()
             (QLatin1String(suffix) != QLatin1String("-wal") || QFileInfo(companion).size() == 0))
             QFile::remove(companion);
     }
-}
-
-bool SqlDb::isReadOnlyFile() const
-{
-    // Judged by the file's own mode rather than by what this process may do:
-    // a process with every right (root) would otherwise write to a file its
-    // owner protected.
-    const QFileInfo file(m_dataFilePath);
-    if (m_dataFilePath.isEmpty() || !file.exists() || !file.isFile())
-        return false;
-    return !file.permissions().testFlag(QFileDevice::WriteOwner) || !file.isWritable();
 }
 
 bool SqlDb::isFolderInPlace() const
@@ -782,8 +806,9 @@ QSqlError SqlDb::runSchemaStatements(const QSqlDatabase& database)
 QString SqlDb::longPreparationMessage(const QString& path)
 {
     const QFileInfo file(path);
-    // A damaged file is not read at all: the store refuses it as it lies.
-    if (path.isEmpty() || !file.isFile() || !file.isWritable() || DataFileHeader::of(path).isDamaged())
+    // A damaged file, or one in a read-only place, is not read at all: the
+    // store refuses it as it lies.
+    if (path.isEmpty() || !file.isFile() || !readOnlyRefusal(path).isEmpty() || DataFileHeader::of(path).isDamaged())
         return QString();
     // A log left by an unexpected end is checked and folded in there, before
     // anything reads the file through it; one another program has open is

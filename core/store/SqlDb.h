@@ -526,8 +526,6 @@ private:
     // profile, keyword and engine variant; 0 when there is none.
     int rankOfNewestRow(const char* rankColumn, const QString& url, const QString& keyword, const QString& engineKey);
     bool isSqliteDatabase();
-    // The user made the data file read-only; it is not opened then.
-    bool isReadOnlyFile() const;
     // A folder stands where the data file belongs; nothing is opened then.
     bool isFolderInPlace() const;
     // Every table the program needs exists after the schema step.

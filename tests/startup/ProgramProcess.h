@@ -55,9 +55,21 @@ public:
         m_process.setProcessEnvironment(environment);
     }
 
+    // The program started by launcher (which runs the program it is given
+    // after its own arguments), as setpriv starts it as another user.
+    void runThrough(const QString& launcher, const QStringList& launcherArguments)
+    {
+        m_launcher = launcher;
+        m_launcherArguments = launcherArguments;
+    }
+
     void start(const QStringList& arguments = {})
     {
-        m_process.start(QStringLiteral(QUORVANE_EXECUTABLE), arguments);
+        if (m_launcher.isEmpty())
+            m_process.start(QStringLiteral(QUORVANE_EXECUTABLE), arguments);
+        else
+            m_process.start(m_launcher,
+                            m_launcherArguments + QStringList{QStringLiteral(QUORVANE_EXECUTABLE)} + arguments);
         QVERIFY2(m_process.waitForStarted(5000), qPrintable(m_process.errorString()));
     }
 
@@ -86,4 +98,6 @@ public:
 private:
     QProcess m_process;
     QString m_errors;
+    QString m_launcher;
+    QStringList m_launcherArguments;
 };

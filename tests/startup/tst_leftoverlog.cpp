@@ -2,7 +2,8 @@
 // real kills of the built program and real files. The file's own log is
 // folded in, whatever the end interrupted (a check run at any moment, a
 // checkpoint copying the log into the file, the start's own fold of an
-// earlier log, a VACUUM), whatever another SQLite program copied of it, and
+// earlier log, a VACUUM), whatever another SQLite program copied of it,
+// whatever start the user made while the folder was read-only, and
 // wherever the folder went since; so is the log of a file and log of the
 // previous version. A log that belongs to another state of the file (a
 // copy put back, another file's log, a synced copy's log, an older log of
@@ -12,6 +13,7 @@
 // to another state of the file.
 
 #include "tests/startup/ProgramHome.h"
+#include "tests/startup/ProgramUser.h"
 #include "tests/support/FixtureHttpServer.h"
 #include "tests/support/TemporaryHome.h"
 
@@ -22,6 +24,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QScopeGuard>
@@ -67,6 +70,15 @@ QByteArray digestOf(const QString& path)
     QCryptographicHash hash(QCryptographicHash::Sha256);
     hash.addData(&file);
     return hash.result().toHex();
+}
+
+// The digest of every file in folder, by name.
+QMap<QString, QByteArray> digestsIn(const QDir& folder)
+{
+    QMap<QString, QByteArray> digests;
+    for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden | QDir::System))
+        digests.insert(name, digestOf(folder.filePath(name)));
+    return digests;
 }
 
 QString logOf(const QString& data)
@@ -234,6 +246,15 @@ private:
     void addNoteAndKill(const TemporaryHome& home, const QString& date, int length);
     // A start without checks that folds the log in and ends normally.
     void expectAcceptedStart(const TemporaryHome& home);
+    // A start while the data folder (and the data file, fileToo) is
+    // read-only for the program: it says so in one box and ends, leaving the
+    // folder as it was; the user then makes both writable again.
+    void expectReadOnlyStart(const TemporaryHome& home, bool fileToo);
+    // The program of the row runs as m_user when one is set.
+    void runAsRowUser(const TemporaryHome& home, Program& program);
+    // A start without checks that ends by itself, quitAfterMs after its
+    // window would show, with exitCode; errors: what it said.
+    void startWithoutChecks(const TemporaryHome& home, int quitAfterMs, int exitCode, QString& errors);
     // inUse: another program has the log open.
     void expectRefusedStart(const TemporaryHome& home, bool inUse = false);
     Program* checkingProgram(const TemporaryHome& home, const char* day, bool answerAll, int quitAfterMs);
@@ -241,6 +262,7 @@ private:
     FixtureHttpServer m_answersAll;
     FixtureHttpServer m_answersSome;
     std::unique_ptr<Program> m_program;
+    const ProgramUser* m_user = nullptr;
 };
 
 void TestLeftoverLog::initTestCase()
@@ -258,6 +280,7 @@ Program* TestLeftoverLog::checkingProgram(const TemporaryHome& home, const char*
     m_program = std::make_unique<Program>(home, quitAfterMs, engines.port());
     m_program->setEnvironmentValue(QStringLiteral("QUORVANE_CLOCK_START"),
                                    QLatin1String(day) + QStringLiteral("T10:00:00"));
+    runAsRowUser(home, *m_program);
     return m_program.get();
 }
 
@@ -407,15 +430,59 @@ void TestLeftoverLog::addNoteAndKill(const TemporaryHome& home, const QString& d
     QVERIFY(QFileInfo(logOf(dataPath(home))).size() > 0);
 }
 
-void TestLeftoverLog::expectAcceptedStart(const TemporaryHome& home)
+void TestLeftoverLog::runAsRowUser(const TemporaryHome& home, Program& program)
+{
+    if (!m_user)
+        return;
+    QVERIFY(m_user->handOver(home.path()));
+    m_user->apply(program);
+}
+
+void TestLeftoverLog::expectReadOnlyStart(const TemporaryHome& home, bool fileToo)
+{
+    const QString data = dataPath(home);
+    const QDir folder = QFileInfo(data).dir();
+    const QFileDevice::Permissions readOnlyFolder = QFileDevice::ReadOwner | QFileDevice::ExeOwner;
+    QVERIFY(QFile::setPermissions(folder.path(), readOnlyFolder));
+    const int fileMode = fileToo ? 0400 : 0600;
+    QVERIFY(QFile::setPermissions(data,
+                                  fileToo ? QFileDevice::ReadOwner : QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    const QMap<QString, QByteArray> before = digestsIn(folder);
+    QString errors;
+    startWithoutChecks(home, 3000, 1, errors);
+    if (QTest::currentTestFailed())
+        return;
+    const QString told =
+        fileToo ? QStringLiteral("The data file %1 is read-only.").arg(data)
+                : QStringLiteral("The folder %1 that holds the data file is read-only.").arg(folder.path());
+    QVERIFY2(errors.contains(QStringLiteral("quorvane: message box text \"") + told), qPrintable(errors));
+    QCOMPARE(errors.count(QLatin1String("message box text")), 1);
+    QVERIFY2(!errors.contains(QLatin1String(mainWindowLine)), qPrintable(errors));
+    QCOMPARE(digestsIn(folder), before);
+    QCOMPARE(unixMode(folder.path()), 0500);
+    QCOMPARE(unixMode(data), fileMode);
+    QVERIFY(QFile::setPermissions(folder.path(), readOnlyFolder | QFileDevice::WriteOwner));
+    QVERIFY(QFile::setPermissions(data, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+}
+
+void TestLeftoverLog::startWithoutChecks(const TemporaryHome& home, int quitAfterMs, int exitCode, QString& errors)
 {
     setUpdateOnStart(home, false);
-    Program program(home, 500);
+    Program program(home, quitAfterMs);
+    runAsRowUser(home, program);
     program.start();
     QVERIFY(program.finish(120000));
-    const QString errors = program.errors();
+    errors = program.errors();
     QCOMPARE(program.exitStatus(), QProcess::NormalExit);
-    QVERIFY2(program.exitCode() == 0, qPrintable(errors));
+    QVERIFY2(program.exitCode() == exitCode, qPrintable(errors));
+}
+
+void TestLeftoverLog::expectAcceptedStart(const TemporaryHome& home)
+{
+    QString errors;
+    startWithoutChecks(home, 500, 0, errors);
+    if (QTest::currentTestFailed())
+        return;
     QVERIFY2(errors.contains(QLatin1String(mainWindowLine)), qPrintable(errors));
     QVERIFY2(!errors.contains(QLatin1String("message box text")), qPrintable(errors));
     // data.db alone holds everything, and reads as whole.
@@ -430,13 +497,10 @@ void TestLeftoverLog::expectRefusedStart(const TemporaryHome& home, bool inUse)
     QVERIFY(QFileInfo(logOf(data)).size() > 0);
     const QByteArray dataBefore = digestOf(data);
     const QByteArray logBefore = digestOf(logOf(data));
-    setUpdateOnStart(home, false);
-    Program program(home, 3000);
-    program.start();
-    QVERIFY(program.finish(120000));
-    const QString errors = program.errors();
-    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(program.exitCode(), 1);
+    QString errors;
+    startWithoutChecks(home, 3000, 1, errors);
+    if (QTest::currentTestFailed())
+        return;
     // One box, naming both files, that tells to keep all three aside and
     // never to move the log away.
     const QString first = inUse ? QStringLiteral("Another program has the data file %1 open with the log data.db-wal "
@@ -473,12 +537,28 @@ void TestLeftoverLog::ownLogIsFoldedInAfterAKill_data()
     QTest::newRow("the folder copied to another file system") << QStringLiteral("cp -a");
     // A file and a crash's log of the version before the marks.
     QTest::newRow("a file and log of the previous version") << QStringLiteral("previous version");
+    // The user (not root: root ignores file modes) starts the program while
+    // the data folder and file are read-only, makes them writable again, and
+    // a run is killed; or the read-only start comes between the kill and
+    // the next start.
+    QTest::newRow("a start in a read-only folder before the run") << QStringLiteral("read-only, run");
+    QTest::newRow("a start in a read-only folder after the kill") << QStringLiteral("run, read-only");
+    // Only the folder is read-only: SQLite could still write the file and
+    // the log, but make no log of its own beside them.
+    QTest::newRow("a start in a read-only folder of a writable file after the kill")
+        << QStringLiteral("run, read-only folder");
 }
 
 void TestLeftoverLog::ownLogIsFoldedInAfterAKill()
 {
     QFETCH(QString, interrupted);
     TemporaryHome home;
+    const ProgramUser user(home.path());
+    const bool readOnlyStart = interrupted.contains(QLatin1String("read-only"));
+    if (readOnlyStart && !user.whyNot().isEmpty())
+        QSKIP(qPrintable(user.whyNot()));
+    m_user = readOnlyStart ? &user : nullptr;
+    const auto everyRowAsItself = qScopeGuard([this] { m_user = nullptr; });
     prepareHome(home);
     const QString data = dataPath(home);
     const int historyRowCount = countRows(data, QStringLiteral("SELECT count(*) FROM engines"));
@@ -511,6 +591,17 @@ void TestLeftoverLog::ownLogIsFoldedInAfterAKill()
         QCOMPARE(countRows(data, QStringLiteral("SELECT count(*) FROM engines")), expectedRows);
         QVERIFY(QFile::remove(QFileInfo(data).path()));
         return;
+    } else if (readOnlyStart) {
+        const bool fileToo = !interrupted.endsWith(QLatin1String("folder"));
+        if (interrupted.startsWith(QLatin1String("read-only")))
+            expectReadOnlyStart(home, fileToo);
+        runAndKill(home, secondDay);
+        expectedRows += answered.size();
+        QCOMPARE(QFileInfo(logOf(data)).ownerId(), user.id());
+        if (!interrupted.startsWith(QLatin1String("read-only")))
+            expectReadOnlyStart(home, fileToo);
+        // Everything SQLite reads from the file and its log is kept.
+        QCOMPARE(committedRows(data, QStringLiteral("SELECT count(*) FROM engines")), expectedRows);
     } else if (interrupted == QLatin1String("previous version")) {
         // The previous version left a number of its own in the file's user
         // version at every start, and its application id at 0.

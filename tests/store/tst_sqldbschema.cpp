@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -156,7 +157,8 @@ private slots:
     void clearDbKeepsOtherTables();
     void unopenableFileEndsTheProgram_data();
     void unopenableFileEndsTheProgram();
-    void readOnlyFileIsRefusedAndKeepsItsMode();
+    void readOnlyPlaceIsRefusedAndKeepsItsMode_data();
+    void readOnlyPlaceIsRefusedAndKeepsItsMode();
     void longIndexBuildIsToldFirst_data();
     void longIndexBuildIsToldFirst();
     void closeAtExitFoldsAndRemovesTheLog();
@@ -420,11 +422,30 @@ void TestSqlDbSchema::unopenableFileEndsTheProgram()
         QVERIFY(!QFileInfo::exists(QFileInfo(path).path()));
 }
 
-void TestSqlDbSchema::readOnlyFileIsRefusedAndKeepsItsMode()
+void TestSqlDbSchema::readOnlyPlaceIsRefusedAndKeepsItsMode_data()
 {
-    const QString path = m_dir->filePath(QStringLiteral("data.db"));
+    QTest::addColumn<bool>("folderOnly");
+    QTest::newRow("read-only file") << false;
+    // SQLite could write the file, but not make its log beside it.
+    QTest::newRow("read-only folder of a writable file") << true;
+}
+
+void TestSqlDbSchema::readOnlyPlaceIsRefusedAndKeepsItsMode()
+{
+    QFETCH(bool, folderOnly);
+    const QString folder = m_dir->filePath(QStringLiteral("data"));
+    QVERIFY(QDir().mkpath(folder));
+    const QString path = folder + QStringLiteral("/data.db");
     QVERIFY(StoreFixture::execute(path, QStringLiteral("CREATE TABLE projects(id INTEGER PRIMARY KEY, pro_url TEXT)")));
-    QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadGroup));
+    const auto writableAgain = qScopeGuard([&] {
+        QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    });
+    if (folderOnly)
+        QVERIFY(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    else
+        QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadGroup));
+    const int fileMode = unixMode(path);
+    const int folderMode = unixMode(folder);
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QByteArray content = file.readAll();
@@ -436,14 +457,18 @@ void TestSqlDbSchema::readOnlyFileIsRefusedAndKeepsItsMode()
     QCOMPARE(m_fixture->exitStatuses, QList<int>{1});
     QCOMPARE(m_fixture->criticals.size(), 1);
     QCOMPARE(m_fixture->criticals.first().first, QStringLiteral("Cannot open database"));
-    QVERIFY2(m_fixture->criticals.first().second.startsWith(
-                 QStringLiteral("The data file %1 is read-only.").arg(QDir::toNativeSeparators(path))),
-             qPrintable(m_fixture->criticals.first().second));
-    // Neither made writable nor tightened: the file is the user's to set.
-    QCOMPARE(unixMode(path), 0440);
+    const QString told = folderOnly
+                             ? QStringLiteral("The folder %1 that holds the data file is read-only.")
+                                   .arg(QDir::toNativeSeparators(folder))
+                             : QStringLiteral("The data file %1 is read-only.").arg(QDir::toNativeSeparators(path));
+    QVERIFY2(m_fixture->criticals.first().second.startsWith(told), qPrintable(m_fixture->criticals.first().second));
+    // Neither made writable nor tightened: the file and its folder are the
+    // user's to set.
+    QCOMPARE(unixMode(path), fileMode);
+    QCOMPARE(unixMode(folder), folderMode);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), content);
-    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden), QStringList{"data.db"});
+    QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{"data.db"});
 }
 
 void TestSqlDbSchema::longIndexBuildIsToldFirst_data()
