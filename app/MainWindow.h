@@ -458,7 +458,6 @@ private:
     void stopSchedule();
     void runStartupUpdate();
 
-
     // Proxies (MainWindowProxies.cpp).
     // Gives the check service these proxies (taking them over) and frees the
     // ones it had once no run can use them any more.
@@ -534,7 +533,8 @@ private:
     // status line, and a warning when the file that kept them was not taken.
     QString m_earlierResultsLine;
     QString m_earlierResultsWarning;
-    // The update check and the start-up update run once per program start.
+    // The update check and the start-up update run once per program start;
+    // a run the user starts before the start-up update takes its place.
     bool m_startupDutiesDone = false;
     bool m_startupUpdateDone = false;
     bool m_offersNewProfileWhenEmpty = false;
