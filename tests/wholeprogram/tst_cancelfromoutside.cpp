@@ -14,14 +14,12 @@
 #include "tests/support/FixtureHttpServer.h"
 #include "tests/support/GrowingCount.h"
 #include "tests/support/TemporaryHome.h"
+#include "tests/wholeprogram/CheckingProgram.h"
 #include "tests/wholeprogram/StartupCheckHome.h"
 
-#include <QDate>
 #include <QDateTime>
 #include <QLoggingCategory>
 #include <QProcess>
-#include <QSqlDatabase>
-#include <QSqlQuery>
 #include <QTest>
 #include <QThread>
 
@@ -43,27 +41,6 @@ enum class RunStart {
     // The update at start, after the start's update check has its answer.
     AfterUpdateCheck,
 };
-
-// Today's results in the data file, read through a connection of our own as
-// the sqlite3 tool would; -1 when it cannot be read.
-int storedToday(const QString& dataFile)
-{
-    int count = -1;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("outside"));
-        db.setDatabaseName(dataFile);
-        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=2000"));
-        if (db.open()) {
-            QSqlQuery query(db);
-            query.prepare(QStringLiteral("SELECT COUNT(*) FROM engines WHERE substr(nup_time, 1, 10)=?"));
-            query.addBindValue(QDate::currentDate().toString(Qt::ISODate));
-            if (query.exec() && query.next())
-                count = query.value(0).toInt();
-        }
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("outside"));
-    return count;
-}
 
 } // namespace
 
@@ -139,24 +116,18 @@ void TestCancelFromOutside::cancelStopsARunTheProgramStarted()
     QVERIFY(SqlDb::instance()->duplicateProfiles({site}, keywords, {askKey}));
     startupcheck::finishHome();
     const QString dataFile = home.path() + QStringLiteral("/.local/share/Quorvane/data.db");
-    const auto stored = [&] { return storedToday(dataFile); };
+    // Each keyword's result of today, as the engine's page ranks the site first.
+    const auto stored = [&] { return int(CheckingProgram::rankedKeywordsOfToday(dataFile, site).size()); };
     const auto asked = [&] { return int(engine.requestsTo(askHost, QStringLiteral("/web")).size()); };
 
     QProcess program;
     const QString widgetMap = home.path() + QStringLiteral("/widgets.map");
     m_x11.setWidgetMap(widgetMap);
-    QProcessEnvironment environment = home.programEnvironment();
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    environment.insert(QStringLiteral("DISPLAY"), m_x11.display());
-    environment.insert(QStringLiteral("http_proxy"), QStringLiteral("http://127.0.0.1:%1").arg(engine.port()));
-    environment.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("quorvane.*.debug=false"));
-    environment.insert(QStringLiteral("QUORVANE_WIDGET_MAP"), widgetMap);
+    QProcessEnvironment extra;
     // No wait before each keyword: a run that starts asks the engine at once.
-    environment.insert(QStringLiteral("QUORVANE_WAIT_SCALE"), QStringLiteral("0"));
-    environment.insert(QStringLiteral("QUORVANE_UPDATE_URL"), engine.url(updatePath).toString());
-    program.setProcessEnvironment(environment);
-    program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    program.start(QStringLiteral(QUORVANE_EXECUTABLE), {QStringLiteral("-forcenewinstance")});
+    extra.insert(QStringLiteral("QUORVANE_WAIT_SCALE"), QStringLiteral("0"));
+    extra.insert(QStringLiteral("QUORVANE_UPDATE_URL"), engine.url(updatePath).toString());
+    CheckingProgram::start(program, home, engine.proxy().port(), widgetMap, m_x11.display(), extra);
     QVERIFY(program.waitForStarted(10000));
     const auto stopped = [&] { return program.state() == QProcess::NotRunning; };
     const QString window = m_x11.waitForWindow(mainWindowTitle);
