@@ -458,6 +458,7 @@ private:
     void stopSchedule();
     void runStartupUpdate();
 
+
     // Proxies (MainWindowProxies.cpp).
     // Gives the check service these proxies (taking them over) and frees the
     // ones it had once no run can use them any more.

@@ -271,7 +271,8 @@ void MainWindow::showResultWritesDelayed(StoreProblem::Kind problem)
                "them.") +
             inMemoryOnly);
         statusBar()->showMessage(
-            tr("Results are kept beside the data file, and the next start stores them. %1").arg(cause) + inMemoryOnly);
+            tr("Results are kept beside the data file, and the next start stores them. %1").arg(cause) +
+            inMemoryOnly);
         return;
     }
     ui->labelKeyCheckProcess->setText(

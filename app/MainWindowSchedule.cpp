@@ -42,10 +42,10 @@ void MainWindow::checkUpdates(bool force)
     // A check still running ends with its own finished, which starts the schedule.
     if (checkUpdatesWorker)
         return;
-    // The check gets no Cancel of its own: the window's Cancel belongs to the
-    // rank check runs. Shared, it would end the update check with a run the
-    // user cancels, whose end then started the held-back start-up update, and
-    // the check's last step would disable the Cancel of a run going on.
+    // The window's Cancel belongs to the rank check runs, not to this check:
+    // shared, the Cancel of a run the user started meanwhile would end the
+    // check too, and the check's end would start the held-back update of all
+    // profiles; the check's last step would also disable that run's Cancel.
     checkUpdatesWorker = new CheckUpdatesWorker(options, this, ui->labelKeyCheckProcess, nullptr, false);
     connect(checkUpdatesWorker, &CheckUpdatesWorker::finished, this, &MainWindow::checkUpdatesWorkerFinished);
     connect(checkUpdatesWorker, &CheckUpdatesWorker::beforeDisplayUpdateCenter, this,
