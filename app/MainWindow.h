@@ -534,7 +534,8 @@ private:
     // status line, and a warning when the file that kept them was not taken.
     QString m_earlierResultsLine;
     QString m_earlierResultsWarning;
-    // The update check and the start-up update run once per program start.
+    // The update check and the start-up update run once per program start;
+    // a run the user starts before the start-up update takes its place.
     bool m_startupDutiesDone = false;
     bool m_startupUpdateDone = false;
     bool m_offersNewProfileWhenEmpty = false;

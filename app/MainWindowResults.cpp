@@ -47,6 +47,9 @@ void MainWindow::startUpdateEngineItems(QList<EngineItem*> items)
     }
     if (!m_recorder->start(items))
         return;
+    // A run the user starts while the start still waits for its update
+    // check takes the start-up update's place: the check's end starts none.
+    m_startupUpdateDone = true;
     m_runTarget = target;
     showRunProgress();
     ui->pushButtonCancelUpdateProfiles->show();

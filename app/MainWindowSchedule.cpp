@@ -42,8 +42,11 @@ void MainWindow::checkUpdates(bool force)
     // A check still running ends with its own finished, which starts the schedule.
     if (checkUpdatesWorker)
         return;
-    checkUpdatesWorker =
-        new CheckUpdatesWorker(options, this, ui->labelKeyCheckProcess, ui->pushButtonCancelUpdateProfiles, false);
+    // The window's Cancel belongs to the rank check runs, not to this check:
+    // shared, the Cancel of a run the user started meanwhile would end the
+    // check too, and the check's end would start the held-back update of all
+    // profiles; the check's last step would also disable that run's Cancel.
+    checkUpdatesWorker = new CheckUpdatesWorker(options, this, ui->labelKeyCheckProcess, nullptr, false);
     connect(checkUpdatesWorker, &CheckUpdatesWorker::finished, this, &MainWindow::checkUpdatesWorkerFinished);
     connect(checkUpdatesWorker, &CheckUpdatesWorker::beforeDisplayUpdateCenter, this,
             &MainWindow::beforeDisplayUpdateCenter);
@@ -52,10 +55,9 @@ void MainWindow::checkUpdates(bool force)
 
 void MainWindow::checkUpdatesWorkerFinished(bool, bool)
 {
+    // A run going on keeps its progress in the status line.
     if (ui->progressBarKeyCheck->isHidden())
         ui->labelKeyCheckProcess->setText(tr("Check updates finished!"));
-    else
-        ui->pushButtonCancelUpdateProfiles->setEnabled(true);
     startSchedule();
     if (checkUpdatesWorker) {
         // Still inside the worker's own signal.

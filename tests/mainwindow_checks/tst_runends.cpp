@@ -3,8 +3,11 @@
 
 #include "ChecksFixture.h"
 
+#include "app/ScheduleThread.h"
 #include "core/checking/KeywordCheckService.h"
+#include "net/UpdateAddress.h"
 
+#include <QDateTime>
 #include <QElapsedTimer>
 #include <QFutureWatcherBase>
 #include <QPushButton>
@@ -39,6 +42,7 @@ private slots:
 
     void windowGoesWithResultsInFlight();
     void cancelStopsTheStartupUpdate();
+    void cancelDuringTheStartupUpdateCheckStartsNoRun();
 
 private:
     void serveMany(int delayMs);
@@ -126,6 +130,49 @@ void TestRunEnds::cancelStopsTheStartupUpdate()
     QVERIFY(ended.wait(30000));
     qInfo("the cancelled run ended %lld ms after the click", sinceClick.elapsed());
     QCOMPARE(statusLabel(window.get())->text(), QStringLiteral("Update task canceled"));
+    const int afterClick = storedOfMany() - atClick;
+    QVERIFY2(afterClick <= QThread::idealThreadCount(),
+             qPrintable(QStringLiteral("%1 results stored after the click").arg(afterClick)));
+}
+
+// The start holds its update of all profiles back until its update check has
+// an answer. A run the user starts meanwhile takes the start-up update's place,
+// and its Cancel stops that run alone: the check goes on until its server
+// answers, and once it has, no run starts by itself.
+void TestRunEnds::cancelDuringTheStartupUpdateCheckStartsNoRun()
+{
+    serveMany(1000);
+    CheckTiming::setScale(1.0);
+    CheckTiming::setWaitScale(0.01);
+    const QString updatePath = UpdateAddress::updateFilePath();
+    const FixtureRoute updateFile = FixtureRoute::at(QStringLiteral("127.0.0.1"), updatePath);
+    m_bench.engines.addRoute(updateFile, FixtureResponse::stall());
+    UpdateAddress::setOverride(m_bench.engines.url(updatePath).toString());
+    ProgramOptions* options = ProgramOptions::instance();
+    options->setCheckForUpdatesOnStartup(true);
+    options->setAutoUpdateOnStartup(true);
+    // The schedule's thread shows that the check has ended.
+    options->setScheduleEnabled(true);
+    options->setLastScheduleTime(QDateTime::currentDateTime().addDays(1).toString(Qt::ISODate));
+    options->save();
+    auto window = loadedWindow();
+    QTRY_COMPARE_WITH_TIMEOUT(m_bench.engines.requestsTo(QStringLiteral("127.0.0.1"), updatePath).size(), 1, 30000);
+
+    trigger(window.get(), "actionUpdate_All_Projects");
+    auto* recorder = window->findChild<CheckRecorder*>();
+    QVERIFY(recorder->isRunning());
+    QTRY_VERIFY_WITH_TIMEOUT(storedOfMany() >= 3, 30000);
+    QSignalSpy started(recorder, &CheckRecorder::runStarted);
+    const int atClick = storedOfMany();
+    QVERIFY(cancelRunAndWaitForItsEnd(window.get()));
+    const int askedAtEnd = m_bench.engines.requestCount();
+
+    m_bench.engines.answerStalled(updateFile, FixtureResponse::answer(404));
+    QTRY_COMPARE_WITH_TIMEOUT(window->findChildren<ScheduleThread*>().size(), 1, 30000);
+    UpdateAddress::setOverride(QString());
+    QCOMPARE(started.count(), 0);
+    QVERIFY(!recorder->isRunning());
+    QCOMPARE(m_bench.engines.requestCount(), askedAtEnd);
     const int afterClick = storedOfMany() - atClick;
     QVERIFY2(afterClick <= QThread::idealThreadCount(),
              qPrintable(QStringLiteral("%1 results stored after the click").arg(afterClick)));

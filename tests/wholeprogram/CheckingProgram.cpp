@@ -15,7 +15,7 @@ bool CheckingProgram::prepareHome(const QString& site, const QStringList& keywor
 }
 
 void CheckingProgram::start(QProcess& program, const TemporaryHome& home, quint16 proxyPort, const QString& widgetMap,
-                            const QString& display)
+                            const QString& display, const QProcessEnvironment& extra)
 {
     QProcessEnvironment environment = home.programEnvironment();
     // The window paints as the progress moves (offscreen still paints).
@@ -31,6 +31,7 @@ void CheckingProgram::start(QProcess& program, const TemporaryHome& home, quint1
     environment.insert(QStringLiteral("QUORVANE_WAIT_SCALE"), QStringLiteral("0.1"));
     if (!widgetMap.isEmpty())
         environment.insert(QStringLiteral("QUORVANE_WIDGET_MAP"), widgetMap);
+    environment.insert(extra);
     program.setProcessEnvironment(environment);
     program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     program.start(QStringLiteral(QUORVANE_EXECUTABLE), {QStringLiteral("-forcenewinstance")});

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QProcessEnvironment>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -21,9 +22,11 @@ public:
     // Starts the program in home (quiet) with the proxy on
     // 127.0.0.1:proxyPort as the user's http_proxy: offscreen, or on the X
     // display given; with a widget map, the program keeps a map of its
-    // windows there (WidgetMapWriter).
+    // windows there (WidgetMapWriter). The extra variables come last and
+    // override those set here.
     static void start(QProcess& program, const TemporaryHome& home, quint16 proxyPort,
-                      const QString& widgetMap = QString(), const QString& display = QString());
+                      const QString& widgetMap = QString(), const QString& display = QString(),
+                      const QProcessEnvironment& extra = QProcessEnvironment());
     // The keywords of the site whose result row of today holds rank 1 (what
     // the fixture page gives), read through a connection of our own, as a
     // backup tool or a second program would.
