@@ -27,6 +27,11 @@ LoadingSplash* LoadingSplash::instance()
     return loadingSplashInstance;
 }
 
+LoadingSplash* LoadingSplash::existing()
+{
+    return loadingSplashInstance;
+}
+
 LoadingSplash::LoadingSplash(QWidget* parent) : QWidget(parent)
 {
     setupUi(this);

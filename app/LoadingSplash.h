@@ -15,6 +15,8 @@ class LoadingSplash : public QWidget, private Ui::LoadingSplash
 public:
     // The splash, made on first use.
     static LoadingSplash* instance();
+    // The splash if one was made and has not gone yet; null otherwise.
+    static LoadingSplash* existing();
 
     explicit LoadingSplash(QWidget* parent = nullptr);
 

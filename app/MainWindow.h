@@ -360,6 +360,10 @@ private:
     // The profiles and keywords (no results) from the data file, into the tree.
     void loadProjectsFromDb();
     void startResultsLoad(LoadKind kind);
+    // Whether item is a keyword's row, which the keyword view shows.
+    bool isKeywordRow(const QModelIndex& item) const;
+    // See SqlDb::readBestRanksAhead(): for the keyword the window shows.
+    void readShownBestRanksAhead();
     void showLoadProgress(int loaded);
     void finishLoading();
     // A load could not read the data file: the user is told what is wrong
@@ -457,7 +461,6 @@ private:
     // Stops the schedule thread, waits for it and drops item and thread.
     void stopSchedule();
     void runStartupUpdate();
-
 
     // Proxies (MainWindowProxies.cpp).
     // Gives the check service these proxies (taking them over) and frees the

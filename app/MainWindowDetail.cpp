@@ -48,8 +48,30 @@ void MainWindow::showKeywordsDetail()
         showKeywordsSummaryInTable(ProfileTreeModel::textOf(item));
         return;
     }
-    if (item.parent().isValid() && m_treeModel->rowCount(item) == 0 && !isGroup)
+    if (isKeywordRow(item))
         showKeywordView(item);
+}
+
+bool MainWindow::isKeywordRow(const QModelIndex& item) const
+{
+    return item.isValid() && item.parent().isValid() && m_treeModel->rowCount(item) == 0 &&
+           !ProfileTreeModel::isKind(item, Kind::Group);
+}
+
+void MainWindow::readShownBestRanksAhead()
+{
+    // The keyword view shown once the start-up load ends reads the best
+    // ranks from the keyword's whole history: read now, while the load's
+    // rows are still being read on threads of their own, they do not hold
+    // up the end of the load.
+    const QModelIndex item = ui->treeWidgetKeyword->currentRow();
+    const KeywordProject* profile = currentProfile();
+    if (!profile || !isKeywordRow(item))
+        return;
+    SqlDb* store = m_session->store();
+    const QString& url = profile->url();
+    const QString keyword = ProfileTreeModel::textOf(item);
+    store->readBestRanksAhead(url, keyword, store->engineKeysOfKeyword(url, keyword, store->engineKeysOfProfile(url)));
 }
 
 void MainWindow::showKeywordView(const QModelIndex& item)

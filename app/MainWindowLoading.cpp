@@ -57,6 +57,8 @@ void MainWindow::startResultsLoad(LoadKind kind)
     progressDialog->setAutoClose(true);
     progressDialog->show();
     QApplication::setOverrideCursor(Qt::WaitCursor);
+    if (atStart)
+        readShownBestRanksAhead();
     QTimer::singleShot(0, this, &MainWindow::loadNextResults);
 }
 

@@ -311,13 +311,17 @@ int main(int argc, char* argv[])
     if (longWork.isEmpty())
         SqlDb::instance()->startResultsReadAhead();
 
-    LoadingSplash* splash = LoadingSplash::instance();
-    splash->setMessage(splashMessage);
+    // The splash is made only once long work is told on it (here or by the
+    // store): a start that meets none goes to the window without one.
+    if (LoadingSplash* splash = LoadingSplash::existing())
+        splash->setMessage(splashMessage);
     QCoreApplication::processEvents();
 
     std::unique_ptr<MainWindow> window;
     const auto showWindow = [&] {
-        splash->setMessage(splashMessage);
+        LoadingSplash* splash = LoadingSplash::existing();
+        if (splash)
+            splash->setMessage(splashMessage);
         if (!longWork.isEmpty())
             SqlDb::instance()->startResultsReadAhead();
         window = std::make_unique<MainWindow>();
@@ -328,7 +332,8 @@ int main(int argc, char* argv[])
         QObject::connect(app.get(), &SingleInstanceApp::messageReceived, window.get(),
                          &MainWindow::SingleApplicationHandleMessage);
         app->setActivationWindow(window.get(), true);
-        splash->finished();
+        if (splash)
+            splash->finished();
         if (!line.message.isEmpty())
             window->SingleApplicationHandleMessage(line.message);
     };

@@ -49,6 +49,14 @@ void NativeStatement::bind(int position, const QString& text)
         sqlite3_bind_text16(m_statement, position, text.utf16(), int(text.size() * sizeof(char16_t)), SQLITE_STATIC);
 }
 
+void NativeStatement::bindUtf8(int position, QByteArrayView utf8)
+{
+    if (utf8.isNull())
+        sqlite3_bind_null(m_statement, position);
+    else
+        sqlite3_bind_text(m_statement, position, utf8.data(), int(utf8.size()), SQLITE_STATIC);
+}
+
 void NativeStatement::bind(int position, int number)
 {
     sqlite3_bind_int(m_statement, position, number);

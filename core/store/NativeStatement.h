@@ -31,6 +31,11 @@ public:
 
     void bind(int position, const QString& text);
     void bind(int position, int number);
+    // A text already in UTF-8, the form the file keeps its texts in: SQLite
+    // compares it with them without converting it at every run, as it does a
+    // UTF-16 one. A view without data binds NULL. The bytes must stay until
+    // the run ends.
+    void bindUtf8(int position, QByteArrayView utf8);
     // Runs the statement to its end and makes it ready for the next run;
     // false when it failed.
     bool run();

@@ -19,6 +19,10 @@ const char* const kHistoryWalk =
 
 enum ProbeColumn { LupRank, LupUrl, LupTime, NupRank, NupUrl, NupTime, Note, Competitors, EngineName, Language };
 
+// More keys than a file's profiles use: beyond it the converted keys are
+// forgotten, so that keys that never repeat cannot make them grow.
+constexpr qsizetype kKeysKept = 256;
+
 } // namespace
 
 NewestResultReader::NewestResultReader(sqlite3* connection) : m_connection(connection) {}
@@ -50,11 +54,11 @@ bool NewestResultReader::read(const QString& url, const QString& keyword, const 
 bool NewestResultReader::readRow(const QString& url, const QString& keyword, const QString& key, SharedTexts& texts,
                                  NewestResultRow* row)
 {
-    const EngineKeyParts parts = EngineKeyParts::of(key);
-    m_probe.bind(1, url);
-    m_probe.bind(2, keyword);
-    m_probe.bind(3, parts.engineName);
-    m_probe.bind(4, parts.language);
+    const KeyUtf8& parts = utf8OfKey(key);
+    m_probe.bindUtf8(1, m_url.of(url));
+    m_probe.bindUtf8(2, m_keyword.of(keyword));
+    m_probe.bindUtf8(3, parts.engineName.view());
+    m_probe.bindUtf8(4, parts.language.view());
     if (!m_probe.next())
         return m_probe.lastErrorCode() == 0;
     takeValues(m_probe, texts, row);
@@ -119,6 +123,37 @@ void NewestResultReader::takeValues(const NativeStatement& statement, SharedText
     row->nupTime = texts.shared(statement.text(NupTime));
     row->note = statement.text(Note);
     row->competitors = statement.text(Competitors).split(QLatin1Char(','), Qt::SkipEmptyParts);
+}
+
+NewestResultReader::Utf8Text NewestResultReader::Utf8Text::of(const QString& text)
+{
+    return {text.isNull(), text.toUtf8()};
+}
+
+QByteArrayView NewestResultReader::Utf8Text::view() const
+{
+    // A view with data, even of no bytes, binds '' rather than NULL.
+    return isNull ? QByteArrayView() : QByteArrayView(utf8.constData(), utf8.size());
+}
+
+QByteArrayView NewestResultReader::LastUtf8Text::of(const QString& newText)
+{
+    if (newText.isNull() != text.isNull() || newText != text) {
+        text = newText;
+        bound = Utf8Text::of(newText);
+    }
+    return bound.view();
+}
+
+const NewestResultReader::KeyUtf8& NewestResultReader::utf8OfKey(const QString& key)
+{
+    const auto known = m_keys.constFind(key);
+    if (known != m_keys.cend())
+        return *known;
+    if (m_keys.size() >= kKeysKept)
+        m_keys.clear();
+    const EngineKeyParts parts = EngineKeyParts::of(key);
+    return *m_keys.insert(key, {Utf8Text::of(parts.engineName), Utf8Text::of(parts.language)});
 }
 
 void NewestResultReader::noteFailure(const NativeStatement& statement)

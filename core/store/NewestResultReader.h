@@ -3,6 +3,9 @@
 #include "core/store/NativeStatement.h"
 #include "core/store/NewestResultRow.h"
 
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -45,9 +48,39 @@ private:
     // Remembers why statement failed.
     void noteFailure(const NativeStatement& statement);
 
+    // A text as the probe binds it: UTF-8, the form the file keeps, which
+    // SQLite compares without converting it at every probe.
+    struct Utf8Text
+    {
+        bool isNull = true;
+        QByteArray utf8;
+
+        static Utf8Text of(const QString& text);
+        QByteArrayView view() const;
+    };
+    // The same text converted again only when it changes: a keyword's
+    // address and name stay for all its keys.
+    struct LastUtf8Text
+    {
+        QString text;
+        Utf8Text bound;
+
+        QByteArrayView of(const QString& newText);
+    };
+    struct KeyUtf8
+    {
+        Utf8Text engineName;
+        Utf8Text language;
+    };
+    // A few keys serve every keyword: each is split and converted once.
+    const KeyUtf8& utf8OfKey(const QString& key);
+
     sqlite3* m_connection;
     NativeStatement m_probe;
     NativeStatement m_history;
+    LastUtf8Text m_url;
+    LastUtf8Text m_keyword;
+    QHash<QString, KeyUtf8> m_keys;
     QString m_lastError;
     int m_lastErrorCode = 0;
 };

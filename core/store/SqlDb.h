@@ -408,6 +408,12 @@ public:
     int monthAgoRankValue(const QString& url, const QString& keyword, const QString& engineName,
                           const QString& language, const QString& time) const;
     QString highestRankForEngine(const QString& url, const QString& keyword, const QString& engineKey);
+    // Reads the best ranks of the keyword's keys now, while the thread has
+    // time, for the view that shows them soon after (the keyword view once
+    // the start-up load ends: a walk over the keyword's whole history).
+    // highestRankForEngine() then serves each once, as long as the file did
+    // not change since.
+    void readBestRanksAhead(const QString& url, const QString& keyword, const QStringList& keys);
     QList<QPair<QString, QString>> highestRankForKeyword(const QString& url, const QString& keyword);
     int oldRankForEngineItem(const QString& url, const QString& keyword, const QString& engineKey);
     int newRankForEngineItem(const QString& url, const QString& keyword, const QString& engineKey);
@@ -681,6 +687,10 @@ private:
     // per keyword.
     NativeStatement m_keywordHistory;
     SharedTexts m_sharedTexts;
+    // See readBestRanksAhead(): best ranks by keyword and key, and the
+    // file's change count they were read at.
+    QHash<QString, QString> m_bestRanksAhead;
+    qint64 m_bestRanksAheadChangeCount = 0;
     // Folds the log into the data file beside the writes; see LogCheckpointer.
     std::unique_ptr<LogCheckpointer> m_logCheckpointer;
     std::unique_ptr<NewestResultPrefetch> m_resultsReadAhead;

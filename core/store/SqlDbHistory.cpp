@@ -24,6 +24,14 @@
 
 namespace {
 
+// A keyword's key as readBestRanksAhead() keeps it; the unit separator
+// cannot occur in an address, a keyword or a key.
+QString bestRankIdentity(const QString& url, const QString& keyword, const QString& engineKey)
+{
+    const QChar separator(0x1f);
+    return url + separator + keyword + separator + engineKey;
+}
+
 const QString kTimeFormat = QStringLiteral("yyyy-MM-dd hh:mm:ss");
 const QString kDayFormat = QStringLiteral("yyyy-MM-dd");
 const QString kMidnightFormat = QStringLiteral("yyyy-MM-dd 00:00:00");
@@ -338,6 +346,18 @@ int SqlDb::monthAgoRankValue(const QString& url, const QString& keyword, const Q
 
 QString SqlDb::highestRankForEngine(const QString& url, const QString& keyword, const QString& engineKey)
 {
+    if (!m_bestRanksAhead.isEmpty()) {
+        // Ranks read ahead hold while nothing was written since, by this
+        // program or another.
+        if (changeCount() != m_bestRanksAheadChangeCount)
+            m_bestRanksAhead.clear();
+        const auto readAhead = m_bestRanksAhead.find(bestRankIdentity(url, keyword, engineKey));
+        if (readAhead != m_bestRanksAhead.end()) {
+            const QString best = readAhead.value();
+            m_bestRanksAhead.erase(readAhead);
+            return best;
+        }
+    }
     const auto [engineName, language] = EngineKeyParts::of(engineKey);
     QSqlQuery query = newQuery();
     query.prepare(QStringLiteral("SELECT MIN(nup_rank) FROM engines WHERE nup_rank<>0 AND nup_rank<>-1 AND "
@@ -347,6 +367,19 @@ QString SqlDb::highestRankForEngine(const QString& url, const QString& keyword, 
     if (query.exec() && query.next() && !query.value(0).isNull())
         best = query.value(0).toString();
     return best;
+}
+
+void SqlDb::readBestRanksAhead(const QString& url, const QString& keyword, const QStringList& keys)
+{
+    // Only the latest keyword's ranks are kept. The count is taken first: a
+    // write that comes while they are read makes them count as older.
+    m_bestRanksAhead.clear();
+    const qint64 changes = changeCount();
+    QHash<QString, QString> ranks;
+    for (const QString& key : keys)
+        ranks.insert(bestRankIdentity(url, keyword, key), highestRankForEngine(url, keyword, key));
+    m_bestRanksAhead = std::move(ranks);
+    m_bestRanksAheadChangeCount = changes;
 }
 
 QList<QPair<QString, QString>> SqlDb::highestRankForKeyword(const QString& url, const QString& keyword)

@@ -5,6 +5,7 @@
 #include "tests/store_records/RecordsFixture.h"
 
 #include <QDate>
+#include <QSqlQuery>
 #include <QtTest>
 
 namespace {
@@ -55,6 +56,8 @@ private slots:
     void topCountBandsAreInclusive();
     void highestRank_data();
     void highestRank();
+    void bestRanksReadAheadFollowWrites_data();
+    void bestRanksReadAheadFollowWrites();
     void earlierRankWindows_data();
     void earlierRankWindows();
     void earlierRankNoneValues();
@@ -352,6 +355,38 @@ void TestSqlDbHistory::highestRank()
             QStringLiteral("2024-05-%1 10:00:00").arg(day++, 2, 10, QLatin1Char('0')));
     add(QStringLiteral("k"), kBing, 1, QStringLiteral("2024-05-01 10:00:00"));
     QCOMPARE(m_db->store()->highestRankForEngine(kUrl, QStringLiteral("k"), kGoogle), best);
+}
+
+void TestSqlDbHistory::bestRanksReadAheadFollowWrites_data()
+{
+    QTest::addColumn<QString>("writer");
+    QTest::addColumn<QString>("best");
+    QTest::newRow("nothing written") << QString() << QStringLiteral("5");
+    QTest::newRow("the store's own write") << QStringLiteral("store") << QStringLiteral("2");
+    QTest::newRow("another program's write") << QStringLiteral("other") << QStringLiteral("2");
+}
+
+void TestSqlDbHistory::bestRanksReadAheadFollowWrites()
+{
+    QFETCH(QString, writer);
+    QFETCH(QString, best);
+    SqlDb* store = m_db->store();
+    add(QStringLiteral("k"), kGoogle, 5, QStringLiteral("2024-05-01 10:00:00"));
+    add(QStringLiteral("k"), kBing, 9, QStringLiteral("2024-05-01 10:00:00"));
+    store->readBestRanksAhead(kUrl, QStringLiteral("k"), {kGoogle, kBing});
+    const QString betterRow =
+        QStringLiteral("INSERT INTO engines(keyword_id, engine_name, language, nup_rank, nup_time, "
+                       "pro_url) VALUES('k', 'Google', 'USA_English', 2, '2024-05-02 10:00:00', "
+                       "'a.com')");
+    if (writer == QLatin1String("store"))
+        QVERIFY(QSqlQuery(store->database()).exec(betterRow));
+    else if (writer == QLatin1String("other"))
+        QVERIFY(m_db->execute(betterRow));
+    QCOMPARE(store->highestRankForEngine(kUrl, QStringLiteral("k"), kGoogle), best);
+    QCOMPARE(store->highestRankForEngine(kUrl, QStringLiteral("k"), kBing), QStringLiteral("9"));
+    // A later write counts as well.
+    add(QStringLiteral("k"), kBing, 4, QStringLiteral("2024-05-03 10:00:00"));
+    QCOMPARE(store->highestRankForEngine(kUrl, QStringLiteral("k"), kBing), QStringLiteral("4"));
 }
 
 void TestSqlDbHistory::earlierRankWindows_data()
