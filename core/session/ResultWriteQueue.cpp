@@ -85,9 +85,14 @@ QList<ResultWriteQueue::Outcome> ResultWriteQueue::writeAll(const QList<EngineIt
     for (EngineItem* item : items)
         outcomes.append(writeOrKeep(item, &newlyKept));
     keepInFile(newlyKept);
-    // Told once the file holds them, or plainly that it does not.
-    if (std::exchange(m_delayToTell, false))
+    // Told once the file holds them, or plainly that it does not: a write to
+    // the terminal can hold the program still (output paused, a pipe no one
+    // reads), and results it had only said it kept would then be lost with it.
+    if (std::exchange(m_delayToTell, false)) {
+        qWarning("check results are kept until the data file can take them: %s",
+                 qPrintable(StoreProblem::describe(m_problem, m_store->dataFilePath())));
         emit writesDelayed(m_problem);
+    }
     return outcomes;
 }
 
@@ -114,8 +119,6 @@ ResultWriteQueue::Outcome ResultWriteQueue::writeOrKeep(EngineItem* item, QList<
         m_writtenSinceDelay = 0;
         m_refusedSinceDelay = 0;
         m_keywordGoneSinceDelay = 0;
-        qWarning("check results are kept until the data file can take them: %s",
-                 qPrintable(StoreProblem::describe(m_problem, m_store->dataFilePath())));
         m_delayToTell = true;
     }
     return Outcome::Kept;

@@ -45,6 +45,19 @@ const Checked blue4{QStringLiteral("blue widgets"), 4, day + QStringLiteral(" 10
 const Checked red5{QStringLiteral("red widgets"), 5, day + QStringLiteral(" 10:01:00")};
 const Checked blue7{QStringLiteral("blue widgets"), 7, day + QStringLiteral(" 10:05:00")};
 
+// What the file beside the data file held at the moment the program wrote
+// that results are kept, for warningComesOnceTheResultsAreKept.
+QString s_keptFilePath;
+int s_keptWhenTold = -1;
+QtMessageHandler s_previousHandler = nullptr;
+
+void noteKeptWhenTold(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (type == QtWarningMsg && message.startsWith(QLatin1String("check results are kept")))
+        s_keptWhenTold = int(KeptResultsFile(s_keptFilePath).read().results.size());
+    s_previousHandler(type, context, message);
+}
+
 void readAll(ProfileSession& session)
 {
     session.loadProfiles();
@@ -81,6 +94,8 @@ private slots:
     void fileThatCannotBeTakenIsSetAside();
     void textsComeBackAsTheyWere();
     void resultsLetGoAreNotStoredLater();
+    void warningComesOnceTheResultsAreKept_data();
+    void warningComesOnceTheResultsAreKept();
     void countsOfTheStartLastUntilEveryResultIsIn_data();
     void countsOfTheStartLastUntilEveryResultIsIn();
     void fullDiskKeepsResultsInTheRoomHeld_data();
@@ -399,6 +414,47 @@ void TestKeptResults::resultsLetGoAreNotStoredLater()
     startAgain();
     QCOMPARE(m_session->resultWrites()->takeEarlierResults().found, 0);
     QVERIFY(rowsOfTheDay().isEmpty());
+}
+
+void TestKeptResults::warningComesOnceTheResultsAreKept_data()
+{
+    QTest::addColumn<CheckedList>("results");
+    QTest::newRow("one result") << CheckedList{blue4};
+    QTest::newRow("two results that came together") << CheckedList{blue4, red5};
+}
+
+// The program says on the terminal that results are kept only once they are
+// in the file beside the data file. A write to a terminal can hold the
+// program still (output paused, a pipe no one reads, a background job
+// stopped for writing): results it had only said it kept would be neither
+// stored nor kept when it is ended there.
+void TestKeptResults::warningComesOnceTheResultsAreKept()
+{
+    QFETCH(CheckedList, results);
+    QList<std::shared_ptr<EngineItem>> reported;
+    for (const auto& [keyword, rank, time] : results) {
+        const bool isBlue = keyword == std::get<0>(blue4);
+        EngineItem* item =
+            m_session->engineItem(shop, keyword, isBlue ? QStringLiteral("Google") : QStringLiteral("Bing"),
+                                  isBlue ? QStringLiteral("USA_English") : QStringLiteral("Canada_French"));
+        QVERIFY(item);
+        reported.append(std::shared_ptr<EngineItem>(item->detachedCopy()));
+        reported.last()->nupRank = rank;
+        reported.last()->nupTime = time;
+    }
+    QList<const EngineItem*> together;
+    for (const auto& item : reported)
+        together.append(item.get());
+    s_keptFilePath = m_dataFile;
+    s_keptWhenTold = -1;
+    FileTrouble lock(m_dataFile, nullptr);
+    QVERIFY(lock.isOn());
+    s_previousHandler = qInstallMessageHandler(noteKeptWhenTold);
+    const QList<ProfileSession::RecordedResult> recorded = m_session->recordResults(together);
+    qInstallMessageHandler(s_previousHandler);
+    QCOMPARE(recorded.size(), results.size());
+    QCOMPARE(m_session->resultWrites()->pendingCount(), int(results.size()));
+    QCOMPARE(s_keptWhenTold, int(results.size()));
 }
 
 void TestKeptResults::countsOfTheStartLastUntilEveryResultIsIn_data()

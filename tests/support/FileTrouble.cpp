@@ -12,7 +12,7 @@ QAtomicInteger<int> s_connections;
 
 } // namespace
 
-FileTrouble::FileTrouble(const QString& path, SmallDisk* disk) : m_disk(disk)
+FileTrouble::FileTrouble(const QString& path, SmallDisk* disk, const QString& lockStatement) : m_disk(disk)
 {
     if (m_disk) {
         m_on = m_disk->fill();
@@ -26,7 +26,7 @@ FileTrouble::FileTrouble(const QString& path, SmallDisk* disk) : m_disk(disk)
     if (!holder.open())
         return;
     m_lock = std::make_unique<QSqlQuery>(holder);
-    m_on = m_lock->exec(QStringLiteral("BEGIN EXCLUSIVE"));
+    m_on = m_lock->exec(lockStatement);
 }
 
 FileTrouble::~FileTrouble()

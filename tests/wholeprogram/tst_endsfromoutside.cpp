@@ -14,6 +14,7 @@
 #include "tests/support/FixtureHttpServer.h"
 #include "tests/support/GrowingCount.h"
 #include "tests/support/TemporaryHome.h"
+#include "tests/support/ThreadStacks.h"
 #include "tests/wholeprogram/CheckingProgram.h"
 
 #include <QLoggingCategory>
@@ -105,14 +106,15 @@ private slots:
     void initTestCase();
     void endWithResultsInFlightNeverCrashes_data();
     void endWithResultsInFlightNeverCrashes();
+    void runsUnderAHeldLockNeverStall_data();
     void runsUnderAHeldLockNeverStall();
 
 private:
     // One end of one program on a fresh home; what went wrong, or empty.
     QString endOnce(End end, bool locked);
     // One run of one program on a fresh home, locked by another program
-    // for a while; what went wrong, or empty.
-    QString lockedRunOnce();
+    // with lockStatement for a while; what went wrong, or empty.
+    QString lockedRunOnce(const QString& lockStatement);
 
     X11Session m_x11;
     bool m_hasX11 = false;
@@ -205,16 +207,26 @@ QString TestEndsFromOutside::endOnce(End end, bool locked)
 }
 
 // Runs during which another program holds the data file's write lock for a
-// few seconds: each goes on asking the engine and storing results, and
-// stores every one of them once the lock is gone.
+// few seconds, as "sqlite3 data.db" does with either statement that takes
+// it: each goes on asking the engine and storing results, and stores every
+// one of them once the lock is gone. A run that stands still has its
+// threads' stacks in the log, since where each waits is what tells why.
 //
-// QUORVANE_LOCKED_RUNS sets how many runs (3 unless set).
+// QUORVANE_LOCKED_RUNS sets how many runs each statement gets (3 unless set).
+void TestEndsFromOutside::runsUnderAHeldLockNeverStall_data()
+{
+    QTest::addColumn<QString>("lockStatement");
+    QTest::newRow("BEGIN EXCLUSIVE") << QStringLiteral("BEGIN EXCLUSIVE");
+    QTest::newRow("BEGIN IMMEDIATE") << QStringLiteral("BEGIN IMMEDIATE");
+}
+
 void TestEndsFromOutside::runsUnderAHeldLockNeverStall()
 {
+    QFETCH(QString, lockStatement);
     const int count = rounds("QUORVANE_LOCKED_RUNS", 3);
     QStringList faults;
     for (int round = 0; round < count; ++round) {
-        const QString fault = lockedRunOnce();
+        const QString fault = lockedRunOnce(lockStatement);
         if (!fault.isEmpty())
             faults.append(QStringLiteral("run %1: %2").arg(round + 1).arg(fault));
     }
@@ -222,7 +234,7 @@ void TestEndsFromOutside::runsUnderAHeldLockNeverStall()
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
 }
 
-QString TestEndsFromOutside::lockedRunOnce()
+QString TestEndsFromOutside::lockedRunOnce(const QString& lockStatement)
 {
     constexpr int lockedRunKeywords = 60;
     CheckingRun run;
@@ -233,7 +245,7 @@ QString TestEndsFromOutside::lockedRunOnce()
     const auto stopped = [&] { return run.stopped(); };
     QString fault;
     {
-        FileTrouble lock(run.dataFile, nullptr);
+        FileTrouble lock(run.dataFile, nullptr, lockStatement);
         if (!lock.isOn())
             return QStringLiteral("the data file could not be locked");
         // Held while the run asks for more: a run that stands still asks
@@ -254,6 +266,9 @@ QString TestEndsFromOutside::lockedRunOnce()
                         .arg(lockedRunKeywords)
                         .arg(engine.requestCount());
     }
+    if (!fault.isEmpty() && !stopped())
+        qInfo().noquote() << "the program's threads when the run stood still:\n"
+                          << ThreadStacks::of(run.program.processId());
     ::kill(pid_t(run.program.processId()), SIGTERM);
     const QString ended = run.end();
     return fault.isEmpty() ? ended : fault;
