@@ -3,8 +3,7 @@
 #include "app/LoadingSplash.h"
 #include "app/LogVerbosity.h"
 #include "app/StartupLog.h"
-
-#include <cstdio>
+#include "platform/TerminalLog.h"
 
 SplashBusyNotice::SplashBusyNotice(const QString& startMessage) : m_startMessage(startMessage) {}
 
@@ -18,8 +17,7 @@ void SplashBusyNotice::announce(const QString& message)
     StartupLog::mark("splash shown");
     if (!LogVerbosity::tellsProgress())
         return;
-    std::fprintf(stderr, "quorvane: splash says \"%s\"\n", qPrintable(message));
-    std::fflush(stderr);
+    TerminalLog::writeLine(QStringLiteral("quorvane: splash says \"%1\"").arg(message).toLocal8Bit());
 }
 
 void SplashBusyNotice::begin(const QString& message)

@@ -1,12 +1,11 @@
 #include "app/StartupLog.h"
 
 #include "app/LogVerbosity.h"
+#include "platform/TerminalLog.h"
 
 #include <QByteArray>
 #include <QElapsedTimer>
 #include <QSet>
-
-#include <cstdio>
 
 namespace {
 
@@ -34,6 +33,6 @@ void StartupLog::mark(const char* event)
         startClock().start();
     if (!LogVerbosity::tellsProgress())
         return;
-    std::fprintf(stderr, "quorvane: %s in %lld ms\n", event, static_cast<long long>(startClock().elapsed()));
-    std::fflush(stderr);
+    TerminalLog::writeLine("quorvane: " + QByteArray(event) + " in " + QByteArray::number(startClock().elapsed()) +
+                           " ms");
 }

@@ -21,6 +21,7 @@
 #include "gui/ScreenFitFilter.h"
 #include "net/Http.h"
 #include "platform/PlatformPaths.h"
+#include "platform/TerminalLog.h"
 #include "platform/TerminationSignals.h"
 
 #include <QAbstractButton>
@@ -118,12 +119,13 @@ void listWindowsAndQuit()
     for (QWidget* window : QApplication::topLevelWidgets()) {
         if (!window->isVisible())
             continue;
-        std::fprintf(stderr, "quorvane: visible window %s \"%s\"%s\n", window->metaObject()->className(),
-                     qPrintable(window->windowTitle()), qPrintable(buttonsOf(window)));
+        TerminalLog::writeLine(
+            QStringLiteral("quorvane: visible window %1 \"%2\"%3")
+                .arg(QLatin1String(window->metaObject()->className()), window->windowTitle(), buttonsOf(window))
+                .toLocal8Bit());
         if (auto* box = qobject_cast<QMessageBox*>(window))
-            std::fprintf(stderr, "quorvane: message box text \"%s\"\n", qPrintable(box->text()));
+            TerminalLog::writeLine(QStringLiteral("quorvane: message box text \"%1\"").arg(box->text()).toLocal8Bit());
     }
-    std::fflush(stderr);
     // A dialog of the main window (the first profile the first start
     // asks for) is cancelled as the user would; the window closes once
     // the dialog has returned.
@@ -227,8 +229,7 @@ private:
     void end(int signalNumber)
     {
         if (LogVerbosity::tellsProgress()) {
-            std::fprintf(stderr, "quorvane: ending on signal %d\n", signalNumber);
-            std::fflush(stderr);
+            TerminalLog::writeLine("quorvane: ending on signal " + QByteArray::number(signalNumber));
         }
         if (m_requested)
             return;
@@ -251,6 +252,8 @@ private:
 
 int main(int argc, char* argv[])
 {
+    // Before anything logs: no thread of the program waits for the terminal.
+    const TerminalLog terminalLog;
     const QStringList arguments = argumentsOf(argc, argv);
     if (asksForHelp(arguments)) {
         std::printf(helpFormat, LogVerbosity::option, LogVerbosity::environmentVariable);

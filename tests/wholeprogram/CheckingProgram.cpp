@@ -15,7 +15,7 @@ bool CheckingProgram::prepareHome(const QString& site, const QStringList& keywor
 }
 
 void CheckingProgram::start(QProcess& program, const TemporaryHome& home, quint16 proxyPort, const QString& widgetMap,
-                            const QString& display, const QProcessEnvironment& extra)
+                            const QString& display, const QProcessEnvironment& extra, const QString& errorFile)
 {
     QProcessEnvironment environment = home.programEnvironment();
     // The window paints as the progress moves (offscreen still paints).
@@ -33,7 +33,12 @@ void CheckingProgram::start(QProcess& program, const TemporaryHome& home, quint1
         environment.insert(QStringLiteral("QUORVANE_WIDGET_MAP"), widgetMap);
     environment.insert(extra);
     program.setProcessEnvironment(environment);
-    program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    if (errorFile.isEmpty()) {
+        program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    } else {
+        program.setProcessChannelMode(QProcess::SeparateChannels);
+        program.setStandardErrorFile(errorFile);
+    }
     program.start(QStringLiteral(QUORVANE_EXECUTABLE), {QStringLiteral("-forcenewinstance")});
 }
 

@@ -23,10 +23,11 @@ public:
     // 127.0.0.1:proxyPort as the user's http_proxy: offscreen, or on the X
     // display given; with a widget map, the program keeps a map of its
     // windows there (WidgetMapWriter). The extra variables come last and
-    // override those set here.
+    // override those set here. Its standard error is the test's own, or
+    // the file errorFile names.
     static void start(QProcess& program, const TemporaryHome& home, quint16 proxyPort,
                       const QString& widgetMap = QString(), const QString& display = QString(),
-                      const QProcessEnvironment& extra = QProcessEnvironment());
+                      const QProcessEnvironment& extra = QProcessEnvironment(), const QString& errorFile = QString());
     // The keywords of the site whose result row of today holds rank 1 (what
     // the fixture page gives), read through a connection of our own, as a
     // backup tool or a second program would.

@@ -4,7 +4,8 @@
 // process on a prepared home, a loopback proxy answers as the engine, and
 // each end comes the moment the engine has answered a check. No end may
 // crash: the program ends with its own exit status, never by a signal.
-// Runs under a held lock go on checking and store everything afterwards.
+// Runs under a held lock, or beside a terminal that takes no output, go on
+// checking and store everything.
 //
 // QUORVANE_END_ROUNDS sets how many ends each kind gets (2 unless set).
 
@@ -17,14 +18,19 @@
 #include "tests/support/ThreadStacks.h"
 #include "tests/wholeprogram/CheckingProgram.h"
 
+#include <QFile>
 #include <QLoggingCategory>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTest>
 
 #include <algorithm>
 #include <memory>
 
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -57,7 +63,8 @@ struct CheckingRun
 
     // Starts it (on the X display given, else offscreen) and waits until it
     // has stored a few results; what went wrong, or empty.
-    QString start(int keywordCount, int answerDelayMs, const QString& display)
+    QString start(int keywordCount, int answerDelayMs, const QString& display,
+                  const QProcessEnvironment& extra = QProcessEnvironment(), const QString& errorFile = QString())
     {
         if (!home.isValid())
             return QStringLiteral("no temporary home");
@@ -71,7 +78,7 @@ struct CheckingRun
         if (!CheckingProgram::prepareHome(site, keywords, askKey))
             return QStringLiteral("the home could not be prepared");
         dataFile = home.path() + QStringLiteral("/.local/share/Quorvane/data.db");
-        CheckingProgram::start(program, home, engine.proxy().port(), QString(), display);
+        CheckingProgram::start(program, home, engine.proxy().port(), QString(), display, extra, errorFile);
         if (!program.waitForStarted(5000))
             return program.errorString();
         if (waitForGrowingCount([this] { return stored(); }, 5, 60000, [this] { return stopped(); }) < 5)
@@ -108,6 +115,7 @@ private slots:
     void endWithResultsInFlightNeverCrashes();
     void runsUnderAHeldLockNeverStall_data();
     void runsUnderAHeldLockNeverStall();
+    void runGoesOnWhileTheTerminalTakesNoOutput();
 
 private:
     // One end of one program on a fresh home; what went wrong, or empty.
@@ -272,6 +280,36 @@ QString TestEndsFromOutside::lockedRunOnce(const QString& lockStatement)
     ::kill(pid_t(run.program.processId()), SIGTERM);
     const QString ended = run.end();
     return fault.isEmpty() ? ended : fault;
+}
+
+// The whole log asked for, on a terminal that takes no output (paused with
+// Ctrl-S, a pipe nobody reads): the run goes on and stores every result,
+// and the program still ends when asked.
+void TestEndsFromOutside::runGoesOnWhileTheTerminalTakesNoOutput()
+{
+    CheckingRun run;
+    QVERIFY(run.home.isValid());
+    const QString terminalPath = run.home.path() + QStringLiteral("/paused-terminal");
+    QVERIFY(::mkfifo(QFile::encodeName(terminalPath).constData(), 0600) == 0);
+    // Opened for reading and never read: the program's writes fill it.
+    const int terminal = ::open(QFile::encodeName(terminalPath).constData(), O_RDONLY | O_NONBLOCK);
+    QVERIFY(terminal >= 0);
+    const auto closeTerminal = qScopeGuard([terminal] { ::close(terminal); });
+    (void)::fcntl(terminal, F_SETPIPE_SZ, 4096);
+    QProcessEnvironment verbose;
+    verbose.insert(QStringLiteral("QUORVANE_VERBOSE"), QStringLiteral("1"));
+    verbose.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("quorvane.*.debug=true"));
+    const QString started = run.start(keywordCount, 0, QString(), verbose, terminalPath);
+    QVERIFY2(started.isEmpty(), qPrintable(started));
+    const auto stopped = [&] { return run.stopped(); };
+    const int stored = waitForGrowingCount([&] { return run.stored(); }, keywordCount, 60000, stopped);
+    if (stored < keywordCount && !stopped())
+        qInfo().noquote() << "the program's threads when the run stood still:\n"
+                          << ThreadStacks::of(run.program.processId());
+    ::kill(pid_t(run.program.processId()), SIGTERM);
+    const QString ended = run.end();
+    QCOMPARE(stored, keywordCount);
+    QVERIFY2(ended.isEmpty(), qPrintable(ended));
 }
 
 QTEST_GUILESS_MAIN(TestEndsFromOutside)
