@@ -8,8 +8,10 @@
 #include <condition_variable>
 #include <cstdlib>
 #include <deque>
+#include <memory>
 #include <mutex>
 #include <thread>
+#include <utility>
 
 #include <unistd.h>
 
@@ -53,13 +55,8 @@ public:
                 ++m_dropped;
                 return;
             }
-            if (m_dropped > 0) {
-                QByteArray notice = droppedNotice(std::exchange(m_dropped, 0));
-                m_queuedBytes += notice.size();
-                m_lines.push_back(std::move(notice));
-            }
-            m_queuedBytes += line.size();
-            m_lines.push_back(std::move(line));
+            queueDroppedNotice();
+            queueLocked(std::move(line));
         }
         m_changed.notify_all();
     }
@@ -95,11 +92,7 @@ public:
     bool stop(int waitMs)
     {
         std::unique_lock<std::mutex> lock(m_mutex);
-        if (m_dropped > 0) {
-            QByteArray notice = droppedNotice(std::exchange(m_dropped, 0));
-            m_queuedBytes += notice.size();
-            m_lines.push_back(std::move(notice));
-        }
+        queueDroppedNotice();
         m_stopping = true;
         m_changed.notify_all();
         return m_changed.wait_for(lock, std::chrono::milliseconds(waitMs), [this] { return m_writerDone; });
@@ -113,6 +106,18 @@ public:
     }
 
 private:
+    // Both with m_mutex held.
+    void queueLocked(QByteArray line)
+    {
+        m_queuedBytes += line.size();
+        m_lines.push_back(std::move(line));
+    }
+    void queueDroppedNotice()
+    {
+        if (m_dropped > 0)
+            queueLocked(droppedNotice(std::exchange(m_dropped, 0)));
+    }
+
     std::mutex m_mutex;
     std::condition_variable m_changed;
     std::deque<QByteArray> m_lines;
@@ -179,12 +184,13 @@ void finishAtExit()
 
 } // namespace
 
-TerminalLog::TerminalLog() : m_queue(std::make_shared<Queue>())
+TerminalLog::TerminalLog()
 {
-    std::thread([queue = m_queue] { queue->writeUntilStopped(); }).detach();
+    auto queue = std::make_shared<Queue>();
+    std::thread([queue] { queue->writeUntilStopped(); }).detach();
     {
         std::lock_guard<std::mutex> lock(s_queueLock);
-        s_queue = m_queue;
+        s_queue = std::move(queue);
     }
     m_previousHandler = qInstallMessageHandler(handleMessage);
     static const bool finishesAtExit = std::atexit(finishAtExit) == 0;

@@ -3,8 +3,6 @@
 #include <QByteArray>
 #include <QtGlobal>
 
-#include <memory>
-
 // The program's log reaches the terminal (standard error) from a thread of
 // its own. A terminal that takes no output for a while (paused with Ctrl-S,
 // a pipe nobody reads, a background job stopped for its output) then holds
@@ -35,6 +33,5 @@ public:
     class Queue;
 
 private:
-    std::shared_ptr<Queue> m_queue;
     QtMessageHandler m_previousHandler = nullptr;
 };
