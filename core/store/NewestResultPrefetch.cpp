@@ -9,6 +9,7 @@
 #include "core/store/SqliteHandle.h"
 #include "core/store/ThreadReadConnection.h"
 #include "core/store/TwinReadConnection.h"
+#include "platform/ThreadPriority.h"
 
 #include <QHash>
 #include <QThread>
@@ -19,29 +20,26 @@
 
 namespace {
 
-// Rows handed over at a time: waking the GUI thread for every keyword would
-// cost more than the keyword.
-constexpr qsizetype kPublishEvery = 32;
+// Keywords a reader takes on at a time, and hands over at once: few enough
+// that the GUI thread, which takes them in order, seldom waits for a reader
+// that is held up, enough that handing them over costs nothing next to
+// reading them.
+constexpr qsizetype kKeywordsPerClaim = 8;
 
-// A second reader pays only with a core of its own beside the first reader
-// and the GUI thread, which makes the items meanwhile, and only over enough
-// keywords to outweigh opening its connection.
-constexpr int kCoresForSecondReader = 3;
+// A second reader pays only over enough keywords to outweigh opening its
+// connection. With a core of its own beside the first reader and the GUI
+// thread, which makes the items meanwhile, it reads at full speed; with
+// fewer it takes only the time the GUI thread leaves (building the window,
+// waiting for the load to begin, waiting for keywords this reader took on),
+// so that it never holds up the window.
+constexpr int kCoresForSecondReader = 2;
+constexpr int kCoresForEqualSecondReader = 3;
 constexpr qsizetype kKeywordsForSecondReader = 256;
 
-// Where the keywords split into two runs of about as many probes each.
-qsizetype middleByProbes(const QList<NewestResultPrefetch::KeywordKeys>& keywords)
+std::function<void()>& secondReaderPause()
 {
-    qsizetype probes = 0;
-    for (const NewestResultPrefetch::KeywordKeys& keyword : keywords)
-        probes += keyword.keys.size();
-    qsizetype before = 0;
-    for (qsizetype index = 0; index < keywords.size(); ++index) {
-        if (2 * before >= probes)
-            return index;
-        before += keywords.at(index).keys.size();
-    }
-    return keywords.size();
+    static std::function<void()> pause;
+    return pause;
 }
 
 } // namespace
@@ -77,7 +75,9 @@ std::unique_ptr<NewestResultPrefetch> NewestResultPrefetch::readNow(sqlite3* con
 void NewestResultPrefetch::start(const QString& dataFilePath)
 {
     m_secondThread.reset(QThread::create([this] {
-        readPart(m_twin->handle(), 1);
+        if (QThread::idealThreadCount() < kCoresForEqualSecondReader)
+            ThreadPriority::giveWayToOthers();
+        readClaims(m_twin->handle(), secondReaderPause());
         // The read ends with the reading, not when the prefetch goes.
         m_twin.reset();
     }));
@@ -134,7 +134,7 @@ void NewestResultPrefetch::readOn(sqlite3* connection, std::unique_ptr<TwinReadC
     }
     // A twin left unused ends its read now rather than with this thread.
     twin.reset();
-    readPart(connection, 0);
+    readClaims(connection, nullptr);
 }
 
 std::unique_ptr<TwinReadConnection> NewestResultPrefetch::twinForSecondReader(const QString& dataFilePath) const
@@ -147,30 +147,55 @@ std::unique_ptr<TwinReadConnection> NewestResultPrefetch::twinForSecondReader(co
     return twin;
 }
 
-void NewestResultPrefetch::readPart(sqlite3* connection, size_t part)
+void NewestResultPrefetch::readClaims(sqlite3* connection, const std::function<void()>& pause)
 {
-    // The bounds were set before this reader began and do not change.
-    const qsizetype begin = m_parts[part].begin;
-    const qsizetype end = m_parts[part].end;
     NewestResultReader reader(connection);
     SharedTexts texts;
-    bool ok = true;
-    qsizetype index = begin;
-    for (; ok && index < end && !m_stop; ++index) {
-        const KeywordKeys& keyword = m_keywords.at(index);
-        NewestResultRows& rows = m_rows[size_t(index)];
-        ok = SqlDb::keysHaveNewestRowProbes(keyword.keys)
-                 ? reader.read(keyword.url, keyword.keyword, keyword.keys, texts, &rows)
-                 : reader.readByWalkingHistory(keyword.url, keyword.keyword, keyword.keys, texts, &rows);
-        m_read[size_t(index)] = ok;
-        if (!ok)
-            noteFailure(reader.lastErrorCode());
-        if ((index + 1 - begin) % kPublishEvery == 0)
-            publish(part, index + 1, false);
+    qsizetype begin = 0;
+    qsizetype end = 0;
+    for (;;) {
+        if (pause)
+            pause();
+        if (!claim(&begin, &end))
+            break;
+        qsizetype index = begin;
+        for (; index < end && !m_stop; ++index) {
+            const KeywordKeys& keyword = m_keywords.at(index);
+            NewestResultRows& rows = m_rows[size_t(index)];
+            const bool ok = SqlDb::keysHaveNewestRowProbes(keyword.keys)
+                                ? reader.read(keyword.url, keyword.keyword, keyword.keys, texts, &rows)
+                                : reader.readByWalkingHistory(keyword.url, keyword.keyword, keyword.keys, texts, &rows);
+            m_read[size_t(index)] = ok;
+            if (!ok) {
+                // The loader reads every keyword again after a failure:
+                // nothing more read here would be used.
+                noteFailure(reader.lastErrorCode());
+                m_stop = true;
+            }
+        }
+        publish(begin, index);
     }
     // The statement goes before its connection.
     reader.finalize();
-    publish(part, index, true);
+    endReader();
+}
+
+void NewestResultPrefetch::setSecondReaderPause(std::function<void()> pause)
+{
+    secondReaderPause() = std::move(pause);
+}
+
+bool NewestResultPrefetch::claim(qsizetype* begin, qsizetype* end)
+{
+    // Both readers take the next keywords in order: the GUI thread follows
+    // them closely, with nothing left to make once the last row is read.
+    const std::lock_guard<std::mutex> lock(m_mutex);
+    if (m_stop || m_unclaimed >= m_keywords.size())
+        return false;
+    *begin = m_unclaimed;
+    *end = std::min(m_unclaimed + kKeywordsPerClaim, m_keywords.size());
+    m_unclaimed = *end;
+    return true;
 }
 
 bool NewestResultPrefetch::readKeywordList(sqlite3* connection)
@@ -228,12 +253,9 @@ void NewestResultPrefetch::publishList(bool withSecondReader)
         const qsizetype size = m_keywords.size();
         m_rows.resize(size_t(size));
         m_read.assign(size_t(size), 0);
-        if (withSecondReader) {
-            const qsizetype middle = middleByProbes(m_keywords);
-            m_parts = {{0, middle, 0, false}, {middle, size, middle, false}};
-        } else {
-            m_parts = {{0, size, 0, false}};
-        }
+        m_there.assign(size_t(size), 0);
+        m_unclaimed = 0;
+        m_readersLeft = withSecondReader ? 2 : 1;
         m_listKnown = true;
     }
     m_published.notify_all();
@@ -290,45 +312,36 @@ bool NewestResultPrefetch::takeListRows(QDeadlineTimer deadline, QList<ProfileRo
     return true;
 }
 
-void NewestResultPrefetch::publish(size_t part, qsizetype done, bool finished)
+void NewestResultPrefetch::publish(qsizetype begin, qsizetype end)
 {
     {
         const std::lock_guard<std::mutex> lock(m_mutex);
-        m_parts[part].done = done;
-        m_parts[part].finished = finished;
-        m_finished = allPartsFinished();
+        std::fill(m_there.begin() + begin, m_there.begin() + end, char(1));
     }
     m_published.notify_all();
 }
 
-const NewestResultPrefetch::Part* NewestResultPrefetch::partOf(qsizetype index) const
+void NewestResultPrefetch::endReader()
 {
-    for (const Part& part : m_parts) {
-        if (index >= part.begin && index < part.end)
-            return &part;
+    {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        m_finished = --m_readersLeft == 0;
     }
-    return nullptr;
-}
-
-bool NewestResultPrefetch::allPartsFinished() const
-{
-    return std::all_of(m_parts.cbegin(), m_parts.cend(), [](const Part& part) { return part.finished; });
+    m_published.notify_all();
 }
 
 NewestResultPrefetch::Outcome NewestResultPrefetch::take(qsizetype index, QDeadlineTimer deadline,
                                                          NewestResultRows* rows)
 {
     std::unique_lock<std::mutex> lock(m_mutex);
-    const auto isThere = [&] {
-        const Part* part = partOf(index);
-        return m_finished || (part && (part->finished || part->done > index));
-    };
+    const auto known = [&] { return m_listKnown && index >= 0 && index < qsizetype(m_there.size()); };
+    const auto isThere = [&] { return m_finished || (known() && m_there[size_t(index)]); };
     if (deadline.isForever())
         m_published.wait(lock, isThere);
     else if (!m_published.wait_for(lock, std::chrono::milliseconds(deadline.remainingTime()), isThere))
         return Outcome::NotYet;
-    const Part* part = partOf(index);
-    if (!part || index >= part->done || !m_read[size_t(index)])
+    // Rows the readers never came to (a failure, a stop) are not there.
+    if (!known() || !m_there[size_t(index)] || !m_read[size_t(index)])
         return Outcome::NotRead;
     *rows = std::move(m_rows[size_t(index)]);
     m_read[size_t(index)] = 0;

@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -26,10 +27,11 @@ struct sqlite3;
 // so they are the data file as it was at one moment, whatever another
 // program commits meanwhile.
 //
-// Where the machine has the cores, a second thread reads the latter part of
-// the keywords at the same time, through a connection that sees the file as
-// the first one does (TwinReadConnection); when it cannot, the first thread
-// reads them all.
+// Over many keywords a second thread reads at the same time, through a
+// connection that sees the file as the first one does (TwinReadConnection):
+// each reader takes the next few keywords in turn. On a machine of two cores
+// the second one gives way to the GUI thread. When it cannot read, the first
+// thread reads them all.
 //
 // Only plain values cross the threads: the loaded objects are made on the
 // GUI thread, which owns them.
@@ -100,19 +102,13 @@ public:
     // Whether that failure is damage SQLite found in the file.
     bool metDamage() const;
 
+    // Called by a second reader before it takes on more keywords: tests
+    // hold it up there. Set only while no reading runs.
+    static void setSecondReaderPause(std::function<void()> pause);
+
 private:
     // A reading done by readNow().
     NewestResultPrefetch() = default;
-
-    // The keywords from begin to end, which one thread reads in order.
-    struct Part
-    {
-        qsizetype begin = 0;
-        qsizetype end = 0;
-        // The keywords before done are read (or given up).
-        qsizetype done = 0;
-        bool finished = false;
-    };
 
     void start(const QString& dataFilePath);
     // Waits, holding lock, until the list is known or the reading ended;
@@ -120,27 +116,30 @@ private:
     bool waitForList(std::unique_lock<std::mutex>& lock, QDeadlineTimer deadline);
     void readAll(const QString& dataFilePath);
     // Reads everything on connection within one read; the second reader,
-    // when given, reads its part on its own connection meanwhile.
+    // when given, reads on its own connection meanwhile.
     void readOn(sqlite3* connection, std::unique_ptr<TwinReadConnection> twin);
     // A connection for a second reader, ready to begin its read once the
     // first one's began; null when one reader serves.
     std::unique_ptr<TwinReadConnection> twinForSecondReader(const QString& dataFilePath) const;
     // The keywords as the store's loaders list them, on the reading thread.
     bool readKeywordList(sqlite3* connection);
-    // Publishes the list split into the parts each reader takes (one part
-    // when there is no second reader).
+    // Publishes the list, and how many readers will read it.
     void publishList(bool withSecondReader);
     // Tells the waiting GUI thread that nothing (more) will be read.
     void publishEnd();
     // Remembers the first failure.
     void noteFailure(int sqliteCode);
-    // Reads the rows of part on connection, publishing them as they come.
-    void readPart(sqlite3* connection, size_t part);
-    // Marks the part's rows up to done as there, waking a waiting take().
-    void publish(size_t part, qsizetype done, bool finished);
-    // The part holding index; only once the list is known.
-    const Part* partOf(qsizetype index) const;
-    bool allPartsFinished() const;
+    // Reads the keywords it claims on connection until none are left, and
+    // publishes each claim's rows as they come; pause, when given, runs
+    // before each claim.
+    void readClaims(sqlite3* connection, const std::function<void()>& pause);
+    // The next keywords, from begin to end, that no reader took yet; false
+    // once none are left or the reading stops.
+    bool claim(qsizetype* begin, qsizetype* end);
+    // Marks the rows from begin to end as there, waking a waiting take().
+    void publish(qsizetype begin, qsizetype end);
+    // A reader is done; the last one ends the reading.
+    void endReader();
 
     QList<KeywordKeys> m_keywords;
     // Set when the thread reads the list itself.
@@ -151,9 +150,12 @@ private:
     QList<ProfileRow> m_profileRows;
     QList<KeywordRow> m_keywordRows;
     std::vector<NewestResultRows> m_rows;
-    // Per keyword: whether its rows were read.
+    // Per keyword: whether a reader came to it, and whether its rows were read.
+    std::vector<char> m_there;
     std::vector<char> m_read;
-    std::vector<Part> m_parts;
+    // The first keyword no reader claimed yet.
+    qsizetype m_unclaimed = 0;
+    int m_readersLeft = 0;
     std::mutex m_mutex;
     std::condition_variable m_published;
     // No more rows will come.

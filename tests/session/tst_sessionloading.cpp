@@ -16,6 +16,8 @@
 #include "core/store/SqliteHandle.h"
 #include "tests/store/StoreFixture.h"
 
+#include <QScopeGuard>
+#include <QSemaphore>
 #include <QSet>
 #include <QSqlQuery>
 #include <QTest>
@@ -121,6 +123,7 @@ private slots:
     void manyKeywordsAreTakenWholeAndInOrder_data();
     void manyKeywordsAreTakenWholeAndInOrder();
     void abandonedLoadsLeaveNothingBehind();
+    void heldUpSecondReaderLeavesItsKeywordsToTheFirst();
 
 private:
     // 700 keywords more for shop.example, each with rows of its own ranks.
@@ -476,6 +479,57 @@ void TestSessionLoading::abandonedLoadsLeaveNothingBehind()
     loadAll();
     QCOMPARE(m_session->keywordsReadAhead(), 6);
     QCOMPARE(loadedValues(), readRowByRow());
+}
+
+void TestSessionLoading::heldUpSecondReaderLeavesItsKeywordsToTheFirst()
+{
+    // The second reader may get no time at all (a busy machine, its low
+    // priority on two cores): the keywords it has not taken on yet are read
+    // by the first one, and every keyword comes whole and in its place.
+    if (QThread::idealThreadCount() < 2)
+        QSKIP("One core reads with one thread.");
+    addManyKeywords();
+    const KeywordListOrder order = m_store->keywordListOrder();
+    const std::unique_ptr<NewestResultPrefetch> expected =
+        NewestResultPrefetch::readNow(SqliteHandle::of(m_store->database()), order);
+    QCOMPARE(expected->size(), 706);
+    QSemaphore heldUp;
+    QSemaphore letGo;
+    int pauses = 0;
+    NewestResultPrefetch::setSecondReaderPause([&] {
+        // Held up after its first keywords, with nothing claimed.
+        if (++pauses == 2) {
+            heldUp.release();
+            letGo.acquire();
+        }
+    });
+    auto reading = std::make_unique<NewestResultPrefetch>(m_path, order);
+    // Let go also when a check fails: the reading ends before the test does.
+    const auto letGoAtTheEnd = qScopeGuard([&] {
+        letGo.release();
+        reading.reset();
+        NewestResultPrefetch::setSecondReaderPause({});
+    });
+    // A fault shows as a failure rather than a test that never ends.
+    const auto bounded = [] { return QDeadlineTimer(60000); };
+    QList<ProfileRow> profiles;
+    QList<KeywordRow> keywords;
+    QVERIFY(reading->takeListRows(bounded(), &profiles, &keywords));
+    QVERIFY(heldUp.tryAcquire(1, 60000));
+    QCOMPARE(reading->keywords(), expected->keywords());
+    for (qsizetype index = 0; index < reading->size(); ++index) {
+        NewestResultRows rows;
+        NewestResultRows expectedRows;
+        QCOMPARE(reading->take(index, bounded(), &rows), NewestResultPrefetch::Outcome::Taken);
+        QCOMPARE(expected->take(index, QDeadlineTimer(0), &expectedRows), NewestResultPrefetch::Outcome::Taken);
+        QCOMPARE(rows.size(), expectedRows.size());
+        for (qsizetype key = 0; key < rows.size(); ++key) {
+            QCOMPARE(rows.at(key).found, expectedRows.at(key).found);
+            QCOMPARE(rows.at(key).nupRank, expectedRows.at(key).nupRank);
+            QCOMPARE(rows.at(key).nupTime, expectedRows.at(key).nupTime);
+        }
+    }
+    QCOMPARE(pauses, 2);
 }
 
 void TestSessionLoading::addManyKeywords()
