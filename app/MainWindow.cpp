@@ -109,6 +109,8 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), ui(new Ui_MainWin
 
     // Engine results are read once the event loop runs, with a progress dialog.
     QTimer::singleShot(200, this, &MainWindow::slotLoadData);
+    // Meanwhile, the best ranks of the keyword shown once they are read.
+    QTimer::singleShot(0, this, &MainWindow::readShownBestRanksAhead);
 
     ui->treeWidgetKeyword->resizeColumnToContents(0);
     ui->treeWidgetKeyword->resizeColumnToContents(1);

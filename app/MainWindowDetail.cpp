@@ -61,9 +61,9 @@ bool MainWindow::isKeywordRow(const QModelIndex& item) const
 void MainWindow::readShownBestRanksAhead()
 {
     // The keyword view shown once the start-up load ends reads the best
-    // ranks from the keyword's whole history: read now, while the load's
-    // rows are still being read on threads of their own, they do not hold
-    // up the end of the load.
+    // ranks from the keyword's whole history: read in the pause before the
+    // load begins, while the load's rows are read on threads of their own,
+    // they hold up neither the load nor its end.
     const QModelIndex item = ui->treeWidgetKeyword->currentRow();
     const KeywordProject* profile = currentProfile();
     if (!profile || !isKeywordRow(item))

@@ -57,8 +57,6 @@ void MainWindow::startResultsLoad(LoadKind kind)
     progressDialog->setAutoClose(true);
     progressDialog->show();
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    if (atStart)
-        readShownBestRanksAhead();
     QTimer::singleShot(0, this, &MainWindow::loadNextResults);
 }
 
