@@ -271,21 +271,28 @@ std::unique_ptr<NewestResultPrefetch> ProfileSession::readListsAndResults(QList<
     // program commits meanwhile. The program began such a reading as soon
     // as the file was open; it serves while nothing changed since.
     const KeywordListOrder order = m_store->keywordListOrder();
+    // Whatever is read below is the file as it is now or later: a write
+    // after this count makes what the store keeps of it count as older.
+    const qint64 changesBeforeReading = m_store->changeCount();
     m_prefetchChangeCount = m_store->ownChangeCount();
     m_prefetchGroupMode = order.groupKeys;
     std::unique_ptr<NewestResultPrefetch> reading = m_store->takeResultsReadAhead();
     m_tookStartReadAhead = reading != nullptr;
     if (!reading)
         reading = std::make_unique<NewestResultPrefetch>(m_store->dataFilePath(), order);
-    if (reading->takeListRows(QDeadlineTimer(kReadAheadListWaitMs), profiles, keywords))
+    if (reading->takeListRows(QDeadlineTimer(kReadAheadListWaitMs), profiles, keywords)) {
+        m_store->keepKeywordExtrasRead(*keywords, changesBeforeReading);
         return reading;
+    }
     // No thread could read the file (or not in time): the store's own
     // connection reads the same at once.
     qCInfo(lcStore) << "the start-up reading could not list the keywords; the store reads them itself";
     m_tookStartReadAhead = false;
     reading = NewestResultPrefetch::readNow(SqliteHandle::of(m_store->database()), order);
-    if (reading->takeListRows(QDeadlineTimer(0), profiles, keywords))
+    if (reading->takeListRows(QDeadlineTimer(0), profiles, keywords)) {
+        m_store->keepKeywordExtrasRead(*keywords, changesBeforeReading);
         return reading;
+    }
     noteReadFailure(reading->failureCode());
     return nullptr;
 }

@@ -41,7 +41,7 @@ bool ListRowReader::readKeywords(sqlite3* connection, const QString& url, const 
     NativeStatement statement;
     const QString where = url.isNull() ? QString() : QStringLiteral("WHERE pro_id=?1 ");
     if (!prepare(statement, connection,
-                 QStringLiteral("SELECT pro_id, create_time, keyword_name, groupname FROM keywords ") + where +
+                 QStringLiteral("SELECT pro_id, create_time, keyword_name, groupname, extra FROM keywords ") + where +
                      orderClause))
         return false;
     if (!url.isNull())
@@ -59,6 +59,7 @@ bool ListRowReader::readKeywords(sqlite3* connection, const QString& url, const 
         seen.insert(identity);
         row.createTime = statement.text(1);
         row.group = statement.text(3);
+        row.extra = statement.text(4);
         rows->append(std::move(row));
     }
     return statement.lastErrorCode() == 0;

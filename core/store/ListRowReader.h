@@ -23,6 +23,8 @@ struct KeywordRow
     QString createTime;
     QString name;
     QString group;
+    // The keyword's extra information, which the profile tree shows.
+    QString extra;
 };
 
 // How the store's loaders list the profiles and keywords, and choose the

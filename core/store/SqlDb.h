@@ -334,6 +334,11 @@ public:
     // The extra information of every keyword of the profile by name, read in
     // one go for views that show all of them; a keyword without one is "".
     QHash<QString, QString> extraInfoOfKeywords(const QString& url);
+    // The keywords' extra information as a listing of the keywords read it,
+    // when nothing was written to the file since changeCount() gave
+    // changes: extraInfoOfKeywords() gives it once per profile while
+    // nothing is written, sparing the tree a second reading at start.
+    void keepKeywordExtrasRead(const QList<KeywordRow>& rows, qint64 changes);
     QUORVANE_STORE_WRITE bool setExtraInfoForKeyword(const QString& url, const QString& keyword, const QString& extra);
     QUORVANE_STORE_WRITE bool setKeywordId(const QString& url, const QString& keyword, int sortId);
     QUORVANE_STORE_WRITE bool updateKeyword(Keyword* keyword);
@@ -691,6 +696,9 @@ private:
     // file's change count they were read at.
     QHash<QString, QString> m_bestRanksAhead;
     qint64 m_bestRanksAheadChangeCount = 0;
+    // See keepKeywordExtrasRead(): extra information by profile and keyword.
+    QHash<QString, QHash<QString, QString>> m_keywordExtrasRead;
+    qint64 m_keywordExtrasReadChangeCount = 0;
     // Folds the log into the data file beside the writes; see LogCheckpointer.
     std::unique_ptr<LogCheckpointer> m_logCheckpointer;
     std::unique_ptr<NewestResultPrefetch> m_resultsReadAhead;

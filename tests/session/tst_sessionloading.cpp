@@ -124,6 +124,8 @@ private slots:
     void manyKeywordsAreTakenWholeAndInOrder();
     void abandonedLoadsLeaveNothingBehind();
     void heldUpSecondReaderLeavesItsKeywordsToTheFirst();
+    void keywordExtrasOfTheListingServeUntilAWrite_data();
+    void keywordExtrasOfTheListingServeUntilAWrite();
 
 private:
     // 700 keywords more for shop.example, each with rows of its own ranks.
@@ -530,6 +532,45 @@ void TestSessionLoading::heldUpSecondReaderLeavesItsKeywordsToTheFirst()
         }
     }
     QCOMPARE(pauses, 2);
+}
+
+void TestSessionLoading::keywordExtrasOfTheListingServeUntilAWrite_data()
+{
+    QTest::addColumn<bool>("atStart");
+    QTest::addColumn<QString>("change");
+    QTest::newRow("nothing") << false << "";
+    QTest::newRow("nothing, read from the start") << true << "";
+    QTest::newRow("a write on the program's own connection") << false << "own connection";
+    QTest::newRow("a write of another program") << true << "other connection";
+}
+
+void TestSessionLoading::keywordExtrasOfTheListingServeUntilAWrite()
+{
+    // The tree takes the keywords' extra information from the listing the
+    // load read, unless the file changed since: then from the file.
+    QFETCH(bool, atStart);
+    QFETCH(QString, change);
+    QVERIFY(StoreFixture::execute(m_path, QStringLiteral("UPDATE keywords SET extra='listed' WHERE keyword_name='notes';\n"
+                                                         "UPDATE keywords SET extra='' WHERE keyword_name='k'")));
+    if (atStart)
+        QVERIFY(m_store->startResultsReadAhead());
+    m_session->loadProfiles();
+    QCOMPARE(m_session->tookStartReadAhead(), atStart);
+    const QString update = QStringLiteral("UPDATE keywords SET extra='changed' WHERE keyword_name='notes'");
+    if (change == QLatin1String("own connection"))
+        QVERIFY(QSqlQuery(m_store->database()).exec(update));
+    else if (change == QLatin1String("other connection"))
+        QVERIFY(StoreFixture::execute(m_path, update));
+    const QHash<QString, QString> blog = m_store->extraInfoOfKeywords(QStringLiteral("blog.example"));
+    QCOMPARE(blog.value(QStringLiteral("notes")), change.isEmpty() ? QStringLiteral("listed") : QStringLiteral("changed"));
+    QVERIFY(blog.contains(QStringLiteral("never checked")));
+    QVERIFY(blog.value(QStringLiteral("never checked")).isNull());
+    // NULL and '' stay apart, as the file's own reading keeps them.
+    const QHash<QString, QString> other = m_store->extraInfoOfKeywords(QString::fromUtf8("m\xc3\xbcller.example/\xc3\xa4"));
+    QVERIFY(!other.value(QStringLiteral("k")).isNull());
+    QCOMPARE(other.value(QStringLiteral("k")), QString(""));
+    // Once given, a profile's extras come from the file again.
+    QCOMPARE(m_store->extraInfoOfKeywords(QStringLiteral("blog.example")), blog);
 }
 
 void TestSessionLoading::addManyKeywords()
