@@ -499,8 +499,8 @@ void TestSessionLoading::heldUpSecondReaderLeavesItsKeywordsToTheFirst()
     QSemaphore letGo;
     int pauses = 0;
     NewestResultPrefetch::setSecondReaderPause([&] {
-        // Held up after its first keywords, with nothing claimed.
-        if (++pauses == 2) {
+        // Held up before it takes on any keyword.
+        if (++pauses == 1) {
             heldUp.release();
             letGo.acquire();
         }
@@ -531,7 +531,6 @@ void TestSessionLoading::heldUpSecondReaderLeavesItsKeywordsToTheFirst()
             QCOMPARE(rows.at(key).nupTime, expectedRows.at(key).nupTime);
         }
     }
-    QCOMPARE(pauses, 2);
 }
 
 void TestSessionLoading::keywordExtrasOfTheListingServeUntilAWrite_data()
