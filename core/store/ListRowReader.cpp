@@ -46,17 +46,16 @@ bool ListRowReader::readKeywords(sqlite3* connection, const QString& url, const 
         return false;
     if (!url.isNull())
         statement.bind(1, url);
-    // The unit separator cannot occur in an address or a keyword.
-    const QChar separator(0x1f);
-    QSet<QString> seen;
+    // Pairs of shared texts: no text is made to tell the rows apart.
+    QSet<std::pair<QString, QString>> seen;
     while (statement.next()) {
         KeywordRow row;
         row.url = statement.text(0);
         row.name = statement.text(2);
-        const QString identity = row.url + separator + row.name;
+        std::pair<QString, QString> identity(row.url, row.name);
         if (seen.contains(identity))
             continue;
-        seen.insert(identity);
+        seen.insert(std::move(identity));
         row.createTime = statement.text(1);
         row.group = statement.text(3);
         row.extra = statement.text(4);
