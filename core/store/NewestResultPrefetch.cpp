@@ -9,7 +9,6 @@
 #include "core/store/SqliteHandle.h"
 #include "core/store/ThreadReadConnection.h"
 #include "core/store/TwinReadConnection.h"
-#include "platform/ThreadPriority.h"
 
 #include <QHash>
 #include <QThread>
@@ -27,13 +26,12 @@ namespace {
 constexpr qsizetype kKeywordsPerClaim = 8;
 
 // A second reader pays only over enough keywords to outweigh opening its
-// connection. With a core of its own beside the first reader and the GUI
-// thread, which makes the items meanwhile, it reads at full speed; with
-// fewer it takes only the time the GUI thread leaves (building the window,
-// waiting for the load to begin, waiting for keywords this reader took on),
-// so that it never holds up the window.
+// connection. On two cores it shares them with the first reader and the GUI
+// thread, which makes the items meanwhile; it still pays, as the GUI thread
+// leaves its core to the readers while the load waits for its timer. It
+// runs at the priority of the others: at a lower one a busy machine held it
+// off while the GUI thread waited for keywords it had taken on.
 constexpr int kCoresForSecondReader = 2;
-constexpr int kCoresForEqualSecondReader = 3;
 constexpr qsizetype kKeywordsForSecondReader = 256;
 
 std::function<void()>& secondReaderPause()
@@ -75,8 +73,6 @@ std::unique_ptr<NewestResultPrefetch> NewestResultPrefetch::readNow(sqlite3* con
 void NewestResultPrefetch::start(const QString& dataFilePath)
 {
     m_secondThread.reset(QThread::create([this] {
-        if (QThread::idealThreadCount() < kCoresForEqualSecondReader)
-            ThreadPriority::giveWayToOthers();
         readClaims(m_twin->handle(), secondReaderPause());
         // The read ends with the reading, not when the prefetch goes.
         m_twin.reset();

@@ -29,8 +29,8 @@ struct sqlite3;
 //
 // Over many keywords a second thread reads at the same time, through a
 // connection that sees the file as the first one does (TwinReadConnection):
-// each reader takes the next few keywords in turn. On a machine of two cores
-// the second one gives way to the GUI thread. When it cannot read, the first
+// each reader takes the next few keywords in turn, and what one of them
+// has not taken on the other reads. When the second cannot read, the first
 // thread reads them all.
 //
 // Only plain values cross the threads: the loaded objects are made on the

@@ -485,9 +485,9 @@ void TestSessionLoading::abandonedLoadsLeaveNothingBehind()
 
 void TestSessionLoading::heldUpSecondReaderLeavesItsKeywordsToTheFirst()
 {
-    // The second reader may get no time at all (a busy machine, its low
-    // priority on two cores): the keywords it has not taken on yet are read
-    // by the first one, and every keyword comes whole and in its place.
+    // The second reader may get no time at all (a busy machine): the
+    // keywords it has not taken on yet are read by the first one, and every
+    // keyword comes whole and in its place.
     if (QThread::idealThreadCount() < 2)
         QSKIP("One core reads with one thread.");
     addManyKeywords();
