@@ -16,6 +16,7 @@
 #include "core/StoreProblem.h"
 #include "core/store/DataFileMark.h"
 #include "core/store/ListRowReader.h"
+#include "core/store/ReadAheadValues.h"
 #include "core/store/NativeStatement.h"
 #include "core/store/NewestResultReader.h"
 #include "core/store/StoreWrite.h"
@@ -694,11 +695,9 @@ private:
     SharedTexts m_sharedTexts;
     // See readBestRanksAhead(): best ranks by keyword and key, and the
     // file's change count they were read at.
-    QHash<QString, QString> m_bestRanksAhead;
-    qint64 m_bestRanksAheadChangeCount = 0;
+    ReadAheadValues<QString> m_bestRanksAhead;
     // See keepKeywordExtrasRead(): extra information by profile and keyword.
-    QHash<QString, QHash<QString, QString>> m_keywordExtrasRead;
-    qint64 m_keywordExtrasReadChangeCount = 0;
+    ReadAheadValues<QHash<QString, QString>> m_keywordExtrasRead;
     // Folds the log into the data file beside the writes; see LogCheckpointer.
     std::unique_ptr<LogCheckpointer> m_logCheckpointer;
     std::unique_ptr<NewestResultPrefetch> m_resultsReadAhead;

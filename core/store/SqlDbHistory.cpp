@@ -346,18 +346,11 @@ int SqlDb::monthAgoRankValue(const QString& url, const QString& keyword, const Q
 
 QString SqlDb::highestRankForEngine(const QString& url, const QString& keyword, const QString& engineKey)
 {
-    if (!m_bestRanksAhead.isEmpty()) {
-        // Ranks read ahead hold while nothing was written since, by this
-        // program or another.
-        if (changeCount() != m_bestRanksAheadChangeCount)
-            m_bestRanksAhead.clear();
-        const auto readAhead = m_bestRanksAhead.find(bestRankIdentity(url, keyword, engineKey));
-        if (readAhead != m_bestRanksAhead.end()) {
-            const QString best = readAhead.value();
-            m_bestRanksAhead.erase(readAhead);
-            return best;
-        }
-    }
+    // Ranks read ahead hold while nothing was written since, by this
+    // program or another.
+    if (std::optional<QString> best =
+            m_bestRanksAhead.take(bestRankIdentity(url, keyword, engineKey), [this] { return changeCount(); }))
+        return *best;
     const auto [engineName, language] = EngineKeyParts::of(engineKey);
     QSqlQuery query = newQuery();
     query.prepare(QStringLiteral("SELECT MIN(nup_rank) FROM engines WHERE nup_rank<>0 AND nup_rank<>-1 AND "
@@ -378,8 +371,7 @@ void SqlDb::readBestRanksAhead(const QString& url, const QString& keyword, const
     QHash<QString, QString> ranks;
     for (const QString& key : keys)
         ranks.insert(bestRankIdentity(url, keyword, key), highestRankForEngine(url, keyword, key));
-    m_bestRanksAhead = std::move(ranks);
-    m_bestRanksAheadChangeCount = changes;
+    m_bestRanksAhead.keep(std::move(ranks), changes);
 }
 
 QList<QPair<QString, QString>> SqlDb::highestRankForKeyword(const QString& url, const QString& keyword)

@@ -53,28 +53,20 @@ QString SqlDb::extraInfoOfKeyword(const QString& url, const QString& keyword)
 
 void SqlDb::keepKeywordExtrasRead(const QList<KeywordRow>& rows, qint64 changes)
 {
-    m_keywordExtrasRead.clear();
+    QHash<QString, QHash<QString, QString>> extrasByProfile;
     for (const KeywordRow& row : rows) {
         // The first row of a name wins, as extraInfoOfKeywords reads it.
-        QHash<QString, QString>& extras = m_keywordExtrasRead[row.url];
+        QHash<QString, QString>& extras = extrasByProfile[row.url];
         if (!extras.contains(row.name))
             extras.insert(row.name, row.extra);
     }
-    m_keywordExtrasReadChangeCount = changes;
+    m_keywordExtrasRead.keep(std::move(extrasByProfile), changes);
 }
 
 QHash<QString, QString> SqlDb::extraInfoOfKeywords(const QString& url)
 {
-    if (!m_keywordExtrasRead.isEmpty()) {
-        if (changeCount() != m_keywordExtrasReadChangeCount)
-            m_keywordExtrasRead.clear();
-        const auto read = m_keywordExtrasRead.find(url);
-        if (read != m_keywordExtrasRead.end()) {
-            QHash<QString, QString> extras = std::move(read.value());
-            m_keywordExtrasRead.erase(read);
-            return extras;
-        }
-    }
+    if (std::optional<QHash<QString, QString>> read = m_keywordExtrasRead.take(url, [this] { return changeCount(); }))
+        return std::move(*read);
     // Read for every profile the tree shows at start: one statement for all.
     QHash<QString, QString> extras;
     NativeStatement& query = m_extrasOfKeywords;
