@@ -20,6 +20,7 @@
 #include "core/store/SqlDb.h"
 #include "gui/ScreenFitFilter.h"
 #include "net/Http.h"
+#include "platform/HugePageHeap.h"
 #include "platform/PlatformPaths.h"
 #include "platform/TerminalLog.h"
 #include "platform/TerminationSignals.h"
@@ -252,6 +253,8 @@ private:
 
 int main(int argc, char* argv[])
 {
+    // Before the start fills the heap.
+    HugePageHeap::adviseProcessHeap();
     // Before anything logs: no thread of the program waits for the terminal.
     const TerminalLog terminalLog;
     const QStringList arguments = argumentsOf(argc, argv);

@@ -14,6 +14,8 @@
 // Prints one line: the rows read, the milliseconds from the start of main()
 // to the last row kept, the processor time in that span, and the peak
 // resident memory.
+#include "platform/HugePageHeap.h"
+
 #include <sqlite3.h>
 
 #include <sys/resource.h>
@@ -221,6 +223,8 @@ int main(int argc, char** argv)
 {
     const auto started = std::chrono::steady_clock::now();
     const double processorAtStart = processorMs();
+    // The heap as the program prepares its own.
+    HugePageHeap::adviseProcessHeap();
     if (argc != 2) {
         std::fprintf(stderr, "usage: %s DATA_FILE\n", argv[0]);
         return 2;

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <cstddef>
+
+// The start fills the heap with some 25 MB of small objects: a result item
+// for every keyword and variant, with its texts. Each fresh 4 KiB page of it
+// costs the program a page fault, and on a virtual machine these faults took
+// about a third of the start. Where the system gives transparent huge pages
+// to memory that asks for them, the heap asks, and one fault brings 2 MiB.
+// Where it does not (another system, huge pages turned off), nothing changes.
+//
+// Plain functions without Qt: the compiled baseline of the start-up timing
+// prepares its heap the same way.
+class HugePageHeap
+{
+public:
+    // How far the main heap grows at a time from adviseProcessHeap() on: the
+    // whole start fits into one step, and one step is one piece of advice.
+    static constexpr std::size_t heapStepBytes = std::size_t(64) << 20;
+
+    // Call first thing in main(), before other threads start: the main heap
+    // takes one step of heapStepBytes, which is then advised. Returns
+    // whether advice was given.
+    static bool adviseProcessHeap();
+};
