@@ -9,6 +9,10 @@
 // to memory that asks for them, the heap asks, and one fault brings 2 MiB.
 // Where it does not (another system, huge pages turned off), nothing changes.
 //
+// The price: the main heap keeps up to heapStepBytes of freed memory at its
+// top rather than giving it back at once (glibc's own bounds go as far), and
+// a 2 MiB page is resident as a whole once touched.
+//
 // Plain functions without Qt: the compiled baseline of the start-up timing
 // prepares its heap the same way.
 class HugePageHeap
@@ -22,4 +26,11 @@ public:
     // takes one step of heapStepBytes, which is then advised. Returns
     // whether advice was given.
     static bool adviseProcessHeap();
+
+    // The heap of the calling thread's own allocation arena, for a thread
+    // that fills much memory (a reader of the start). After
+    // adviseProcessHeap(), such a heap is mapped whole when it is made, so
+    // the advice covers all of it. Nothing for a thread that allocates from
+    // the main heap. Returns whether advice was given.
+    static bool adviseThreadHeap();
 };

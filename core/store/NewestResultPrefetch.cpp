@@ -9,6 +9,7 @@
 #include "core/store/SqliteHandle.h"
 #include "core/store/ThreadReadConnection.h"
 #include "core/store/TwinReadConnection.h"
+#include "platform/HugePageHeap.h"
 
 #include <QHash>
 #include <QThread>
@@ -73,6 +74,7 @@ std::unique_ptr<NewestResultPrefetch> NewestResultPrefetch::readNow(sqlite3* con
 void NewestResultPrefetch::start(const QString& dataFilePath)
 {
     m_secondThread.reset(QThread::create([this] {
+        HugePageHeap::adviseThreadHeap();
         readClaims(m_twin->handle(), secondReaderPause());
         // The read ends with the reading, not when the prefetch goes.
         m_twin.reset();
@@ -93,6 +95,8 @@ NewestResultPrefetch::~NewestResultPrefetch()
 
 void NewestResultPrefetch::readAll(const QString& dataFilePath)
 {
+    // The rows read fill this thread's heap as the items fill the main one.
+    HugePageHeap::adviseThreadHeap();
     sqlite3* connection = SqliteHandle::of(ThreadReadConnection::forCurrentThread(dataFilePath));
     if (!connection) {
         noteFailure(SQLITE_CANTOPEN);

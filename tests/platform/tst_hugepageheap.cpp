@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -54,6 +55,27 @@ qint64 hugePageKiBBetween(std::uintptr_t from, std::uintptr_t to)
     return total;
 }
 
+// Makes the start's number of small objects, written to as items are, and
+// tells the span they lie in.
+struct MadeObjects
+{
+    std::vector<std::unique_ptr<char[]>> objects;
+    std::uintptr_t lowest = UINTPTR_MAX;
+    std::uintptr_t highest = 0;
+
+    void make()
+    {
+        objects.reserve(kObjectCount);
+        for (int i = 0; i < kObjectCount; ++i) {
+            objects.emplace_back(new char[kObjectBytes]);
+            std::memset(objects.back().get(), 1, kObjectBytes);
+            const auto at = reinterpret_cast<std::uintptr_t>(objects.back().get());
+            lowest = std::min(lowest, at);
+            highest = std::max(highest, at + kObjectBytes);
+        }
+    }
+};
+
 } // namespace
 
 class TestHugePageHeap : public QObject
@@ -61,31 +83,46 @@ class TestHugePageHeap : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
+    void objectsMadeAfterTheAdviceLieOnHugePages_data();
     void objectsMadeAfterTheAdviceLieOnHugePages();
 };
 
-void TestHugePageHeap::objectsMadeAfterTheAdviceLieOnHugePages()
+void TestHugePageHeap::initTestCase()
 {
     if (!hugePagesOnRequest())
         QSKIP("this system gives no transparent huge pages on request");
+    // Once, first, as the program's main() does.
     QVERIFY(HugePageHeap::adviseProcessHeap());
+}
 
-    std::vector<std::unique_ptr<char[]>> objects;
-    objects.reserve(kObjectCount);
-    std::uintptr_t lowest = UINTPTR_MAX;
-    std::uintptr_t highest = 0;
-    for (int i = 0; i < kObjectCount; ++i) {
-        objects.emplace_back(new char[kObjectBytes]);
-        std::memset(objects.back().get(), 1, kObjectBytes);
-        const auto at = reinterpret_cast<std::uintptr_t>(objects.back().get());
-        lowest = std::min(lowest, at);
-        highest = std::max(highest, at + kObjectBytes);
+void TestHugePageHeap::objectsMadeAfterTheAdviceLieOnHugePages_data()
+{
+    QTest::addColumn<bool>("onAThreadOfItsOwn");
+    QTest::newRow("the main heap") << false;
+    // A reader of the start: its arena is a heap apart.
+    QTest::newRow("a thread's heap") << true;
+}
+
+void TestHugePageHeap::objectsMadeAfterTheAdviceLieOnHugePages()
+{
+    QFETCH(bool, onAThreadOfItsOwn);
+    MadeObjects made;
+    if (onAThreadOfItsOwn) {
+        bool advised = false;
+        std::thread reader([&] {
+            advised = HugePageHeap::adviseThreadHeap();
+            made.make();
+        });
+        reader.join();
+        QVERIFY(advised);
+    } else {
+        made.make();
     }
     // 16 MB of objects: several whole 2 MiB spans, whatever the advice's
     // first span leaves out.
-    QVERIFY2(hugePageKiBBetween(lowest, highest) >= 4096,
-             qPrintable(QStringLiteral("%1 KiB of huge pages under the objects")
-                            .arg(hugePageKiBBetween(lowest, highest))));
+    const qint64 hugeKiB = hugePageKiBBetween(made.lowest, made.highest);
+    QVERIFY2(hugeKiB >= 4096, qPrintable(QStringLiteral("%1 KiB of huge pages under the objects").arg(hugeKiB)));
 }
 
 QTEST_GUILESS_MAIN(TestHugePageHeap)
