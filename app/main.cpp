@@ -17,6 +17,7 @@
 #include "core/options/LanguageManager.h"
 #include "core/options/ProgramOptions.h"
 #include "core/session/CheckRecorder.h"
+#include "core/session/ProfileSession.h"
 #include "core/store/SqlDb.h"
 #include "gui/ScreenFitFilter.h"
 #include "net/Http.h"
@@ -331,6 +332,8 @@ int main(int argc, char* argv[])
         if (!longWork.isEmpty())
             SqlDb::instance()->startResultsReadAhead();
         window = std::make_unique<MainWindow>();
+        QObject::connect(window->session(), &ProfileSession::resultsReady, app.get(), &HugePageHeap::endOfStart,
+                         Qt::SingleShotConnection);
         window->setOffersNewProfileWhenEmpty(true);
         window->show();
         StartupLog::mark("main window shown");

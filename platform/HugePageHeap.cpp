@@ -21,6 +21,8 @@ constexpr std::uintptr_t kHugePageBytes = std::uintptr_t(2) << 20;
 // own (glibc maps blocks from 128 KiB up).
 constexpr std::size_t kGrowthProbeBytes = 96 * 1024;
 constexpr std::size_t kMostGrowthProbes = 128;
+// glibc's own top pad, as mallopt(3) gives it.
+constexpr int kUsualTopPadBytes = 128 * 1024;
 
 char* programBreak()
 {
@@ -123,5 +125,12 @@ bool HugePageHeap::adviseThreadHeap()
     return ::madvise(reinterpret_cast<void*>(heap.start), heap.end - heap.start, MADV_HUGEPAGE) == 0;
 #else
     return false;
+#endif
+}
+
+void HugePageHeap::endOfStart()
+{
+#if defined(__GLIBC__) && defined(MADV_HUGEPAGE)
+    ::mallopt(M_TOP_PAD, kUsualTopPadBytes);
 #endif
 }

@@ -33,4 +33,10 @@ public:
     // the advice covers all of it. Nothing for a thread that allocates from
     // the main heap. Returns whether advice was given.
     static bool adviseThreadHeap();
+
+    // The heap grows by glibc's usual steps again: call once the start's
+    // load is done. Arenas made later (the checks' threads) then reserve
+    // their memory as they need it rather than heapStepBytes at once, and
+    // freed memory at the heap's top goes back to the system as before.
+    static void endOfStart();
 };
