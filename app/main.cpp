@@ -332,8 +332,12 @@ int main(int argc, char* argv[])
         if (!longWork.isEmpty())
             SqlDb::instance()->startResultsReadAhead();
         window = std::make_unique<MainWindow>();
-        QObject::connect(window->session(), &ProfileSession::resultsReady, app.get(), &HugePageHeap::endOfStart,
-                         Qt::SingleShotConnection);
+        // A file without keywords is loaded before the window is whole.
+        if (window->session()->resultsLoaded())
+            HugePageHeap::endOfStart();
+        else
+            QObject::connect(window->session(), &ProfileSession::resultsReady, app.get(),
+                             &HugePageHeap::endOfStart, Qt::SingleShotConnection);
         window->setOffersNewProfileWhenEmpty(true);
         window->show();
         StartupLog::mark("main window shown");

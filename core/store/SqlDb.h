@@ -16,9 +16,9 @@
 #include "core/StoreProblem.h"
 #include "core/store/DataFileMark.h"
 #include "core/store/ListRowReader.h"
-#include "core/store/ReadAheadValues.h"
 #include "core/store/NativeStatement.h"
 #include "core/store/NewestResultReader.h"
+#include "core/store/ReadAheadValues.h"
 #include "core/store/StoreWrite.h"
 
 #include <functional>
