@@ -8,7 +8,7 @@
 NewProfilesBatch::NewProfilesBatch(ProfileSession* session, const QStringList& engineKeys)
     : m_session(session)
     , m_engineKeys(engineKeys)
-    , m_transaction(std::make_unique<StoreTransaction>(session->store()->database()))
+    , m_transaction(std::make_unique<StoreTransaction>(session->store()))
 {}
 
 NewProfilesBatch::~NewProfilesBatch() = default;

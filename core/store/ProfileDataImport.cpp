@@ -165,7 +165,7 @@ bool ProfileDataImport::begin(bool isBulk)
     // The journal can only change outside a transaction; when another
     // connection is open the import simply keeps the log.
     m_leftWriteAheadLog = isBulk && m_store->setWriteAheadLog(false);
-    m_transaction = std::make_unique<StoreTransaction>(m_store->database());
+    m_transaction = std::make_unique<StoreTransaction>(m_store);
     if (!m_transaction->isActive()) {
         stop(Outcome::Failed, QStringLiteral("cannot begin a transaction"));
         return false;

@@ -256,6 +256,19 @@ QString folderInPlaceText(const QString& path)
         .arg(QDir::toNativeSeparators(path));
 }
 
+// What the user does first about a log that may not belong to the data file
+// beside it: keep all three files together, since the log may hold
+// results that the file lacks; never move the log away.
+QString keepAllThreeText(const QString& path)
+{
+    return QCoreApplication::translate(
+               "QApplication",
+               "Before you try anything, copy all three files, %1, %2 and %3, together to a safe place: the log "
+               "may hold results that are not in the data file. If you put back a copy of the data file, put back "
+               "the one this log was written to.\n\nClick Cancel to exit.")
+        .arg(QFileInfo(path).fileName(), companionName(path, "-wal"), companionName(path, "-shm"));
+}
+
 // A log that does not fit the data file (inUse: another program has it
 // open): what is known of it, then how to keep all three files as they are
 // before anything else, since the log may hold results that the file lacks.
@@ -273,13 +286,23 @@ QString foreignLogText(const QString& path, bool inUse)
                     "was written to another state of this data file (a copy put back since, or the log of a copy on "
                     "another computer) or to another data file. Folded in, it would damage the file, so Quorvane "
                     "has changed neither of them.\n");
-    return known.arg(QDir::toNativeSeparators(path), companionName(path, "-wal")) +
-           QCoreApplication::translate(
+    return known.arg(QDir::toNativeSeparators(path), companionName(path, "-wal")) + keepAllThreeText(path);
+}
+
+// A leftover log that fitted the file by its marks, which SQLite could not
+// fold in: the two do not belong together after all, or the log is
+// damaged. Neither is said to be damaged, since neither is known to be on
+// its own.
+QString unfoldedLogText(const QString& path)
+{
+    return QCoreApplication::translate(
                "QApplication",
-               "Before you try anything, copy all three files, %1, %2 and %3, together to a safe place: the log "
-               "may hold results that are not in the data file. If you put back a copy of the data file, put back "
-               "the one this log was written to.\n\nClick Cancel to exit.")
-               .arg(QFileInfo(path).fileName(), companionName(path, "-wal"), companionName(path, "-shm"));
+               "Quorvane cannot complete the data file %1 with the log %2 beside it. An unexpected end left that "
+               "log, but SQLite found that the two do not fit together: the log may have been written to another "
+               "state of this data file (a copy put back since) or to another data file. Quorvane writes nothing "
+               "more into either of them.\n")
+               .arg(QDir::toNativeSeparators(path), companionName(path, "-wal")) +
+           keepAllThreeText(path);
 }
 
 // The log SQLite keeps for the data file at path: beside the file a link
@@ -306,6 +329,30 @@ int schemaVersion(const QSqlDatabase& database)
 {
     QSqlQuery query(database);
     return query.exec(QStringLiteral("PRAGMA schema_version")) && query.next() ? query.value(0).toInt() : -1;
+}
+
+// Copies the log into the data file in mode (SQLITE_CHECKPOINT_PASSIVE ...
+// TRUNCATE): SQLite's result code, and in complete whether every page of
+// the log reached the file.
+int checkpointLog(sqlite3* connection, int mode, bool* complete)
+{
+    int logFrames = 0;
+    int copiedFrames = 0;
+    const int code = sqlite3_wal_checkpoint_v2(connection, nullptr, mode, &logFrames, &copiedFrames);
+    *complete = code == SQLITE_OK && logFrames == copiedFrames;
+    return code;
+}
+
+// How long the connection waits for another connection's lock now.
+int busyTimeoutOf(sqlite3* connection)
+{
+    sqlite3_stmt* statement = nullptr;
+    int ms = kBusyTimeoutMs;
+    if (sqlite3_prepare_v2(connection, "PRAGMA busy_timeout", -1, &statement, nullptr) == SQLITE_OK &&
+        sqlite3_step(statement) == SQLITE_ROW)
+        ms = sqlite3_column_int(statement, 0);
+    sqlite3_finalize(statement);
+    return ms;
 }
 
 void tellCannotOpen(const QString& text)
@@ -427,6 +474,7 @@ void SqlDb::refuseUnreadableFile(int sqliteCode)
     finishStatements();
     closeWithoutFolding();
     tellCannotOpen(StoreProblem::passes(problem) ? passingProblemText(problem, m_dataFilePath)
+                   : m_leftoverLogUnfolded       ? unfoldedLogText(m_dataFilePath)
                                                  : damagedFileText(m_dataFilePath));
 }
 
@@ -454,21 +502,24 @@ void SqlDb::noteStoredResult()
     m_logCheckpointer->request();
 }
 
-bool SqlDb::runCheckpoint(int mode)
+bool SqlDb::runCheckpoint(int mode, int* failure)
 {
     // A damaged file takes nothing more, not even what the log holds.
     if (DataFileDamage::isKnown())
         return false;
-    int logFrames = 0;
-    int copiedFrames = 0;
-    const int code = sqlite3_wal_checkpoint_v2(nativeConnection(), nullptr, mode, &logFrames, &copiedFrames);
+    bool complete = false;
+    const int code = checkpointLog(nativeConnection(), mode, &complete);
     if (code != SQLITE_OK && code != SQLITE_BUSY) {
         qCWarning(lcStore) << "cannot fold the log into the data file" << sqlite3_errstr(code);
+        if (failure)
+            *failure = code;
         return false;
     }
-    const bool complete = code == SQLITE_OK && logFrames == copiedFrames;
     if (!complete)
         qCInfo(lcStore) << "the log was folded into the data file only in part; a reader holds the rest";
+    // Whatever an unexpected end left in the log is in the file now.
+    if (complete)
+        m_leftoverLogUnfolded = false;
     return complete;
 }
 
@@ -552,9 +603,14 @@ bool SqlDb::createConnection()
             return false;
         }
     }
+    m_leftoverLogUnfolded = leftoverLogBytes > 0 && !m_logInUseAtOpen;
     if (hasPath && m_database.open() && isSqliteDatabase()) {
         // The leftover log first: the log the program records begins after it.
-        foldLeftoverLog(leftoverLogBytes);
+        if (!foldLeftoverLog()) {
+            closeRefusedFile();
+            tellCannotOpen(unfoldedLogText(m_dataFilePath));
+            return false;
+        }
         tuneConnection();
         // The record of the log that an earlier version kept beside the
         // file: the marks in the file have taken its place.
@@ -621,7 +677,7 @@ QString SqlDb::cannotOpenMessage() const
     if (StoreProblem::passes(m_openProblem))
         return passingProblemText(m_openProblem, m_dataFilePath);
     if (m_openDamaged)
-        return damagedFileText(m_dataFilePath);
+        return m_leftoverLogUnfolded ? unfoldedLogText(m_dataFilePath) : damagedFileText(m_dataFilePath);
     return cannotOpenText();
 }
 
@@ -681,13 +737,18 @@ void SqlDb::refuseDataFile(const QString& text)
     exitHandler()(1);
 }
 
-void SqlDb::foldLeftoverLog(qint64 leftoverLogBytes)
+bool SqlDb::foldLeftoverLog()
 {
-    if (leftoverLogBytes <= 0 || m_logInUseAtOpen)
-        return;
+    if (!m_leftoverLogUnfolded)
+        return true;
     // Until it is folded in, every start reads the whole log again, and a
     // copy of data.db alone lacks what it holds.
-    runCheckpoint(SQLITE_CHECKPOINT_TRUNCATE);
+    int failure = SQLITE_OK;
+    if (runCheckpoint(SQLITE_CHECKPOINT_TRUNCATE, &failure))
+        qCInfo(lcStore) << "a leftover log was folded into the data file";
+    // Another program's reader lets the fold wait for the next checkpoint;
+    // a log SQLite finds not to fit the file is never read through.
+    return !DataFileDamage::isDamageCode(failure);
 }
 
 bool SqlDb::isSqliteDatabase()
@@ -763,14 +824,19 @@ void SqlDb::initializeDatabase()
         notice = std::make_unique<BusyNotice::Scope>(indexBuildMessage());
         prepareForLargeIndexBuilds(m_database);
     }
-    const QSqlError failure = runSchemaStatements(m_database);
+    bool changedLayout = false;
+    const QSqlError failure = runSchemaStatements(m_database, &changedLayout);
     if (failure.type() != QSqlError::NoError)
         noteOpenFailure(failure);
     if (buildsLargeIndexes)
         finishLargeIndexBuilds();
+    // A new layout is a write of the program's, with a new mark: the file
+    // takes it at once, as before any other first write of a session.
+    if (changedLayout)
+        bringNewMarkIntoFile();
 }
 
-QSqlError SqlDb::runSchemaStatements(const QSqlDatabase& database)
+QSqlError SqlDb::runSchemaStatements(const QSqlDatabase& database, bool* changedLayout)
 {
     // One transaction, stamped when it changed the layout: a new file's
     // tables are a write of the program's like any other.
@@ -793,11 +859,14 @@ QSqlError SqlDb::runSchemaStatements(const QSqlDatabase& database)
     }
     query.finish();
     if (inTransaction) {
-        const bool stamped = schemaVersion(database) == layoutBefore || DataFileMark::stamp(connection);
+        const bool changed = schemaVersion(database) != layoutBefore;
+        const bool stamped = !changed || DataFileMark::stamp(connection);
         if (!stamped || sqlite3_exec(connection, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
             qCWarning(lcStore) << "the data file's layout could not be brought up to date"
                                << sqlite3_errmsg(connection);
             sqlite3_exec(connection, "ROLLBACK", nullptr, nullptr, nullptr);
+        } else if (changedLayout) {
+            *changedLayout = changed;
         }
     }
     return firstPassingFailure;
@@ -848,9 +917,15 @@ void SqlDb::prepareDataFile(const QString& path)
             timer.start();
             // A connection that has read nothing has not opened the log yet.
             query.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"));
-            query.exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
             query.finish();
-            qCInfo(lcStore) << "a leftover log was folded into the data file in" << timer.elapsed() << "ms";
+            bool folded = false;
+            const int code = checkpointLog(SqliteHandle::of(database), SQLITE_CHECKPOINT_TRUNCATE, &folded);
+            if (folded)
+                qCInfo(lcStore) << "a leftover log was folded into the data file in" << timer.elapsed() << "ms";
+            else if (code == SQLITE_OK)
+                qCInfo(lcStore) << "the leftover log was folded into the data file only in part: a reader holds it";
+            else
+                qCInfo(lcStore) << "the leftover log was not folded into the data file:" << sqlite3_errstr(code);
             if (schemaStepBuildsLargeIndexes(database)) {
                 prepareForLargeIndexBuilds(database);
                 runSchemaStatements(database);
@@ -995,6 +1070,7 @@ void SqlDb::finishStatements()
     m_beginWrite.finalize();
     m_commitWrite.finalize();
     m_fileMark.finalize();
+    m_sessionMark.finalize();
     m_updateRowOfDay.finalize();
     m_insertUnlessDayHasRow.finalize();
     m_newestRows.finalize();
@@ -1064,7 +1140,7 @@ QString SqlDb::firstText(QSqlQuery& query)
 bool SqlDb::runInTransaction(const std::function<bool()>& work)
 {
     m_lastWriteProblem = StoreProblem::None;
-    StoreTransaction transaction(database());
+    StoreTransaction transaction(this);
     if (!transaction.isActive()) {
         noteWriteFailure(transaction.lastError());
         return false;
@@ -1095,14 +1171,51 @@ bool SqlDb::runStampedWrite(const std::function<bool()>& work, const char* what)
     const auto stampIfChanged = [&] {
         return sqlite3_total_changes64(connection) == changesBefore || stampTransaction(what);
     };
-    if (work() && stampIfChanged() && runPrepared(m_commitWrite, "COMMIT", what))
-        return true;
+    const auto commit = [&] { return runPrepared(m_commitWrite, "COMMIT", what); };
+    if (work() && stampIfChanged()) {
+        const bool wrote = sqlite3_total_changes64(connection) != changesBefore;
+        if (wrote ? commitMarkedWrite(commit) : commit())
+            return true;
+    }
     // A failed statement or commit may have ended the transaction already.
     const StoreProblem::Kind problem = m_lastWriteProblem;
     if (!sqlite3_get_autocommit(connection))
         runNative("ROLLBACK", what);
     m_lastWriteProblem = problem;
     return false;
+}
+
+bool SqlDb::commitMarkedWrite(const std::function<bool()>& commit)
+{
+    // Asked before the commit, while the transaction's write lock keeps
+    // every other connection from committing.
+    const bool markHolds = m_sessionMark.holds(nativeConnection());
+    if (!commit())
+        return false;
+    if (!markHolds)
+        bringNewMarkIntoFile();
+    return true;
+}
+
+void SqlDb::bringNewMarkIntoFile()
+{
+    sqlite3* connection = nativeConnection();
+    m_sessionMark.noteStamped(connection);
+    if (m_logCheckpointer)
+        m_logCheckpointer->waitUntilIdle();
+    // A reader of another connection (a check thread, another program) holds
+    // the log for a moment at most; the window is not held up longer.
+    const int usualWait = busyTimeoutOf(connection);
+    sqlite3_busy_timeout(connection, qMin(usualWait, kCheckpointWaitMs));
+    // Truncated, the log keeps no frame of a state before the new mark.
+    const bool complete = runCheckpoint(SQLITE_CHECKPOINT_TRUNCATE);
+    sqlite3_busy_timeout(connection, usualWait);
+    if (complete) {
+        m_sessionMark.noteCheckpointed(connection);
+        qCInfo(lcStore) << "the data file itself carries the session's new mark";
+    } else {
+        qCInfo(lcStore) << "the data file's new mark waits in its log for a reader; the next write tries again";
+    }
 }
 
 bool SqlDb::stampTransaction(const char* what)

@@ -19,6 +19,7 @@
 #include "core/store/NativeStatement.h"
 #include "core/store/NewestResultReader.h"
 #include "core/store/ReadAheadValues.h"
+#include "core/store/SessionMark.h"
 #include "core/store/StoreWrite.h"
 
 #include <functional>
@@ -179,6 +180,12 @@ public:
     // From now on the store's own statements wait at most ms for another
     // connection's lock (BriefLockWait); busyTimeoutMs() is the usual wait.
     void setLockWaitMs(int ms);
+    // Commits the write transaction open on the store's connection, its new
+    // mark stamped already, with commit (StoreTransaction's); where the log
+    // it joins may begin at a mark another state of the file carries, the
+    // write is brought into the file at once (SessionMark). False when
+    // commit failed.
+    bool commitMarkedWrite(const std::function<bool()>& commit);
     // Runs work in one transaction: committed when work is true, rolled back
     // otherwise. False when the transaction could not start or was not
     // committed; lastWriteProblem() then says why, as far as the file told
@@ -527,6 +534,11 @@ private:
     // Leaves the file's new mark in the open write transaction; false, with
     // the reason remembered, when it could not.
     bool stampTransaction(const char* what);
+    // A write with a new mark was just committed where the log may begin at
+    // a mark another state carries: a checkpoint brings the log into the
+    // file and empties it, waiting only a moment for a reader (should one
+    // hold it longer, the next write tries again).
+    void bringNewMarkIntoFile();
     // Runs the prepared query: its first column of the first row, "" when
     // there is no row or the value is NULL.
     static QString firstText(QSqlQuery& query);
@@ -552,21 +564,24 @@ private:
     void restrictFilesToOwner();
     void tuneConnection();
     // A log left behind by a program that did not end cleanly is folded
-    // into the data file before anything else is read.
-    void foldLeftoverLog(qint64 leftoverLogBytes);
+    // into the data file before anything else is read. False when SQLite
+    // found that it does not fit the file: nothing may read through it then.
+    bool foldLeftoverLog();
     // The result-row indexes the schema step still has to build on a table
     // large enough for that to take a while.
     static bool schemaStepBuildsLargeIndexes(const QSqlDatabase& database);
     // The connection's settings for building large indexes.
     static void prepareForLargeIndexBuilds(const QSqlDatabase& database);
     // The error of the first statement that failed for a cause that passes
-    // (a lock, a full disk); no error when there was none.
-    static QSqlError runSchemaStatements(const QSqlDatabase& database);
+    // (a lock, a full disk); no error when there was none. changedLayout
+    // (optional) tells whether it committed a change of the layout.
+    static QSqlError runSchemaStatements(const QSqlDatabase& database, bool* changedLayout = nullptr);
     void finishLargeIndexBuilds();
-    // Runs a checkpoint in mode (SQLITE_CHECKPOINT_PASSIVE ... TRUNCATE),
-    // recorded beside the data file; true when every page of the log
-    // reached the data file.
-    bool runCheckpoint(int mode);
+    // Runs a checkpoint in mode (SQLITE_CHECKPOINT_PASSIVE ... TRUNCATE);
+    // true when every page of the log reached the data file. failure
+    // (optional) takes the result code of a checkpoint that failed for
+    // another reason than a reader.
+    bool runCheckpoint(int mode, int* failure = nullptr);
     QStringList columnNames(const QString& table) const;
     EngineItem* engineItemFromRow(const QSqlQuery& row, bool withCompetitors);
     // The keywords of the profile url (of every profile when url is null) in
@@ -664,6 +679,10 @@ private:
     // Another program had the file open with its log when this one opened
     // it: the log is theirs to share, not one to fold in.
     bool m_logInUseAtOpen = false;
+    // A log left by an unexpected end was met at the opening and is not
+    // folded in yet: a file that reads as damaged through it is not said
+    // to be damaged on its own.
+    bool m_leftoverLogUnfolded = false;
     std::map<QString, std::unique_ptr<QSqlQuery>> m_preparedStatements;
     // The two statements of storing a result, run for every result of a
     // check run.
@@ -671,6 +690,7 @@ private:
     NativeStatement m_beginWrite;
     NativeStatement m_commitWrite;
     DataFileMark m_fileMark;
+    SessionMark m_sessionMark;
     NativeStatement m_updateRowOfDay;
     NativeStatement m_insertUnlessDayHasRow;
     // The newest-row probes of the loaders.

@@ -6,7 +6,7 @@
 
 #include <QSqlError>
 
-StoreTransaction::StoreTransaction(QSqlDatabase database) : m_database(std::move(database))
+StoreTransaction::StoreTransaction(SqlDb* store) : m_store(store), m_database(store->database())
 {
     m_active = m_database.transaction();
     qCDebug(lcStore) << "transaction" << m_active;
@@ -30,7 +30,7 @@ bool StoreTransaction::finish(bool ok)
     const bool stamped = ok && DataFileMark::stamp(SqliteHandle::of(m_database));
     if (ok && !stamped)
         qCWarning(lcStore) << "cannot mark the data file";
-    if (stamped && m_database.commit()) {
+    if (stamped && m_store->commitMarkedWrite([this] { return m_database.commit(); })) {
         qCDebug(lcStore) << "commit" << true;
         return true;
     }

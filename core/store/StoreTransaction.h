@@ -3,13 +3,15 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 
+class SqlDb;
+
 // A transaction on the store's connection that rolls back unless it was
 // committed: an operation that writes several rows either writes them all
 // or leaves the data file as it was.
 class StoreTransaction
 {
 public:
-    explicit StoreTransaction(QSqlDatabase database);
+    explicit StoreTransaction(SqlDb* store);
     ~StoreTransaction();
     StoreTransaction(const StoreTransaction&) = delete;
     StoreTransaction& operator=(const StoreTransaction&) = delete;
@@ -23,6 +25,7 @@ public:
     QSqlError lastError() const { return m_error; }
 
 private:
+    SqlDb* m_store;
     QSqlDatabase m_database;
     bool m_active = false;
     QSqlError m_error;

@@ -6,7 +6,11 @@
 //                                 VACUUM of the data file, and ends
 //   remove-note SITE DATE         removes the profile's note, and ends
 //   add-note SITE DATE LENGTH     stores a note of LENGTH characters, says
-//                                 "stored" and waits to be killed
+//                                 "stored" and waits to be killed; the note
+//                                 is written twice, a short text first, so
+//                                 that the whole one is the session's second
+//                                 write: the first goes into the data file
+//                                 itself, the second stays in the log
 
 #include "core/model/Keyword.h"
 #include "core/options/ProgramOptions.h"
@@ -47,7 +51,8 @@ int main(int argc, char** argv)
         return removed ? 0 : 1;
     }
     if (action == QLatin1String("add-note") && arguments.size() == 4) {
-        if (!store->appendProfileNote(arguments.at(1), arguments.at(2),
+        if (!store->appendProfileNote(arguments.at(1), arguments.at(2), QStringLiteral("n")) ||
+            !store->updateProfileNote(arguments.at(1), arguments.at(2),
                                       QString(arguments.at(3).toInt(), QLatin1Char('n'))))
             return 1;
         QTextStream(stdout) << "stored" << Qt::endl;

@@ -48,7 +48,8 @@ namespace {
 const QString site = QStringLiteral("widgets-shop.com");
 const QStringList answered{QStringLiteral("alpha widgets"), QStringLiteral("beta widgets"),
                            QStringLiteral("gamma widgets")};
-const QStringList waiting{QStringLiteral("omega widgets"), QStringLiteral("theta widgets")};
+const QStringList waiting{QStringLiteral("omega widgets"), QStringLiteral("theta widgets"),
+                          QStringLiteral("sigma widgets")};
 
 // The days of the runs, each on the program's clock.
 const char* const firstDay = "2026-03-02";
@@ -193,6 +194,17 @@ void prepareHome(const TemporaryHome& home)
                         {QStringLiteral("resultDepth"), 10}});
 }
 
+// The marks a file of the version before them holds: an application id of
+// 0 and a number of its own in the user version.
+void markAsPreviousVersion(const QString& data)
+{
+    QVERIFY(runShell(data, QStringLiteral("PRAGMA application_id=0; PRAGMA user_version=1111")));
+}
+
+// What the program says once a write of its went into the data file itself
+// with a new mark, and the log was emptied.
+const char* const markInFileLine = "the data file itself carries the session's new mark";
+
 void setUpdateOnStart(const TemporaryHome& home, bool update)
 {
     storeOptions(home, {{QStringLiteral("autoUpdateOnStartup"), update ? 1 : 0}});
@@ -210,24 +222,28 @@ private slots:
     void ownLogIsFoldedInAfterAKill();
     void logOfAnotherStateIsRefused_data();
     void logOfAnotherStateIsRefused();
+    void logThatCannotBeFoldedIsNamedAndKept();
     void logAnotherProgramHasOpenIsShared();
     void everyCommittedResultSurvivesKillsAtRandomMoments();
     void ownLogIsFoldedOnTheDiskMountedAgainAsAnotherDevice();
 
 private:
-    // A run killed once the answered keywords and one more are stored;
-    // between the two, another program runs a checkpoint of the mode given
-    // (none when empty).
-    void runAndKillAfterOutsideCheckpoint(const TemporaryHome& home, const char* day, const QString& mode);
     // The sqlite3 shell runs statements on the file and is killed, leaving
     // its log.
     void leaveShellLog(const QString& data, const QString& statements);
     // A start on day whose check run of every keyword ends, and the program
     // with it.
     void runToTheEnd(const TemporaryHome& home, const char* day);
-    // A start on day, killed once the answered keywords are stored (the
-    // others wait for the engine), leaving its log.
-    void runAndKill(const TemporaryHome& home, const char* day);
+    // A start on day, killed once the answered keywords are stored and then
+    // inLog of the waiting ones, one at a time (the last waiting keyword
+    // waits for the engine), leaving its log. The run's first write goes
+    // into the data file itself; the results after it stay in the log.
+    // Before those, another program runs a checkpoint of the mode given
+    // (none when empty). m_killedRunResults: the results stored.
+    void runAndKill(const TemporaryHome& home, const char* day, int inLog = 1,
+                    const QString& outsideCheckpoint = QString());
+    // Answers the more-th waiting keyword and waits until its result is stored.
+    void answerWaiting(const QString& data, const char* day, int more);
     // The same, killed instead at the writes-th write into the data file:
     // inside the first checkpoint that copies the log into it.
     void runToTheEndKilledAtWrite(const TemporaryHome& home, const char* day, int writes);
@@ -257,11 +273,16 @@ private:
     void startWithoutChecks(const TemporaryHome& home, int quitAfterMs, int exitCode, QString& errors);
     // inUse: another program has the log open.
     void expectRefusedStart(const TemporaryHome& home, bool inUse = false);
+    // A start that says so in one box, whose first sentence (with the data
+    // file for %1) is given, and ends, leaving the file and its log byte for
+    // byte as they were.
+    void expectBothKept(const TemporaryHome& home, const QString& firstSentence);
     Program* checkingProgram(const TemporaryHome& home, const char* day, bool answerAll, int quitAfterMs);
 
     FixtureHttpServer m_answersAll;
     FixtureHttpServer m_answersSome;
     std::unique_ptr<Program> m_program;
+    int m_killedRunResults = 0;
     const ProgramUser* m_user = nullptr;
 };
 
@@ -294,38 +315,44 @@ void TestLeftoverLog::runToTheEnd(const TemporaryHome& home, const char* day)
     QCOMPARE(countRows(dataPath(home), foundOn(day)), answered.size() + waiting.size());
 }
 
-void TestLeftoverLog::runAndKill(const TemporaryHome& home, const char* day)
-{
-    setUpdateOnStart(home, true);
-    Program* program = checkingProgram(home, day, false, 600000);
-    program->start();
-    QTRY_COMPARE_WITH_TIMEOUT(countRows(dataPath(home), foundOn(day)), answered.size(), 60000);
-    ::kill(pid_t(program->pid()), SIGKILL);
-    QVERIFY(program->finish(20000));
-    QCOMPARE(program->exitStatus(), QProcess::CrashExit);
-    QVERIFY(QFileInfo(logOf(dataPath(home))).size() > 0);
-}
-
-void TestLeftoverLog::runAndKillAfterOutsideCheckpoint(const TemporaryHome& home, const char* day, const QString& mode)
+void TestLeftoverLog::runAndKill(const TemporaryHome& home, const char* day, int inLog,
+                                 const QString& outsideCheckpoint)
 {
     setUpdateOnStart(home, true);
     Program* program = checkingProgram(home, day, false, 600000);
     program->start();
     const QString data = dataPath(home);
     QTRY_COMPARE_WITH_TIMEOUT(committedRows(data, foundOn(day)), answered.size(), 60000);
-    if (!mode.isEmpty())
-        QVERIFY(runShell(data, QStringLiteral("PRAGMA wal_checkpoint(%1)").arg(mode)));
-    // One more result after the checkpoint.
-    const FixtureRoute route = FixtureRoute::at(QStringLiteral("www.ask.com"), QStringLiteral("/web"))
-                                   .withQueryItem(QStringLiteral("q"), waiting.first());
-    QTRY_VERIFY_WITH_TIMEOUT(
-        (m_answersSome.answerStalled(route, FixtureResponse::file(QStringLiteral("checking/ask_page0.html"))),
-         committedRows(data, foundOn(day)) == answered.size() + 1),
-        60000);
+    QVERIFY(program->waitForLine(QLatin1String(markInFileLine)));
+    int more = 0;
+    if (!outsideCheckpoint.isEmpty()) {
+        QVERIFY(runShell(data, QStringLiteral("PRAGMA wal_checkpoint(%1)").arg(outsideCheckpoint)));
+        // A truncating checkpoint starts another log: the program's next
+        // write after it goes into the data file as well.
+        if (outsideCheckpoint == QLatin1String("TRUNCATE")) {
+            const int marks = int(program->errors().count(QLatin1String(markInFileLine)));
+            answerWaiting(data, day, ++more);
+            QTRY_VERIFY_WITH_TIMEOUT(program->errors().count(QLatin1String(markInFileLine)) > marks, 60000);
+        }
+    }
+    for (int result = 0; result < inLog; ++result)
+        answerWaiting(data, day, ++more);
+    QVERIFY(more < waiting.size());
+    m_killedRunResults = int(answered.size()) + more;
     ::kill(pid_t(program->pid()), SIGKILL);
     QVERIFY(program->finish(20000));
     QCOMPARE(program->exitStatus(), QProcess::CrashExit);
     QVERIFY(QFileInfo(logOf(data)).size() > 0);
+}
+
+void TestLeftoverLog::answerWaiting(const QString& data, const char* day, int more)
+{
+    const FixtureRoute route = FixtureRoute::at(QStringLiteral("www.ask.com"), QStringLiteral("/web"))
+                                   .withQueryItem(QStringLiteral("q"), waiting.at(more - 1));
+    QTRY_VERIFY_WITH_TIMEOUT(
+        (m_answersSome.answerStalled(route, FixtureResponse::file(QStringLiteral("checking/ask_page0.html"))),
+         committedRows(data, foundOn(day)) == answered.size() + more),
+        60000);
 }
 
 void TestLeftoverLog::leaveShellLog(const QString& data, const QString& statements)
@@ -493,6 +520,13 @@ void TestLeftoverLog::expectAcceptedStart(const TemporaryHome& home)
 
 void TestLeftoverLog::expectRefusedStart(const TemporaryHome& home, bool inUse)
 {
+    expectBothKept(home, inUse ? QStringLiteral("Another program has the data file %1 open with the log "
+                                                "data.db-wal beside it, and that log was written to another state")
+                               : QStringLiteral("The data file %1 does not match the log data.db-wal beside it."));
+}
+
+void TestLeftoverLog::expectBothKept(const TemporaryHome& home, const QString& firstSentence)
+{
     const QString data = dataPath(home);
     QVERIFY(QFileInfo(logOf(data)).size() > 0);
     const QByteArray dataBefore = digestOf(data);
@@ -501,18 +535,19 @@ void TestLeftoverLog::expectRefusedStart(const TemporaryHome& home, bool inUse)
     startWithoutChecks(home, 3000, 1, errors);
     if (QTest::currentTestFailed())
         return;
-    // One box, naming both files, that tells to keep all three aside and
-    // never to move the log away.
-    const QString first = inUse ? QStringLiteral("Another program has the data file %1 open with the log data.db-wal "
-                                                 "beside it, and that log was written to another state")
-                                : QStringLiteral("The data file %1 does not match the log data.db-wal beside it.");
-    QVERIFY2(errors.contains(QStringLiteral("quorvane: message box text \"") + first.arg(data)), qPrintable(errors));
+    // One box, naming both files, that tells to keep all three aside, never
+    // to move or remove the log, and calls neither file damaged.
+    QVERIFY2(errors.contains(QStringLiteral("quorvane: message box text \"") + firstSentence.arg(data)),
+             qPrintable(errors));
     QVERIFY2(errors.contains(QLatin1String("copy all three files, data.db, data.db-wal and data.db-shm, together to a "
                                            "safe place")),
              qPrintable(errors));
-    QVERIFY2(!errors.contains(QLatin1String("away")), qPrintable(errors));
+    for (const char* never : {"away", "remove", "damaged"})
+        QVERIFY2(!errors.contains(QLatin1String(never)), qPrintable(errors));
     QCOMPARE(errors.count(QLatin1String("message box text")), 1);
     QVERIFY2(!errors.contains(QLatin1String(mainWindowLine)), qPrintable(errors));
+    // Nor does the program's log say that it folded the log in.
+    QVERIFY2(!errors.contains(QLatin1String("was folded")), qPrintable(errors));
     QCOMPARE(digestOf(data), dataBefore);
     QCOMPARE(digestOf(logOf(data)), logBefore);
 }
@@ -529,9 +564,6 @@ void TestLeftoverLog::ownLogIsFoldedInAfterAKill_data()
     // on (a backup script's checkpoint), and the run is killed afterwards.
     QTest::newRow("another program's passive checkpoint") << QStringLiteral("outside PASSIVE");
     QTest::newRow("another program's truncating checkpoint") << QStringLiteral("outside TRUNCATE");
-    // A backup taken of the closed file, put back beside the log of a run
-    // killed since: nothing changed the file meanwhile.
-    QTest::newRow("a backup of the file as it still was") << QStringLiteral("unchanged backup");
     // After the kill the data folder goes to another file system.
     QTest::newRow("the folder moved to another file system") << QStringLiteral("mv");
     QTest::newRow("the folder copied to another file system") << QStringLiteral("cp -a");
@@ -567,23 +599,19 @@ void TestLeftoverLog::ownLogIsFoldedInAfterAKill()
     runToTheEnd(home, firstDay);
     if (interrupted == QLatin1String("run")) {
         runAndKill(home, secondDay);
-        expectedRows += answered.size();
+        expectedRows += m_killedRunResults;
     } else if (interrupted == QLatin1String("checkpoint")) {
-        // The first write into the file is the checkpoint at the run's end.
+        // The first write into the file is the checkpoint that brings the
+        // run's first result into it.
         runToTheEndKilledAtWrite(home, secondDay, 3);
-        expectedRows += answered.size() + waiting.size();
+        expectedRows = committedRows(data, QStringLiteral("SELECT count(*) FROM engines"));
+        QVERIFY(committedRows(data, foundOn(secondDay)) >= 1);
     } else if (interrupted.startsWith(QLatin1String("outside"))) {
-        runAndKillAfterOutsideCheckpoint(home, secondDay, interrupted.mid(8));
-        expectedRows += answered.size() + 1;
-    } else if (interrupted == QLatin1String("unchanged backup")) {
-        QTemporaryDir aside;
-        QVERIFY(copyKeepingDate(data, aside.filePath(QStringLiteral("backup.db"))));
-        runAndKill(home, secondDay);
-        expectedRows += answered.size();
-        QVERIFY(copyKeepingDate(aside.filePath(QStringLiteral("backup.db")), data));
+        runAndKill(home, secondDay, 1, interrupted.mid(8));
+        expectedRows += m_killedRunResults;
     } else if (interrupted == QLatin1String("mv") || interrupted == QLatin1String("cp -a")) {
         runAndKill(home, secondDay);
-        expectedRows += answered.size();
+        expectedRows += m_killedRunResults;
         QTemporaryDir otherFileSystem(QStringLiteral("/dev/shm/quorvane-XXXXXX"));
         QVERIFY(otherFileSystem.isValid());
         QVERIFY(moveFolder(data, otherFileSystem.path(), interrupted == QLatin1String("cp -a")));
@@ -596,16 +624,14 @@ void TestLeftoverLog::ownLogIsFoldedInAfterAKill()
         if (interrupted.startsWith(QLatin1String("read-only")))
             expectReadOnlyStart(home, fileToo);
         runAndKill(home, secondDay);
-        expectedRows += answered.size();
+        expectedRows += m_killedRunResults;
         QCOMPARE(QFileInfo(logOf(data)).ownerId(), user.id());
         if (!interrupted.startsWith(QLatin1String("read-only")))
             expectReadOnlyStart(home, fileToo);
         // Everything SQLite reads from the file and its log is kept.
         QCOMPARE(committedRows(data, QStringLiteral("SELECT count(*) FROM engines")), expectedRows);
     } else if (interrupted == QLatin1String("previous version")) {
-        // The previous version left a number of its own in the file's user
-        // version at every start, and its application id at 0.
-        QVERIFY(runShell(data, QStringLiteral("PRAGMA application_id=0; PRAGMA user_version=1111")));
+        markAsPreviousVersion(data);
         leaveShellLog(data, QStringLiteral("PRAGMA user_version=2222; INSERT INTO engines(keyword_id, engine_name, "
                                            "language, nup_rank, nup_url, nup_time, pro_url) VALUES ('alpha "
                                            "widgets', 'Ask', 'USA_English', 1, 'http://widgets-shop.com/', "
@@ -613,7 +639,7 @@ void TestLeftoverLog::ownLogIsFoldedInAfterAKill()
         expectedRows += 1;
     } else if (interrupted.startsWith(QLatin1String("fold"))) {
         runAndKill(home, secondDay);
-        expectedRows += answered.size();
+        expectedRows += m_killedRunResults;
         startKilledAtWrite(home, 2);
         if (interrupted.endsWith(QLatin1String("twice")))
             startKilledAtWrite(home, 1);
@@ -627,7 +653,8 @@ void TestLeftoverLog::ownLogIsFoldedInAfterAKill()
     }
     expectAcceptedStart(home);
     QCOMPARE(countRows(data, QStringLiteral("SELECT count(*) FROM engines")), expectedRows);
-    if (interrupted != QLatin1String("vacuum") && interrupted != QLatin1String("previous version"))
+    if (interrupted != QLatin1String("vacuum") && interrupted != QLatin1String("previous version") &&
+        interrupted != QLatin1String("checkpoint"))
         QVERIFY(countRows(data, foundOn(secondDay)) >= answered.size());
 }
 
@@ -642,8 +669,8 @@ void TestLeftoverLog::logOfAnotherStateIsRefused_data()
     QTest::newRow("a backup put back beside a note's log") << QStringLiteral("backup, notes");
     // The same backup made and put back with "rsync -a".
     QTest::newRow("a backup put back by rsync") << QStringLiteral("backup, rsync");
-    // A first start on a new computer is killed; the user then copies their
-    // own data file into its place.
+    // A first session on a new computer, killed after storing a note; the
+    // user then copies their own data file into its place.
     QTest::newRow("another file's log") << QStringLiteral("other file");
     // The file's own log of an earlier kill, kept aside and put back after
     // later runs.
@@ -662,6 +689,22 @@ void TestLeftoverLog::logOfAnotherStateIsRefused_data()
     // A backup copied back over the crashed file while a sqlite3 shell has
     // it open with its log.
     QTest::newRow("a backup put back under an open shell") << QStringLiteral("shell");
+    // A backup taken of the closed file, put back beside the log of a run
+    // killed since: the run's log began at a mark the file took at the run's
+    // first write, which the backup lacks. Nothing tells this backup from
+    // one over which another program wrote with the marks left as they were.
+    QTest::newRow("a backup of the file as it still was") << QStringLiteral("unchanged backup");
+    // A backup; another SQLite program then changes the closed file and
+    // leaves its marks as they are; a run is killed and the backup put back.
+    QTest::newRow("another program's inserts after the backup") << QStringLiteral("outside insert");
+    QTest::newRow("another program's DELETE and VACUUM after the backup") << QStringLiteral("outside vacuum");
+    // Every state of a file of the previous version has the same marks. A
+    // backup of one, after which the previous version went on writing, put
+    // back beside the log of this version's first run, killed.
+    QTest::newRow("a previous-version backup after the first run's kill") << QStringLiteral("previous, backup");
+    // The log of another previous-version file's first run of this version,
+    // brought beside the user's own previous-version file by a synced folder.
+    QTest::newRow("another previous-version file's first log") << QStringLiteral("previous, other file");
 }
 
 void TestLeftoverLog::logOfAnotherStateIsRefused()
@@ -685,8 +728,34 @@ void TestLeftoverLog::logOfAnotherStateIsRefused()
         QVERIFY(program.waitForLine(QLatin1String(loadedLine)));
         ::kill(pid_t(program.pid()), SIGKILL);
         QVERIFY(program.finish(20000));
-        QVERIFY(QFileInfo(logOf(data)).size() > 0);
+        // The new file took its layout and a mark of its own before any log
+        // of the session could begin.
+        QVERIFY(QFileInfo(logOf(data)).size() == 0);
+        QVERIFY(countRows(data, QStringLiteral("PRAGMA user_version")) < 0);
+        addNoteAndKill(home, QStringLiteral("2026-01-05"), 2000);
         QVERIFY(copyReplacing(aside.filePath(QStringLiteral("data.db")), data));
+        expectRefusedStart(home);
+        return;
+    }
+    if (how.startsWith(QLatin1String("previous"))) {
+        prepareHome(home);
+        markAsPreviousVersion(data);
+        if (how == QLatin1String("previous, backup")) {
+            QVERIFY(copyKeepingDate(data, aside.filePath(QStringLiteral("backup.db"))));
+            // The previous version stores more results.
+            QVERIFY(runShell(data, historyRows(2000, "2024-09-01")));
+            runAndKill(home, firstDay);
+            QVERIFY(copyKeepingDate(aside.filePath(QStringLiteral("backup.db")), data));
+        } else {
+            TemporaryHome other;
+            prepareHome(other);
+            markAsPreviousVersion(dataPath(other));
+            // The user's own file holds a longer history.
+            QVERIFY(runShell(data, historyRows(2500, "2024-09-01")));
+            runAndKill(other, firstDay);
+            for (const QString& suffix : {QStringLiteral("-wal"), QStringLiteral("-shm")})
+                QVERIFY(copyReplacing(dataPath(other) + suffix, data + suffix));
+        }
         expectRefusedStart(home);
         return;
     }
@@ -706,6 +775,18 @@ void TestLeftoverLog::logOfAnotherStateIsRefused()
         QVERIFY(copyKeepingDate(data, aside.filePath(QStringLiteral("backup.db"))));
         runToTheEnd(home, secondDay);
         runAndKill(home, thirdDay);
+        QVERIFY(copyKeepingDate(aside.filePath(QStringLiteral("backup.db")), data));
+    } else if (how == QLatin1String("unchanged backup")) {
+        QVERIFY(copyKeepingDate(data, aside.filePath(QStringLiteral("backup.db"))));
+        runAndKill(home, secondDay);
+        QVERIFY(copyKeepingDate(aside.filePath(QStringLiteral("backup.db")), data));
+    } else if (how.startsWith(QLatin1String("outside"))) {
+        QVERIFY(copyKeepingDate(data, aside.filePath(QStringLiteral("backup.db"))));
+        QVERIFY(runShell(data, how == QLatin1String("outside insert")
+                                   ? historyRows(3000, "2025-09-01")
+                                   : QStringLiteral("DELETE FROM engines WHERE keyword_id IN ('history keyword 3', "
+                                                    "'history keyword 4'); VACUUM;")));
+        runAndKill(home, secondDay);
         QVERIFY(copyKeepingDate(aside.filePath(QStringLiteral("backup.db")), data));
     } else if (how == QLatin1String("backup, rsync")) {
         if (QStandardPaths::findExecutable(QStringLiteral("rsync")).isEmpty())
@@ -741,7 +822,7 @@ void TestLeftoverLog::logOfAnotherStateIsRefused()
         runToTheEnd(home, secondDay);
         // At least two transactions in the log: the last one stores a result
         // of its own.
-        runAndKillAfterOutsideCheckpoint(home, thirdDay, QString());
+        runAndKill(home, thirdDay, 2);
         const QString kept = aside.filePath(QStringLiteral("kept.db-wal"));
         QVERIFY(QFile::copy(logOf(data), kept));
         // Another program folds the log in and removes it as it closes.
@@ -786,6 +867,27 @@ void TestLeftoverLog::logOfAnotherStateIsRefused()
         QVERIFY(QFile::copy(aside.filePath(QStringLiteral("older.db-wal")), logOf(data)));
     }
     expectRefusedStart(home);
+}
+
+void TestLeftoverLog::logThatCannotBeFoldedIsNamedAndKept()
+{
+    // Files and logs of the previous version carry no marks of their own,
+    // so a log of one fits every other: here a backup, taken before the
+    // previous version stored a long history and then ended unexpectedly,
+    // put back beside that end's log. SQLite finds that the log does not fit
+    // the file (it names pages far beyond the file's end) and folds nothing.
+    TemporaryHome home;
+    QTemporaryDir aside;
+    prepareHome(home);
+    const QString data = dataPath(home);
+    markAsPreviousVersion(data);
+    const QString backup = aside.filePath(QStringLiteral("backup.db"));
+    QVERIFY(copyKeepingDate(data, backup));
+    QVERIFY(runShell(data, historyRows(20000, "2024-09-01")));
+    leaveShellLog(data, historyRows(1, "2024-10-01") + QStringLiteral(";"));
+    QVERIFY(copyKeepingDate(backup, data));
+    expectBothKept(home, QStringLiteral("Quorvane cannot complete the data file %1 with the log data.db-wal beside "
+                                        "it."));
 }
 
 void TestLeftoverLog::logAnotherProgramHasOpenIsShared()

@@ -1,0 +1,203 @@
+// The log of the program's writes begins at a mark that only the data file
+// carries. The first write of a session, and the first after another
+// connection committed to the file, go into the file itself at once and
+// empty the log; later writes stay in the log, which begins at the file's
+// mark. A session that only reads leaves the file as it was, and a reader
+// that holds the log puts the step off to the next write.
+
+#include "core/store/DataFileMark.h"
+#include "core/store/SqlDb.h"
+#include "core/store/WriteAheadLog.h"
+#include "tests/store/StoreFixture.h"
+
+#include <QFile>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+const QString site = QStringLiteral("widgets-shop.com");
+
+QByteArray bytesOf(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The marks in the data file as it lies on the disk, whatever its log holds.
+DataFileMark::Marks marksOnDisk(const QString& path)
+{
+    return DataFileMark::of(bytesOf(path).left(100));
+}
+
+QList<QByteArray> logImagesOf(const QString& path)
+{
+    WriteAheadLog log(path + QStringLiteral("-wal"));
+    return log.firstPageImages();
+}
+
+bool logHasPages(const QString& path)
+{
+    return WriteAheadLog(path + QStringLiteral("-wal")).hasPages();
+}
+
+} // namespace
+
+class TestSessionMark : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void firstWriteOfASessionGoesIntoTheFile();
+    void writeAfterAnotherConnectionsWork_data();
+    void writeAfterAnotherConnectionsWork();
+    void readerPutsTheStepOffToTheNextWrite();
+
+private:
+    // A file the program wrote and closed, then changed by another program
+    // with its marks left as they were.
+    QString preparedFile();
+    // A note of the profile for day: one write of the program's.
+    bool writeNote(SqlDb* store, int day);
+
+    std::unique_ptr<StoreFixture> m_fixture;
+    std::unique_ptr<QTemporaryDir> m_dir;
+};
+
+void TestSessionMark::init()
+{
+    m_fixture = std::make_unique<StoreFixture>();
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+}
+
+void TestSessionMark::cleanup()
+{
+    m_fixture.reset();
+    m_dir.reset();
+}
+
+QString TestSessionMark::preparedFile()
+{
+    const QString path = m_dir->filePath(QStringLiteral("data.db"));
+    SqlDb* store = m_fixture->openStore(path);
+    writeNote(store, 1);
+    store->closeAtExit();
+    StoreFixture::execute(path, QStringLiteral("INSERT INTO projects(pro_url) VALUES('outside.com')"));
+    return path;
+}
+
+bool TestSessionMark::writeNote(SqlDb* store, int day)
+{
+    return store->appendProfileNote(site, QStringLiteral("2026-01-%1").arg(day, 2, 10, QLatin1Char('0')),
+                                    QStringLiteral("note %1").arg(day));
+}
+
+void TestSessionMark::firstWriteOfASessionGoesIntoTheFile()
+{
+    const QString path = preparedFile();
+    const QByteArray before = bytesOf(path);
+    const DataFileMark::Marks earlier = marksOnDisk(path);
+    QVERIFY(DataFileMark::isProgramMark(earlier.mark));
+
+    SqlDb* store = m_fixture->openStore(path);
+    QCOMPARE(store->profilesList().size(), 1);
+    QCOMPARE(bytesOf(path), before);
+
+    QVERIFY(writeNote(store, 2));
+    const DataFileMark::Marks first = marksOnDisk(path);
+    QVERIFY(DataFileMark::isProgramMark(first.mark));
+    QVERIFY(first.mark != earlier.mark);
+    QCOMPARE(first.from, earlier.mark);
+    QVERIFY(!logHasPages(path));
+
+    QVERIFY(writeNote(store, 3));
+    QCOMPARE(marksOnDisk(path).mark, first.mark);
+    const QList<QByteArray> images = logImagesOf(path);
+    QVERIFY(!images.isEmpty());
+    QCOMPARE(DataFileMark::of(images.first()).from, first.mark);
+    QVERIFY(m_fixture->criticals.isEmpty());
+}
+
+void TestSessionMark::writeAfterAnotherConnectionsWork_data()
+{
+    QTest::addColumn<QString>("statements");
+    QTest::addColumn<bool>("intoFile");
+    QTest::newRow("an insert") << QStringLiteral("INSERT INTO projects(pro_url) VALUES('another.com')") << true;
+    QTest::newRow("a delete and VACUUM") << QStringLiteral("DELETE FROM note WHERE create_date='2026-01-02';\nVACUUM")
+                                         << true;
+    // Harmless work that changes no row still starts another log or leaves
+    // the log's first state: neither makes two states share a mark.
+    QTest::newRow("a truncating checkpoint") << QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)") << true;
+    QTest::newRow("a passive checkpoint") << QStringLiteral("PRAGMA wal_checkpoint(PASSIVE)") << false;
+    QTest::newRow("a read") << QStringLiteral("SELECT count(*) FROM note") << false;
+}
+
+void TestSessionMark::writeAfterAnotherConnectionsWork()
+{
+    QFETCH(QString, statements);
+    QFETCH(bool, intoFile);
+    const QString path = preparedFile();
+    SqlDb* store = m_fixture->openStore(path);
+    QVERIFY(writeNote(store, 2));
+    QVERIFY(writeNote(store, 3));
+    QVERIFY(logHasPages(path));
+
+    QVERIFY(StoreFixture::execute(path, statements));
+    const DataFileMark::Marks beforeWrite = marksOnDisk(path);
+    QVERIFY(writeNote(store, 4));
+    const DataFileMark::Marks afterWrite = marksOnDisk(path);
+    QCOMPARE(!logHasPages(path), intoFile);
+    if (intoFile) {
+        QVERIFY(DataFileMark::isProgramMark(afterWrite.mark));
+        QVERIFY(afterWrite.mark != beforeWrite.mark);
+    } else {
+        // The log the write joined begins at the mark the file carries.
+        QCOMPARE(afterWrite.mark, beforeWrite.mark);
+        QCOMPARE(DataFileMark::of(logImagesOf(path).first()).from, afterWrite.mark);
+    }
+    QCOMPARE(StoreFixture::rows(path, QStringLiteral("SELECT count(*) FROM note WHERE create_date='2026-01-04'"))
+                 .value(0)
+                 .value(0)
+                 .toInt(),
+             1);
+}
+
+void TestSessionMark::readerPutsTheStepOffToTheNextWrite()
+{
+    const QString path = preparedFile();
+    const DataFileMark::Marks earlier = marksOnDisk(path);
+    SqlDb* store = m_fixture->openStore(path);
+    {
+        // Another program reads the file, from before the first write on.
+        QSqlDatabase reader = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("reader"));
+        reader.setDatabaseName(path);
+        QVERIFY(reader.open());
+        QVERIFY(reader.transaction());
+        QSqlQuery read(reader);
+        QVERIFY(read.exec(QStringLiteral("SELECT count(*) FROM projects")) && read.next());
+
+        QVERIFY(writeNote(store, 2));
+        QCOMPARE(marksOnDisk(path).mark, earlier.mark);
+        QVERIFY(logHasPages(path));
+        read.finish();
+        QVERIFY(reader.commit());
+        reader.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("reader"));
+
+    QVERIFY(writeNote(store, 3));
+    const DataFileMark::Marks later = marksOnDisk(path);
+    QVERIFY(DataFileMark::isProgramMark(later.mark));
+    QVERIFY(later.mark != earlier.mark);
+    QVERIFY(!logHasPages(path));
+}
+
+QTEST_GUILESS_MAIN(TestSessionMark)
+#include "tst_sessionmark.moc"
