@@ -1,11 +1,12 @@
 // Damage in the data file that the start does not meet (a results page in
-// the middle of the history, an index page, the list of free pages), met
-// later by a read of the history window, a chart, a report or the profile
-// data export, or by a stored result. The user is told once, through the
-// session, that the file is damaged and what to do; no read shows the rows
-// before the damage as all there is; and from then on nothing is written
-// into the file: a result waits beside it, and the file keeps every byte it
-// had once the store has closed.
+// the middle of the history, whole or after its header, an index page, the
+// list of free pages), met later by a read of the history window, a chart, a
+// report or the profile data export, by a change the user asked for, or by
+// a stored result. The user is told once, through the session, that the
+// file is damaged and what to do, and by nothing else; no read shows the
+// rows before the damage as all there is; and from then on nothing is
+// written into the file: a result waits beside it, and the file keeps every
+// byte it had once the store has closed.
 
 #include "core/model/EngineItem.h"
 #include "core/model/Keyword.h"
@@ -18,6 +19,8 @@
 #include "core/store/SqlDb.h"
 #include "dialogs/history/HistoryRowsModel.h"
 #include "dialogs/storereads/BackgroundReads.h"
+#include "gui/ModalSeam.h"
+#include "gui/StoreChange.h"
 #include "reports/Report.h"
 #include "tests/store/StoreFixture.h"
 #include "tests/support/DataFilePages.h"
@@ -115,6 +118,9 @@ private:
     bool reportWritten();
     // Whether the profile data export ended on the damage, leaving no file.
     bool exportEndedOnTheDamage();
+    // Whether the damaged keyword was removed, as the window's command
+    // removes it.
+    bool keywordRemoved();
     // A check result of today for keyword, as a worker hands it over.
     bool recordResult(const QString& keyword, const QString& address);
     void closeProgram();
@@ -146,6 +152,7 @@ void TestDamageAfterStart::init()
 
 void TestDamageAfterStart::cleanup()
 {
+    ModalSeam::reset();
     m_session.reset();
     SqlDb::resetInstance();
     m_fixture.reset();
@@ -159,7 +166,7 @@ void TestDamageAfterStart::damageIsToldOnceAndTheFileKeptAsItIs_data()
     // Results page cells: the page keeps its header, so a read walks its
     // cells, whose row ids are garbage.
     for (const char* damage : {"results page", "results page cells", "index page"}) {
-        for (const char* reader : {"history", "chart", "report", "export"})
+        for (const char* reader : {"history", "chart", "report", "export", "change"})
             QTest::addRow("%s, %s", damage, reader) << QString::fromLatin1(damage) << QString::fromLatin1(reader);
     }
     // No read meets the list of free pages: a result that needs a new page does.
@@ -196,6 +203,9 @@ void TestDamageAfterStart::damageIsToldOnceAndTheFileKeptAsItIs()
         QVERIFY(!reportWritten());
     } else if (reader == QLatin1String("export")) {
         QVERIFY(exportEndedOnTheDamage());
+    } else if (reader == QLatin1String("change")) {
+        // Its rows lie all over the history, the damaged page's among them.
+        QVERIFY(!keywordRemoved());
     } else {
         // Long enough to need pages of its own, taken from the free list.
         QVERIFY(recordResult(QStringLiteral("keyword 0"),
@@ -203,8 +213,9 @@ void TestDamageAfterStart::damageIsToldOnceAndTheFileKeptAsItIs()
         QCOMPARE(m_session->resultWrites()->pendingCount(), 1);
     }
 
-    // Told once, naming the file and what to do.
+    // Told once, naming the file and what to do, and by no box of its own.
     QTRY_COMPARE(m_fixture->criticals.size(), 1);
+    QCOMPARE(ModalSeam::calls().size(), 0);
     const QString text = m_fixture->criticals.first().second;
     QVERIFY2(text.startsWith(QStringLiteral("The data file %1 is damaged").arg(QDir::toNativeSeparators(m_dataFile))),
              qPrintable(text));
@@ -273,6 +284,15 @@ bool TestDamageAfterStart::exportEndedOnTheDamage()
     const QString file = m_folder->filePath(QStringLiteral("shop.pd"));
     run.start({m_dataFile, file, {kProfile}, QString(), QString()});
     return finished.wait(30000) && run.outcome() == ProfileDataExport::Outcome::DataFileDamaged && !QFile::exists(file);
+}
+
+bool TestDamageAfterStart::keywordRemoved()
+{
+    // A box the change would show is recorded and answered at once.
+    ModalSeam::setStrict(true);
+    return StoreChange::runOrWarn(SqlDb::instance(), nullptr, QStringLiteral("Remove Keywords"),
+                                  QStringLiteral("The keywords could not be removed."),
+                                  [this] { return m_session->removeKeywords(kProfile, {kDamagedKeyword}); });
 }
 
 bool TestDamageAfterStart::recordResult(const QString& keyword, const QString& address)
