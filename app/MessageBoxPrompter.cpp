@@ -4,13 +4,23 @@
 
 #include <QApplication>
 #include <QMetaObject>
+#include <QProgressDialog>
 #include <QThread>
 
 MessageBoxPrompter::MessageBoxPrompter(QWidget* parent) : m_parent(parent) {}
 
 QWidget* MessageBoxPrompter::parentWindow() const
 {
-    return m_parent ? m_parent.data() : QApplication::activeWindow();
+    if (m_parent)
+        return m_parent.data();
+    // A progress window goes as soon as its work ends, which may be while a
+    // box over it waits for the user (damage the work met is told as it
+    // ends): the box, its child, would go with it, and Qt's own boxes live
+    // on the stack. The box stands over the window the progress belongs to.
+    QWidget* window = QApplication::activeWindow();
+    while (qobject_cast<QProgressDialog*>(window))
+        window = window->parentWidget() ? window->parentWidget()->window() : nullptr;
+    return window;
 }
 
 template <typename Show> auto MessageBoxPrompter::onGuiThread(Show show) -> decltype(show())

@@ -23,6 +23,7 @@
 #include "net/Http.h"
 #include "platform/HugePageHeap.h"
 #include "platform/PlatformPaths.h"
+#include "platform/StandardDescriptors.h"
 #include "platform/TerminalLog.h"
 #include "platform/TerminationSignals.h"
 
@@ -254,6 +255,11 @@ private:
 
 int main(int argc, char* argv[])
 {
+    // First of all: a standard descriptor the launcher left closed would be
+    // taken by the next file or connection opened, and the log's lines would
+    // go into it. This allocates nothing, so the heap's step below still
+    // finds the heap as the system gave it.
+    StandardDescriptors::openClosedOnNull();
     // Before the start fills the heap.
     HugePageHeap::adviseProcessHeap();
     // Before anything logs: no thread of the program waits for the terminal.

@@ -1,6 +1,7 @@
 #include "gui/StoreChange.h"
 
 #include "core/store/BriefLockWait.h"
+#include "core/store/DamageWatch.h"
 #include "core/store/SqlDb.h"
 #include "gui/ModalSeam.h"
 
@@ -10,6 +11,7 @@ bool StoreChange::runOrWarn(SqlDb* store, QWidget* over, const QString& title, c
     if (store)
         store->forgetLastWriteProblem();
     bool changed = false;
+    const DamageWatch damage;
     {
         const BriefLockWait brief(store);
         changed = change();
@@ -18,6 +20,9 @@ bool StoreChange::runOrWarn(SqlDb* store, QWidget* over, const QString& title, c
         return true;
     if (beforeBox)
         beforeBox();
-    ModalSeam::warning(over, title, store ? store->withLastWriteProblem(sentence) : sentence, QMessageBox::Ok);
+    // Damage in the file that the change met on its way is why it was
+    // refused: the session tells the user that, once.
+    if (!damage.metDamage())
+        ModalSeam::warning(over, title, store ? store->withLastWriteProblem(sentence) : sentence, QMessageBox::Ok);
     return false;
 }

@@ -18,6 +18,8 @@ public:
     // When the file refuses it, a warning box over over, titled title, gives
     // the sentence followed by why (another program holds the file, its disk
     // is full) as far as the file told; beforeBox runs first. False then.
+    // A change that met damage in the file gets no box: the session tells
+    // of the damage.
     static bool runOrWarn(SqlDb* store, QWidget* over, const QString& title, const QString& sentence,
                           const std::function<bool()>& change, const std::function<void()>& beforeBox = {});
 };

@@ -207,7 +207,8 @@ void Report::failCsvRun(CsvExport& csv, const QString& text)
     qCWarning(lcReport).noquote() << "CSV report given up:" << text;
     csv.file.cancel();
     m_failure = FileWriteFailure();
-    if (m_warnsOnFailure)
+    // Damage met on the way is told by the session, once for the run.
+    if (m_warnsOnFailure && !m_run->metDamage())
         ModalSeam::warning(nullptr, tr("Report Not Written"), text, QMessageBox::Ok);
     exportFileName.clear();
     m_run->fail();

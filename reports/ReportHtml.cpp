@@ -7,7 +7,7 @@
 #include "core/SafeFileWriter.h"
 #include "core/catalog/EngineImages.h"
 #include "core/model/KeywordProject.h"
-#include "core/store/DataFileDamage.h"
+#include "core/store/DamageWatch.h"
 #include "reports/HtmlImageFolder.h"
 #include "reports/ReportHtmlText.h"
 
@@ -85,14 +85,14 @@ bool Report::exportHtml(const QString& kind)
     if (!openReportFile(file, htmlFailureText()))
         return false;
 
-    const int damageMeetings = DataFileDamage::meetings();
+    const DamageWatch damage;
     insertHtmlDocType();
     insertHtmlStyle();
     insertHtmlTitle();
     insertHtmlBody();
     // A page built from a history read in part is no report: it is left
     // unwritten, and the session tells the user of the damage.
-    if (DataFileDamage::meetings() != damageMeetings) {
+    if (damage.metDamage()) {
         file.cancel();
         exportFileName.clear();
         return false;

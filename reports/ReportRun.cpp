@@ -1,13 +1,12 @@
 #include "reports/ReportRun.h"
 
-#include "core/store/DataFileDamage.h"
 #include "reports/PdfFile.h"
 
-ReportRun::ReportRun() : m_damageMeetingsAtStart(DataFileDamage::meetings()) {}
+ReportRun::ReportRun() = default;
 
 bool ReportRun::metDamage() const
 {
-    return DataFileDamage::meetings() != m_damageMeetingsAtStart;
+    return m_damage.metDamage();
 }
 
 // Steps go before the files: a step may hold a painter of a file.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/store/DamageWatch.h"
+
 #include <QtGlobal>
 
 #include <deque>
@@ -62,7 +64,7 @@ private:
     bool m_inStep = false;
     bool m_failed = false;
     bool m_cancelled = false;
-    const int m_damageMeetingsAtStart;
+    const DamageWatch m_damage;
     qint64 m_done = 0;
     qint64 m_total = 0;
     std::vector<std::unique_ptr<PdfFile>> m_files;

@@ -185,6 +185,8 @@ struct ProfileDataExport::Run
     // with the reader and one with the writer: handing one back never waits.
     BoundedQueue<QByteArray> written{kChunksWaiting + 3};
     std::atomic<bool> isCancelled{false};
+    // A read of the reader met damage in the data file.
+    bool metDamage = false;
     std::atomic<qint64> rowsWritten{0};
     std::atomic<qint64> total{0};
     QMutex mutex;
@@ -222,6 +224,10 @@ struct ProfileDataExport::Run
     };
 
     void read();
+    // Ends the run as the reader's statement on connection failed.
+    void failReading(sqlite3* connection);
+    // A statement of the reader ended with status.
+    void noteStatus(int status);
     bool countRows(sqlite3* connection, const QByteArray& profile);
     bool bindProfile(sqlite3_stmt* statement, const QByteArray& profile, bool ranged) const;
     bool idsOfProfile(sqlite3_stmt* selection, const QByteArray& profile, bool ranged, std::vector<qint64>& ids);
@@ -257,24 +263,37 @@ void ProfileDataExport::Run::read()
     const bool prepared = std::all_of(statements.ids.begin(), statements.ids.end(), isPrepared) &&
                           std::all_of(statements.stretches.begin(), statements.stretches.end(), isPrepared);
     if (!prepared)
-        stop(Outcome::Failed, QString::fromUtf8(sqlite3_errmsg(connection)));
+        failReading(connection);
 
     std::vector<QByteArray> profiles;
     for (const QString& profile : request.profiles)
         profiles.push_back(profile.toUtf8());
     for (std::size_t i = 0; prepared && i < profiles.size() && !isCancelled; ++i) {
         if (!countRows(connection, profiles[i]))
-            stop(Outcome::Failed, QString::fromUtf8(sqlite3_errmsg(connection)));
+            failReading(connection);
     }
     for (std::size_t i = 0; prepared && i < profiles.size() && !isCancelled; ++i) {
         if (!readProfile(statements, profiles[i]) && !isCancelled)
-            stop(Outcome::Failed, QString::fromUtf8(sqlite3_errmsg(connection)));
+            failReading(connection);
     }
     // Before the thread's connection closes.
     for (const std::vector<sqlite3_stmt*>* list : {&statements.ids, &statements.stretches}) {
         for (sqlite3_stmt* statement : *list)
             sqlite3_finalize(statement);
     }
+}
+
+void ProfileDataExport::Run::failReading(sqlite3* connection)
+{
+    // Damage is told by the session, once for the run; the export only
+    // leaves no file behind.
+    stop(metDamage ? Outcome::DataFileDamaged : Outcome::Failed, QString::fromUtf8(sqlite3_errmsg(connection)));
+}
+
+void ProfileDataExport::Run::noteStatus(int status)
+{
+    if (DataFileDamage::noteFailure(status))
+        metDamage = true;
 }
 
 bool ProfileDataExport::Run::countRows(sqlite3* connection, const QByteArray& profile)
@@ -285,7 +304,7 @@ bool ProfileDataExport::Run::countRows(sqlite3* connection, const QByteArray& pr
         sqlite3_stmt* count = nullptr;
         bool ok = sqlite3_prepare_v2(connection, text.constData(), int(text.size()), &count, nullptr) == SQLITE_OK;
         const int stepped = ok && bindProfile(count, profile, isRanged) ? sqlite3_step(count) : SQLITE_ERROR;
-        DataFileDamage::noteFailure(stepped);
+        noteStatus(stepped);
         ok = stepped == SQLITE_ROW;
         if (ok)
             total += sqlite3_column_int64(count, 0);
@@ -316,7 +335,7 @@ bool ProfileDataExport::Run::idsOfProfile(sqlite3_stmt* selection, const QByteAr
     while (status == SQLITE_ROW && !isCancelled && (status = sqlite3_step(selection)) == SQLITE_ROW)
         ids.push_back(sqlite3_column_int64(selection, 0));
     sqlite3_reset(selection);
-    DataFileDamage::noteFailure(status);
+    noteStatus(status);
     return status == SQLITE_DONE;
 }
 
@@ -367,7 +386,7 @@ bool ProfileDataExport::Run::appendRows(sqlite3_stmt* rows, const ProfileDataCol
         }
     }
     sqlite3_reset(rows);
-    DataFileDamage::noteFailure(status);
+    noteStatus(status);
     return ok && !isCancelled && status == SQLITE_DONE;
 }
 

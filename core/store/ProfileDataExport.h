@@ -39,7 +39,9 @@ class ProfileDataExport : public QObject
     Q_OBJECT
 
 public:
-    enum class Outcome { Running, Written, CannotCreate, Failed, Cancelled };
+    // DataFileDamaged: a read met damage in the data file (DataFileDamage
+    // has it, and the session tells the user); no file is left.
+    enum class Outcome { Running, Written, CannotCreate, Failed, DataFileDamaged, Cancelled };
 
     struct Request
     {

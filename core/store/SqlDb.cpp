@@ -4,6 +4,7 @@
 #include "core/EndDeadline.h"
 #include "core/UserPrompter.h"
 #include "core/options/ProgramOptions.h"
+#include "core/store/DataFileConnection.h"
 #include "core/store/DataFileDamage.h"
 #include "core/store/DataFileHeader.h"
 #include "core/store/DataFileMark.h"
@@ -604,7 +605,10 @@ bool SqlDb::createConnection()
         }
     }
     m_leftoverLogUnfolded = leftoverLogBytes > 0 && !m_logInUseAtOpen;
-    if (hasPath && m_database.open() && isSqliteDatabase()) {
+    const bool opened = hasPath && m_database.open();
+    if (opened)
+        DataFileConnection::setUp(nativeConnection());
+    if (opened && isSqliteDatabase()) {
         // The leftover log first: the log the program records begins after it.
         if (!foldLeftoverLog()) {
             closeRefusedFile();
@@ -911,6 +915,8 @@ void SqlDb::prepareDataFile(const QString& path)
         if (log != LeftoverLogCheck::Verdict::NoLog && log != LeftoverLogCheck::Verdict::Fits) {
             qCInfo(lcStore) << "the data file is left for the store to refuse";
         } else if (database.open()) {
+            // The index builds read every row of the results.
+            DataFileConnection::setUp(SqliteHandle::of(database));
             QSqlQuery query(database);
             // Folds a leftover log in and empties it.
             QElapsedTimer timer;

@@ -1,5 +1,8 @@
 #include "core/store/ThreadReadConnection.h"
 
+#include "core/store/DataFileConnection.h"
+#include "core/store/SqliteHandle.h"
+
 #include <QAtomicInteger>
 #include <QLoggingCategory>
 #include <QSqlError>
@@ -44,6 +47,8 @@ public:
             QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=%1").arg(ThreadReadConnection::busyTimeoutMs));
         if (!db.open())
             qCWarning(lcStore) << "a worker thread cannot open the data file" << db.lastError().text();
+        else
+            DataFileConnection::setUp(SqliteHandle::of(db));
         return db;
     }
 

@@ -10,7 +10,8 @@
 // read through a connection of their own instead: one per thread, opened on
 // first use under a name no other thread uses, read-only (a worker never
 // writes) and with a generous busy time-out, so that a read that meets a
-// write or a VACUUM of the GUI thread waits for it rather than failing.
+// write or a VACUUM of the GUI thread waits for it rather than failing; it
+// meets damage in the file as the store's own does (DataFileConnection).
 //
 // The connection is closed and removed on the thread that opened it when
 // that thread ends, so no handle outlives its thread and Qt never sees a

@@ -1,5 +1,6 @@
 #include "core/store/TwinReadConnection.h"
 
+#include "core/store/DataFileConnection.h"
 #include "core/store/ThreadReadConnection.h"
 
 #include <QFile>
@@ -33,6 +34,7 @@ TwinReadConnection::TwinReadConnection(const QString& dataFilePath)
         return;
     }
     sqlite3_busy_timeout(m_connection, ThreadReadConnection::busyTimeoutMs);
+    DataFileConnection::setUp(m_connection);
 }
 
 TwinReadConnection::~TwinReadConnection()

@@ -232,6 +232,9 @@ void DialogExportProfileData::exportFinished()
                             tr("Quorvane could not write the profile data file:<br>%1").arg(error.toHtmlEscaped()),
                             QMessageBox::Ok);
         return;
+    case ProfileDataExport::Outcome::DataFileDamaged:
+        // The session tells of the damage, once for the run; a second box
+        // here would say the same. No file is left.
     case ProfileDataExport::Outcome::Running:
     case ProfileDataExport::Outcome::Cancelled:
         return;

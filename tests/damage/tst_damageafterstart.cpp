@@ -1,11 +1,12 @@
 // Damage in the data file that the start does not meet (a results page in
-// the middle of the history, an index page, the list of free pages), met
-// later by a read of the history window, a chart, a report or the profile
-// data export, or by a stored result. The user is told once, through the
-// session, that the file is damaged and what to do; no read shows the rows
-// before the damage as all there is; and from then on nothing is written
-// into the file: a result waits beside it, and the file keeps every byte it
-// had once the store has closed.
+// the middle of the history, whole or after its header, an index page, the
+// list of free pages), met later by a read of the history window, a chart, a
+// report or the profile data export, by a change the user asked for, or by
+// a stored result. The user is told once, through the session, that the
+// file is damaged and what to do, and by nothing else; no read shows the
+// rows before the damage as all there is; and from then on nothing is
+// written into the file: a result waits beside it, and the file keeps every
+// byte it had once the store has closed.
 
 #include "core/model/EngineItem.h"
 #include "core/model/Keyword.h"
@@ -18,6 +19,8 @@
 #include "core/store/SqlDb.h"
 #include "dialogs/history/HistoryRowsModel.h"
 #include "dialogs/storereads/BackgroundReads.h"
+#include "gui/ModalSeam.h"
+#include "gui/StoreChange.h"
 #include "reports/Report.h"
 #include "tests/store/StoreFixture.h"
 #include "tests/support/DataFilePages.h"
@@ -58,43 +61,35 @@ const char* const kHistory =
     "zeroblob(3000) FROM n;\n"
     "DROP TABLE filler";
 
-qint64 pageSizeOf(const QString& path)
+// The middle one of the leaves of a table or index; 0 when it has too few
+// (or this SQLite cannot list them).
+qint64 middleLeafOf(const QString& path, const char* name)
 {
-    return StoreFixture::rows(path, QStringLiteral("PRAGMA page_size")).value(0).value(0).toLongLong();
+    const QList<qint64> leaves = datafilepages::leafPagesOf(path, QLatin1String(name));
+    return leaves.size() > 4 ? leaves.at(leaves.size() / 2) : 0;
 }
 
-// The leaf pages of a table or index in its order (SQLite's page
-// statistics); none when this SQLite lacks them.
-QList<qint64> leavesOf(const QString& path, const QString& name)
+// Spoils the pages of a kind of damage: the middle leaf of the result table,
+// whole or after its header (its cells then lie outside it); the middle leaf
+// of each index of it; the first page of the list of free pages, named by the
+// file's header. False when the pages cannot be found.
+bool spoilPagesOf(const QString& path, const QString& kind)
 {
-    QList<qint64> pages;
-    const QList<QVariantList> rows = StoreFixture::rows(
-        path, QStringLiteral("SELECT pageno FROM dbstat WHERE name=? AND pagetype='leaf' ORDER BY path"), {name});
-    for (const QVariantList& row : rows)
-        pages.append(row.value(0).toLongLong());
-    return pages;
-}
-
-// The pages to overwrite for each kind of damage: the middle leaf of the
-// result table; the middle leaf of each index of it; the first page of the
-// list of free pages, named by the file's header.
-QList<qint64> pagesToDamage(const QString& path, const QString& kind)
-{
+    const qint64 pageSize = datafilepages::pageSizeOf(path);
+    if (kind == QLatin1String("results page cells")) {
+        const qint64 leaf = middleLeafOf(path, "engines");
+        return leaf > 0 && datafilepages::overwriteCellsOfLeaf(path, leaf, pageSize);
+    }
     QList<qint64> pages;
     if (kind == QLatin1String("results page")) {
-        const QList<qint64> leaves = leavesOf(path, QStringLiteral("engines"));
-        if (leaves.size() > 4)
-            pages.append(leaves.at(leaves.size() / 2));
+        pages.append(middleLeafOf(path, "engines"));
     } else if (kind == QLatin1String("index page")) {
-        for (const char* index : {"newIndex2", "engines_newest_index", "engines_profile_variant_index"}) {
-            const QList<qint64> leaves = leavesOf(path, QLatin1String(index));
-            if (leaves.size() > 4)
-                pages.append(leaves.at(leaves.size() / 2));
-        }
+        for (const char* index : {"newIndex2", "engines_newest_index", "engines_profile_variant_index"})
+            pages.append(middleLeafOf(path, index));
     } else {
         pages.append(datafilepages::firstFreeListPage(path));
     }
-    return pages;
+    return !pages.contains(0) && datafilepages::overwritePages(path, pages, pageSize);
 }
 
 QString dayText(int day)
@@ -121,8 +116,11 @@ private:
     int historyRowsShown();
     // Whether the HTML report of the whole history was written.
     bool reportWritten();
-    // Whether the profile data export wrote its file.
-    bool exportWritten();
+    // Whether the profile data export ended on the damage, leaving no file.
+    bool exportEndedOnTheDamage();
+    // Whether the damaged keyword was removed, as the window's command
+    // removes it.
+    bool keywordRemoved();
     // A check result of today for keyword, as a worker hands it over.
     bool recordResult(const QString& keyword, const QString& address);
     void closeProgram();
@@ -154,6 +152,7 @@ void TestDamageAfterStart::init()
 
 void TestDamageAfterStart::cleanup()
 {
+    ModalSeam::reset();
     m_session.reset();
     SqlDb::resetInstance();
     m_fixture.reset();
@@ -164,8 +163,10 @@ void TestDamageAfterStart::damageIsToldOnceAndTheFileKeptAsItIs_data()
 {
     QTest::addColumn<QString>("damage");
     QTest::addColumn<QString>("reader");
-    for (const char* damage : {"results page", "index page"}) {
-        for (const char* reader : {"history", "chart", "report", "export"})
+    // Results page cells: the page keeps its header, so a read walks its
+    // cells, whose row ids are garbage.
+    for (const char* damage : {"results page", "results page cells", "index page"}) {
+        for (const char* reader : {"history", "chart", "report", "export", "change"})
             QTest::addRow("%s, %s", damage, reader) << QString::fromLatin1(damage) << QString::fromLatin1(reader);
     }
     // No read meets the list of free pages: a result that needs a new page does.
@@ -176,10 +177,9 @@ void TestDamageAfterStart::damageIsToldOnceAndTheFileKeptAsItIs()
 {
     QFETCH(QString, damage);
     QFETCH(QString, reader);
-    const QList<qint64> pages = pagesToDamage(m_dataFile, damage);
-    if (pages.isEmpty())
+    if (datafilepages::leafPagesOf(m_dataFile, QStringLiteral("engines")).isEmpty())
         QSKIP("this SQLite cannot list the pages of a table (dbstat)");
-    QVERIFY(datafilepages::overwritePages(m_dataFile, pages, pageSizeOf(m_dataFile)));
+    QVERIFY(spoilPagesOf(m_dataFile, damage));
     const QByteArray damaged = datafilepages::sha256Of(m_dataFile);
 
     // The start reads only each keyword's newest results: it meets nothing.
@@ -202,7 +202,10 @@ void TestDamageAfterStart::damageIsToldOnceAndTheFileKeptAsItIs()
     } else if (reader == QLatin1String("report")) {
         QVERIFY(!reportWritten());
     } else if (reader == QLatin1String("export")) {
-        QVERIFY(!exportWritten());
+        QVERIFY(exportEndedOnTheDamage());
+    } else if (reader == QLatin1String("change")) {
+        // Its rows lie all over the history, the damaged page's among them.
+        QVERIFY(!keywordRemoved());
     } else {
         // Long enough to need pages of its own, taken from the free list.
         QVERIFY(recordResult(QStringLiteral("keyword 0"),
@@ -210,8 +213,9 @@ void TestDamageAfterStart::damageIsToldOnceAndTheFileKeptAsItIs()
         QCOMPARE(m_session->resultWrites()->pendingCount(), 1);
     }
 
-    // Told once, naming the file and what to do.
+    // Told once, naming the file and what to do, and by no box of its own.
     QTRY_COMPARE(m_fixture->criticals.size(), 1);
+    QCOMPARE(ModalSeam::calls().size(), 0);
     const QString text = m_fixture->criticals.first().second;
     QVERIFY2(text.startsWith(QStringLiteral("The data file %1 is damaged").arg(QDir::toNativeSeparators(m_dataFile))),
              qPrintable(text));
@@ -273,15 +277,22 @@ bool TestDamageAfterStart::reportWritten()
     return written || !pages.isEmpty();
 }
 
-bool TestDamageAfterStart::exportWritten()
+bool TestDamageAfterStart::exportEndedOnTheDamage()
 {
     ProfileDataExport run;
     QSignalSpy finished(&run, &ProfileDataExport::finished);
     const QString file = m_folder->filePath(QStringLiteral("shop.pd"));
     run.start({m_dataFile, file, {kProfile}, QString(), QString()});
-    if (!finished.wait(30000))
-        return true;
-    return run.outcome() == ProfileDataExport::Outcome::Written || QFile::exists(file);
+    return finished.wait(30000) && run.outcome() == ProfileDataExport::Outcome::DataFileDamaged && !QFile::exists(file);
+}
+
+bool TestDamageAfterStart::keywordRemoved()
+{
+    // A box the change would show is recorded and answered at once.
+    ModalSeam::setStrict(true);
+    return StoreChange::runOrWarn(SqlDb::instance(), nullptr, QStringLiteral("Remove Keywords"),
+                                  QStringLiteral("The keywords could not be removed."),
+                                  [this] { return m_session->removeKeywords(kProfile, {kDamagedKeyword}); });
 }
 
 bool TestDamageAfterStart::recordResult(const QString& keyword, const QString& address)

@@ -1,26 +1,48 @@
-// Damage in the data file that the start does not meet, met by the check run
-// the start begins, seen from outside: the program runs as its own process
-// on a prepared home whose list of free pages is overwritten, and a loopback
-// proxy answers as the engine. The first result that needs a new page meets
-// the damage. One box names the file and what to do; the results wait
-// beside the data file; and from the moment the damage is met nothing more
-// reaches the data file, not at the close either. (The run's first result
-// reached it before: the first write of a session goes into the file at
-// once, so that the log of the writes after it begins at that write's mark.)
+// Damage in the data file that the start does not meet, met later, seen from
+// outside: the program runs as its own process on a prepared home.
+//
+// Its list of free pages overwritten, the check run the start begins meets
+// the damage once a result needs a new page (a loopback proxy answers as the
+// engine). One box names the file and what to do; the results wait beside
+// the data file; and from the moment the damage is met nothing more reaches
+// the data file, not at the close either. (The run's first result reached
+// it before: the first write of a session goes into the file at once, so
+// that the log of the writes after it begins at that write's mark.)
+//
+// A leaf of the result rows overwritten after its header (its cells lead
+// outside the page), the commands that read a profile's whole history meet
+// it, chosen from the menus on a real X display: the profile data export
+// and the CSV report. One box names the damage, nothing they would have made
+// is there as if complete, and the data file keeps every byte. The copy of
+// the profile reads none of those pages: it is made whole.
 
 #include "core/catalog/EngineHosts.h"
+#include "core/options/ProgramOptions.h"
+#include "core/store/SqlDb.h"
+#include "tests/journeys/JourneyHome.h"
+#include "tests/journeys/JourneyProgram.h"
+#include "tests/journeys/X11Session.h"
 #include "tests/support/DataFilePages.h"
 #include "tests/support/FixtureHttpServer.h"
 #include "tests/support/TemporaryHome.h"
 #include "tests/wholeprogram/CheckingProgram.h"
 
+#include <QDate>
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QFileInfo>
 #include <QLoggingCategory>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
+#include <QTemporaryDir>
 #include <QTest>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
 
 namespace {
 
@@ -51,6 +73,64 @@ bool damageFreePageList(const QString& dataFile)
            datafilepages::overwritePages(dataFile, {datafilepages::firstFreeListPage(dataFile)}, pageSize);
 }
 
+const QString mainWindowTitle = QStringLiteral("^Quorvane [0-9]");
+const QString copySite = QStringLiteral("copy-of-widgets-shop.com");
+constexpr int historyKeywords = 40;
+constexpr int historyDays = 320;
+
+// A result a day for each keyword of site on Ask and Google over the last
+// historyDays days: 25,600 rows, some 900 pages of them, each day's rows
+// together. The profile's own list of variants is left empty, as in files
+// of older versions: its variants are then those of its results.
+void storeHistory(SqlDb& store)
+{
+    const QStringList variants = {askKey, QStringLiteral("Google_USA_English")};
+    QStringList keywords;
+    for (int i = 0; i < historyKeywords; ++i)
+        keywords.append(QStringLiteral("widget %1").arg(i));
+    QVERIFY(store.duplicateProfiles({site}, keywords, variants));
+    QSqlQuery query(store.database());
+    QVERIFY(query.prepare(
+        QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < ? - 1) "
+                       "INSERT INTO engines(keyword_id, engine_name, language, lup_rank, lup_url, lup_time, nup_rank, "
+                       "nup_url, nup_time, pro_url, note, compe) SELECT 'widget ' || (i / 2 % ?), "
+                       "CASE i % 2 WHEN 0 THEN 'Ask' ELSE 'Google' END, 'USA_English', 1 + i % 9, '', '', "
+                       "1 + (i + 1) % 9, 'http://www.widgets-shop.com/page-' || i || '.html', "
+                       "date(?, '+' || (i / (2 * ?)) || ' days') || ' 08:00:00', ?, '', '' FROM n")));
+    query.addBindValue(historyKeywords * 2 * historyDays);
+    query.addBindValue(historyKeywords);
+    query.addBindValue(QDate::currentDate().addDays(-historyDays).toString(Qt::ISODate));
+    query.addBindValue(historyKeywords);
+    query.addBindValue(site);
+    QVERIFY2(query.exec(), qPrintable(query.lastError().text()));
+    QVERIFY(query.exec(QStringLiteral("UPDATE projects SET engines=''")));
+    QVERIFY(store.checkpoint());
+}
+
+// The number a query on the data file gives, through a connection of our
+// own, as a second program would read it.
+qint64 numberFrom(const QString& dataFile, const QString& sql)
+{
+    qint64 number = -1;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("outside"));
+        db.setDatabaseName(dataFile);
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+        QSqlQuery query(db);
+        if (db.open() && query.exec(sql) && query.next())
+            number = query.value(0).toLongLong();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("outside"));
+    return number;
+}
+
+// A box the program showed: its title and text.
+struct ShownBox
+{
+    QString title;
+    QString text;
+};
+
 } // namespace
 
 class TestDamageFromOutside : public QObject
@@ -60,11 +140,50 @@ class TestDamageFromOutside : public QObject
 private slots:
     void initTestCase();
     void resultsOfARunWaitAndTheFileKeepsEveryByte();
+    void readsOfTheWholeHistoryTellTheDamageOnce_data();
+    void readsOfTheWholeHistoryTellTheDamageOnce();
+    void copyOfAProfileIsWholeBesideADamagedResultsPage();
+
+private:
+    // The program on a home whose data file holds the history with the
+    // middle leaf of its results spoiled after its header (its cells lead
+    // outside it), its window shown.
+    struct DamagedRun
+    {
+        TemporaryHome home;
+        // The export folder of the options.
+        QTemporaryDir folder;
+        QString dataFile;
+        // The data file's bytes once spoiled.
+        QByteArray damaged;
+        std::unique_ptr<JourneyProgram> program;
+        QString mainWindow;
+    };
+    // Prepares the home and starts the program on the X display; the test
+    // fails when either cannot be done.
+    void startOnDamagedHome(DamagedRun& run);
+    // Runs the command from the menus of the program's window; false when
+    // one of its windows did not show.
+    bool startCommand(const QString& command, const QString& folder);
+    // The texts of the message boxes shown now.
+    QList<X11Session::Place> shownBoxLabels() const;
+    // Answers each message box as it shows (OK, else Cancel) until one was
+    // shown and none is left; the boxes in the order they showed.
+    QList<ShownBox> answerBoxes();
+    // Closes the command's window, when it is still open, with its Cancel.
+    bool closeCommandWindow(const QString& command);
+
+    X11Session m_x11;
+    bool m_hasX11 = false;
 };
 
 void TestDamageFromOutside::initTestCase()
 {
     QLoggingCategory::setFilterRules(QStringLiteral("quorvane.*.debug=false"));
+    QString reason;
+    m_hasX11 = m_x11.start(&reason);
+    if (!m_hasX11)
+        qInfo("%s: the commands are not tried", qPrintable(reason));
 }
 
 void TestDamageFromOutside::resultsOfARunWaitAndTheFileKeepsEveryByte()
@@ -113,6 +232,177 @@ void TestDamageFromOutside::resultsOfARunWaitAndTheFileKeepsEveryByte()
     // the damage was met.
     QVERIFY2(QFileInfo(dataFile + QStringLiteral("-waiting")).size() > 0, qPrintable(errors));
     QVERIFY(datafilepages::sha256Of(dataFile) == whenMet);
+}
+
+void TestDamageFromOutside::readsOfTheWholeHistoryTellTheDamageOnce_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::newRow("profile data export") << QStringLiteral("export");
+    QTest::newRow("CSV report") << QStringLiteral("csv");
+}
+
+void TestDamageFromOutside::readsOfTheWholeHistoryTellTheDamageOnce()
+{
+    QFETCH(QString, command);
+    if (!m_hasX11)
+        QSKIP("no X display for the menus");
+    DamagedRun run;
+    startOnDamagedHome(run);
+    if (QTest::currentTestFailed())
+        return;
+    JourneyProgram& program = *run.program;
+    QVERIFY2(startCommand(command, run.folder.path()), qPrintable(program.errors()));
+    const QList<ShownBox> boxes = answerBoxes();
+    QStringList shown;
+    for (const ShownBox& box : boxes)
+        shown.append(box.title + QStringLiteral(": ") + box.text);
+    const QString seen = shown.join(QLatin1Char('\n')) + QLatin1Char('\n') + program.errors();
+    QVERIFY2(closeCommandWindow(command), qPrintable(seen));
+    QVERIFY2(program.quit(m_x11, run.mainWindow), qPrintable(seen));
+
+    QVERIFY2(boxes.size() == 1, qPrintable(seen));
+    QCOMPARE(boxes.first().title, QStringLiteral("Damaged Data File"));
+    QVERIFY2(boxes.first().text.startsWith(
+                 QStringLiteral("The data file %1 is damaged").arg(QDir::toNativeSeparators(run.dataFile))),
+             qPrintable(seen));
+    QCOMPARE(QDir(run.folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+    QVERIFY(datafilepages::sha256Of(run.dataFile) == run.damaged);
+}
+
+// The copy of a profile reads no page of its results: the variants it
+// gives the copy come from the index of profile and variant, which the
+// start has read the same way already. Beside a damaged page of results it
+// meets no damage, and the copy is whole.
+void TestDamageFromOutside::copyOfAProfileIsWholeBesideADamagedResultsPage()
+{
+    if (!m_hasX11)
+        QSKIP("no X display for the menus");
+    DamagedRun run;
+    startOnDamagedHome(run);
+    if (QTest::currentTestFailed())
+        return;
+    JourneyProgram& program = *run.program;
+    QVERIFY2(startCommand(QStringLiteral("duplicate"), run.folder.path()), qPrintable(program.errors()));
+    // The window closes once the copy is stored.
+    QVERIFY2(m_x11.waitForWindowGone(QStringLiteral("^Duplicate Profiles$"), 30000), qPrintable(program.errors()));
+    // Nothing met damage: no box.
+    const QList<X11Session::Place> boxes = shownBoxLabels();
+    QVERIFY2(boxes.isEmpty(), qPrintable(boxes.value(0).text));
+    QVERIFY2(program.quit(m_x11, run.mainWindow), qPrintable(program.errors()));
+
+    // Every keyword, on both variants.
+    QCOMPARE(numberFrom(run.dataFile, QStringLiteral("SELECT count(*) FROM keywords WHERE pro_id='%1'").arg(copySite)),
+             qint64(historyKeywords));
+    QCOMPARE(numberFrom(run.dataFile, QStringLiteral("SELECT count(DISTINCT keyword_id || engine_name || language) "
+                                                     "FROM engines WHERE pro_url='%1'")
+                                          .arg(copySite)),
+             qint64(2 * historyKeywords));
+}
+
+void TestDamageFromOutside::startOnDamagedHome(DamagedRun& run)
+{
+    QVERIFY(run.home.isValid() && run.folder.isValid());
+    prepareJourneyHome([&](ProgramOptions& options) { options.setAutoExportLocation(run.folder.path()); },
+                       storeHistory);
+    if (QTest::currentTestFailed())
+        return;
+    run.dataFile = run.home.path() + QStringLiteral("/.local/share/Quorvane/data.db");
+    // Everything is in the file itself, where the page is spoiled; SQLite
+    // lists the pages of a table (dbstat).
+    QCOMPARE(QFileInfo(run.dataFile + QStringLiteral("-wal")).size(), 0);
+    const QList<qint64> leaves = datafilepages::leafPagesOf(run.dataFile, QStringLiteral("engines"));
+    QVERIFY(leaves.size() > 100);
+    QVERIFY(datafilepages::overwriteCellsOfLeaf(run.dataFile, leaves.at(leaves.size() / 2),
+                                                datafilepages::pageSizeOf(run.dataFile)));
+    run.damaged = datafilepages::sha256Of(run.dataFile);
+
+    // No engine is asked: the proxy's port is never used.
+    run.program = std::make_unique<JourneyProgram>(run.home, m_x11, 9);
+    run.mainWindow = run.program->startAndWaitForLoadedWindow(m_x11, mainWindowTitle);
+    QVERIFY2(!run.mainWindow.isEmpty(), qPrintable(run.program->errors()));
+}
+
+bool TestDamageFromOutside::startCommand(const QString& command, const QString& folder)
+{
+    const QString main = mainWindowTitle;
+    if (!m_x11.click(m_x11.waitForText(main, QStringLiteral("QTreeViewRow"), site)))
+        return false;
+    if (command == QLatin1String("export")) {
+        // All profile data, into the export folder of the options.
+        if (!m_x11.chooseMenu(main, QStringLiteral("Profile"), QStringLiteral("Export")) ||
+            !m_x11.click(m_x11.waitForText(QStringLiteral("^$"), QStringLiteral("QAction"),
+                                           QStringLiteral("Export Profile as PD File (Quorvane format)"))) ||
+            !m_x11.click(m_x11.waitForText(QStringLiteral("^Export Profiles as PD File$"),
+                                           QStringLiteral("QPushButton"), QStringLiteral("OK"))))
+            return false;
+        const QString dialog = QStringLiteral("^Export Profile$");
+        return m_x11.waitForNamed(dialog, QStringLiteral("lineEditExportTo")).text == folder &&
+               m_x11.waitForText(dialog, QStringLiteral("QCheckBox"), QStringLiteral("Export all the profile data"))
+                   .isValid() &&
+               m_x11.click(m_x11.waitForNamed(dialog, QStringLiteral("pushButtonOk")));
+    }
+    if (command == QLatin1String("csv")) {
+        // The rank history of the last year.
+        m_x11.key(QStringLiteral("ctrl+e ctrl+c"));
+        const QString dialog = QStringLiteral("Generate Report$");
+        return m_x11.waitForNamed(dialog, QStringLiteral("lineEditSaveTo")).text == folder &&
+               m_x11.click(m_x11.waitForText(dialog, QStringLiteral("QRadioButton"), QStringLiteral("Year"))) &&
+               m_x11.click(m_x11.waitForNamed(dialog, QStringLiteral("pushButtonExport")));
+    }
+    // Every keyword of the profile, with the profile's variants, into a new one.
+    const QString dialog = QStringLiteral("^Duplicate Profiles$");
+    return m_x11.chooseMenu(main, QStringLiteral("Profile"), QStringLiteral("Duplicate Profiles")) &&
+           m_x11.typeInto(dialog, QStringLiteral("textEditNewProfilesUrl"), copySite) &&
+           m_x11.click(m_x11.waitForNamed(dialog, QStringLiteral("pushButtonOK")));
+}
+
+QList<X11Session::Place> TestDamageFromOutside::shownBoxLabels() const
+{
+    QList<X11Session::Place> labels = m_x11.placesOf(QStringLiteral(".*"), QStringLiteral("QLabel"));
+    labels.removeIf([](const X11Session::Place& label) { return label.name != QLatin1String("qt_msgbox_label"); });
+    return labels;
+}
+
+QList<ShownBox> TestDamageFromOutside::answerBoxes()
+{
+    QList<ShownBox> boxes;
+    const QDeadlineTimer deadline(120000);
+    while (!deadline.hasExpired()) {
+        const QList<X11Session::Place> labels = shownBoxLabels();
+        if (labels.isEmpty()) {
+            if (!boxes.isEmpty())
+                break;
+            QTest::qWait(100);
+            continue;
+        }
+        const X11Session::Place& label = labels.first();
+        boxes.append({label.windowTitle, label.text});
+        const QString title = QLatin1Char('^') + QRegularExpression::escape(label.windowTitle) + QLatin1Char('$');
+        X11Session::Place button = m_x11.waitForText(title, QStringLiteral("QPushButton"), QStringLiteral("OK"), 0);
+        if (!button.isValid())
+            button = m_x11.waitForText(title, QStringLiteral("QPushButton"), QStringLiteral("Cancel"), 0);
+        m_x11.click(button);
+        const ShownBox answered = boxes.last();
+        const bool gone = QTest::qWaitFor(
+            [&] {
+                const QList<X11Session::Place> left = shownBoxLabels();
+                return std::none_of(left.cbegin(), left.cend(), [&](const X11Session::Place& shown) {
+                    return shown.windowTitle == answered.title && shown.text == answered.text;
+                });
+            },
+            10000);
+        if (!gone)
+            break;
+    }
+    return boxes;
+}
+
+bool TestDamageFromOutside::closeCommandWindow(const QString& command)
+{
+    const QString dialog =
+        command == QLatin1String("export") ? QStringLiteral("^Export Profile$") : QStringLiteral("Generate Report$");
+    const X11Session::Place cancel = m_x11.waitForNamed(dialog, QStringLiteral("pushButtonCancel"), 0);
+    return !cancel.isValid() || (m_x11.click(cancel) && m_x11.waitForWindowGone(dialog));
 }
 
 QTEST_GUILESS_MAIN(TestDamageFromOutside)

@@ -86,6 +86,20 @@ struct CheckingRun
         return QString();
     }
 
+    // Waits until count results are stored, then ends the program as a
+    // logout does; what went wrong, or empty. A run that stands still has
+    // its threads' stacks in the log.
+    QString storeAllAndEnd(int count)
+    {
+        const int all = waitForGrowingCount([this] { return stored(); }, count, 60000, [this] { return stopped(); });
+        if (all < count && !stopped())
+            qInfo().noquote() << "the program's threads when the run stood still:\n"
+                              << ThreadStacks::of(program.processId());
+        ::kill(pid_t(program.processId()), SIGTERM);
+        const QString ended = end();
+        return all < count ? QStringLiteral("%1 of %2 results stored").arg(all).arg(count) : ended;
+    }
+
     // How the program ended, once asked to: empty for its own exit status 0.
     QString end()
     {
@@ -116,6 +130,7 @@ private slots:
     void runsUnderAHeldLockNeverStall_data();
     void runsUnderAHeldLockNeverStall();
     void runGoesOnWhileTheTerminalTakesNoOutput();
+    void runGoesOnWithStandardErrorClosed();
 
 private:
     // One end of one program on a fresh home; what went wrong, or empty.
@@ -301,15 +316,29 @@ void TestEndsFromOutside::runGoesOnWhileTheTerminalTakesNoOutput()
     verbose.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("quorvane.*.debug=true"));
     const QString started = run.start(keywordCount, 0, QString(), verbose, terminalPath);
     QVERIFY2(started.isEmpty(), qPrintable(started));
-    const auto stopped = [&] { return run.stopped(); };
-    const int stored = waitForGrowingCount([&] { return run.stored(); }, keywordCount, 60000, stopped);
-    if (stored < keywordCount && !stopped())
-        qInfo().noquote() << "the program's threads when the run stood still:\n"
-                          << ThreadStacks::of(run.program.processId());
-    ::kill(pid_t(run.program.processId()), SIGTERM);
-    const QString ended = run.end();
-    QCOMPARE(stored, keywordCount);
-    QVERIFY2(ended.isEmpty(), qPrintable(ended));
+    const QString fault = run.storeAllAndEnd(keywordCount);
+    QVERIFY2(fault.isEmpty(), qPrintable(fault));
+}
+
+// Started with standard error closed, as a launcher or a script may start
+// it ("2>&-"), and the whole log asked for, on a real display: the window
+// shows, the run stores every result, and the program ends when asked. The
+// display's connection took the closed number before, the log's lines went
+// into it, and the program stood still before its window showed.
+void TestEndsFromOutside::runGoesOnWithStandardErrorClosed()
+{
+    if (!m_hasX11)
+        QSKIP("no X display: its connection is what took the closed descriptor");
+    CheckingRun run;
+    run.program.setChildProcessModifier([] { ::close(STDERR_FILENO); });
+    QProcessEnvironment verbose;
+    verbose.insert(QStringLiteral("QUORVANE_VERBOSE"), QStringLiteral("1"));
+    verbose.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("quorvane.*.debug=true"));
+    const QString started = run.start(keywordCount, 0, m_x11.display(), verbose);
+    QVERIFY2(started.isEmpty(), qPrintable(started));
+    QVERIFY(!m_x11.waitForWindow(mainWindowTitle).isEmpty());
+    const QString fault = run.storeAllAndEnd(keywordCount);
+    QVERIFY2(fault.isEmpty(), qPrintable(fault));
 }
 
 QTEST_GUILESS_MAIN(TestEndsFromOutside)
