@@ -9,8 +9,9 @@
 
 namespace {
 
-// What the box asks room for, whatever its entries.
+// What the box asks room for, whatever its entries, and the least it takes.
 constexpr int kCharacters = 20;
+constexpr int kFewestCharacters = 10;
 
 } // namespace
 
@@ -18,6 +19,14 @@ ElidingComboBox::ElidingComboBox(QWidget* parent) : QComboBox(parent)
 {
     setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     setMinimumContentsLength(kCharacters);
+}
+
+QSize ElidingComboBox::minimumSizeHint() const
+{
+    // QComboBox reckons the characters it asks room for as "X"s.
+    QSize least = QComboBox::minimumSizeHint();
+    least.rwidth() -= (kCharacters - kFewestCharacters) * fontMetrics().horizontalAdvance(QLatin1Char('X'));
+    return least;
 }
 
 QString ElidingComboBox::shownText() const

@@ -9,6 +9,8 @@
 #include "core/options/ProgramOptions.h"
 #include "core/session/ProfileSession.h"
 #include "core/store/SqlDb.h"
+#include "gui/MaximisedWindow.h"
+#include "gui/VerticalScrollArea.h"
 #include "ui_DialogCompareRank.h"
 
 #include <QListWidgetItem>
@@ -19,6 +21,10 @@
 namespace {
 
 const QLatin1String kAllVariants("All");
+// The least height at which the chart shows its dates and a scale of a
+// hundred ranks, every other rank labelled, with a legend beside the plot:
+// the date band and the margins above and below the plot take 80 pixels.
+constexpr int kLeastChartHeight = 160;
 
 } // namespace
 
@@ -28,13 +34,13 @@ DialogCompareRank::DialogCompareRank(ProfileSession* session, QWidget* parent)
     m_ui->setupUi(this);
     m_ui->splitter->setStretchFactor(0, 1);
     m_ui->splitter->setStretchFactor(1, 6);
-    setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
 
     chartView = new ChartView(m_ui->groupBoxKeywordCompare);
     chartScene = new ChartScene(this);
     chartView->setChartScene(chartScene);
-    m_ui->verticalLayoutChart->addWidget(chartView);
-    setWindowState(windowState() | Qt::WindowMaximized);
+    m_ui->verticalLayoutChart->addWidget(scrollingChart());
+    keepHintWhole();
+    MaximisedWindow::ask(this);
 
     // Filled before the connections: filling looks up nothing yet.
     m_ui->comboBoxProfile->addItems(m_session->profileUrls());
@@ -46,6 +52,28 @@ DialogCompareRank::DialogCompareRank(ProfileSession* session, QWidget* parent)
 DialogCompareRank::~DialogCompareRank()
 {
     delete m_ui;
+}
+
+QWidget* DialogCompareRank::scrollingChart()
+{
+    // The chart keeps room for its scale of ranks, its dates and its legend;
+    // in a window lower than that (a small screen, large fonts) it scrolls
+    // instead of being squeezed, and the window's smallest size stays small.
+    chartView->setMinimumHeight(kLeastChartHeight);
+    auto* area = new VerticalScrollArea(m_ui->groupBoxKeywordCompare);
+    area->setWidget(chartView);
+    return area;
+}
+
+void DialogCompareRank::keepHintWhole()
+{
+    // The hint wraps beside the lists, which may be as low as a few lines:
+    // however narrow the window, the hint keeps the width in which its lines
+    // fit beside them, one line spared for what wrapping leaves at the ends.
+    QLabel* hint = m_ui->labelInfo;
+    const QFontMetrics metrics(hint->font());
+    const int lines = qMax(2, m_ui->listWidgetSEs->minimumSizeHint().height() / metrics.lineSpacing());
+    hint->setMinimumWidth(metrics.horizontalAdvance(hint->text()) / (lines - 1));
 }
 
 void DialogCompareRank::connectSelectors()

@@ -43,6 +43,10 @@ private slots:
     void on_toolButtonOneYear_clicked();
 
 private:
+    // The chart view in the area that scrolls it.
+    QWidget* scrollingChart();
+    // Gives the hint beside the lists a width in which it is read whole.
+    void keepHintWhole();
     void connectSelectors();
     // The first day of the period; marks the period's button.
     QDate startDateForRange(DateRange range);

@@ -10,6 +10,7 @@
 #include "dialogs/competitors/CompetitorEntry.h"
 #include "dialogs/competitors/CompetitorRankTable.h"
 #include "dialogs/summary/KeywordsSummaryTable.h"
+#include "gui/MaximisedWindow.h"
 #include "gui/ModalSeam.h"
 #include "gui/StoringTextPrompt.h"
 #include "ui_DialogCompetitorManager.h"
@@ -76,8 +77,7 @@ DialogCompetitorManager::DialogCompetitorManager(ProfileSession* session, QWidge
 
     m_ui->splitter->setStretchFactor(0, 1);
     m_ui->splitter->setStretchFactor(1, 4);
-    setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
-    setWindowState(windowState() | Qt::WindowMaximized);
+    MaximisedWindow::ask(this);
 
     m_fillTimer.setSingleShot(true);
     m_fillTimer.setInterval(0);

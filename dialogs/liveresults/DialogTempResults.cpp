@@ -6,6 +6,7 @@
 #include "core/session/ProfileSession.h"
 #include "core/store/SqlDb.h"
 #include "dialogs/liveresults/OwnSiteMatcher.h"
+#include "gui/MaximisedWindow.h"
 #include "platform/DesktopOpener.h"
 #include "ui_DialogTempResults.h"
 
@@ -23,10 +24,9 @@ DialogTempResults::DialogTempResults(ProfileSession* session, QWidget* parent)
     : QDialog(parent), m_ui(new Ui_DialogTempResults), m_session(session)
 {
     m_ui->setupUi(this);
-    setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
     m_ui->progressBar->hide();
     m_ui->pushButtonGetResults->setDefault(true);
-    setWindowState(windowState() | Qt::WindowMaximized);
+    MaximisedWindow::ask(this);
 
     keywordService = createService();
     connect(m_ui->radioButtonAllResults, &QRadioButton::toggled, this, &DialogTempResults::filterResults);

@@ -36,6 +36,9 @@ DialogReportExport::DialogReportExport(QWidget* parent) : QDialog(parent), m_ui(
         connect(entry.button, &QRadioButton::toggled, this, &DialogReportExport::setEndDateRange);
     connect(m_ui->dateEditEndDate, &QDateEdit::dateChanged, this, &DialogReportExport::setStartDateValue);
     m_ui->groupBoxExtraInfo->hide();
+    // The rank sections' boxes cut their texts only where the screen is too
+    // narrow for them (the screen fit makes the dialog narrower there).
+    resize(qMax(width(), sizeHint().width()), height());
 }
 
 DialogReportExport::~DialogReportExport()

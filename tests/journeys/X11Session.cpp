@@ -286,6 +286,58 @@ bool X11Session::waitForFrameInWorkArea(const QString& windowId, QString* seen, 
     return false;
 }
 
+X11Session::ManagerHints X11Session::managerHintsOf(const QString& windowId) const
+{
+    // One xprop for all of them, a line each (the size hints a line a
+    // field): "program specified minimum size: 716 by 376",
+    // "_NET_WM_STATE = _NET_WM_STATE_MODAL, ...", "_MOTIF_WM_HINTS = 0x3,
+    // 0x26, 0x1e, 0x0, 0x0", "_NET_FRAME_EXTENTS = 0, 0, 24, 0".
+    const QString shown =
+        run(QStringLiteral("xprop"),
+            {QStringLiteral("-notype"), QStringLiteral("-id"), windowId, QStringLiteral("WM_NORMAL_HINTS"),
+             QStringLiteral("_NET_WM_STATE"), QStringLiteral("_MOTIF_WM_HINTS"), QStringLiteral("_NET_FRAME_EXTENTS")});
+    const auto numbersOf = [](const QString& line) {
+        QList<int> numbers;
+        for (const QString& field : line.section(QLatin1Char('='), 1).split(QLatin1Char(','))) {
+            bool isNumber = false;
+            const int number = field.trimmed().toInt(&isNumber, 0);
+            if (!isNumber)
+                return QList<int>();
+            numbers.append(number);
+        }
+        return numbers;
+    };
+    static const QRegularExpression minimum(QStringLiteral("minimum size: (\\d+) by (\\d+)"));
+    ManagerHints hints;
+    for (const QString& line : shown.split(QLatin1Char('\n'))) {
+        const QRegularExpressionMatch size = minimum.match(line);
+        if (size.hasMatch()) {
+            hints.minimum = QSize(size.captured(1).toInt(), size.captured(2).toInt());
+        } else if (line.startsWith(QLatin1String("_NET_WM_STATE ="))) {
+            hints.maximised = line.contains(QLatin1String("_NET_WM_STATE_MAXIMIZED_VERT")) &&
+                              line.contains(QLatin1String("_NET_WM_STATE_MAXIMIZED_HORZ"));
+        } else if (line.startsWith(QLatin1String("_MOTIF_WM_HINTS ="))) {
+            // flags, functions, decorations, ...: without the functions flag
+            // every function is offered; with MWM_FUNC_ALL the listed ones
+            // are left out.
+            const QList<int> motif = numbersOf(line);
+            const int functionsGiven = 0x1;
+            const int allFunctions = 0x1;
+            const int maximise = 0x10;
+            if (motif.size() >= 2 && (motif.at(0) & functionsGiven)) {
+                const bool listed = motif.at(1) & maximise;
+                hints.offersMaximising = (motif.at(1) & allFunctions) ? !listed : listed;
+            }
+        } else if (line.startsWith(QLatin1String("_NET_FRAME_EXTENTS ="))) {
+            // left, right, top, bottom
+            const QList<int> extents = numbersOf(line);
+            if (extents.size() == 4)
+                hints.frame = QMargins(extents.at(0), extents.at(2), extents.at(1), extents.at(3));
+        }
+    }
+    return hints;
+}
+
 QString X11Session::run(const QString& program, const QStringList& arguments) const
 {
     QProcess process;

@@ -2,6 +2,7 @@
 
 #include <QElapsedTimer>
 #include <QList>
+#include <QMargins>
 #include <QProcess>
 #include <QRect>
 #include <QSize>
@@ -80,6 +81,20 @@ public:
     // Waits until the window has its frame and the whole frame, title bar
     // included, is inside the work area; false with what was seen otherwise.
     bool waitForFrameInWorkArea(const QString& windowId, QString* seen, int timeoutMs = 15000) const;
+    // What the window tells the window manager and what the manager made of
+    // it, read at once: the smallest size the window may be made
+    // (WM_NORMAL_HINTS; invalid where it gives none), whether it is shown
+    // maximised (_NET_WM_STATE), whether it lets the manager maximise it
+    // (_MOTIF_WM_HINTS, which xfwm4 keeps to, unlike icewm and openbox), and
+    // its frame (_NET_FRAME_EXTENTS; null while it has none).
+    struct ManagerHints
+    {
+        QSize minimum;
+        bool maximised = false;
+        bool offersMaximising = true;
+        QMargins frame;
+    };
+    ManagerHints managerHintsOf(const QString& windowId) const;
 
     // The program's map of what is on the screen (QUORVANE_WIDGET_MAP),
     // each place where the display shows it.

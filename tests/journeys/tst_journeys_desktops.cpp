@@ -136,6 +136,10 @@ private:
     QStringList rankColumnFaults(const QString& titlePattern, const QString& what) const;
     // What keeps the named window from fitting the work area.
     QString widthFault(const QString& windowId, const QString& what) const;
+    // What keeps the window manager from keeping the window inside the work
+    // area whatever its kind: a smallest size that does not fit with the
+    // frame, or a maximised window that does not offer maximising.
+    QString sizeHintsFault(const QString& windowId, const QString& what) const;
 
     std::unique_ptr<X11Session> m_x11;
     FixtureHttpServer m_engines;
@@ -282,6 +286,28 @@ QString TestDesktopJourneys::widthFault(const QString& windowId, const QString& 
     if (inside.isValid() && area.isValid() && inside.width() <= area.width())
         return QString();
     return QStringLiteral("%1 is %2 pixels wide in a work area of %3").arg(what).arg(inside.width()).arg(area.width());
+}
+
+QString TestDesktopJourneys::sizeHintsFault(const QString& windowId, const QString& what) const
+{
+    const X11Session::ManagerHints hints = m_x11->managerHintsOf(windowId);
+    const QRect area = m_x11->workArea();
+    QStringList faults;
+    // The smallest size, which a window manager keeps to (xfwm4) or
+    // squeezes the window below, cutting what does not fit (icewm, openbox).
+    const QSize least =
+        hints.minimum + QSize(hints.frame.left() + hints.frame.right(), hints.frame.top() + hints.frame.bottom());
+    if (hints.minimum.isValid() && (least.width() > area.width() || least.height() > area.height()))
+        faults.append(QStringLiteral("needs at least %1x%2 with its frame in a work area of %3x%4")
+                          .arg(least.width())
+                          .arg(least.height())
+                          .arg(area.width())
+                          .arg(area.height()));
+    // icewm and openbox maximise what asks to be; xfwm4 only what also
+    // offers it, and leaves the rest at the size of its form.
+    if (hints.maximised && !hints.offersMaximising)
+        faults.append(QStringLiteral("is maximised without offering it"));
+    return faults.isEmpty() ? QString() : QStringLiteral("%1: %2").arg(what, faults.join(QStringLiteral(", ")));
 }
 
 QStringList TestDesktopJourneys::rankColumnFaults(const QString& titlePattern, const QString& what) const
@@ -660,7 +686,9 @@ void TestDesktopJourneys::menuWindowsFitSmallScreens_data()
 // On a netbook's screen and on a small high-resolution laptop's at twice
 // the scale, the main window and every window the menus open have their
 // whole frame in the work area, as the server sees them; none is wider than
-// it (Compare Rank once was 1,253 pixels wide at least).
+// it (Compare Rank once was 1,253 pixels wide at least); each one's smallest
+// size fits it too, and each maximised one offers to be maximised (Compare
+// Rank once did not, and xfwm4 left it at 900x620, past the screen's edge).
 void TestDesktopJourneys::menuWindowsFitSmallScreens()
 {
     QFETCH(QSize, screen);
@@ -671,6 +699,8 @@ void TestDesktopJourneys::menuWindowsFitSmallScreens()
     QVERIFY2(!mainWindow.isEmpty(), qPrintable(m_program->errors()));
     QString seen;
     QVERIFY2(m_x11->waitForFrameInWorkArea(mainWindow, &seen), qPrintable(seen));
+    const QString mainHints = sizeHintsFault(mainWindow, QStringLiteral("the main window"));
+    QVERIFY2(mainHints.isEmpty(), qPrintable(mainHints));
     m_x11->screenshot(artefact(QStringLiteral("main-window.png")));
     QVERIFY(m_x11->click(m_x11->waitForText(mainWindowTitle, QStringLiteral("QTreeViewRow"), site)));
 
@@ -710,6 +740,9 @@ void TestDesktopJourneys::menuWindowsFitSmallScreens()
         const QString wide = widthFault(window, entry);
         if (!wide.isEmpty())
             faults.append(wide);
+        const QString hints = sizeHintsFault(window, entry);
+        if (!hints.isEmpty())
+            faults.append(hints);
         if (entry == QLatin1String("Compare Rank"))
             m_x11->screenshot(artefact(QStringLiteral("compare-rank.png")));
         m_x11->focus(window);

@@ -1,14 +1,24 @@
 // The main window and every window its menus open, on the small screens
-// users have: a netbook's 1024x600, and a laptop's 1920x1080 at twice the
-// scale (QT_SCALE_FACTOR=2), which leaves 960x540 of room. Each window's
-// smallest size, with a window manager's frame around it, fits the work area,
-// and each opens inside it. The program is run once for each screen: with
-// the argument "--scaled" on the second.
+// users have: a netbook's 1024x600; a laptop's 1920x1080 at twice the scale
+// (QT_SCALE_FACTOR=2), which leaves 960x540 of room; and a laptop's 1366x768
+// with large fonts (QT_FONT_DPI=144), which Qt draws at one and a half times
+// the scale, leaving 911x512. The windows are opened on a profile of 20
+// variants with a keyword of 500 characters, which Compare Rank compares with
+// a second profile. Each window's smallest size, with a window manager's
+// frame around it, fits the work area, and each opens inside it; a window
+// that asks to be maximised has a maximise button. Compare Rank's chart, at
+// the window's size and at its smallest, keeps every point in its plot and
+// its legend beside it, within the window. The program is run once for each
+// screen: the table of screens is at the end.
 
 #include "tests/mainwindow_checks/ChecksFixture.h"
 
+#include "charts/ChartView.h"
+#include "core/catalog/EngineList.h"
 #include "core/session/ProfileSession.h"
+#include "core/store/EngineKeyParts.h"
 #include "dialogs/categories/DialogManageProfileCategory.h"
+#include "dialogs/compare/DialogCompareRank.h"
 #include "dialogs/notes/DialogAddNodeNote.h"
 #include "dialogs/profilefiles/DialogImportProfileFromFile.h"
 #include "dialogs/profiles/GetMetaKeywordsDialog.h"
@@ -17,6 +27,8 @@
 #include "gui/ScreenFitFilter.h"
 #include "tests/support/DesktopOpenRecorder.h"
 #include "tests/support/LaptopScreen.h"
+#include "tests/support/LongTexts.h"
+#include "tests/support/ManyVariants.h"
 
 #include <QApplication>
 #include <QMenu>
@@ -24,6 +36,7 @@
 #include <QScreen>
 #include <QTimer>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -62,14 +75,72 @@ const QStringList kNoWindow = {"action_Quit",
                                "actionFacebook",
                                "actionMySpace"};
 
+// Two profiles of the keyword that Compare Rank compares, on the variants
+// with the catalog's longest area names.
+const QStringList kLongProfiles = {QStringLiteral("www.walking-boots-for-wide-feet.example"),
+                                   QStringLiteral("www.mountain-outfitters.example")};
+constexpr int kLongVariantCount = 20;
+
+QStringList longestVariants()
+{
+    QStringList keys = allEngineList;
+    std::stable_sort(keys.begin(), keys.end(), [](const QString& a, const QString& b) {
+        return a.section(QLatin1Char('_'), 1).size() > b.section(QLatin1Char('_'), 1).size();
+    });
+    return keys.mid(0, kLongVariantCount);
+}
+
+// A week of ranks of the long keyword on each variant of both profiles:
+// Compare Rank draws a line for each, and a legend entry.
+bool storeLongKeywordRanks()
+{
+    QSqlDatabase data = SqlDb::instance()->database();
+    if (!data.transaction())
+        return false;
+    const QStringList variants = longestVariants();
+    for (const QString& profile : kLongProfiles) {
+        for (int variant = 0; variant < variants.size(); ++variant) {
+            const EngineKeyParts key = EngineKeyParts::of(variants.at(variant));
+            for (int day = 0; day < 7; ++day) {
+                const QString time =
+                    QDate::currentDate().addDays(-day).toString(Qt::ISODate) + QStringLiteral(" 10:00:00");
+                if (!runSql(QStringLiteral("INSERT INTO engines(keyword_id, engine_name, language, nup_rank, nup_url, "
+                                           "nup_time, pro_url) VALUES(?, ?, ?, ?, '', ?, ?)"),
+                            {LongTexts::keyword500(), key.engineName, key.language, manyvariants::rankOn(variant, day),
+                             time, profile}))
+                    return false;
+            }
+        }
+    }
+    return data.commit();
+}
+
+bool fitsInto(const QSize& size, const QRect& area)
+{
+    return size.width() <= area.width() && size.height() <= area.height();
+}
+
+QString sizeText(const QSize& size)
+{
+    return QStringLiteral("%1x%2").arg(size.width()).arg(size.height());
+}
+
 // What keeps a window from fitting its screen's work area; empty where it fits.
 QString fitFault(const QWidget* window)
 {
     const QRect area = window->screen()->availableGeometry();
-    const QSize least = window->minimumSizeHint() + kFrame;
+    // The smallest size the window manager is told of, which it keeps to
+    // (xfwm4), or squeezes the window below and cuts what does not fit
+    // (icewm, openbox).
+    const QSize least = window->minimumSizeHint().expandedTo(window->minimumSize()) + kFrame;
     QStringList faults;
-    if (least.width() > area.width() || least.height() > area.height())
-        faults << QStringLiteral("needs at least %1x%2 with its frame").arg(least.width()).arg(least.height());
+    if (!fitsInto(least, area))
+        faults << QStringLiteral("needs at least %1 with its frame").arg(sizeText(least));
+    // A window manager that keeps to the buttons a window offers maximises
+    // only one that offers a maximise button (xfwm4); it leaves any other at
+    // the size of its form.
+    if (window->isMaximized() && !window->windowFlags().testFlag(Qt::WindowMaximizeButtonHint))
+        faults << QStringLiteral("asks to be maximised without a maximise button");
     if (!area.contains(window->frameGeometry()))
         faults << QStringLiteral("opens at %1x%2%3%4%5%6")
                       .arg(window->frameGeometry().width())
@@ -89,16 +160,56 @@ QString fitFault(const QWidget* window)
 
 // A picture of the window as shown, when QUORVANE_SCREENSHOT_DIR names a
 // folder, to be looked at.
-void keepPicture(QWidget* window)
+void keepPicture(QWidget* window, const QString& suffix = QString())
 {
     const QString folder = qEnvironmentVariable("QUORVANE_SCREENSHOT_DIR");
     if (folder.isEmpty())
         return;
     const QSize room = window->screen()->availableGeometry().size();
-    window->grab().save(QStringLiteral("%1/%2-%3x%4.png")
+    window->grab().save(QStringLiteral("%1/%2-%3x%4%5.png")
                             .arg(folder, QString::fromLatin1(window->metaObject()->className()))
                             .arg(room.width())
-                            .arg(room.height()));
+                            .arg(room.height())
+                            .arg(suffix));
+}
+
+// What keeps Compare Rank's chart from being read: the chart past the
+// window's edge (where it scrolls, the area it scrolls in), a point outside
+// the plot, a legend entry missing, outside the chart or over its lines.
+QStringList chartFaults(const QWidget* window)
+{
+    const auto* view = window->findChild<ChartView*>();
+    if (!view || !view->chartSceneShown())
+        return {QStringLiteral("shows no chart")};
+    const QWidget* shown = view;
+    for (const QWidget* outer = view->parentWidget(); outer && outer != window; outer = outer->parentWidget()) {
+        if (qobject_cast<const QScrollArea*>(outer))
+            shown = outer;
+    }
+    QStringList faults;
+    if (!window->rect().contains(QRect(shown->mapTo(window, QPoint(0, 0)), shown->size())))
+        faults << QStringLiteral("its chart reaches past the window's edge");
+    for (const QString& fault :
+         manyvariants::legendAndPlotFaults(*view->chartSceneShown(), int(kLongProfiles.size()) * kLongVariantCount))
+        faults << QStringLiteral("its chart's %1").arg(fault);
+    return faults;
+}
+
+// Compare Rank's chart as the window opens, and at the window's smallest
+// size, which icewm and openbox go below.
+QStringList compareRankChartFaults(QWidget* window)
+{
+    QStringList faults;
+    for (const QString& fault : chartFaults(window))
+        faults << QStringLiteral("Compare Rank: ") + fault;
+    window->showNormal();
+    window->resize(window->minimumSize());
+    // The chart is laid out for its new size once the resize has passed.
+    QCoreApplication::sendPostedEvents();
+    keepPicture(window, QStringLiteral("-smallest"));
+    for (const QString& fault : chartFaults(window))
+        faults << QStringLiteral("Compare Rank at its smallest size: ") + fault;
+    return faults;
 }
 
 // The menu bar's entries, those of submenus too, in the order shown.
@@ -167,9 +278,11 @@ private:
 void TestSmallScreens::initTestCase()
 {
     const QSize room = QGuiApplication::primaryScreen()->availableGeometry().size();
-    QVERIFY2(room == QSize(1024, 600) || room == QSize(960, 540),
-             qPrintable(QStringLiteral("%1x%2").arg(room.width()).arg(room.height())));
+    QVERIFY2(room == QSize(1024, 600) || room == QSize(960, 540) || room == QSize(911, 512),
+             qPrintable(sizeText(room)));
     QVERIFY(m_bench.start());
+    QVERIFY(SqlDb::instance()->duplicateProfiles(kLongProfiles, {LongTexts::keyword500()}, longestVariants()));
+    QVERIFY(storeLongKeywordRanks());
     m_opened = std::make_unique<DesktopOpenRecorder>();
     // As the program does at its start.
     ScreenFitFilter::installOnApplication();
@@ -196,7 +309,10 @@ void TestSmallScreens::everyWindowOfTheMenusFits()
 {
     auto window = loadedWindow();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-    makeCurrent(profileTreeOf(window.get()), topLevelRow(profileTreeOf(window.get()), 0));
+    // The long keyword of the first long profile: Compare Rank starts on it.
+    const TreeRow keyword = rowAtPath(profileTreeOf(window.get()), {kLongProfiles.first(), LongTexts::keyword500()});
+    QVERIFY(keyword.isValid());
+    makeCurrent(profileTreeOf(window.get()), keyword);
     QStringList faults;
     QStringList seen;
     for (QAction* entry : entriesOf(window->menuBar()->actions())) {
@@ -208,6 +324,8 @@ void TestSmallScreens::everyWindowOfTheMenusFits()
                                  const QString fault = fitFault(modal);
                                  if (!fault.isEmpty())
                                      faults << entry->objectName() + QStringLiteral(": ") + fault;
+                                 if (qobject_cast<DialogCompareRank*>(modal))
+                                     faults << compareRankChartFaults(modal);
                              });
         ModalSeam::reset();
         ModalSeam::setStrict(true);
@@ -220,7 +338,10 @@ void TestSmallScreens::everyWindowOfTheMenusFits()
          {"DialogCompareRank", "DialogOptions", "DialogProfileManager", "DialogCompetitorManager", "DialogTempResults",
           "WizardAddKeywords", "DialogNewProject", "DialogGraphicPdf"})
         QVERIFY2(seen.contains(QLatin1String(expected)), expected);
-    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+    // One line each: the test's own message is cut after a thousand characters.
+    for (const QString& fault : faults)
+        qWarning().noquote() << fault;
+    QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("%1 faults").arg(faults.size())));
 }
 
 void TestSmallScreens::windowsOfOtherWindowsFit_data()
@@ -260,18 +381,37 @@ void TestSmallScreens::windowsOfOtherWindowsFit()
     QVERIFY2(fault.isEmpty(), qPrintable(fault));
 }
 
+// The screens, one a run: the first without an argument, each other with
+// its argument first (tests/mainwindow_frame/CMakeLists.txt runs them all).
+struct Screen
+{
+    const char* argument;
+    QSize size;
+    // The variable the user sets for it, with its value; none for the first.
+    const char* variable;
+    const char* value;
+};
+const Screen kScreens[] = {
+    {"", QSize(1024, 600), nullptr, nullptr},
+    {"--scaled", QSize(1920, 1080), "QT_SCALE_FACTOR", "2"},
+    {"--large-fonts", QSize(1366, 768), "QT_FONT_DPI", "144"},
+};
+
 int main(int argc, char* argv[])
 {
-    // "--scaled": a 1920x1080 screen at twice the scale.
-    const bool scaled = argc > 1 && qstrcmp(argv[1], "--scaled") == 0;
-    if (scaled) {
+    const Screen* screen = &kScreens[0];
+    for (const Screen& other : kScreens) {
+        if (argc > 1 && *other.argument && qstrcmp(argv[1], other.argument) == 0)
+            screen = &other;
+    }
+    if (screen->variable) {
         for (int i = 1; i + 1 < argc; ++i)
             argv[i] = argv[i + 1];
         --argc;
-        qputenv("QT_SCALE_FACTOR", "2");
+        qputenv(screen->variable, screen->value);
     }
     const QTemporaryDir screenFolder;
-    if (!LaptopScreen::configure(screenFolder, scaled ? QSize(1920, 1080) : QSize(1024, 600)))
+    if (!LaptopScreen::configure(screenFolder, screen->size))
         return 1;
     QApplication app(argc, argv);
     app.setAttribute(Qt::AA_Use96Dpi, true);

@@ -6,14 +6,19 @@
 
 #include "dialogs/reports/DialogReportExport.h"
 
+#include "tests/support/PaintedTexts.h"
+
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QEvent>
 #include <QGroupBox>
+#include <QHelpEvent>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QStringDecoder>
+#include <QTextDocument>
+#include <QToolTip>
 
 namespace {
 
@@ -63,6 +68,7 @@ private slots:
     void refusalsKeepTheDialogOpen();
     void chooseFolder();
     void commandForms();
+    void rankSectionTextsOnANarrowScreen();
     void screenshot();
 };
 
@@ -291,6 +297,39 @@ void TestDialogReportExport::commandForms()
     QCOMPARE(shown, QStringList({"checkBoxExportAllToCsv", "checkBoxExportExtraInfoToCSV", "radioButtonCsv",
                                  "radioButtonDaily"}));
     QCOMPARE(basic.reportFormat(), QStringLiteral("csv"));
+}
+
+// The rank sections' boxes show their whole texts in the dialog as it
+// opens; in a dialog as narrow as it can be (a small screen, large fonts)
+// each shows its text cut, and whole in its tool tip.
+void TestDialogReportExport::rankSectionTextsOnANarrowScreen()
+{
+    ReportDialogFixture f;
+    DialogReportExport dialog(nullptr);
+    prepare(dialog, f, {QString(), QStringLiteral("widgets-shop.com - Generate Report"), false});
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    const QStringList boxes = {"checkBoxInsertTop10", "checkBoxInsertTop30", "checkBoxInsertTop50"};
+    for (const QString& name : boxes) {
+        auto* box = child<QCheckBox>(&dialog, qPrintable(name));
+        QVERIFY2(PaintedTexts::of(box).contains(box->text()), qPrintable(PaintedTexts::of(box).join('|')));
+    }
+    dialog.resize(dialog.minimumSizeHint().width(), dialog.height());
+    QCoreApplication::sendPostedEvents();
+    for (const QString& name : boxes) {
+        auto* box = child<QCheckBox>(&dialog, qPrintable(name));
+        const QStringList painted = PaintedTexts::of(box);
+        QVERIFY2(painted.size() == 1 && painted.first().endsWith(QChar(0x2026)) &&
+                     box->text().startsWith(painted.first().chopped(1)),
+                 qPrintable(painted.join('|')));
+        QToolTip::hideText();
+        QHelpEvent help(QEvent::ToolTip, box->rect().center(), box->mapToGlobal(box->rect().center()));
+        QCoreApplication::sendEvent(box, &help);
+        QVERIFY(QToolTip::isVisible());
+        QTextDocument tip;
+        tip.setHtml(QToolTip::text());
+        QCOMPARE(tip.toPlainText(), box->text());
+    }
 }
 
 void TestDialogReportExport::screenshot()

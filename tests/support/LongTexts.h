@@ -2,9 +2,9 @@
 
 // The texts users bring that are longer than forms are laid out for:
 // question-style keywords (85 Latin characters is an ordinary one; CJK
-// keywords take as much room at 45), a keyword of 300 characters, a profile
-// address of 1,500 characters, and the thirteen engine variants with the
-// catalog's longest area names.
+// keywords take as much room at 45), keywords of 300 and 500 characters, a
+// profile address of 1,500 characters, and the thirteen engine variants with
+// the catalog's longest area names.
 
 #include <QString>
 #include <QStringList>
@@ -28,6 +28,17 @@ inline QString keyword300()
                           "distance hiking in wet weather, how should they be cleaned and stored between trips, and "
                           "where can they be bought online with free returns and delivery to a remote village in "
                           "the highlands before next month end");
+}
+
+// A keyword of 500 characters: a question pasted whole from a forum.
+inline QString keyword500()
+{
+    return QStringLiteral("which waterproof walking boots for women with wide feet and high arches are the most "
+                          "comfortable for long distance hiking in cold and wet weather on rocky mountain trails, how "
+                          "should the leather and the laces be cleaned, dried and stored between trips so that they "
+                          "last for many seasons, which insoles and socks help against blisters on the first days, "
+                          "and where can they be bought online with free returns, advice by telephone and "
+                          "delivery to a remote village in the highlands before the next season");
 }
 
 inline QString keywordCjk45()
