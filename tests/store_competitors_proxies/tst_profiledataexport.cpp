@@ -8,11 +8,13 @@
 #include "tests/store/StoreFixture.h"
 #include "tests/store_competitors_proxies/ProfileDataFixture.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QSignalSpy>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QtTest>
 
 #include <memory>
@@ -306,7 +308,12 @@ void TestProfileDataExport::cancelledExportLeavesNoFile()
         ProfileDataExport exporter;
         QSignalSpy finished(&exporter, &ProfileDataExport::finished);
         exporter.start({m_path, file, {QStringLiteral("bulk.example")}, {}, {}});
-        QTRY_VERIFY(exporter.rowsWritten() > 0);
+        // Cancelled as soon as the first rows are written: a wait of the
+        // event loop's usual steps lets two cores write every row first.
+        QDeadlineTimer deadline(20000);
+        while (exporter.rowsWritten() == 0 && !deadline.hasExpired())
+            QThread::yieldCurrentThread();
+        QVERIFY(exporter.rowsWritten() > 0);
         exporter.cancel();
         QVERIFY(finished.wait(20000));
         QCOMPARE(exporter.outcome(), ProfileDataExport::Outcome::Cancelled);
