@@ -39,6 +39,13 @@ void JourneyProgram::putFirstOnPath(const QString& folder)
     m_process.setProcessEnvironment(environment);
 }
 
+void JourneyProgram::shortenWaits(double factor)
+{
+    QProcessEnvironment environment = m_process.processEnvironment();
+    environment.insert(QStringLiteral("QUORVANE_WAIT_SCALE"), QString::number(factor));
+    m_process.setProcessEnvironment(environment);
+}
+
 bool JourneyProgram::start()
 {
     if (!m_clockStart.isEmpty()) {

@@ -23,6 +23,10 @@ public:
     // Puts a folder of stand-in desktop tools (an xdg-open that records what
     // it is asked to open) before the system's on the program's PATH.
     void putFirstOnPath(const QString& folder);
+    // The program's waits between checks come to factor of theirs
+    // (QUORVANE_WAIT_SCALE): a journey over hundreds of results checks
+    // them as a user's run would, only sooner.
+    void shortenWaits(double factor);
     bool start();
     // Starts the program with the session showing its map of the screen, and
     // waits for its main window (title pattern mainWindowTitle) with the

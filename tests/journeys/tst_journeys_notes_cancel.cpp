@@ -286,6 +286,7 @@ void TestJourneysNotesCancel::cancelledCheckStaysCancelled()
     // Each answer takes a while, so that the run can be cancelled halfway.
     serveAsk(300);
     JourneyProgram program(*m_home, m_x11, m_engines.proxy().port());
+    program.shortenWaits(0.1);
     const QString mainWindow = startProgram(program);
     QVERIFY2(!mainWindow.isEmpty(), qPrintable(program.errors()));
     const QString main = mainWindowTitle;

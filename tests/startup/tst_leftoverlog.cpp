@@ -301,6 +301,9 @@ Program* TestLeftoverLog::checkingProgram(const TemporaryHome& home, const char*
     m_program = std::make_unique<Program>(home, quitAfterMs, engines.port());
     m_program->setEnvironmentValue(QStringLiteral("QUORVANE_CLOCK_START"),
                                    QLatin1String(day) + QStringLiteral("T10:00:00"));
+    // The waits between the checks come to a tenth: what the runs write is
+    // the same, only sooner.
+    m_program->setEnvironmentValue(QStringLiteral("QUORVANE_WAIT_SCALE"), QStringLiteral("0.1"));
     runAsRowUser(home, *m_program);
     return m_program.get();
 }

@@ -58,8 +58,8 @@ QByteArray profileByProfileText(const QString& dataFile, const QStringList& prof
                                          "lower(hex(%1)) || '''' ELSE '''' || replace(CAST(%1 AS TEXT), '''', "
                                          "'''''') || '''' END")
                               .arg(column);
-            const QString profileColumn = table == QLatin1String("keywords") ? QStringLiteral("pro_id")
-                                                                              : QStringLiteral("pro_url");
+            const QString profileColumn =
+                table == QLatin1String("keywords") ? QStringLiteral("pro_id") : QStringLiteral("pro_url");
             const bool ranged = table == QLatin1String("engines") && !from.isEmpty();
             QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3=?")
                               .arg(values.join(QStringLiteral(" || ', ' || ")), table, profileColumn);
@@ -179,8 +179,9 @@ void TestProfileDataExport::interleavedProfilesComeOutAsReadProfileByProfile()
     // over the file in stretches of every length.
     QVERIFY(m_store->importFromSqlFormatText(ProfileDataFixture::text()));
     QSqlQuery query(m_store->database());
-    QVERIFY(query.prepare(QStringLiteral("INSERT INTO engines (keyword_id, engine_name, language, nup_rank, nup_url, "
-                                         "nup_time, pro_url, note) VALUES (?, 'Google', 'USA_English', ?, ?, ?, ?, ?)")));
+    QVERIFY(
+        query.prepare(QStringLiteral("INSERT INTO engines (keyword_id, engine_name, language, nup_rank, nup_url, "
+                                     "nup_time, pro_url, note) VALUES (?, 'Google', 'USA_English', ?, ?, ?, ?, ?)")));
     for (int row = 0; row < 300; ++row) {
         const QString& profile = (row % 7 < 3 || row % 11 == 0) ? kExample : kShop;
         query.addBindValue(QStringLiteral("keyword '%1'").arg(row));
