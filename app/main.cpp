@@ -342,8 +342,8 @@ int main(int argc, char* argv[])
         if (window->session()->resultsLoaded())
             HugePageHeap::endOfStart();
         else
-            QObject::connect(window->session(), &ProfileSession::resultsReady, app.get(),
-                             &HugePageHeap::endOfStart, Qt::SingleShotConnection);
+            QObject::connect(window->session(), &ProfileSession::resultsReady, app.get(), &HugePageHeap::endOfStart,
+                             Qt::SingleShotConnection);
         window->setOffersNewProfileWhenEmpty(true);
         window->show();
         StartupLog::mark("main window shown");

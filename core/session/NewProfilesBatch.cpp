@@ -6,9 +6,7 @@
 #include "core/store/StoreTransaction.h"
 
 NewProfilesBatch::NewProfilesBatch(ProfileSession* session, const QStringList& engineKeys)
-    : m_session(session)
-    , m_engineKeys(engineKeys)
-    , m_transaction(std::make_unique<StoreTransaction>(session->store()))
+    : m_session(session), m_engineKeys(engineKeys), m_transaction(std::make_unique<StoreTransaction>(session->store()))
 {}
 
 NewProfilesBatch::~NewProfilesBatch() = default;

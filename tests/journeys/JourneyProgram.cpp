@@ -72,9 +72,15 @@ QString JourneyProgram::startAndWaitForLoadedWindow(X11Session& x11, const QStri
 
 bool JourneyProgram::quit(const X11Session& x11, const QString& mainWindowId)
 {
-    x11.focus(mainWindowId);
-    x11.key(QStringLiteral("ctrl+q"));
-    return m_process.waitForFinished(30000) && m_process.exitStatus() == QProcess::NormalExit &&
+    // On a busy machine the key may come before the window manager has
+    // given the window the focus and go nowhere: it is pressed again while
+    // the program runs.
+    for (int attempt = 1; attempt <= 3 && m_process.state() != QProcess::NotRunning; ++attempt) {
+        x11.focus(mainWindowId);
+        x11.key(QStringLiteral("ctrl+q"));
+        m_process.waitForFinished(attempt < 3 ? 10000 : 30000);
+    }
+    return m_process.state() == QProcess::NotRunning && m_process.exitStatus() == QProcess::NormalExit &&
            m_process.exitCode() == 0;
 }
 

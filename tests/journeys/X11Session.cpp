@@ -4,6 +4,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QHash>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QThread>
@@ -31,17 +32,17 @@ X11Session::X11Session(WindowManager manager, PanelEdge panel) : m_manager(manag
 
 X11Session::~X11Session()
 {
-    if (m_panelProcess) {
-        m_panelProcess->terminate();
-        m_panelProcess->waitForFinished(5000);
-    }
-    if (m_windowManager) {
-        m_windowManager->terminate();
-        m_windowManager->waitForFinished(5000);
-    }
-    if (m_server) {
-        m_server->terminate();
-        m_server->waitForFinished(5000);
+    stop();
+}
+
+void X11Session::stop()
+{
+    for (std::unique_ptr<QProcess>* process : {&m_panelProcess, &m_windowManager, &m_server}) {
+        if (!*process)
+            continue;
+        (*process)->terminate();
+        (*process)->waitForFinished(5000);
+        process->reset();
     }
 }
 
@@ -65,16 +66,35 @@ bool X11Session::start(QString* reason)
 {
     if (!hasTools(reason, m_manager))
         return false;
-    // The server picks a free display number itself and writes it to its
-    // standard output once it takes connections. Choosing the number here by
-    // its lock file raced with test programs started at the same moment: the
-    // loser's server died, and its socket check found the winner's display.
+    // Under load a window manager now and then cannot open a display that
+    // has just started ("Can't open display"), or ends before it takes the
+    // screen. The session then starts again from a new server, on a number
+    // of its own taken at random from a wide range, so that no display that
+    // another test's server is letting go of is met again.
+    for (int attempt = 1; attempt <= 5; ++attempt) {
+        if (startServer(reason) && startWindowManager(reason) && takesConnections())
+            return true;
+        stop();
+    }
+    if (reason->isEmpty())
+        *reason = QStringLiteral("no X display kept taking connections");
+    return false;
+}
+
+bool X11Session::startServer(QString* reason)
+{
+    // The server says on its standard output that it takes connections,
+    // with the number of its display; one that finds the number taken ends.
+    constexpr int firstDisplay = 100;
+    constexpr int displays = 30000;
+    const int asked = firstDisplay + int(QRandomGenerator::global()->bounded(displays));
     m_server = std::make_unique<QProcess>();
     m_server->setProcessChannelMode(QProcess::ForwardedErrorChannel);
     m_server->start(QStringLiteral("Xvfb"),
-                    {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"),
+                    {QStringLiteral(":%1").arg(asked), QStringLiteral("-displayfd"), QStringLiteral("1"),
+                     QStringLiteral("-screen"), QStringLiteral("0"),
                      QStringLiteral("%1x%2x24").arg(m_screen.width()).arg(m_screen.height()),
-                     QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+                     QStringLiteral("-nolisten"), QStringLiteral("tcp"), QStringLiteral("-noreset")});
     if (m_server->waitForStarted(5000)) {
         QByteArray written;
         QElapsedTimer waited;
@@ -85,9 +105,9 @@ bool X11Session::start(QString* reason)
         }
         bool isNumber = false;
         const int number = written.trimmed().toInt(&isNumber);
-        if (isNumber && number >= 0 && m_server->state() == QProcess::Running) {
+        if (isNumber && number == asked && m_server->state() == QProcess::Running) {
             m_display = QStringLiteral(":%1").arg(number);
-            return startWindowManager(reason);
+            return true;
         }
         m_server->kill();
         m_server->waitForFinished(2000);
@@ -95,6 +115,17 @@ bool X11Session::start(QString* reason)
     m_server.reset();
     *reason = QStringLiteral("no X display could be started");
     return false;
+}
+
+bool X11Session::takesConnections() const
+{
+    QProcess probe;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("DISPLAY"), m_display);
+    probe.setProcessEnvironment(environment);
+    probe.start(QStringLiteral("xprop"),
+                {QStringLiteral("-root"), QStringLiteral("-notype"), QStringLiteral("_NET_WORKAREA")});
+    return probe.waitForFinished(15000) && probe.exitStatus() == QProcess::NormalExit && probe.exitCode() == 0;
 }
 
 bool X11Session::startWindowManager(QString* reason)
@@ -354,9 +385,10 @@ QString X11Session::waitForWindow(const QString& titlePattern, int timeoutMs) co
     QElapsedTimer timer;
     timer.start();
     do {
-        const QStringList ids = run(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                                                                 QStringLiteral("--name"), titlePattern})
-                                    .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        const QStringList ids =
+            run(QStringLiteral("xdotool"),
+                {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"), titlePattern})
+                .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         if (!ids.isEmpty()) {
             QString seen;
             if (!waitForFrameInWorkArea(ids.last(), &seen))
@@ -378,8 +410,8 @@ bool X11Session::waitForWindowGone(const QString& titlePattern, int timeoutMs) c
     QElapsedTimer timer;
     timer.start();
     do {
-        if (run(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                                            QStringLiteral("--name"), titlePattern})
+        if (run(QStringLiteral("xdotool"),
+                {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"), titlePattern})
                 .isEmpty())
             return true;
         QThread::msleep(100);
@@ -407,9 +439,9 @@ void X11Session::type(const QString& text) const
 
 void X11Session::click(const QString& windowId, int x, int y) const
 {
-    run(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("--window"), windowId,
-                                    QString::number(x), QString::number(y), QStringLiteral("click"),
-                                    QStringLiteral("1")});
+    run(QStringLiteral("xdotool"),
+        {QStringLiteral("mousemove"), QStringLiteral("--window"), windowId, QString::number(x), QString::number(y),
+         QStringLiteral("click"), QStringLiteral("1")});
     QThread::msleep(200);
 }
 
@@ -468,8 +500,9 @@ X11Session::Place X11Session::waitFor(const std::function<bool(const Place&)>& w
 X11Session::Place X11Session::waitForNamed(const QString& titlePattern, const QString& objectName, int timeoutMs) const
 {
     const QRegularExpression title(titlePattern);
-    return waitFor([&](const Place& place) { return place.name == objectName && title.match(place.windowTitle).hasMatch(); },
-                   timeoutMs);
+    return waitFor(
+        [&](const Place& place) { return place.name == objectName && title.match(place.windowTitle).hasMatch(); },
+        timeoutMs);
 }
 
 X11Session::Place X11Session::waitForText(const QString& titlePattern, const QString& kind, const QString& text,
@@ -533,8 +566,8 @@ bool X11Session::click(const Place& place) const
     if (!place.isValid())
         return false;
     const QPoint middle = place.rect.center();
-    run(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(middle.x()), QString::number(middle.y()),
-                                    QStringLiteral("click"), QStringLiteral("1")});
+    run(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(middle.x()),
+                                    QString::number(middle.y()), QStringLiteral("click"), QStringLiteral("1")});
     QThread::msleep(300);
     return true;
 }

@@ -143,7 +143,14 @@ public:
 
 private:
     QString run(const QString& program, const QStringList& arguments) const;
+    // Starts Xvfb on a display number of its choosing; false with the
+    // reason when none started.
+    bool startServer(QString* reason);
+    // Whether a client can connect to the display.
+    bool takesConnections() const;
     bool startWindowManager(QString* reason);
+    // Ends the panel, the window manager and the server, where they run.
+    void stop();
     // The dock window that stands for a desktop's panel under openbox.
     bool startPanel(QString* reason);
     // Waits until the window manager manages the screen and a panel has
