@@ -29,6 +29,15 @@ bool CutTextToolTipDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* vie
     return true;
 }
 
+bool CutTextToolTipDelegate::showWholeTextTip(QEvent* event, QWidget* widget, const QString& shown,
+                                              const QString& whole)
+{
+    if (event->type() != QEvent::ToolTip || !widget->toolTip().isEmpty() || shown == whole)
+        return false;
+    QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), wholeTextTip(whole), widget);
+    return true;
+}
+
 QString CutTextToolTipDelegate::wholeTextTip(const QString& text)
 {
     // An address or keyword with "<" is no markup. A keyword of a few

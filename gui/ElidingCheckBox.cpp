@@ -2,10 +2,9 @@
 
 #include "gui/CutTextToolTipDelegate.h"
 
-#include <QHelpEvent>
+#include <QEvent>
 #include <QStyleOptionButton>
 #include <QStylePainter>
-#include <QToolTip>
 
 namespace {
 
@@ -50,10 +49,7 @@ void ElidingCheckBox::paintEvent(QPaintEvent*)
 bool ElidingCheckBox::event(QEvent* event)
 {
     // A cut text shows whole in the tool tip; the box's own tip otherwise.
-    if (event->type() == QEvent::ToolTip && toolTip().isEmpty() && shownText() != text()) {
-        QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), CutTextToolTipDelegate::wholeTextTip(text()),
-                           this);
+    if (event->type() == QEvent::ToolTip && CutTextToolTipDelegate::showWholeTextTip(event, this, shownText(), text()))
         return true;
-    }
     return QCheckBox::event(event);
 }

@@ -2,10 +2,9 @@
 
 #include "gui/CutTextToolTipDelegate.h"
 
-#include <QHelpEvent>
+#include <QEvent>
 #include <QStyleOptionComboBox>
 #include <QStylePainter>
-#include <QToolTip>
 
 namespace {
 
@@ -64,11 +63,8 @@ void ElidingComboBox::paintEvent(QPaintEvent* event)
 bool ElidingComboBox::event(QEvent* event)
 {
     // A cut entry shows whole in the tool tip; the box's own tip otherwise.
-    if (event->type() == QEvent::ToolTip && toolTip().isEmpty() && currentIndex() >= 0 &&
-        shownText() != currentText()) {
-        QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(),
-                           CutTextToolTipDelegate::wholeTextTip(currentText()), this);
+    if (event->type() == QEvent::ToolTip && currentIndex() >= 0 &&
+        CutTextToolTipDelegate::showWholeTextTip(event, this, shownText(), currentText()))
         return true;
-    }
     return QComboBox::event(event);
 }
