@@ -416,19 +416,25 @@ bool SqlDb::checkpoint()
 {
     if (!m_database.isOpen())
         return false;
-    // A reader of another connection (a check thread) may hold an older
-    // snapshot for a moment. Waiting the full busy time-out for it would
-    // freeze the window; what it holds back goes at the next checkpoint.
-    // Only one checkpoint runs at a time; the one beside the writes takes a
-    // moment at most.
-    if (m_logCheckpointer)
-        m_logCheckpointer->waitUntilIdle();
-    QSqlQuery query(m_database);
-    query.exec(QStringLiteral("PRAGMA busy_timeout=%1").arg(kCheckpointWaitMs));
     // Restart, not truncate: the next run writes over the log's blocks,
     // several times faster than growing the file again.
-    const bool complete = runCheckpoint(SQLITE_CHECKPOINT_RESTART);
-    query.exec(QStringLiteral("PRAGMA busy_timeout=%1").arg(kBusyTimeoutMs));
+    return checkpointWithinAMoment(SQLITE_CHECKPOINT_RESTART);
+}
+
+bool SqlDb::checkpointWithinAMoment(int mode)
+{
+    // A reader of another connection (a check thread, another program) may
+    // hold an older snapshot for a moment. Waiting the full busy time-out
+    // for it would freeze the window; what it holds back goes at the next
+    // checkpoint. Only one checkpoint runs at a time; the one beside the
+    // writes takes a moment at most.
+    if (m_logCheckpointer)
+        m_logCheckpointer->waitUntilIdle();
+    sqlite3* connection = nativeConnection();
+    const int usualWait = busyTimeoutOf(connection);
+    sqlite3_busy_timeout(connection, qMin(usualWait, kCheckpointWaitMs));
+    const bool complete = runCheckpoint(mode);
+    sqlite3_busy_timeout(connection, usualWait);
     return complete;
 }
 
@@ -1172,15 +1178,12 @@ bool SqlDb::runStampedWrite(const std::function<bool()>& work, const char* what)
     if (!runPrepared(m_beginWrite, "BEGIN IMMEDIATE", what))
         return false;
     const sqlite3_int64 changesBefore = sqlite3_total_changes64(connection);
-    // Work that changed no row (a result whose keyword is gone) writes
-    // nothing, and needs no mark: on a full disk it is answered at once.
-    const auto stampIfChanged = [&] {
-        return sqlite3_total_changes64(connection) == changesBefore || stampTransaction(what);
-    };
     const auto commit = [&] { return runPrepared(m_commitWrite, "COMMIT", what); };
-    if (work() && stampIfChanged()) {
+    if (work()) {
+        // Work that changed no row (a result whose keyword is gone) writes
+        // nothing, and needs no mark: on a full disk it is answered at once.
         const bool wrote = sqlite3_total_changes64(connection) != changesBefore;
-        if (wrote ? commitMarkedWrite(commit) : commit())
+        if (wrote ? stampTransaction(what) && commitMarkedWrite(commit) : commit())
             return true;
     }
     // A failed statement or commit may have ended the transaction already.
@@ -1205,19 +1208,10 @@ bool SqlDb::commitMarkedWrite(const std::function<bool()>& commit)
 
 void SqlDb::bringNewMarkIntoFile()
 {
-    sqlite3* connection = nativeConnection();
-    m_sessionMark.noteStamped(connection);
-    if (m_logCheckpointer)
-        m_logCheckpointer->waitUntilIdle();
-    // A reader of another connection (a check thread, another program) holds
-    // the log for a moment at most; the window is not held up longer.
-    const int usualWait = busyTimeoutOf(connection);
-    sqlite3_busy_timeout(connection, qMin(usualWait, kCheckpointWaitMs));
+    m_sessionMark.noteStamped(nativeConnection());
     // Truncated, the log keeps no frame of a state before the new mark.
-    const bool complete = runCheckpoint(SQLITE_CHECKPOINT_TRUNCATE);
-    sqlite3_busy_timeout(connection, usualWait);
-    if (complete) {
-        m_sessionMark.noteCheckpointed(connection);
+    if (checkpointWithinAMoment(SQLITE_CHECKPOINT_TRUNCATE)) {
+        m_sessionMark.noteCheckpointed(nativeConnection());
         qCInfo(lcStore) << "the data file itself carries the session's new mark";
     } else {
         qCInfo(lcStore) << "the data file's new mark waits in its log for a reader; the next write tries again";

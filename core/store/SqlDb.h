@@ -539,6 +539,10 @@ private:
     // file and empties it, waiting only a moment for a reader (should one
     // hold it longer, the next write tries again).
     void bringNewMarkIntoFile();
+    // Runs a checkpoint in mode that waits for another connection's reader
+    // a moment at most (kCheckpointWaitMs, or less where the store waits
+    // less for locks now): true when every page of the log reached the file.
+    bool checkpointWithinAMoment(int mode);
     // Runs the prepared query: its first column of the first row, "" when
     // there is no row or the value is NULL.
     static QString firstText(QSqlQuery& query);

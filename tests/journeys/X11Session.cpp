@@ -18,6 +18,21 @@ bool hasTool(const char* name)
     return !QStandardPaths::findExecutable(QString::fromLatin1(name)).isEmpty();
 }
 
+// The numbers of a list as xprop shows it ("1, 2, 3", "0x1e00002"); none
+// when one of them is no number.
+QList<int> numbersOfList(const QString& list)
+{
+    QList<int> numbers;
+    for (const QString& field : list.split(QLatin1Char(','))) {
+        bool isNumber = false;
+        const int number = field.trimmed().toInt(&isNumber, 0);
+        if (!isNumber)
+            return {};
+        numbers.append(number);
+    }
+    return numbers;
+}
+
 } // namespace
 
 X11Session::X11Session(WindowManager manager, PanelEdge panel) : m_manager(manager), m_panel(panel)
@@ -232,18 +247,7 @@ QList<int> X11Session::cardinals(const QString& windowId, const QString& propert
     const QString windowMark = QStringLiteral("window id # ");
     int start = shown.indexOf(windowMark);
     start = start >= 0 ? start + int(windowMark.size()) : shown.indexOf(QLatin1Char('=')) + 1;
-    QList<int> numbers;
-    if (start <= 0)
-        return numbers;
-    for (QString field : shown.mid(start).split(QLatin1Char(','))) {
-        field = field.trimmed();
-        bool isNumber = false;
-        const int number = field.toInt(&isNumber, 0);
-        if (!isNumber)
-            return {};
-        numbers.append(number);
-    }
-    return numbers;
+    return start > 0 ? numbersOfList(shown.mid(start)) : QList<int>();
 }
 
 QRect X11Session::workArea() const
@@ -327,17 +331,7 @@ X11Session::ManagerHints X11Session::managerHintsOf(const QString& windowId) con
         run(QStringLiteral("xprop"),
             {QStringLiteral("-notype"), QStringLiteral("-id"), windowId, QStringLiteral("WM_NORMAL_HINTS"),
              QStringLiteral("_NET_WM_STATE"), QStringLiteral("_MOTIF_WM_HINTS"), QStringLiteral("_NET_FRAME_EXTENTS")});
-    const auto numbersOf = [](const QString& line) {
-        QList<int> numbers;
-        for (const QString& field : line.section(QLatin1Char('='), 1).split(QLatin1Char(','))) {
-            bool isNumber = false;
-            const int number = field.trimmed().toInt(&isNumber, 0);
-            if (!isNumber)
-                return QList<int>();
-            numbers.append(number);
-        }
-        return numbers;
-    };
+    const auto numbersOf = [](const QString& line) { return numbersOfList(line.section(QLatin1Char('='), 1)); };
     static const QRegularExpression minimum(QStringLiteral("minimum size: (\\d+) by (\\d+)"));
     ManagerHints hints;
     for (const QString& line : shown.split(QLatin1Char('\n'))) {
