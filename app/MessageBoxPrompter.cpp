@@ -40,16 +40,28 @@ void MessageBoxPrompter::critical(const QString& title, const QString& text)
     onGuiThread([&] { return ModalSeam::critical(parentWindow(), title, text, QMessageBox::Ok, QMessageBox::Ok); });
 }
 
+void MessageBoxPrompter::hideWindowsKeptOnTop()
+{
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window->isVisible() && window->windowFlags().testFlag(Qt::WindowStaysOnTopHint))
+            window->hide();
+    }
+}
+
 void MessageBoxPrompter::fatalError(const QString& title, const QString& text)
 {
     onGuiThread([&] {
-        // The box ends the program: a window kept above the others (the
-        // start-up splash) must not hide it.
-        for (QWidget* window : QApplication::topLevelWidgets()) {
-            if (window->isVisible() && window->windowFlags().testFlag(Qt::WindowStaysOnTopHint))
-                window->hide();
-        }
+        hideWindowsKeptOnTop();
         return ModalSeam::critical(parentWindow(), title, text, QMessageBox::Cancel, QMessageBox::NoButton);
+    });
+}
+
+bool MessageBoxPrompter::fatalErrorOrOpen(const QString& title, const QString& text)
+{
+    return onGuiThread([&] {
+        hideWindowsKeptOnTop();
+        return ModalSeam::critical(parentWindow(), title, text, QMessageBox::Open | QMessageBox::Cancel,
+                                   QMessageBox::Cancel) == QMessageBox::Open;
     });
 }
 

@@ -15,12 +15,16 @@ public:
 
     void critical(const QString& title, const QString& text) override;
     void fatalError(const QString& title, const QString& text) override;
+    bool fatalErrorOrOpen(const QString& title, const QString& text) override;
     void information(const QString& title, const QString& text) override;
     bool question(const QString& title, const QString& text, bool defaultYes) override;
     bool cancelOrIgnore(const QString& title, const QString& text) override;
 
 private:
     QWidget* parentWindow() const;
+    // The box ends the program: a window kept above the others (the
+    // start-up splash) must not hide it.
+    static void hideWindowsKeptOnTop();
     // Runs the box on the GUI thread and waits for it when called from another thread.
     template <typename Show> static auto onGuiThread(Show show) -> decltype(show());
 

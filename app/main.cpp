@@ -278,6 +278,10 @@ int main(int argc, char* argv[])
     CheckTiming::shortenWaitsFromEnvironment();
     const QString id = QStringLiteral("Quorvane ") + QLatin1String(PROGRAM_VERSION_SHORT);
     auto app = std::make_unique<SingleInstanceApp>(id, argc, argv);
+    // A box of the start may be the only window while it shows (the data
+    // file's refusal hides the splash, and its Open goes on to the main
+    // window): its close must not end the program.
+    app->setQuitOnLastWindowClosed(false);
     QApplication::setOrganizationName(QStringLiteral("Quorvane"));
     QApplication::setApplicationName(QStringLiteral("Quorvane"));
     // The desktop finds the installed menu entry and icon by this name.
@@ -346,6 +350,9 @@ int main(int argc, char* argv[])
                              Qt::SingleShotConnection);
         window->setOffersNewProfileWhenEmpty(true);
         window->show();
+        // From now on closing the window ends the program.
+        app->setQuitOnLastWindowClosed(true);
+        QObject::connect(app.get(), &QGuiApplication::lastWindowClosed, app.get(), &QCoreApplication::quit);
         StartupLog::mark("main window shown");
         endOnRequest.setWindow(window.get());
         QObject::connect(app.get(), &SingleInstanceApp::messageReceived, window.get(),
@@ -368,7 +375,6 @@ int main(int argc, char* argv[])
         preparation->start();
     }
 
-    QObject::connect(app.get(), &QGuiApplication::lastWindowClosed, app.get(), &QCoreApplication::quit);
     const int result = app->exec();
 
     // The clean-up below (the check stopped, the options saved, the data

@@ -17,6 +17,13 @@ public:
     // button is Cancel, none of them the default, since the text tells the
     // user to click Cancel to exit.
     virtual void fatalError(const QString& title, const QString& text) { critical(title, text); }
+    // The same with one way forward besides the end: the box offers Open as
+    // well, Cancel staying the default. True when the user chose Open.
+    virtual bool fatalErrorOrOpen(const QString& title, const QString& text)
+    {
+        fatalError(title, text);
+        return false;
+    }
     // A notice with one OK button.
     virtual void information(const QString& title, const QString& text) = 0;
     // A yes/no question; returns true for yes.

@@ -20,6 +20,7 @@ public:
     // journal or log into the file may leave it short; with the journal or
     // log still beside it, the next open completes it.
     bool isDamaged() const;
+    qint64 fileBytes() const { return m_fileBytes; }
     // The page size; 0 when the file holds no valid header.
     int pageSize() const { return m_pageSize; }
     // The bytes at the end of every page that SQLite keeps for itself.

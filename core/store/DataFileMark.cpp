@@ -43,6 +43,15 @@ DataFileMark::Marks DataFileMark::of(const QByteArray& firstPage)
             qFromBigEndian<qint32>(firstPage.constData() + kUserVersionOffset)};
 }
 
+QByteArray DataFileMark::withoutMarks(QByteArray firstPage)
+{
+    if (firstPage.size() < kHeaderBytes)
+        return firstPage;
+    for (const int offset : {kUserVersionOffset, kApplicationIdOffset})
+        firstPage.replace(offset, 4, QByteArray(4, '\0'));
+    return firstPage;
+}
+
 bool DataFileMark::stamp(sqlite3* connection)
 {
     if (!connection)

@@ -32,6 +32,9 @@ public:
     // for a page too short to hold a header.
     static Marks of(const QByteArray& firstPage);
     static bool isProgramMark(qint32 mark) { return mark < 0; }
+    // The first page (or header) with both marks cleared, for comparing
+    // states of it apart from their marks.
+    static QByteArray withoutMarks(QByteArray firstPage);
 
     // Stamps the write transaction open on connection with a new mark.
     // False when it could not (the transaction must then not commit).

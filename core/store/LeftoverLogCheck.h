@@ -37,13 +37,28 @@ public:
         QString detail;
     };
 
+    // What the log's first transaction wrote, beside the file's size.
+    struct FirstWrite
+    {
+        // The first page alone: a mark and nothing else, as the program
+        // commits one before its first write of content in a session.
+        bool firstPageAlone = false;
+        // The database's size in pages that transaction committed, and the
+        // file's size in pages now.
+        qint64 committedPages = 0;
+        qint64 filePages = 0;
+    };
+
     static Outcome check(const QString& dataFilePath);
     // Whether another program has the file open with its log. Only for a
     // file this program has not opened yet: the probe would drop the locks
     // of SQLite's own connections to it.
     static bool isLogInUse(const QString& dataFilePath);
     // The decision itself, from the file's first page (empty for an empty
-    // file) and the log's images of its first page, oldest first: empty when
-    // it fits, otherwise what does not.
+    // file), the log's images of its first page, oldest first, and what its
+    // first transaction wrote: empty when it fits, otherwise what does not.
+    static QString mismatch(const QByteArray& fileFirstPage, const QList<QByteArray>& logImages,
+                            const FirstWrite& firstWrite);
+    // The same for a log whose first transaction wrote more than a mark.
     static QString mismatch(const QByteArray& fileFirstPage, const QList<QByteArray>& logImages);
 };

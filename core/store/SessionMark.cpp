@@ -1,13 +1,13 @@
 #include "core/store/SessionMark.h"
 
-bool SessionMark::holds(sqlite3* connection)
+SessionMark::State SessionMark::current(sqlite3* connection)
 {
     // Every commit of another connection moves the count, and none of the
     // connection's own: where it moved, the state the mark names has
     // changed behind it.
     if (m_state != State::Stale && dataVersion(connection) != m_dataVersion)
         m_state = State::Stale;
-    return m_state == State::Fresh;
+    return m_state;
 }
 
 void SessionMark::noteStamped(sqlite3* connection)

@@ -14,40 +14,40 @@ struct sqlite3;
 // backup taken before such a change would carry the mark the program's
 // next log began at, and folded into that backup, the log would damage it.
 //
-// So the program's first write of a session, and again its first write
-// after another connection committed to the file, is brought into the file
-// by a checkpoint as soon as it is committed, and the log emptied: the file
-// then carries that write's new mark, and the log of every later write
-// begins at a mark that only this file carries. A write that fails reaches
-// neither file, and a session that writes nothing leaves the file as it
-// was.
+// So before the program's first write of content in a session, and again
+// before its first after another connection committed to the file, a new
+// mark is committed alone and brought into the file by a checkpoint that
+// empties the log: the log of every write of content then begins at a mark
+// that only this file carries. While a reader keeps that checkpoint from
+// completing, the mark waits in the log alone, and writes of content wait
+// with it. A session that writes nothing leaves the file as it was.
 class SessionMark
 {
 public:
-    // Inside a write transaction, before its commit: whether the log it
-    // joins begins at a mark of the session's own that no commit of another
-    // connection has passed since. When not, the caller brings the write
-    // into the file once committed.
-    bool holds(sqlite3* connection);
-    // A write of the program's that carries a new mark was just committed.
-    void noteStamped(sqlite3* connection);
-    // A checkpoint brought every page of the log into the file and emptied
-    // the log: the file carries the new mark unless another connection
-    // committed after it.
-    void noteCheckpointed(sqlite3* connection);
-    // Before the connection closes.
-    void finalize();
-
-private:
     enum class State {
-        // The log's first write may begin at a mark another state carries.
+        // The log's next write may begin at a mark another state carries.
         Stale,
-        // A new mark is committed, but still in the log.
+        // A new mark is committed alone, but still in the log.
         Stamped,
         // The file itself carries a new mark of the session's.
         Fresh,
     };
 
+    // The state now; inside a write transaction, where no other connection
+    // can commit, the state the write's log begins at.
+    State current(sqlite3* connection);
+    // A new mark was just committed alone.
+    void noteStamped(sqlite3* connection);
+    // A checkpoint brought every page of the log into the file and emptied
+    // the log: the file carries the new mark unless another connection
+    // committed after it.
+    void noteCheckpointed(sqlite3* connection);
+    // Whether the mark waits in the log, as last known.
+    bool waitsInLog() const { return m_state == State::Stamped; }
+    // Before the connection closes.
+    void finalize();
+
+private:
     // SQLite's count of the other connections' commits; -1 when unread.
     qint64 dataVersion(sqlite3* connection);
 

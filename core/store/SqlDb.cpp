@@ -2,8 +2,10 @@
 
 #include "core/BusyNotice.h"
 #include "core/EndDeadline.h"
+#include "core/ProgramClock.h"
 #include "core/UserPrompter.h"
 #include "core/options/ProgramOptions.h"
+#include "core/store/CheckpointResult.h"
 #include "core/store/DataFileConnection.h"
 #include "core/store/DataFileDamage.h"
 #include "core/store/DataFileHeader.h"
@@ -30,6 +32,7 @@
 
 #include <sqlite3.h>
 
+#include <atomic>
 #include <cstdlib>
 
 Q_LOGGING_CATEGORY(lcStore, "quorvane.store")
@@ -37,6 +40,11 @@ Q_LOGGING_CATEGORY(lcStore, "quorvane.store")
 namespace {
 
 SqlDb* s_instance = nullptr;
+
+// Some page of a log an unexpected end left was folded into the data file
+// at this start (by the preparation or the store): a file that then reads
+// as damaged is no longer as it lay before the start.
+std::atomic<bool> s_leftoverLogFolded{false};
 
 SqlDb::ExitHandler& exitHandler()
 {
@@ -128,6 +136,13 @@ constexpr qint64 kLargeLeftoverLogBytes = 16 * 1024 * 1024;
 constexpr int kBusyTimeoutMs = 5000;
 // How long the checkpoint after a check run waits for such a reader.
 constexpr int kCheckpointWaitMs = 200;
+// How often a write tries to bring the session's new mark into the file
+// before it is refused as for a lock.
+constexpr int kMarkAttempts = 3;
+// While the new mark waits in the log, it is tried again every so often,
+// each time waiting this long at most for a reader.
+constexpr int kMarkRetryIntervalMs = 1000;
+constexpr int kMarkRetryWaitMs = 50;
 
 QString indexBuildMessage()
 {
@@ -214,10 +229,29 @@ QString companionName(const QString& path, const char* suffix)
     return QFileInfo(path).fileName() + QLatin1String(suffix);
 }
 
+// A leftover log was folded into the file at this start: the file is no
+// longer as it lay before, and the copy to keep first is of it as it is now.
+QString foldedAtStartText(const QString& path)
+{
+    return QCoreApplication::translate("QApplication",
+                                       "At this start Quorvane folded the log %2, which an unexpected end had left "
+                                       "beside it, into the file, so the file is not as it was before this start. "
+                                       "Before you try anything, copy %1 to a safe place as it is now.")
+        .arg(QDir::toNativeSeparators(path), companionName(path, "-wal"));
+}
+
 // A data file that is no SQLite database or not a whole one: named, and what
 // the user can do, since reinstalling the program would not help.
 QString damagedFileText(const QString& path)
 {
+    if (s_leftoverLogFolded)
+        return QCoreApplication::translate("QApplication",
+                                           "The data file %1 is damaged or is not a Quorvane data file. %4\nThen put "
+                                           "back a copy of your data file (remove any %2 and %3 beside the copy), or "
+                                           "move this file away to start with an empty data file, and start Quorvane "
+                                           "again.\n\nClick Cancel to exit.")
+            .arg(QDir::toNativeSeparators(path), companionName(path, "-wal"), companionName(path, "-shm"),
+                 foldedAtStartText(path));
     return QCoreApplication::translate("QApplication",
                                        "The data file %1 is damaged or is not a Quorvane data file. Quorvane has "
                                        "left it as it is.\nPut back a copy of your data file (remove any %2 and %3 "
@@ -230,13 +264,14 @@ QString damagedFileText(const QString& path)
 // into the file, so that the user can still put back a copy or move it away.
 QString damageFoundText(const QString& path)
 {
+    const QString folded = s_leftoverLogFolded ? QLatin1Char(' ') + foldedAtStartText(path) : QString();
     return QCoreApplication::translate("QApplication",
                                        "The data file %1 is damaged: a part of it cannot be read. Quorvane writes "
                                        "nothing more into it and shows no rank history that it could read only in "
-                                       "part; new check results wait beside it.\nQuit Quorvane, then put back a "
+                                       "part; new check results wait beside it.%4\nQuit Quorvane, then put back a "
                                        "copy of your data file (remove any %2 and %3 beside the copy), or move this "
                                        "file away to start with an empty data file, and start Quorvane again.")
-        .arg(QDir::toNativeSeparators(path), companionName(path, "-wal"), companionName(path, "-shm"));
+        .arg(QDir::toNativeSeparators(path), companionName(path, "-wal"), companionName(path, "-shm"), folded);
 }
 
 // A commit into a file known to be damaged is turned into a rollback: every
@@ -266,8 +301,25 @@ QString keepAllThreeText(const QString& path)
                "QApplication",
                "Before you try anything, copy all three files, %1, %2 and %3, together to a safe place: the log "
                "may hold results that are not in the data file. If you put back a copy of the data file, put back "
-               "the one this log was written to.\n\nClick Cancel to exit.")
+               "the one this log was written to.")
         .arg(QFileInfo(path).fileName(), companionName(path, "-wal"), companionName(path, "-shm"));
+}
+
+QString clickCancelText()
+{
+    return QCoreApplication::translate("QApplication", "\n\nClick Cancel to exit.");
+}
+
+// The way forward besides the end, where no other program has the file
+// open: the data file as it lies, the log and its index kept in folder.
+QString cancelOrOpenText(const QString& path, const QString& folder)
+{
+    return QCoreApplication::translate(
+               "QApplication",
+               "\n\nClick Cancel to exit. Or click Open to start Quorvane on the data file as it lies, without "
+               "what the log holds: Quorvane then moves %1 and %2 into the new folder %3 beside the data file and "
+               "deletes nothing.")
+        .arg(companionName(path, "-wal"), companionName(path, "-shm"), QDir::toNativeSeparators(folder));
 }
 
 // A log that does not fit the data file (inUse: another program has it
@@ -306,12 +358,31 @@ QString unfoldedLogText(const QString& path)
            keepAllThreeText(path);
 }
 
-// The log SQLite keeps for the data file at path: beside the file a link
-// leads to.
-QString logPathOf(const QString& path)
+// A new folder beside the data file, named for the moment, for its log and
+// the log's index when the user opens the file without them.
+QString setAsideFolderFor(const QString& path)
+{
+    const QFileInfo file(path);
+    const QString stem = file.fileName() + QStringLiteral("-log-set-aside-") +
+                         ProgramClock::now().toString(QStringLiteral("yyyy-MM-dd-HHmmss"));
+    QString folder = file.absoluteDir().filePath(stem);
+    for (int count = 2; QFileInfo::exists(folder); ++count)
+        folder = file.absoluteDir().filePath(stem + QStringLiteral("-%1").arg(count));
+    return folder;
+}
+
+// The file SQLite keeps beside the data file at path ("-wal", "-shm"):
+// beside the file a link leads to.
+QString companionPathOf(const QString& path, const char* suffix)
 {
     const QString target = QFileInfo(path).canonicalFilePath();
-    return (target.isEmpty() ? path : target) + QStringLiteral("-wal");
+    return (target.isEmpty() ? path : target) + QLatin1String(suffix);
+}
+
+// The log SQLite keeps for the data file at path.
+QString logPathOf(const QString& path)
+{
+    return companionPathOf(path, "-wal");
 }
 
 // The check of a leftover log, with its time in the log of the program.
@@ -332,18 +403,6 @@ int schemaVersion(const QSqlDatabase& database)
     return query.exec(QStringLiteral("PRAGMA schema_version")) && query.next() ? query.value(0).toInt() : -1;
 }
 
-// Copies the log into the data file in mode (SQLITE_CHECKPOINT_PASSIVE ...
-// TRUNCATE): SQLite's result code, and in complete whether every page of
-// the log reached the file.
-int checkpointLog(sqlite3* connection, int mode, bool* complete)
-{
-    int logFrames = 0;
-    int copiedFrames = 0;
-    const int code = sqlite3_wal_checkpoint_v2(connection, nullptr, mode, &logFrames, &copiedFrames);
-    *complete = code == SQLITE_OK && logFrames == copiedFrames;
-    return code;
-}
-
 // How long the connection waits for another connection's lock now.
 int busyTimeoutOf(sqlite3* connection)
 {
@@ -356,15 +415,22 @@ int busyTimeoutOf(sqlite3* connection)
     return ms;
 }
 
+QString cannotOpenTitle()
+{
+    return QCoreApplication::translate("QApplication", "Cannot open database");
+}
+
 void tellCannotOpen(const QString& text)
 {
-    UserPrompter::instance()->fatalError(QCoreApplication::translate("QApplication", "Cannot open database"), text);
+    UserPrompter::instance()->fatalError(cannotOpenTitle(), text);
 }
 
 } // namespace
 
 SqlDb::SqlDb(QObject* parent) : QObject(parent), m_dataFilePath(QStringLiteral("data.db"))
 {
+    m_markRetry.setInterval(kMarkRetryIntervalMs);
+    connect(&m_markRetry, &QTimer::timeout, this, &SqlDb::retryMarkIntoFile);
     m_dataFilePath = ProgramOptions::instance()->getDataFilePath();
     if (!m_database.isOpen()) {
         if (!createConnection()) {
@@ -421,7 +487,7 @@ bool SqlDb::checkpoint()
     return checkpointWithinAMoment(SQLITE_CHECKPOINT_RESTART);
 }
 
-bool SqlDb::checkpointWithinAMoment(int mode)
+bool SqlDb::checkpointWithinAMoment(int mode, CheckpointResult* outcome)
 {
     // A reader of another connection (a check thread, another program) may
     // hold an older snapshot for a moment. Waiting the full busy time-out
@@ -433,7 +499,7 @@ bool SqlDb::checkpointWithinAMoment(int mode)
     sqlite3* connection = nativeConnection();
     const int usualWait = busyTimeoutOf(connection);
     sqlite3_busy_timeout(connection, qMin(usualWait, kCheckpointWaitMs));
-    const bool complete = runCheckpoint(mode);
+    const bool complete = runCheckpoint(mode, outcome);
     sqlite3_busy_timeout(connection, usualWait);
     return complete;
 }
@@ -481,7 +547,7 @@ void SqlDb::refuseUnreadableFile(int sqliteCode)
     finishStatements();
     closeWithoutFolding();
     tellCannotOpen(StoreProblem::passes(problem) ? passingProblemText(problem, m_dataFilePath)
-                   : m_leftoverLogUnfolded       ? unfoldedLogText(m_dataFilePath)
+                   : m_leftoverLogUnfolded       ? unfoldedLogText(m_dataFilePath) + clickCancelText()
                                                  : damagedFileText(m_dataFilePath));
 }
 
@@ -509,25 +575,28 @@ void SqlDb::noteStoredResult()
     m_logCheckpointer->request();
 }
 
-bool SqlDb::runCheckpoint(int mode, int* failure)
+bool SqlDb::runCheckpoint(int mode, CheckpointResult* outcome)
 {
     // A damaged file takes nothing more, not even what the log holds.
     if (DataFileDamage::isKnown())
         return false;
-    bool complete = false;
-    const int code = checkpointLog(nativeConnection(), mode, &complete);
-    if (code != SQLITE_OK && code != SQLITE_BUSY) {
-        qCWarning(lcStore) << "cannot fold the log into the data file" << sqlite3_errstr(code);
-        if (failure)
-            *failure = code;
-        return false;
-    }
-    if (!complete)
-        qCInfo(lcStore) << "the log was folded into the data file only in part; a reader holds the rest";
-    // Whatever an unexpected end left in the log is in the file now.
-    if (complete)
+    const CheckpointResult result = CheckpointResult::run(nativeConnection(), mode);
+    if (outcome)
+        *outcome = result;
+    // A truncating checkpoint that completed counts no pages.
+    if (m_leftoverLogUnfolded && (result.copiedAny() || result.isComplete()))
+        s_leftoverLogFolded = true;
+    if (result.isComplete()) {
+        // Whatever an unexpected end left in the log is in the file now.
         m_leftoverLogUnfolded = false;
-    return complete;
+        return true;
+    }
+    const QString cause = result.cause(m_dataFilePath);
+    if (StoreProblem::passes(result.problem(m_dataFilePath)))
+        qCInfo(lcStore).noquote() << "the log was not folded into the data file completely:" << cause;
+    else
+        qCWarning(lcStore).noquote() << "cannot fold the log into the data file:" << cause;
+    return false;
 }
 
 bool SqlDb::setWriteAheadLog(bool on)
@@ -587,9 +656,20 @@ bool SqlDb::createConnection()
 
     // An empty path would make SQLite open a throw-away temporary database,
     // and everything stored would silently be lost.
-    const bool hasPath = !m_dataFilePath.isEmpty();
-    if (hasPath && !QFileInfo::exists(m_dataFilePath))
+    if (!m_dataFilePath.isEmpty() && !QFileInfo::exists(m_dataFilePath))
         PlatformPaths::createPrivateFile(m_dataFilePath);
+    // Once more after the user had a log that does not fit set aside.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        const Opening opening = openAsItLies();
+        if (opening != Opening::LogSetAside)
+            return opening == Opening::Opened;
+    }
+    return false;
+}
+
+SqlDb::Opening SqlDb::openAsItLies()
+{
+    const bool hasPath = !m_dataFilePath.isEmpty();
     const qint64 leftoverLogBytes = hasPath ? QFileInfo(logPathOf(m_dataFilePath)).size() : 0;
     m_companionsBeforeOpen.clear();
     for (const char* suffix : kCompanionSuffixes) {
@@ -603,12 +683,10 @@ bool SqlDb::createConnection()
     if (leftoverLogBytes > kLargeLeftoverLogBytes)
         notice = std::make_unique<BusyNotice::Scope>(leftoverLogMessage());
     if (hasPath) {
-        const QString refusal = refusalOfFileAsItLies(leftoverLogBytes);
-        if (!refusal.isEmpty()) {
-            closeRefusedFile();
-            tellCannotOpen(refusal);
-            return false;
-        }
+        bool logMaySetAside = false;
+        const QString refusal = refusalOfFileAsItLies(leftoverLogBytes, &logMaySetAside);
+        if (!refusal.isEmpty())
+            return refuseAsItLies(refusal, logMaySetAside);
     }
     m_leftoverLogUnfolded = leftoverLogBytes > 0 && !m_logInUseAtOpen;
     const bool opened = hasPath && m_database.open();
@@ -616,26 +694,89 @@ bool SqlDb::createConnection()
         DataFileConnection::setUp(nativeConnection());
     if (opened && isSqliteDatabase()) {
         // The leftover log first: the log the program records begins after it.
-        if (!foldLeftoverLog()) {
-            closeRefusedFile();
-            tellCannotOpen(unfoldedLogText(m_dataFilePath));
-            return false;
-        }
+        if (!foldLeftoverLog())
+            return refuseAsItLies(unfoldedLogText(m_dataFilePath), true);
         tuneConnection();
         // The record of the log that an earlier version kept beside the
         // file: the marks in the file have taken its place.
         QFile::remove(m_dataFilePath + QStringLiteral("-logrecord"));
-        return true;
+        return Opening::Opened;
     }
 
     qCWarning(lcStore) << "cannot open the data file" << m_dataFilePath << m_database.lastError().text();
     noteOpenFailure(m_database.lastError());
+    // SQLite could not read the file through a log an unexpected end left.
+    if (m_openDamaged && m_leftoverLogUnfolded && !StoreProblem::passes(m_openProblem))
+        return refuseAsItLies(unfoldedLogText(m_dataFilePath), true);
     closeRefusedFile();
     tellCannotOpen(cannotOpenMessage());
-    return false;
+    return Opening::Refused;
 }
 
-QString SqlDb::refusalOfFileAsItLies(qint64 leftoverLogBytes)
+SqlDb::Opening SqlDb::refuseAsItLies(const QString& text, bool logMaySetAside)
+{
+    closeRefusedFile();
+    if (!logMaySetAside) {
+        tellCannotOpen(text + clickCancelText());
+        return Opening::Refused;
+    }
+    const QString folder = setAsideFolderFor(m_dataFilePath);
+    if (!UserPrompter::instance()->fatalErrorOrOpen(cannotOpenTitle(), text + cancelOrOpenText(m_dataFilePath, folder)))
+        return Opening::Refused;
+    const QString failure = setLogAside(folder);
+    if (!failure.isEmpty()) {
+        tellCannotOpen(failure);
+        return Opening::Refused;
+    }
+    qCInfo(lcStore).noquote() << "the log and its index were moved into" << folder
+                              << "and the data file is opened as it lies";
+    m_leftoverLogUnfolded = false;
+    m_logInUseAtOpen = false;
+    m_openDamaged = false;
+    m_openProblem = StoreProblem::None;
+    return Opening::LogSetAside;
+}
+
+QString SqlDb::setLogAside(const QString& folder)
+{
+    // The user may have started another program on the file meanwhile: the
+    // log is theirs to share then.
+    if (LeftoverLogCheck::isLogInUse(m_dataFilePath)) {
+        qCWarning(lcStore) << "another program opened the data file before its log could be set aside";
+        return QCoreApplication::translate("QApplication",
+                                           "Another program has opened the data file %1 meanwhile, so Quorvane has "
+                                           "moved nothing. Close that program without letting it save anything.\n")
+                   .arg(QDir::toNativeSeparators(m_dataFilePath)) +
+               keepAllThreeText(m_dataFilePath) + clickCancelText();
+    }
+    QStringList moved;
+    bool done = PlatformPaths::makePrivateFolder(folder);
+    for (const char* suffix : kCompanionSuffixes) {
+        const QString companion = companionPathOf(m_dataFilePath, suffix);
+        if (!done || !QFileInfo::exists(companion))
+            continue;
+        const QString target = QDir(folder).filePath(QFileInfo(companion).fileName());
+        done = QFile::rename(companion, target);
+        if (done)
+            moved.append(companion);
+    }
+    if (done)
+        return QString();
+    // Back where they were: the box then tells of both files as they lay.
+    for (const QString& companion : std::as_const(moved))
+        QFile::rename(QDir(folder).filePath(QFileInfo(companion).fileName()), companion);
+    QDir().rmdir(folder);
+    qCWarning(lcStore).noquote() << "the log could not be moved into" << folder;
+    return QCoreApplication::translate("QApplication",
+                                       "Quorvane could not move the log %1 and its index %2 into the new folder %3 "
+                                       "beside the data file. It has left the data file and the log as they "
+                                       "were.\n")
+               .arg(companionName(m_dataFilePath, "-wal"), companionName(m_dataFilePath, "-shm"),
+                    QDir::toNativeSeparators(folder)) +
+           keepAllThreeText(m_dataFilePath) + clickCancelText();
+}
+
+QString SqlDb::refusalOfFileAsItLies(qint64 leftoverLogBytes, bool* logMaySetAside)
 {
     // SQLite reads a damaged file until it meets the damage, halfway through
     // the start: it is looked at before SQLite opens it.
@@ -659,7 +800,9 @@ QString SqlDb::refusalOfFileAsItLies(qint64 leftoverLogBytes)
         break;
     }
     qCWarning(lcStore).noquote() << "the log beside" << m_dataFilePath << "does not fit it:" << log.detail;
-    return foreignLogText(m_dataFilePath, log.verdict == LeftoverLogCheck::Verdict::InUseDoesNotFit);
+    // Where no other program has the file open, the user may open it without the log.
+    *logMaySetAside = log.verdict == LeftoverLogCheck::Verdict::DoesNotFit;
+    return foreignLogText(m_dataFilePath, !*logMaySetAside);
 }
 
 void SqlDb::noteOpenFailure(const QSqlError& error)
@@ -687,7 +830,8 @@ QString SqlDb::cannotOpenMessage() const
     if (StoreProblem::passes(m_openProblem))
         return passingProblemText(m_openProblem, m_dataFilePath);
     if (m_openDamaged)
-        return m_leftoverLogUnfolded ? unfoldedLogText(m_dataFilePath) : damagedFileText(m_dataFilePath);
+        return m_leftoverLogUnfolded ? unfoldedLogText(m_dataFilePath) + clickCancelText()
+                                     : damagedFileText(m_dataFilePath);
     return cannotOpenText();
 }
 
@@ -726,7 +870,7 @@ bool SqlDb::isFolderInPlace() const
 
 bool SqlDb::hasUsableSchema()
 {
-    if (!m_database.isOpen())
+    if (!m_database.isOpen() || m_layoutHeldBack)
         return false;
     QSqlQuery query(m_database);
     query.setForwardOnly(true);
@@ -753,12 +897,12 @@ bool SqlDb::foldLeftoverLog()
         return true;
     // Until it is folded in, every start reads the whole log again, and a
     // copy of data.db alone lacks what it holds.
-    int failure = SQLITE_OK;
-    if (runCheckpoint(SQLITE_CHECKPOINT_TRUNCATE, &failure))
+    CheckpointResult fold;
+    if (runCheckpoint(SQLITE_CHECKPOINT_TRUNCATE, &fold))
         qCInfo(lcStore) << "a leftover log was folded into the data file";
     // Another program's reader lets the fold wait for the next checkpoint;
     // a log SQLite finds not to fit the file is never read through.
-    return !DataFileDamage::isDamageCode(failure);
+    return !DataFileDamage::isDamageCode(fold.code());
 }
 
 bool SqlDb::isSqliteDatabase()
@@ -834,19 +978,33 @@ void SqlDb::initializeDatabase()
         notice = std::make_unique<BusyNotice::Scope>(indexBuildMessage());
         prepareForLargeIndexBuilds(m_database);
     }
-    bool changedLayout = false;
-    const QSqlError failure = runSchemaStatements(m_database, &changedLayout);
+    // A new layout is a write of content like any other: the session's mark
+    // goes into the file first (SessionMark).
+    const auto markInFile = [this] { return m_sessionMark.current(nativeConnection()) == SessionMark::State::Fresh; };
+    LayoutChange change = LayoutChange::None;
+    QSqlError failure = runSchemaStatements(m_database, &change, markInFile);
+    if (change == LayoutChange::HeldBack && beginWrite("bringing the layout up to date") &&
+        endWrite(true, "bringing the layout up to date"))
+        failure = runSchemaStatements(m_database, &change, markInFile);
     if (failure.type() != QSqlError::NoError)
         noteOpenFailure(failure);
     if (buildsLargeIndexes)
         finishLargeIndexBuilds();
-    // A new layout is a write of the program's, with a new mark: the file
-    // takes it at once, as before any other first write of a session.
-    if (changedLayout)
-        bringNewMarkIntoFile();
+    // Without its layout the program cannot work with the file.
+    m_layoutHeldBack = change == LayoutChange::HeldBack;
+    if (m_layoutHeldBack) {
+        qCWarning(lcStore) << "the data file's layout could not be brought up to date:"
+                           << StoreProblem::briefly(lastWriteProblem());
+        if (m_openProblem == StoreProblem::None)
+            m_openProblem = StoreProblem::passes(lastWriteProblem()) ? lastWriteProblem() : StoreProblem::FileInUse;
+    }
+    // The file takes the new layout at once, as it took the mark.
+    if (change == LayoutChange::Committed)
+        checkpointWithinAMoment(SQLITE_CHECKPOINT_TRUNCATE);
 }
 
-QSqlError SqlDb::runSchemaStatements(const QSqlDatabase& database, bool* changedLayout)
+QSqlError SqlDb::runSchemaStatements(const QSqlDatabase& database, LayoutChange* change,
+                                     const std::function<bool()>& mayCommitChange)
 {
     // One transaction, stamped when it changed the layout: a new file's
     // tables are a write of the program's like any other.
@@ -870,13 +1028,19 @@ QSqlError SqlDb::runSchemaStatements(const QSqlDatabase& database, bool* changed
     query.finish();
     if (inTransaction) {
         const bool changed = schemaVersion(database) != layoutBefore;
+        if (changed && mayCommitChange && !mayCommitChange()) {
+            sqlite3_exec(connection, "ROLLBACK", nullptr, nullptr, nullptr);
+            if (change)
+                *change = LayoutChange::HeldBack;
+            return firstPassingFailure;
+        }
         const bool stamped = !changed || DataFileMark::stamp(connection);
         if (!stamped || sqlite3_exec(connection, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
             qCWarning(lcStore) << "the data file's layout could not be brought up to date"
                                << sqlite3_errmsg(connection);
             sqlite3_exec(connection, "ROLLBACK", nullptr, nullptr, nullptr);
-        } else if (changedLayout) {
-            *changedLayout = changed;
+        } else if (change) {
+            *change = changed ? LayoutChange::Committed : LayoutChange::None;
         }
     }
     return firstPassingFailure;
@@ -930,14 +1094,15 @@ void SqlDb::prepareDataFile(const QString& path)
             // A connection that has read nothing has not opened the log yet.
             query.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"));
             query.finish();
-            bool folded = false;
-            const int code = checkpointLog(SqliteHandle::of(database), SQLITE_CHECKPOINT_TRUNCATE, &folded);
-            if (folded)
+            const CheckpointResult fold = CheckpointResult::run(SqliteHandle::of(database), SQLITE_CHECKPOINT_TRUNCATE);
+            // A truncating checkpoint that completed counts no pages.
+            if (fold.copiedAny() || fold.isComplete())
+                s_leftoverLogFolded = true;
+            if (fold.isComplete())
                 qCInfo(lcStore) << "a leftover log was folded into the data file in" << timer.elapsed() << "ms";
-            else if (code == SQLITE_OK)
-                qCInfo(lcStore) << "the leftover log was folded into the data file only in part: a reader holds it";
             else
-                qCInfo(lcStore) << "the leftover log was not folded into the data file:" << sqlite3_errstr(code);
+                qCInfo(lcStore).noquote()
+                    << "the leftover log was not folded into the data file completely:" << fold.cause(path);
             if (schemaStepBuildsLargeIndexes(database)) {
                 prepareForLargeIndexBuilds(database);
                 runSchemaStatements(database);
@@ -1152,18 +1317,7 @@ QString SqlDb::firstText(QSqlQuery& query)
 bool SqlDb::runInTransaction(const std::function<bool()>& work)
 {
     m_lastWriteProblem = StoreProblem::None;
-    StoreTransaction transaction(this);
-    if (!transaction.isActive()) {
-        noteWriteFailure(transaction.lastError());
-        return false;
-    }
-    const bool done = work();
-    if (transaction.finish(done))
-        return true;
-    // A statement of the work has named its cause already.
-    if (done)
-        noteWriteFailure(transaction.lastError());
-    return false;
+    return runWrite(work, "a transaction");
 }
 
 bool SqlDb::runStampedWrite(const std::function<bool()>& work, const char* what)
@@ -1173,49 +1327,161 @@ bool SqlDb::runStampedWrite(const std::function<bool()>& work, const char* what)
     // and that transaction carries the mark.
     if (!connection || !sqlite3_get_autocommit(connection))
         return work();
-    // The write lock is taken at the start: a busy file refuses the write
-    // at once instead of after some of its statements.
-    if (!runPrepared(m_beginWrite, "BEGIN IMMEDIATE", what))
-        return false;
-    const sqlite3_int64 changesBefore = sqlite3_total_changes64(connection);
-    const auto commit = [&] { return runPrepared(m_commitWrite, "COMMIT", what); };
-    if (work()) {
-        // Work that changed no row (a result whose keyword is gone) writes
-        // nothing, and needs no mark: on a full disk it is answered at once.
-        const bool wrote = sqlite3_total_changes64(connection) != changesBefore;
-        if (wrote ? stampTransaction(what) && commitMarkedWrite(commit) : commit())
+    return runWrite(work, what);
+}
+
+bool SqlDb::runWrite(const std::function<bool()>& work, const char* what)
+{
+    sqlite3* connection = nativeConnection();
+    return writeWithMarkInFile(what, [&]() -> std::optional<bool> {
+        const bool markInFile = m_sessionMark.current(connection) == SessionMark::State::Fresh;
+        const bool done = work();
+        // A write that fails (on damage, say) or changes no row writes
+        // nothing: the file stays as it was, without a new mark either.
+        if (!done || markInFile || sqlite3_total_changes64(connection) == m_changesAtWriteBegin)
+            return endWrite(done, what);
+        // The work would join a log that may begin at a mark another state
+        // of the file carries: it is done again once a new mark is in the file.
+        return std::nullopt;
+    });
+}
+
+bool SqlDb::beginWrite(const char* what)
+{
+    sqlite3* connection = nativeConnection();
+    return writeWithMarkInFile(what, [&]() -> std::optional<bool> {
+        if (m_sessionMark.current(connection) == SessionMark::State::Fresh)
             return true;
+        return std::nullopt;
+    });
+}
+
+bool SqlDb::writeWithMarkInFile(const char* what, const std::function<std::optional<bool>()>& attempt)
+{
+    for (int tries = 0; tries < kMarkAttempts; ++tries) {
+        if (!openWrite(what))
+            return false;
+        if (const std::optional<bool> outcome = attempt())
+            return *outcome;
+        rollBackKeepingProblem(what);
+        if (!bringNewMarkFirst(what))
+            return false;
     }
-    // A failed statement or commit may have ended the transaction already.
-    const StoreProblem::Kind problem = m_lastWriteProblem;
-    if (!sqlite3_get_autocommit(connection))
-        runNative("ROLLBACK", what);
-    m_lastWriteProblem = problem;
+    m_lastWriteProblem = StoreProblem::FileInUse;
     return false;
 }
 
-bool SqlDb::commitMarkedWrite(const std::function<bool()>& commit)
+bool SqlDb::openWrite(const char* what)
 {
-    // Asked before the commit, while the transaction's write lock keeps
-    // every other connection from committing.
-    const bool markHolds = m_sessionMark.holds(nativeConnection());
-    if (!commit())
+    sqlite3* connection = nativeConnection();
+    // The write lock is taken at the start: a busy file refuses the write at
+    // once instead of after some of its statements, and no other connection
+    // commits while the mark is looked at.
+    if (!connection || !runPrepared(m_beginWrite, "BEGIN IMMEDIATE", what))
         return false;
-    if (!markHolds)
-        bringNewMarkIntoFile();
+    m_changesAtWriteBegin = sqlite3_total_changes64(connection);
     return true;
 }
 
-void SqlDb::bringNewMarkIntoFile()
+bool SqlDb::bringNewMarkFirst(const char* what)
 {
-    m_sessionMark.noteStamped(nativeConnection());
-    // Truncated, the log keeps no frame of a state before the new mark.
-    if (checkpointWithinAMoment(SQLITE_CHECKPOINT_TRUNCATE)) {
-        m_sessionMark.noteCheckpointed(nativeConnection());
-        qCInfo(lcStore) << "the data file itself carries the session's new mark";
-    } else {
-        qCInfo(lcStore) << "the data file's new mark waits in its log for a reader; the next write tries again";
+    if (!openWrite(what))
+        return false;
+    const SessionMark::State mark = m_sessionMark.current(nativeConnection());
+    // One that waits in the log already is tried again, not followed by another.
+    const bool committed = mark == SessionMark::State::Stale ? commitMarkAlone(what) : runNative("ROLLBACK", what);
+    if (!committed) {
+        rollBackKeepingProblem(what);
+        return false;
     }
+    if (mark == SessionMark::State::Fresh)
+        return true;
+    // Should another program have committed before the mark reached the
+    // file, the next try brings a mark of its own.
+    return bringSessionMarkIntoFile() || !m_sessionMark.waitsInLog();
+}
+
+bool SqlDb::endWrite(bool ok, const char* what)
+{
+    sqlite3* connection = nativeConnection();
+    if (ok && connection) {
+        // Work that changed no row (a result whose keyword is gone) writes
+        // nothing, and needs no mark: on a full disk it is answered at once.
+        const bool wrote = sqlite3_total_changes64(connection) != m_changesAtWriteBegin;
+        if ((!wrote || stampTransaction(what)) && runPrepared(m_commitWrite, "COMMIT", what))
+            return true;
+    }
+    rollBackKeepingProblem(what);
+    return false;
+}
+
+void SqlDb::rollBackKeepingProblem(const char* what)
+{
+    // A failed statement or commit may have ended the transaction already.
+    const StoreProblem::Kind problem = m_lastWriteProblem;
+    sqlite3* connection = nativeConnection();
+    if (connection && !sqlite3_get_autocommit(connection))
+        runNative("ROLLBACK", what);
+    m_lastWriteProblem = problem;
+}
+
+bool SqlDb::commitMarkAlone(const char* what)
+{
+    if (!stampTransaction(what) || !runPrepared(m_commitWrite, "COMMIT", what))
+        return false;
+    m_sessionMark.noteStamped(nativeConnection());
+    return true;
+}
+
+bool SqlDb::bringSessionMarkIntoFile()
+{
+    // Truncated, the log keeps no frame of a state before the new mark.
+    CheckpointResult checkpoint;
+    if (checkpointWithinAMoment(SQLITE_CHECKPOINT_TRUNCATE, &checkpoint)) {
+        m_markRetry.stop();
+        m_toldMarkWaits = false;
+        m_sessionMark.noteCheckpointed(nativeConnection());
+        if (m_sessionMark.current(nativeConnection()) == SessionMark::State::Fresh) {
+            qCInfo(lcStore) << "the data file itself carries the session's new mark";
+            return true;
+        }
+        // The next write brings a mark of its own.
+        qCInfo(lcStore) << "another program committed before the session's new mark reached the data file";
+        return false;
+    }
+    // Writes of content wait for it, as they do for another program's lock:
+    // check results are kept, a change is refused with the cause.
+    m_lastWriteProblem = checkpoint.problem(m_dataFilePath);
+    if (m_lastWriteProblem == StoreProblem::None)
+        m_lastWriteProblem = StoreProblem::FileInUse;
+    // Once for each stretch, not at every try.
+    if (!std::exchange(m_toldMarkWaits, true))
+        qCInfo(lcStore).noquote() << "the data file's new mark waits in its log, and writes wait with it:"
+                                  << checkpoint.cause(m_dataFilePath);
+    if (!m_markRetry.isActive())
+        m_markRetry.start();
+    return false;
+}
+
+void SqlDb::retryMarkIntoFile()
+{
+    sqlite3* connection = nativeConnection();
+    // Another program's commit since leaves the mark behind: the next write
+    // brings a new one. A transaction open on the connection (an import in
+    // steps) keeps any checkpoint from running.
+    if (!connection || DataFileDamage::isKnown() || m_sessionMark.current(connection) != SessionMark::State::Stamped) {
+        m_markRetry.stop();
+        return;
+    }
+    if (!sqlite3_get_autocommit(connection))
+        return;
+    // Tried often, so each try waits only briefly.
+    const int usualWait = busyTimeoutOf(connection);
+    sqlite3_busy_timeout(connection, qMin(usualWait, kMarkRetryWaitMs));
+    const StoreProblem::Kind problem = m_lastWriteProblem;
+    bringSessionMarkIntoFile();
+    m_lastWriteProblem = problem;
+    sqlite3_busy_timeout(connection, usualWait);
 }
 
 bool SqlDb::stampTransaction(const char* what)

@@ -10,6 +10,7 @@
 #include <QSqlQuery>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
 
 #include <QVariant>
 
@@ -26,10 +27,12 @@
 #include <initializer_list>
 #include <map>
 #include <memory>
+#include <optional>
 #include <utility>
 
 Q_DECLARE_LOGGING_CATEGORY(lcStore)
 
+class CheckpointResult;
 class EngineItem;
 class Keyword;
 class LogCheckpointer;
@@ -180,17 +183,27 @@ public:
     // From now on the store's own statements wait at most ms for another
     // connection's lock (BriefLockWait); busyTimeoutMs() is the usual wait.
     void setLockWaitMs(int ms);
-    // Commits the write transaction open on the store's connection, its new
-    // mark stamped already, with commit (StoreTransaction's); where the log
-    // it joins may begin at a mark another state of the file carries, the
-    // write is brought into the file at once (SessionMark). False when
-    // commit failed.
-    bool commitMarkedWrite(const std::function<bool()>& commit);
+    // Opens the write transaction of a write of the program's on the
+    // store's connection that lasts beyond a call (an import in steps),
+    // taking the file's write lock at once. Before the first write of
+    // content of a session, and the first after another program committed
+    // to the file, a new mark goes into the file alone (SessionMark). False,
+    // with no transaction open and the cause in lastWriteProblem(), when the
+    // file cannot take the write now: another program's lock, a reader that
+    // keeps the mark in the log, a full disk.
+    bool beginWrite(const char* what);
+    // Ends that transaction: when ok, committed with the file's new mark
+    // (without one when it changed no row); rolled back otherwise. False,
+    // with nothing written and the cause in lastWriteProblem(), when it was
+    // not committed.
+    bool endWrite(bool ok, const char* what);
     // Runs work in one transaction: committed when work is true, rolled back
     // otherwise. False when the transaction could not start or was not
     // committed; lastWriteProblem() then says why, as far as the file told
     // (the writers of this class name the cause of a statement that failed).
-    // Queries made inside work must end with it.
+    // Queries made inside work must end with it. work writes only into the
+    // file and may run twice: the first write of content of a session is
+    // done again once the session's new mark is in the file (SessionMark).
     QUORVANE_STORE_WRITE bool runInTransaction(const std::function<bool()>& work);
     // Adds a row for the item unless its day already has one. False only
     // when the insert failed.
@@ -534,15 +547,41 @@ private:
     // Leaves the file's new mark in the open write transaction; false, with
     // the reason remembered, when it could not.
     bool stampTransaction(const char* what);
-    // A write with a new mark was just committed where the log may begin at
-    // a mark another state carries: a checkpoint brings the log into the
-    // file and empties it, waiting only a moment for a reader (should one
-    // hold it longer, the next write tries again).
-    void bringNewMarkIntoFile();
+    // Runs work as one write of the program's in a transaction of its own,
+    // as runInTransaction() describes.
+    bool runWrite(const std::function<bool()>& work, const char* what);
+    // Opens a write transaction and runs attempt in it: its outcome ends
+    // the write (the transaction committed, rolled back or left open as
+    // attempt chose), none sends the write back to wait for a new mark in
+    // the file (bringNewMarkFirst()), after which attempt runs again in a
+    // new transaction.
+    bool writeWithMarkInFile(const char* what, const std::function<std::optional<bool>()>& attempt);
+    // BEGIN IMMEDIATE; false, with the reason remembered, when it failed.
+    bool openWrite(const char* what);
+    // Outside a transaction: commits the session's new mark alone, unless
+    // one waits in the log already or the file carries one, and brings it
+    // into the file. False, with the reason remembered, while it waits
+    // there (or could not be committed): the write waits with it.
+    bool bringNewMarkFirst(const char* what);
+    // Inside a write transaction that has written nothing yet: commits the
+    // file's new mark alone; false, with the reason remembered, when it
+    // could not.
+    bool commitMarkAlone(const char* what);
+    // The session's new mark was just committed alone: a checkpoint brings
+    // it into the file and empties the log, waiting only a moment for a
+    // reader. Should one hold it longer, the mark waits in the log (with
+    // the cause in lastWriteProblem()) and is tried again every few moments
+    // (retryMarkIntoFile()). True once the file itself carries it.
+    bool bringSessionMarkIntoFile();
+    void retryMarkIntoFile();
+    // Rolls back the write transaction, if one is still open, keeping what
+    // lastWriteProblem() says.
+    void rollBackKeepingProblem(const char* what);
     // Runs a checkpoint in mode that waits for another connection's reader
     // a moment at most (kCheckpointWaitMs, or less where the store waits
     // less for locks now): true when every page of the log reached the file.
-    bool checkpointWithinAMoment(int mode);
+    // outcome (optional) takes what it did.
+    bool checkpointWithinAMoment(int mode, CheckpointResult* outcome = nullptr);
     // Runs the prepared query: its first column of the first row, "" when
     // there is no row or the value is NULL.
     static QString firstText(QSqlQuery& query);
@@ -576,16 +615,26 @@ private:
     static bool schemaStepBuildsLargeIndexes(const QSqlDatabase& database);
     // The connection's settings for building large indexes.
     static void prepareForLargeIndexBuilds(const QSqlDatabase& database);
+    // What the schema step did to the file's layout.
+    enum class LayoutChange {
+        None,
+        Committed,
+        // It would have changed it, but mayCommitChange said no: nothing
+        // was written.
+        HeldBack,
+    };
     // The error of the first statement that failed for a cause that passes
-    // (a lock, a full disk); no error when there was none. changedLayout
-    // (optional) tells whether it committed a change of the layout.
-    static QSqlError runSchemaStatements(const QSqlDatabase& database, bool* changedLayout = nullptr);
+    // (a lock, a full disk); no error when there was none. change
+    // (optional) tells what it did to the layout; mayCommitChange
+    // (optional) is asked before a change is committed.
+    static QSqlError runSchemaStatements(const QSqlDatabase& database, LayoutChange* change = nullptr,
+                                         const std::function<bool()>& mayCommitChange = {});
     void finishLargeIndexBuilds();
     // Runs a checkpoint in mode (SQLITE_CHECKPOINT_PASSIVE ... TRUNCATE);
-    // true when every page of the log reached the data file. failure
-    // (optional) takes the result code of a checkpoint that failed for
-    // another reason than a reader.
-    bool runCheckpoint(int mode, int* failure = nullptr);
+    // true when every page of the log reached the data file. outcome
+    // (optional) takes what it did; why it did not complete goes to the
+    // program's log.
+    bool runCheckpoint(int mode, CheckpointResult* outcome = nullptr);
     QStringList columnNames(const QString& table) const;
     EngineItem* engineItemFromRow(const QSqlQuery& row, bool withCompetitors);
     // The keywords of the profile url (of every profile when url is null) in
@@ -630,7 +679,24 @@ private:
     // a whole SQLite file, a leftover log that is not its own), as the
     // message for the user; empty when it may be opened. Costs nothing
     // beyond a look at its first bytes unless a log was left beside it.
-    QString refusalOfFileAsItLies(qint64 leftoverLogBytes);
+    QString refusalOfFileAsItLies(qint64 leftoverLogBytes, bool* logMaySetAside);
+    enum class Opening {
+        Opened,
+        // The user was told why not; the program ends.
+        Refused,
+        // The user had the log beside the file set aside: open it again.
+        LogSetAside,
+    };
+    // Opens the data file as it lies, with the log beside it when that log
+    // fits it.
+    Opening openAsItLies();
+    // The file cannot be opened with its log, for the reason text says. The
+    // user is told; where logMaySetAside, the box also offers to open the
+    // file without it (setLogAside()).
+    Opening refuseAsItLies(const QString& text, bool logMaySetAside);
+    // Moves the log and its index into the new folder; nothing is deleted.
+    // Empty when done, else what the user is told.
+    QString setLogAside(const QString& folder);
     // Updates the row of the item's day; updated tells whether there was one.
     // False when the statement failed.
     bool updateRowOfDay(const EngineItem* item, bool* updated);
@@ -695,6 +761,11 @@ private:
     NativeStatement m_commitWrite;
     DataFileMark m_fileMark;
     SessionMark m_sessionMark;
+    // Tries the session's mark again while it waits in the log.
+    QTimer m_markRetry;
+    bool m_toldMarkWaits = false;
+    // The rows the connection had changed when the open write began.
+    qint64 m_changesAtWriteBegin = 0;
     NativeStatement m_updateRowOfDay;
     NativeStatement m_insertUnlessDayHasRow;
     // The newest-row probes of the loaders.
@@ -707,6 +778,9 @@ private:
     StoreProblem::Kind m_openProblem = StoreProblem::None;
     // SQLite found the file no database, or a damaged one.
     bool m_openDamaged = false;
+    // The schema step could not bring the layout up to date: the session's
+    // mark could not go into the file first.
+    bool m_layoutHeldBack = false;
     // See takeReadFailure().
     int m_lastReadFailure = 0;
     // Whether the last stored result added a row rather than updating one.

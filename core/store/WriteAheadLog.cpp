@@ -66,6 +66,7 @@ void WriteAheadLog::readFrames()
     const QByteArray salts = header.mid(16, 8);
     int frames = 0;
     QList<qint64> firstPageOffsets;
+    QList<quint32> pages;
     qint64 offset = kHeaderBytes;
     QByteArray frame;
     while (true) {
@@ -82,8 +83,15 @@ void WriteAheadLog::readFrames()
         ++frames;
         if (pageNumber == 1)
             firstPageOffsets.append(offset + kFrameHeaderBytes);
+        if (m_frameCount == 0)
+            pages.append(pageNumber);
         // A frame that ends a transaction carries the database's new size.
-        if (bigEndian32(frame.constData() + 4) != 0) {
+        const quint32 databasePages = bigEndian32(frame.constData() + 4);
+        if (databasePages != 0) {
+            if (m_frameCount == 0) {
+                m_firstTransactionPages = pages;
+                m_firstTransactionDatabasePages = databasePages;
+            }
             m_frameCount = frames;
             m_firstPageOffsets.append(firstPageOffsets);
             firstPageOffsets.clear();

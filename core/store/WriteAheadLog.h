@@ -22,6 +22,11 @@ public:
     // Every image of the first page among the frames of whole
     // transactions, oldest first.
     QList<QByteArray> firstPageImages();
+    // The pages the log's first whole transaction wrote, in frame order
+    // (empty when it holds none), and the database's size in pages that
+    // transaction committed.
+    QList<quint32> firstTransactionPages() const { return m_firstTransactionPages; }
+    quint32 firstTransactionDatabasePages() const { return m_firstTransactionDatabasePages; }
 
 private:
     void readFrames();
@@ -31,4 +36,6 @@ private:
     int m_frameCount = 0;
     // The file offsets of those images.
     QList<qint64> m_firstPageOffsets;
+    QList<quint32> m_firstTransactionPages;
+    quint32 m_firstTransactionDatabasePages = 0;
 };

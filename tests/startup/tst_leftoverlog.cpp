@@ -12,6 +12,10 @@
 // starts is that program's to share, not one to refuse, unless it belongs
 // to another state of the file.
 
+#include "core/model/EngineItem.h"
+#include "core/session/KeptResultsFile.h"
+#include "tests/journeys/JourneyProgram.h"
+#include "tests/journeys/X11Session.h"
 #include "tests/startup/ProgramHome.h"
 #include "tests/startup/ProgramUser.h"
 #include "tests/support/FixtureHttpServer.h"
@@ -27,6 +31,7 @@
 #include <QMap>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -210,6 +215,71 @@ void setUpdateOnStart(const TemporaryHome& home, bool update)
     storeOptions(home, {{QStringLiteral("autoUpdateOnStartup"), update ? 1 : 0}});
 }
 
+// What the program says when the mark of its next write cannot go into the
+// data file for a reader, and the writes wait for it.
+const char* const markWaitsLine = "the data file's new mark waits in its log";
+const char* const resultsKeptLine = "check results are kept until the data file can take them";
+
+// Another program (the sqlite3 shell) reads the file and holds what it read
+// until it is killed, which folds nothing in. Null when it could not read.
+std::unique_ptr<QProcess> holdReader(const QString& data)
+{
+    auto shell = std::make_unique<QProcess>();
+    shell->start(QStringLiteral("sqlite3"), {data});
+    if (!shell->waitForStarted())
+        return nullptr;
+    shell->write("BEGIN;\nSELECT 'held', count(*) FROM engines;\n");
+    QDeadlineTimer deadline(60000);
+    QByteArray said;
+    while (!said.contains("held") && !deadline.hasExpired()) {
+        if (!shell->waitForReadyRead(int(qMax<qint64>(1, deadline.remainingTime()))))
+            return nullptr;
+        said += shell->readAllStandardOutput();
+    }
+    return said.contains("held") ? std::move(shell) : nullptr;
+}
+
+void letReaderGo(std::unique_ptr<QProcess>& reader)
+{
+    if (!reader)
+        return;
+    ::kill(pid_t(reader->processId()), SIGKILL);
+    reader->waitForFinished(20000);
+    reader.reset();
+}
+
+// The rows of the result table and the file's own verdict on itself.
+struct FileRows
+{
+    int results = -1;
+    QString integrity;
+    bool operator==(const FileRows& other) const { return results == other.results && integrity == other.integrity; }
+};
+
+// Of the file alone, read from a copy: a log beside it is not read through,
+// nor folded in when the reading ends.
+FileRows rowsAndIntegrityOf(const QString& file)
+{
+    QTemporaryDir copy;
+    const QString copied = copy.filePath(QStringLiteral("alone.db"));
+    if (!QFile::copy(file, copied))
+        return {};
+    return {countRows(copied, QStringLiteral("SELECT count(*) FROM engines")),
+            rowsOf(copied, {QStringLiteral("PRAGMA integrity_check")}).value(0).value(0).toString()};
+}
+
+// A profile of many keywords to check, each once a run.
+void prepareManyKeywordsHome(const TemporaryHome& home, int keywords)
+{
+    QVERIFY(makeDataFolder(home));
+    QStringList names;
+    for (int i = 0; i < keywords; ++i)
+        names.append(QStringLiteral("many widgets %1").arg(i));
+    rowsOf(dataPath(home), QStringList{QStringLiteral("PRAGMA journal_mode=WAL")} + shopProfile(names) +
+                               QStringList{historyRows(3000, "2024-01-01")});
+    storeCheckAtStartOptions(home);
+}
+
 } // namespace
 
 class TestLeftoverLog : public QObject
@@ -226,6 +296,12 @@ private slots:
     void logAnotherProgramHasOpenIsShared();
     void everyCommittedResultSurvivesKillsAtRandomMoments();
     void ownLogIsFoldedOnTheDiskMountedAgainAsAnotherDevice();
+    void backupPutBackAfterAReaderHeldTheSessionsMark_data();
+    void backupPutBackAfterAReaderHeldTheSessionsMark();
+    void refusalOpensThePutBackBackupWithItsLogSetAside();
+    void foldThatDamagesTheFileIsToldAsAFold();
+    void resultsWaitForAReaderThroughARun_data();
+    void resultsWaitForAReaderThroughARun();
 
 private:
     // The sqlite3 shell runs statements on the file and is killed, leaving
@@ -1024,6 +1100,230 @@ void TestLeftoverLog::ownLogIsFoldedOnTheDiskMountedAgainAsAnotherDevice()
     QCOMPARE(countRows(data, QStringLiteral("SELECT count(*) FROM engines")), committed);
     QVERIFY(countRows(data, foundOn(secondDay)) >= answered.size());
     QVERIFY(QFile::remove(QFileInfo(data).path()));
+}
+
+void TestLeftoverLog::backupPutBackAfterAReaderHeldTheSessionsMark_data()
+{
+    QTest::addColumn<bool>("readerLetsGo");
+    QTest::newRow("a reader held at the program's next write") << false;
+    QTest::newRow("the reader gone after that write") << true;
+}
+
+// The program runs; the user takes a backup; another program inserts rows
+// and its checkpoint empties the log; a reader holds what it read when the
+// program's next write comes; the program is killed and the backup put back
+// beside the log. Folded in, a log of that write would damage the backup:
+// the backup is refused, or gets no more than the mark, and keeps its rows.
+void TestLeftoverLog::backupPutBackAfterAReaderHeldTheSessionsMark()
+{
+    QFETCH(bool, readerLetsGo);
+    TemporaryHome home;
+    QTemporaryDir aside;
+    prepareHome(home);
+    const QString data = dataPath(home);
+    runToTheEnd(home, firstDay);
+
+    setUpdateOnStart(home, true);
+    Program* program = checkingProgram(home, secondDay, false, 600000);
+    program->start();
+    QTRY_COMPARE_WITH_TIMEOUT(committedRows(data, foundOn(secondDay)), answered.size(), 60000);
+    QVERIFY(program->waitForLine(QLatin1String(markInFileLine)));
+    const QString backup = aside.filePath(QStringLiteral("backup.db"));
+    QVERIFY(runShell(data, QStringLiteral(".backup '%1'").arg(backup)));
+    const FileRows backupRows = rowsAndIntegrityOf(backup);
+    QCOMPARE(backupRows.integrity, QStringLiteral("ok"));
+    QVERIFY(runShell(data, historyRows(3000, "2025-09-01") + QStringLiteral(";\nPRAGMA wal_checkpoint(TRUNCATE);")));
+    std::unique_ptr<QProcess> reader = holdReader(data);
+    QVERIFY(reader);
+    const auto readerGoes = qScopeGuard([&] { letReaderGo(reader); });
+
+    // The program's next write: the engine answers a waiting keyword.
+    const FixtureRoute route = FixtureRoute::at(QStringLiteral("www.ask.com"), QStringLiteral("/web"))
+                                   .withQueryItem(QStringLiteral("q"), waiting.first());
+    QTRY_VERIFY_WITH_TIMEOUT(
+        (m_answersSome.answerStalled(route, FixtureResponse::file(QStringLiteral("checking/ask_page0.html"))),
+         program->errors().contains(QLatin1String(markWaitsLine))),
+        60000);
+    if (readerLetsGo) {
+        const qsizetype marks = program->errors().count(QLatin1String(markInFileLine));
+        letReaderGo(reader);
+        QTRY_VERIFY_WITH_TIMEOUT(program->errors().count(QLatin1String(markInFileLine)) > marks, 60000);
+        answerWaiting(data, secondDay, 2);
+    }
+    ::kill(pid_t(program->pid()), SIGKILL);
+    QVERIFY(program->finish(20000));
+    letReaderGo(reader);
+    QVERIFY(QFileInfo(logOf(data)).size() > 0);
+    QVERIFY(copyKeepingDate(backup, data));
+
+    const QByteArray logBefore = digestOf(logOf(data));
+    QString errors;
+    setUpdateOnStart(home, false);
+    {
+        Program start(home, 3000);
+        start.start();
+        QVERIFY(start.finish(120000));
+        errors = start.errors();
+    }
+    if (errors.contains(QLatin1String("message box text"))) {
+        QVERIFY2(errors.contains(QStringLiteral("quorvane: message box text \"The data file %1 does not match the log "
+                                                "data.db-wal beside it.")
+                                     .arg(data)),
+                 qPrintable(errors));
+        QCOMPARE(digestOf(logOf(data)), logBefore);
+        QCOMPARE(digestOf(data), digestOf(backup));
+        QVERIFY(!errors.contains(QLatin1String("was folded")));
+    } else {
+        QVERIFY2(errors.contains(QLatin1String(mainWindowLine)), qPrintable(errors));
+    }
+    // Refused, the backup keeps every byte; folded, it got the mark alone.
+    const FileRows after = rowsAndIntegrityOf(data);
+    QVERIFY2(after == backupRows, qPrintable(QStringLiteral("%1 rows (%2), the backup's %3 (%4)\n")
+                                                 .arg(after.results)
+                                                 .arg(after.integrity.left(200))
+                                                 .arg(backupRows.results)
+                                                 .arg(backupRows.integrity) +
+                                             errors));
+    QVERIFY2(!readerLetsGo || errors.contains(QLatin1String("does not match")), qPrintable(errors));
+}
+
+// A user who put a backup back on purpose opens it from the refusal: the
+// log and its index go into a new folder beside the data file, nothing is
+// deleted, and the program starts on the backup with all its rows.
+void TestLeftoverLog::refusalOpensThePutBackBackupWithItsLogSetAside()
+{
+    QString reason;
+    if (!X11Session::hasTools(&reason))
+        QSKIP(qPrintable(reason));
+    TemporaryHome home;
+    QTemporaryDir aside;
+    prepareHome(home);
+    const QString data = dataPath(home);
+    runToTheEnd(home, firstDay);
+    const QString backup = aside.filePath(QStringLiteral("backup.db"));
+    QVERIFY(copyKeepingDate(data, backup));
+    const FileRows backupRows = rowsAndIntegrityOf(backup);
+    runToTheEnd(home, secondDay);
+    runAndKill(home, thirdDay);
+    QVERIFY(copyKeepingDate(backup, data));
+    const QByteArray log = digestOf(logOf(data));
+    const QByteArray index = digestOf(data + QStringLiteral("-shm"));
+    QVERIFY(!index.isEmpty());
+
+    X11Session x11;
+    QVERIFY2(x11.start(&reason), qPrintable(reason));
+    setUpdateOnStart(home, false);
+    JourneyProgram program(home, x11, m_answersAll.port());
+    x11.setWidgetMap(JourneyProgram::widgetMapOf(home));
+    QVERIFY(program.start());
+    const QString box = QStringLiteral("^Cannot open database$");
+    const X11Session::Place open = x11.waitForText(box, QStringLiteral("QPushButton"), QStringLiteral("Open"), 60000);
+    QVERIFY2(open.isValid(), qPrintable(program.errors()));
+    QString text;
+    for (const X11Session::Place& label : x11.placesOf(box, QStringLiteral("QLabel"))) {
+        if (label.name == QLatin1String("qt_msgbox_label"))
+            text = label.text;
+    }
+    QVERIFY2(text.startsWith(QStringLiteral("The data file %1 does not match").arg(data)), qPrintable(text));
+    const QRegularExpressionMatch named =
+        QRegularExpression(QStringLiteral("into the new folder (.+) beside the data file")).match(text);
+    QVERIFY2(named.hasMatch(), qPrintable(text));
+    const QString folder = named.captured(1);
+    QCOMPARE(QFileInfo(folder).path(), QFileInfo(data).path());
+    QVERIFY(x11.click(open));
+
+    const QString window = x11.waitForWindow(QStringLiteral("^Quorvane [0-9]"), 60000);
+    QVERIFY2(!window.isEmpty(), qPrintable(program.errors()));
+    QVERIFY2(program.quit(x11, window), qPrintable(program.errors()));
+    QCOMPARE(rowsAndIntegrityOf(data), backupRows);
+    QCOMPARE(digestOf(folder + QStringLiteral("/data.db-wal")), log);
+    QCOMPARE(digestOf(folder + QStringLiteral("/data.db-shm")), index);
+    QVERIFY(!hasLogFiles(data));
+}
+
+// Files and logs of the previous version carry no marks of their own: a log
+// of one fits every other. Here a backup, taken before the previous version
+// shrank the file, is put back beside the log of that version's next
+// write, which SQLite folds in: the file is damaged after the fold. The
+// program never says that it left the file as it was.
+void TestLeftoverLog::foldThatDamagesTheFileIsToldAsAFold()
+{
+    TemporaryHome home;
+    QTemporaryDir aside;
+    prepareHome(home);
+    runToTheEnd(home, firstDay);
+    const QString data = dataPath(home);
+    markAsPreviousVersion(data);
+    const QString backup = aside.filePath(QStringLiteral("backup.db"));
+    QVERIFY(copyKeepingDate(data, backup));
+    QVERIFY(runShell(data, QStringLiteral("DELETE FROM engines WHERE id % 2 = 0; VACUUM;")));
+    leaveShellLog(data, QStringLiteral("INSERT INTO engines(keyword_id, engine_name, language, nup_rank, nup_url, "
+                                       "nup_time, pro_url) VALUES ('alpha widgets', 'Ask', 'USA_English', 1, "
+                                       "'http://widgets-shop.com/', '2026-03-03 10:00:00', 'widgets-shop.com');"));
+    QVERIFY(copyKeepingDate(backup, data));
+
+    QString errors;
+    startWithoutChecks(home, 3000, 1, errors);
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY2(errors.count(QLatin1String("message box text")) == 1, qPrintable(errors));
+    QVERIFY2(errors.contains(QStringLiteral("quorvane: message box text \"The data file %1 is damaged").arg(data)),
+             qPrintable(errors));
+    QVERIFY2(errors.contains(QLatin1String("At this start Quorvane folded the log data.db-wal")), qPrintable(errors));
+    QVERIFY2(!errors.contains(QLatin1String("left it as it is")), qPrintable(errors));
+}
+
+void TestLeftoverLog::resultsWaitForAReaderThroughARun_data()
+{
+    QTest::addColumn<bool>("killed");
+    QTest::newRow("the reader lets go during the run") << false;
+    QTest::newRow("a kill while the reader holds") << true;
+}
+
+// A reader holds what it read from before the run's first write on: the
+// mark of the run cannot go into the file, and every result waits beside
+// it. None is lost: they are stored once the reader lets go, or by the next
+// start after a kill.
+void TestLeftoverLog::resultsWaitForAReaderThroughARun()
+{
+    QFETCH(bool, killed);
+    constexpr int keywords = 200;
+    TemporaryHome home;
+    prepareManyKeywordsHome(home, keywords);
+    const QString data = dataPath(home);
+    // A start gives the file the program's layout.
+    expectAcceptedStart(home);
+    setUpdateOnStart(home, true);
+    const QString ofTheDay = QStringLiteral("SELECT count(*) FROM engines WHERE nup_rank=1 AND "
+                                            "substr(nup_time, 1, 10)='%1'")
+                                 .arg(QLatin1String(secondDay));
+    std::unique_ptr<QProcess> reader = holdReader(data);
+    QVERIFY(reader);
+    const auto readerGoes = qScopeGuard([&] { letReaderGo(reader); });
+    const KeptResultsFile kept(data);
+
+    Program* program = checkingProgram(home, secondDay, true, killed ? 600000 : 1000);
+    program->start();
+    QVERIFY2(program->waitForLine(QLatin1String(resultsKeptLine), 120000), qPrintable(program->errors()));
+    QVERIFY(program->errors().contains(QLatin1String(markWaitsLine)));
+    if (!killed) {
+        letReaderGo(reader);
+        QVERIFY(program->finish(300000));
+        QCOMPARE(program->exitCode(), 0);
+        QCOMPARE(countRows(data, ofTheDay), keywords);
+        QVERIFY(!kept.exists());
+        return;
+    }
+    // Every result is kept beside the file before it is shown.
+    QTRY_VERIFY_WITH_TIMEOUT(kept.read().results.size() >= 50, 120000);
+    QCOMPARE(committedRows(data, ofTheDay), 0);
+    ::kill(pid_t(program->pid()), SIGKILL);
+    QVERIFY(program->finish(20000));
+    const int waited = int(kept.read().results.size());
+    letReaderGo(reader);
+    expectAcceptedStart(home);
+    QCOMPARE(countRows(data, ofTheDay), waited);
+    QVERIFY(!kept.exists());
 }
 
 QTEST_GUILESS_MAIN(TestLeftoverLog)

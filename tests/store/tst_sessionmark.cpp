@@ -1,9 +1,10 @@
 // The log of the program's writes begins at a mark that only the data file
-// carries. The first write of a session, and the first after another
-// connection committed to the file, go into the file itself at once and
-// empty the log; later writes stay in the log, which begins at the file's
-// mark. A session that only reads leaves the file as it was, and a reader
-// that holds the log puts the step off to the next write.
+// carries. Before the first write of a session, and the first after another
+// connection committed to the file, a new mark goes into the file itself
+// alone and the log is emptied; the writes stay in the log, which begins at
+// the file's mark. A session that only reads leaves the file as it was. A
+// reader that keeps the mark in the log keeps the writes waiting with it,
+// the log holding nothing but the mark, until the mark is in the file.
 
 #include "core/store/DataFileMark.h"
 #include "core/store/SqlDb.h"
@@ -45,6 +46,16 @@ bool logHasPages(const QString& path)
     return WriteAheadLog(path + QStringLiteral("-wal")).hasPages();
 }
 
+// The notes of the profile the file holds for the day of January 2026.
+int notesOfDay(const QString& path, int day)
+{
+    return StoreFixture::rows(path, QStringLiteral("SELECT count(*) FROM note WHERE create_date='2026-01-%1'")
+                                        .arg(day, 2, 10, QLatin1Char('0')))
+        .value(0)
+        .value(0)
+        .toInt();
+}
+
 } // namespace
 
 class TestSessionMark : public QObject
@@ -54,10 +65,10 @@ class TestSessionMark : public QObject
 private slots:
     void init();
     void cleanup();
-    void firstWriteOfASessionGoesIntoTheFile();
+    void firstWriteOfASessionBeginsTheLogAtANewMarkInTheFile();
     void writeAfterAnotherConnectionsWork_data();
     void writeAfterAnotherConnectionsWork();
-    void readerPutsTheStepOffToTheNextWrite();
+    void readerKeepsWritesWaitingWithTheMarkAloneInTheLog();
 
 private:
     // A file the program wrote and closed, then changed by another program
@@ -99,7 +110,7 @@ bool TestSessionMark::writeNote(SqlDb* store, int day)
                                     QStringLiteral("note %1").arg(day));
 }
 
-void TestSessionMark::firstWriteOfASessionGoesIntoTheFile()
+void TestSessionMark::firstWriteOfASessionBeginsTheLogAtANewMarkInTheFile()
 {
     const QString path = preparedFile();
     const QByteArray before = bytesOf(path);
@@ -115,12 +126,14 @@ void TestSessionMark::firstWriteOfASessionGoesIntoTheFile()
     QVERIFY(DataFileMark::isProgramMark(first.mark));
     QVERIFY(first.mark != earlier.mark);
     QCOMPARE(first.from, earlier.mark);
-    QVERIFY(!logHasPages(path));
+    QList<QByteArray> images = logImagesOf(path);
+    QCOMPARE(images.size(), 1);
+    QCOMPARE(DataFileMark::of(images.first()).from, first.mark);
 
     QVERIFY(writeNote(store, 3));
     QCOMPARE(marksOnDisk(path).mark, first.mark);
-    const QList<QByteArray> images = logImagesOf(path);
-    QVERIFY(!images.isEmpty());
+    images = logImagesOf(path);
+    QCOMPARE(images.size(), 2);
     QCOMPARE(DataFileMark::of(images.first()).from, first.mark);
     QVERIFY(m_fixture->criticals.isEmpty());
 }
@@ -153,25 +166,22 @@ void TestSessionMark::writeAfterAnotherConnectionsWork()
     const DataFileMark::Marks beforeWrite = marksOnDisk(path);
     QVERIFY(writeNote(store, 4));
     const DataFileMark::Marks afterWrite = marksOnDisk(path);
-    QCOMPARE(!logHasPages(path), intoFile);
     if (intoFile) {
         QVERIFY(DataFileMark::isProgramMark(afterWrite.mark));
         QVERIFY(afterWrite.mark != beforeWrite.mark);
+        QCOMPARE(logImagesOf(path).size(), 1);
     } else {
-        // The log the write joined begins at the mark the file carries.
         QCOMPARE(afterWrite.mark, beforeWrite.mark);
-        QCOMPARE(DataFileMark::of(logImagesOf(path).first()).from, afterWrite.mark);
     }
-    QCOMPARE(StoreFixture::rows(path, QStringLiteral("SELECT count(*) FROM note WHERE create_date='2026-01-04'"))
-                 .value(0)
-                 .value(0)
-                 .toInt(),
-             1);
+    // The log the write joined begins at the mark the file carries.
+    QCOMPARE(DataFileMark::of(logImagesOf(path).first()).from, afterWrite.mark);
+    QCOMPARE(notesOfDay(path, 4), 1);
 }
 
-void TestSessionMark::readerPutsTheStepOffToTheNextWrite()
+void TestSessionMark::readerKeepsWritesWaitingWithTheMarkAloneInTheLog()
 {
     const QString path = preparedFile();
+    const QByteArray before = bytesOf(path);
     const DataFileMark::Marks earlier = marksOnDisk(path);
     SqlDb* store = m_fixture->openStore(path);
     {
@@ -183,20 +193,34 @@ void TestSessionMark::readerPutsTheStepOffToTheNextWrite()
         QSqlQuery read(reader);
         QVERIFY(read.exec(QStringLiteral("SELECT count(*) FROM projects")) && read.next());
 
-        QVERIFY(writeNote(store, 2));
-        QCOMPARE(marksOnDisk(path).mark, earlier.mark);
-        QVERIFY(logHasPages(path));
+        // The writes wait as for another program's lock, and say so.
+        for (int day : {2, 3}) {
+            QVERIFY(!writeNote(store, day));
+            QCOMPARE(store->lastWriteProblem(), StoreProblem::FileInUse);
+        }
+        // The file is as it was; its log holds the new mark alone, once.
+        QCOMPARE(bytesOf(path), before);
+        WriteAheadLog log(path + QStringLiteral("-wal"));
+        QCOMPARE(log.firstTransactionPages(), QList<quint32>{1});
+        const QList<QByteArray> images = log.firstPageImages();
+        QCOMPARE(images.size(), 1);
+        QCOMPARE(DataFileMark::of(images.first()).from, earlier.mark);
         read.finish();
         QVERIFY(reader.commit());
         reader.close();
     }
     QSqlDatabase::removeDatabase(QStringLiteral("reader"));
 
-    QVERIFY(writeNote(store, 3));
+    // Tried again every few moments, the mark reaches the file before the
+    // next write comes.
+    QTRY_VERIFY_WITH_TIMEOUT(marksOnDisk(path).mark != earlier.mark, 20000);
     const DataFileMark::Marks later = marksOnDisk(path);
     QVERIFY(DataFileMark::isProgramMark(later.mark));
-    QVERIFY(later.mark != earlier.mark);
+    QCOMPARE(later.from, earlier.mark);
     QVERIFY(!logHasPages(path));
+    QVERIFY(writeNote(store, 2));
+    QCOMPARE(DataFileMark::of(logImagesOf(path).first()).from, later.mark);
+    QCOMPARE(notesOfDay(path, 2), 1);
 }
 
 QTEST_GUILESS_MAIN(TestSessionMark)
