@@ -13,6 +13,7 @@
 #include "core/store/NewestResultPrefetch.h"
 #include "core/store/RankSumFunction.h"
 #include "core/store/SqliteHandle.h"
+#include "core/store/StoreRead.h"
 #include "core/store/StoreSettings.h"
 #include "core/store/StoreTransaction.h"
 #include "core/store/WriteAheadLog.h"
@@ -1092,11 +1093,21 @@ void SqlDb::finishStatements()
     m_preparedStatements.clear();
 }
 
-QSqlQuery SqlDb::newQuery() const
+QSqlQuery SqlDb::newWriteQuery() const
 {
     QSqlQuery query(m_database);
     query.setForwardOnly(true);
     return query;
+}
+
+StoreRead SqlDb::readRows(const QString& sql, std::initializer_list<QVariant> values) const
+{
+    return StoreRead(m_database, sql, values);
+}
+
+StoreRead SqlDb::readPreparedRows(const QString& sql, std::initializer_list<QVariant> values)
+{
+    return StoreRead(preparedStatement(sql), values);
 }
 
 QSqlQuery& SqlDb::preparedStatement(const QString& sql)
@@ -1140,13 +1151,6 @@ bool SqlDb::execOrWarn(QSqlQuery& query, const char* what)
         noteWriteFailure(query.lastError());
     }
     return false;
-}
-
-QString SqlDb::firstText(QSqlQuery& query)
-{
-    if (query.exec() && query.next() && !query.value(0).isNull())
-        return query.value(0).toString();
-    return QStringLiteral("");
 }
 
 bool SqlDb::runInTransaction(const std::function<bool()>& work)
@@ -1232,7 +1236,7 @@ bool SqlDb::stampTransaction(const char* what)
 bool SqlDb::removeRows(std::initializer_list<const char*> statements, const std::function<bool(QSqlQuery&)>& run)
 {
     const bool ok = runInTransaction([&] {
-        QSqlQuery query = newQuery();
+        QSqlQuery query = newWriteQuery();
         for (const char* statement : statements) {
             if (!query.prepare(QLatin1String(statement)) || !run(query)) {
                 qCWarning(lcStore) << statement << "failed" << query.lastError().text();
@@ -1249,7 +1253,7 @@ bool SqlDb::removeRows(std::initializer_list<const char*> statements, const std:
 
 void SqlDb::runVacuum()
 {
-    QSqlQuery query = newQuery();
+    QSqlQuery query = newWriteQuery();
     if (!query.exec(QStringLiteral("VACUUM")))
         qCWarning(lcStore) << "VACUUM failed" << query.lastError().text();
 }
