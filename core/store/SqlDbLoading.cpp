@@ -108,11 +108,7 @@ QList<EngineItem*> SqlDb::itemsOfRows(StoreRead& read, bool withCompetitors)
     while (read.next())
         items.append(engineItemFromRow(read.row(), withCompetitors));
     // The rows before a failure are not all the rows.
-    if (read.failed()) {
-        qDeleteAll(items);
-        items.clear();
-    }
-    return items;
+    return read.wholeOrNone(items);
 }
 
 QStringList SqlDb::profilesList()
@@ -446,11 +442,7 @@ QList<EngineItem*> SqlDb::enginesInProfile(const QString& url)
                 EngineKeyParts::keyOf(read.value(EngineName).toString(), read.value(EngineLanguage).toString())))
             items.append(engineItemFromRow(read.row(), false));
     }
-    if (read.failed()) {
-        qDeleteAll(items);
-        items.clear();
-    }
-    return items;
+    return read.wholeOrNone(items);
 }
 
 KeywordProject* SqlDb::keywordProjectByName(const QString& url)

@@ -65,11 +65,7 @@ QList<ProxyItem*> SqlDb::loadProxies()
     }
     // Some of the proxies are not the proxies: a check would go without
     // the others.
-    if (read.failed()) {
-        qDeleteAll(proxies);
-        proxies.clear();
-    }
-    return proxies;
+    return read.wholeOrNone(proxies);
 }
 
 bool SqlDb::appendProxy(const QString& address, int port, const QString& country, const QString& type,

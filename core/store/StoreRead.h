@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -48,6 +49,15 @@ public:
     // The first column of every row left, in order; none when the read
     // failed, also when it failed after some of them.
     QStringList texts();
+    // The objects made of the rows read; none (deleted) when the read
+    // failed, also after some of them.
+    template <typename T> QList<T*> wholeOrNone(QList<T*> made) const
+    {
+        if (!m_failed)
+            return made;
+        qDeleteAll(made);
+        return {};
+    }
 
 private:
     void run(std::initializer_list<QVariant> values);
