@@ -8,14 +8,12 @@
 #include "core/ProgramClock.h"
 #include "core/model/EngineItem.h"
 #include "core/session/ProfileSession.h"
-#include "core/store/DataFileDamage.h"
 #include "core/store/EngineKeyParts.h"
 #include "core/store/OwnedObjects.h"
 #include "core/store/SqlDb.h"
+#include "core/store/StoreRead.h"
 
 #include <QRandomGenerator>
-#include <QSqlError>
-#include <QSqlQuery>
 
 #include <array>
 
@@ -155,37 +153,26 @@ QList<ChartScene::StoredRank> ChartScene::storedRanks(const QString& url, const 
                                                       const QDate& start, const QDate& end) const
 {
     QList<StoredRank> ranks;
-    QSqlQuery query(SqlDb::instance()->database());
-    query.setForwardOnly(true);
-    query.prepare(QStringLiteral("SELECT nup_time, nup_rank, note FROM engines WHERE pro_url=? AND keyword_id=? AND "
-                                 "engine_name=? AND language=? AND nup_time>=? AND nup_time<=? ORDER BY nup_time ASC"));
-    query.addBindValue(url);
-    query.addBindValue(keywordText);
-    query.addBindValue(engineName);
-    query.addBindValue(language);
-    query.addBindValue(start.toString(dayFormat));
     // The bare next day sorts after every time of the end day.
-    query.addBindValue(end.addDays(1).toString(dayFormat));
-    if (!query.exec())
-        return ranks;
-    while (query.next()) {
+    StoreRead read(
+        SqlDb::instance()->database(),
+        QStringLiteral("SELECT nup_time, nup_rank, note FROM engines WHERE pro_url=? AND keyword_id=? AND "
+                       "engine_name=? AND language=? AND nup_time>=? AND nup_time<=? ORDER BY nup_time ASC"),
+        {url, keywordText, engineName, language, start.toString(dayFormat), end.addDays(1).toString(dayFormat)});
+    while (read.next()) {
         StoredRank row;
-        row.time = query.value(0).toString();
+        row.time = read.value(0).toString();
         row.date = ProgramClock::dayOfTimeText(row.time);
         // A row whose time cannot be read has no place on the chart.
         if (!row.date.isValid())
             continue;
-        row.rank = query.value(1).toInt();
-        row.note = query.value(2).toString();
+        row.rank = read.value(1).toInt();
+        row.note = read.value(2).toString();
         ranks.append(row);
     }
     // A line drawn from the rows before damage would look like the whole
     // history; none is drawn, and the session tells the user.
-    if (query.lastError().isValid()) {
-        DataFileDamage::noteFailure(query.lastError());
-        return {};
-    }
-    return ranks;
+    return read.failed() ? QList<StoredRank>() : ranks;
 }
 
 QString ChartScene::profileNoteOfDay(const QString& url, const QString& day)

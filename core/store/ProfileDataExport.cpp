@@ -8,6 +8,7 @@
 #include "core/store/SqliteHandle.h"
 #include "core/store/ThreadReadConnection.h"
 
+#include <QLoggingCategory>
 #include <QMutex>
 
 #include <sqlite3.h>
@@ -17,6 +18,8 @@
 #include <cstring>
 #include <utility>
 #include <vector>
+
+Q_DECLARE_LOGGING_CATEGORY(lcStore)
 
 namespace {
 
@@ -54,10 +57,11 @@ QByteArray profileRowSelection(const ProfileDataColumns::Table& table, bool inRa
     return text;
 }
 
-// The rows of a stretch of row ids, in the file's own order.
+// The rows of a stretch of row ids, in the file's own order; the row id
+// follows the table's columns.
 QByteArray stretchSelection(const ProfileDataColumns::Table& table)
 {
-    return "SELECT " + columnList(table, ", ") + " FROM " + QByteArray(table.name) +
+    return "SELECT " + columnList(table, ", ") + ", id FROM " + QByteArray(table.name) +
            " WHERE id>=? AND id<=? ORDER BY id";
 }
 
@@ -232,7 +236,8 @@ struct ProfileDataExport::Run
     bool bindProfile(sqlite3_stmt* statement, const QByteArray& profile, bool ranged) const;
     bool idsOfProfile(sqlite3_stmt* selection, const QByteArray& profile, bool ranged, std::vector<qint64>& ids);
     bool readProfile(const Statements& statements, const QByteArray& profile);
-    bool appendRows(sqlite3_stmt* rows, const ProfileDataColumns::Table& table, const QByteArray& start, Chunk& chunk);
+    bool appendRows(sqlite3_stmt* rows, const ProfileDataColumns::Table& table, const IdStretch& stretch,
+                    const QByteArray& start, Chunk& chunk);
     // A chunk to fill, in a buffer written already when there is one.
     Chunk emptyChunk();
     void write();
@@ -363,7 +368,7 @@ bool ProfileDataExport::Run::readProfile(const Statements& statements, const QBy
                 break;
             sqlite3_bind_int64(rows, 1, stretch.first);
             sqlite3_bind_int64(rows, 2, stretch.last);
-            ok = appendRows(rows, table, start, chunk);
+            ok = appendRows(rows, table, stretch, start, chunk);
         }
     }
     sqlite3_exec(connection, "COMMIT", nullptr, nullptr, nullptr);
@@ -372,11 +377,22 @@ bool ProfileDataExport::Run::readProfile(const Statements& statements, const QBy
 }
 
 bool ProfileDataExport::Run::appendRows(sqlite3_stmt* rows, const ProfileDataColumns::Table& table,
-                                        const QByteArray& start, Chunk& chunk)
+                                        const IdStretch& stretch, const QByteArray& start, Chunk& chunk)
 {
+    // The index listed every id of the stretch as one of the profile's rows,
+    // in the same read transaction: the table gives each of them once, in
+    // rising order, or it is damaged where no check of a page sees it (the
+    // cells of an interior page that all name one child lead the walk to
+    // that child again and again, and never to the others). A file of other
+    // rows than those counted would pass for the profile's data.
+    qint64 expectedId = stretch.first;
     bool ok = true;
     int status = SQLITE_ROW;
     while (!isCancelled && (status = sqlite3_step(rows)) == SQLITE_ROW) {
+        if (sqlite3_column_int64(rows, table.columnCount) != expectedId++) {
+            status = SQLITE_CORRUPT;
+            break;
+        }
         appendStatementLine(chunk.text, start, rows, table.columnCount);
         ++chunk.rows;
         if (chunk.text.size() >= kChunkBytes) {
@@ -386,6 +402,11 @@ bool ProfileDataExport::Run::appendRows(sqlite3_stmt* rows, const ProfileDataCol
         }
     }
     sqlite3_reset(rows);
+    if (status == SQLITE_DONE && expectedId != stretch.last + 1)
+        status = SQLITE_CORRUPT;
+    if (status == SQLITE_CORRUPT)
+        qCInfo(lcStore) << "the rows of" << table.name << "from id" << stretch.first << "to" << stretch.last
+                        << "are not the rows its index lists";
     noteStatus(status);
     return ok && !isCancelled && status == SQLITE_DONE;
 }

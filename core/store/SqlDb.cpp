@@ -15,6 +15,7 @@
 #include "core/store/NewestResultPrefetch.h"
 #include "core/store/RankSumFunction.h"
 #include "core/store/SqliteHandle.h"
+#include "core/store/StoreRead.h"
 #include "core/store/StoreSettings.h"
 #include "core/store/StoreTransaction.h"
 #include "core/store/WriteAheadLog.h"
@@ -1179,11 +1180,12 @@ bool SqlDb::isOpen() const
 
 QStringList SqlDb::columnNames(const QString& table) const
 {
-    QSqlQuery query(m_database);
+    // The table name comes from the fixed list of the callers.
+    const StoreRead read = readRows(QStringLiteral("SELECT * FROM %1 LIMIT 0, 0").arg(table));
     QStringList names;
-    if (!query.exec(QStringLiteral("SELECT * FROM %1 LIMIT 0, 0").arg(table)))
+    if (read.failed())
         return names;
-    const QSqlRecord record = query.record();
+    const QSqlRecord record = read.row().record();
     for (int i = 0; i < record.count(); ++i)
         names.append(record.fieldName(i));
     return names;
@@ -1257,11 +1259,21 @@ void SqlDb::finishStatements()
     m_preparedStatements.clear();
 }
 
-QSqlQuery SqlDb::newQuery() const
+QSqlQuery SqlDb::newWriteQuery() const
 {
     QSqlQuery query(m_database);
     query.setForwardOnly(true);
     return query;
+}
+
+StoreRead SqlDb::readRows(const QString& sql, std::initializer_list<QVariant> values) const
+{
+    return StoreRead(m_database, sql, values);
+}
+
+StoreRead SqlDb::readPreparedRows(const QString& sql, std::initializer_list<QVariant> values)
+{
+    return StoreRead(preparedStatement(sql), values);
 }
 
 QSqlQuery& SqlDb::preparedStatement(const QString& sql)
@@ -1305,13 +1317,6 @@ bool SqlDb::execOrWarn(QSqlQuery& query, const char* what)
         noteWriteFailure(query.lastError());
     }
     return false;
-}
-
-QString SqlDb::firstText(QSqlQuery& query)
-{
-    if (query.exec() && query.next() && !query.value(0).isNull())
-        return query.value(0).toString();
-    return QStringLiteral("");
 }
 
 bool SqlDb::runInTransaction(const std::function<bool()>& work)
@@ -1498,7 +1503,7 @@ bool SqlDb::stampTransaction(const char* what)
 bool SqlDb::removeRows(std::initializer_list<const char*> statements, const std::function<bool(QSqlQuery&)>& run)
 {
     const bool ok = runInTransaction([&] {
-        QSqlQuery query = newQuery();
+        QSqlQuery query = newWriteQuery();
         for (const char* statement : statements) {
             if (!query.prepare(QLatin1String(statement)) || !run(query)) {
                 qCWarning(lcStore) << statement << "failed" << query.lastError().text();
@@ -1515,7 +1520,7 @@ bool SqlDb::removeRows(std::initializer_list<const char*> statements, const std:
 
 void SqlDb::runVacuum()
 {
-    QSqlQuery query = newQuery();
+    QSqlQuery query = newWriteQuery();
     if (!query.exec(QStringLiteral("VACUUM")))
         qCWarning(lcStore) << "VACUUM failed" << query.lastError().text();
 }

@@ -41,6 +41,7 @@ class KeywordProject;
 class ProxyItem;
 class QDate;
 class ResultHistoryRow;
+class StoreRead;
 struct sqlite3;
 
 // The program's only way to its data file: profiles, keywords, result rows,
@@ -528,12 +529,25 @@ public:
     QUORVANE_STORE_WRITE bool importFromSqlFormatText(const QString& text, QString* error = nullptr);
 
 private:
-    // A query on the GUI connection that walks its rows once.
-    QSqlQuery newQuery() const;
+    // A statement of a write on the GUI connection. Reads go through
+    // readRows() and its kin, never through one of these.
+    QSqlQuery newWriteQuery() const;
+    // Every read of the store is one of these (StoreRead): sql with its
+    // values bound in order, run at once, its failure told and never taken
+    // for "no rows". On the GUI thread's connection; on the calling thread's
+    // read connection (readConnectionForCurrentThread()); on the statement
+    // prepared once for sql (preparedStatement()), GUI thread only.
+    StoreRead readRows(const QString& sql, std::initializer_list<QVariant> values = {}) const;
+    StoreRead readRowsOnThisThread(const QString& sql, std::initializer_list<QVariant> values = {}) const;
+    StoreRead readPreparedRows(const QString& sql, std::initializer_list<QVariant> values);
+    // Whether a read that a change goes by gave all its rows. When it
+    // failed, the change must write nothing (it would write over what it
+    // could not see): lastWriteProblem() then names the cause.
+    bool readServesChange(const StoreRead& read);
     // The statement prepared once for the life of the connection and reused:
     // the start-up load and a check run repeat a few statements tens of
-    // thousands of times. GUI thread only. Use it through a StatementScope so
-    // that it is reset (and its read lock released) when the caller is done.
+    // thousands of times. GUI thread only; readPreparedRows() resets it (and
+    // releases its read lock) when the read is done.
     QSqlQuery& preparedStatement(const QString& sql);
     static void bindValues(QSqlQuery& query, std::initializer_list<QVariant> values);
     // Runs the prepared query; a failure goes to the debug output with what
@@ -582,9 +596,6 @@ private:
     // less for locks now): true when every page of the log reached the file.
     // outcome (optional) takes what it did.
     bool checkpointWithinAMoment(int mode, CheckpointResult* outcome = nullptr);
-    // Runs the prepared query: its first column of the first row, "" when
-    // there is no row or the value is NULL.
-    static QString firstText(QSqlQuery& query);
     // Removes rows: the statements in order in one transaction, each
     // prepared and then run by run(); a failing one undoes them all. VACUUM
     // follows a commit, since removed rows leave free pages behind.
@@ -641,7 +652,13 @@ private:
     // the order orderClause gives, one per profile and name. They hold one
     // copy of the texts many keywords hold alike.
     QList<Keyword*> keywordsOf(const QString& url, const QString& orderClause);
-    static QList<QPair<QString, QString>> keywordKeysFromRows(QSqlQuery& query);
+    static QList<QPair<QString, QString>> keywordKeysFromRows(StoreRead& read);
+    // An item of every row left, each with its competitors when asked; none
+    // when the read failed, also after some of them.
+    QList<EngineItem*> itemsOfRows(StoreRead& read, bool withCompetitors);
+    // The rank of the first row of a keyword's variant in a time window
+    // (values: address, keyword, engine, area, from, to), or noneValue.
+    int rankInWindow(std::initializer_list<QVariant> values, int noneValue) const;
     EngineItem* itemFromNewestRow(const QString& url, const QString& keyword, const QString& key,
                                   const NewestResultRow& row, QObject* parent);
     // A new item of the keyword for key, holding no result, child of parent.
@@ -658,8 +675,15 @@ private:
     bool storeResultsTogether(const QList<EngineItem*>& items);
     // storeEarlierResult() without its short wait for a lock.
     bool storeUnlessSuperseded(EngineItem* item, EarlierResult* outcome);
-    // Whether the statement finds a row; false when it failed.
+    // Whether the statement finds a row, for a change that goes by it;
+    // false when it failed (readServesChange()).
     bool findsRow(const QString& sql, std::initializer_list<QVariant> values, bool* found);
+    // findsRow() for the keyword of a profile.
+    bool findsKeyword(const QString& url, const QString& keyword, bool* found);
+    // The profile's competitors, or its keyword groups, for a change of
+    // them; false when they could not be read (readServesChange()).
+    bool readCompetitorsForChange(const QString& url, QStringList* competitors);
+    bool readGroupsForChange(const QString& url, QStringList* groups);
     // Runs a statement without values on the native connection; false, with
     // the reason remembered, when it failed.
     bool runNative(const char* sql, const char* what);
@@ -723,23 +747,7 @@ private:
     // The connection for a read on the calling thread: the store's own on
     // the GUI thread, a read-only connection of the calling thread elsewhere.
     QSqlDatabase readConnectionForCurrentThread() const;
-    // A query that walks its rows once on that connection.
-    QSqlQuery newReadQuery() const;
     bool isOnStoreThread() const;
-
-    // Resets a prepared statement when it leaves scope.
-    class StatementScope
-    {
-    public:
-        explicit StatementScope(QSqlQuery& query) : m_query(query) {}
-        ~StatementScope() { m_query.finish(); }
-        StatementScope(const StatementScope&) = delete;
-        StatementScope& operator=(const StatementScope&) = delete;
-        QSqlQuery& query() { return m_query; }
-
-    private:
-        QSqlQuery& m_query;
-    };
 
     QSqlDatabase m_database;
     QString m_dataFilePath;

@@ -2,21 +2,30 @@
 // profile's category (projects.category, plain text, not a reference).
 #include "core/store/SqlDb.h"
 
+#include "core/store/StoreRead.h"
+
 #include <algorithm>
+
+namespace {
+
+const QString kCategoryOfName = QStringLiteral("SELECT 1 FROM category WHERE category=? LIMIT 1");
+const QString kProfilesInCategory = QStringLiteral("SELECT pro_url FROM projects WHERE category=? ORDER BY id");
+
+} // namespace
 
 bool SqlDb::isCategoryExist(const QString& name)
 {
-    QSqlQuery query = newQuery();
-    query.prepare(QStringLiteral("SELECT * FROM category WHERE category=?"));
-    bindValues(query, {name});
-    return query.exec() && query.next();
+    return readRows(kCategoryOfName, {name}).next();
 }
 
 bool SqlDb::addCategory(const QString& name)
 {
-    if (isCategoryExist(name))
+    bool exists = false;
+    if (!findsRow(kCategoryOfName, {name}, &exists))
+        return false;
+    if (exists)
         return true;
-    QSqlQuery query = newQuery();
+    QSqlQuery query = newWriteQuery();
     query.prepare(QStringLiteral("INSERT INTO category(category) VALUES (?)"));
     bindValues(query, {name});
     return execOrWarn(query, "adding a category");
@@ -24,7 +33,7 @@ bool SqlDb::addCategory(const QString& name)
 
 bool SqlDb::removeCategory(const QString& name)
 {
-    QSqlQuery query = newQuery();
+    QSqlQuery query = newWriteQuery();
     query.prepare(QStringLiteral("DELETE FROM category WHERE category=?"));
     bindValues(query, {name});
     return execOrWarn(query, "removing a category");
@@ -32,10 +41,7 @@ bool SqlDb::removeCategory(const QString& name)
 
 QString SqlDb::categoryOfProfile(const QString& url)
 {
-    QSqlQuery query = newQuery();
-    query.prepare(QStringLiteral("SELECT category FROM projects WHERE pro_url=?"));
-    bindValues(query, {url});
-    return firstText(query);
+    return readRows(QStringLiteral("SELECT category FROM projects WHERE pro_url=?"), {url}).firstText();
 }
 
 bool SqlDb::setCategoryForProfile(const QString& url, const QString& category)
@@ -44,7 +50,7 @@ bool SqlDb::setCategoryForProfile(const QString& url, const QString& category)
     QString trimmed = category.trimmed();
     if (trimmed.isNull())
         trimmed = QStringLiteral("");
-    QSqlQuery query = newQuery();
+    QSqlQuery query = newWriteQuery();
     query.prepare(QStringLiteral("UPDATE projects SET category=? WHERE pro_url=?"));
     bindValues(query, {trimmed, url});
     return execOrWarn(query, "storing a profile's category");
@@ -52,25 +58,12 @@ bool SqlDb::setCategoryForProfile(const QString& url, const QString& category)
 
 QStringList SqlDb::profileListInCategory(const QString& category)
 {
-    QStringList urls;
-    QSqlQuery query = newQuery();
-    query.prepare(QStringLiteral("SELECT pro_url FROM projects WHERE category=? ORDER BY id"));
-    bindValues(query, {category});
-    if (!query.exec())
-        return urls;
-    while (query.next())
-        urls.append(query.value(0).toString());
-    return urls;
+    return readRows(kProfilesInCategory, {category}).texts();
 }
 
 QStringList SqlDb::categoryList()
 {
-    QStringList names;
-    QSqlQuery query = newQuery();
-    if (!query.exec(QStringLiteral("SELECT category FROM category")))
-        return names;
-    while (query.next())
-        names.append(query.value(0).toString());
+    QStringList names = readRows(QStringLiteral("SELECT category FROM category")).texts();
     // By character code, case-sensitive.
     std::sort(names.begin(), names.end());
     names.removeDuplicates();
@@ -80,8 +73,15 @@ QStringList SqlDb::categoryList()
 
 bool SqlDb::clearCategoryForAllProfiles(const QString& category)
 {
+    QStringList urls;
+    {
+        StoreRead read = readRows(kProfilesInCategory, {category});
+        urls = read.texts();
+        if (!readServesChange(read))
+            return false;
+    }
     bool ok = true;
-    for (const QString& url : profileListInCategory(category))
+    for (const QString& url : std::as_const(urls))
         ok = setCategoryForProfile(url, QStringLiteral("")) && ok;
     return ok;
 }

@@ -3,18 +3,26 @@
 // own engine lists (the groups table).
 #include "core/store/SqlDb.h"
 
+#include "core/store/StoreRead.h"
+
 namespace {
 
 const QLatin1Char kGroupSeparator('#');
+const QString kGroupListOfProfile = QStringLiteral("SELECT groupname FROM projects WHERE pro_url=?");
+const QString kEnginesOfGroup = QStringLiteral("SELECT 1 FROM groups WHERE pro_url=? AND group_name=? LIMIT 1");
 
 } // namespace
 
 QString SqlDb::groupListFromProfile(const QString& url)
 {
-    QSqlQuery query = newQuery();
-    query.prepare(QStringLiteral("SELECT groupname FROM projects WHERE pro_url=?"));
-    bindValues(query, {url});
-    return firstText(query);
+    return readRows(kGroupListOfProfile, {url}).firstText();
+}
+
+bool SqlDb::readGroupsForChange(const QString& url, QStringList* groups)
+{
+    StoreRead read = readRows(kGroupListOfProfile, {url});
+    *groups = read.firstText().split(kGroupSeparator, Qt::SkipEmptyParts);
+    return readServesChange(read);
 }
 
 int SqlDb::groupCountInProfile(const QString& url)
@@ -24,15 +32,8 @@ int SqlDb::groupCountInProfile(const QString& url)
 
 bool SqlDb::isGroupExist(const QString& url, const QString& group)
 {
-    QSqlQuery query = newQuery();
-    query.prepare(QStringLiteral("SELECT groupname FROM projects WHERE pro_url=?"));
-    bindValues(query, {url});
-    QString list;
-    if (query.exec()) {
-        while (query.next())
-            list = query.value(0).toString();
-    }
-    return list.split(kGroupSeparator, Qt::SkipEmptyParts).contains(group);
+    // A profile has one row: its address is unique.
+    return groupListFromProfile(url).split(kGroupSeparator, Qt::SkipEmptyParts).contains(group);
 }
 
 bool SqlDb::isValidGroupName(const QString& group)
@@ -46,11 +47,13 @@ bool SqlDb::appendGroupForProfile(const QString& url, const QString& group)
         qCWarning(lcStore) << "group refused: its name is empty or holds \"#\"" << group;
         return false;
     }
-    if (isGroupExist(url, group))
+    QStringList groups;
+    if (!readGroupsForChange(url, &groups))
+        return false;
+    if (groups.contains(group))
         return true;
-    QStringList groups = groupListFromProfile(url).split(kGroupSeparator, Qt::SkipEmptyParts);
     groups.append(group);
-    QSqlQuery query = newQuery();
+    QSqlQuery query = newWriteQuery();
     query.prepare(QStringLiteral("UPDATE projects SET groupname=? WHERE pro_url=?"));
     bindValues(query, {groups.join(kGroupSeparator), url});
     return execOrWarn(query, "adding a group");
@@ -60,11 +63,13 @@ bool SqlDb::removeGroupFromProfile(const QString& url, const QString& group)
 {
     // The list, the memberships and the group's engine list change together.
     // Removing a group the list does not hold is no failure.
-    QStringList groups = groupListFromProfile(url).split(kGroupSeparator, Qt::SkipEmptyParts);
+    QStringList groups;
+    if (!readGroupsForChange(url, &groups))
+        return false;
     groups.removeOne(group);
 
     return runInTransaction([&] {
-        QSqlQuery query = newQuery();
+        QSqlQuery query = newWriteQuery();
         // The last group gone, the list joins to a null text and becomes NULL.
         query.prepare(QStringLiteral("UPDATE projects SET groupname=? WHERE pro_url=?"));
         bindValues(query, {groups.join(kGroupSeparator), url});
@@ -82,19 +87,18 @@ bool SqlDb::removeGroupFromProfile(const QString& url, const QString& group)
 
 bool SqlDb::isGroupEngineExist(const QString& url, const QString& group)
 {
-    QSqlQuery query = newQuery();
-    query.prepare(QStringLiteral("SELECT * FROM groups WHERE pro_url=? AND group_name=?"));
-    bindValues(query, {url, group});
-    return query.exec() && query.next();
+    return readRows(kEnginesOfGroup, {url, group}).next();
 }
 
 bool SqlDb::setEngineForGroup(const QString& url, const QString& group, const QStringList& engineKeys)
 {
     // A group has at most one row, holding the list given last.
-    QSqlQuery query = newQuery();
-    query.prepare(isGroupEngineExist(url, group)
-                      ? QStringLiteral("UPDATE groups SET engines=? WHERE pro_url=? AND group_name=?")
-                      : QStringLiteral("INSERT INTO groups(engines, pro_url, group_name) VALUES(?, ?, ?)"));
+    bool exists = false;
+    if (!findsRow(kEnginesOfGroup, {url, group}, &exists))
+        return false;
+    QSqlQuery query = newWriteQuery();
+    query.prepare(exists ? QStringLiteral("UPDATE groups SET engines=? WHERE pro_url=? AND group_name=?")
+                         : QStringLiteral("INSERT INTO groups(engines, pro_url, group_name) VALUES(?, ?, ?)"));
     bindValues(query, {engineKeys.join(QLatin1Char(',')), url, group});
     return execOrWarn(query, "storing a group's engines");
 }

@@ -10,16 +10,15 @@
 #include "core/model/EngineItem.h"
 #include "core/model/Keyword.h"
 #include "core/options/ProgramOptions.h"
-#include "core/store/DataFileDamage.h"
 #include "core/store/EngineKeyParts.h"
 #include "core/store/RankSumFunction.h"
 #include "core/store/ResultHistoryRow.h"
+#include "core/store/StoreRead.h"
 
 #include <QDate>
 #include <QDateTime>
 #include <QHash>
 #include <QSet>
-#include <QSqlError>
 #include <QThread>
 
 namespace {
@@ -56,26 +55,6 @@ bool readTime(const QString& time, QDate* date, QTime* clock)
     return true;
 }
 
-// Whether the query's rows were all read: one that stopped at a failure
-// (damage met halfway through the window) gave only a part of them, which
-// must not show as the whole window. Damage it met becomes known.
-bool readToTheEnd(const QSqlQuery& query)
-{
-    if (!query.lastError().isValid())
-        return true;
-    DataFileDamage::noteFailure(query.lastError());
-    return false;
-}
-
-// The items read, or none when the read stopped early.
-QList<EngineItem*> wholeOrNone(QList<EngineItem*>& items, const QSqlQuery& query)
-{
-    if (readToTheEnd(query))
-        return items;
-    qDeleteAll(items);
-    return {};
-}
-
 QString timeText(const QDate& date, const QTime& clock)
 {
     return date.toString(kDayFormat) + QLatin1Char(' ') + clock.toString(QStringLiteral("hh:mm:ss"));
@@ -106,31 +85,21 @@ QList<EngineItem*> groupByKeyword(const QList<EngineItem*>& items, const QList<K
 QList<EngineItem*> SqlDb::enginesInDateRange(const QString& url, const QString& keyword, const QString& from,
                                              const QString& to)
 {
-    QList<EngineItem*> items;
-    QSqlQuery query = newQuery();
-    query.prepare(QStringLiteral("SELECT * FROM engines WHERE pro_url=? AND keyword_id=? AND nup_time>=? AND "
-                                 "nup_time<=? ORDER BY nup_time ASC"));
-    bindValues(query, {url, keyword, from, to});
-    if (!query.exec())
-        return wholeOrNone(items, query);
-    while (query.next())
-        items.append(engineItemFromRow(query, true));
-    return wholeOrNone(items, query);
+    StoreRead read = readRows(QStringLiteral("SELECT * FROM engines WHERE pro_url=? AND keyword_id=? AND "
+                                             "nup_time>=? AND nup_time<=? ORDER BY nup_time ASC"),
+                              {url, keyword, from, to});
+    return itemsOfRows(read, true);
 }
 
 QList<EngineItem*> SqlDb::enginesInDateRange(const QString& url, const QString& from, const QString& to)
 {
     QList<EngineItem*> items;
     {
-        QSqlQuery query = newQuery();
-        query.prepare(QStringLiteral(
-            "SELECT * FROM engines WHERE pro_url=? AND nup_time>=? AND nup_time<=? ORDER BY keyword_id ASC"));
-        bindValues(query, {url, from, to});
-        if (query.exec()) {
-            while (query.next())
-                items.append(engineItemFromRow(query, true));
-        }
-        items = wholeOrNone(items, query);
+        StoreRead read = readRows(
+            QStringLiteral(
+                "SELECT * FROM engines WHERE pro_url=? AND nup_time>=? AND nup_time<=? ORDER BY keyword_id ASC"),
+            {url, from, to});
+        items = itemsOfRows(read, true);
     }
     const QList<Keyword*> keywords = keywordsInDbForProfile(url);
     const QList<EngineItem*> grouped = groupByKeyword(items, keywords);
@@ -145,14 +114,8 @@ QList<EngineItem*> SqlDb::enginesInDateRange(const QString& from, const QString&
                             : QStringLiteral("SELECT * FROM engines WHERE nup_time>=? AND nup_time<=? ORDER BY id");
     QList<EngineItem*> items;
     {
-        QSqlQuery query = newQuery();
-        query.prepare(sql);
-        bindValues(query, {from, to});
-        if (query.exec()) {
-            while (query.next())
-                items.append(engineItemFromRow(query, false));
-        }
-        items = wholeOrNone(items, query);
+        StoreRead read = readRows(sql, {from, to});
+        items = itemsOfRows(read, false);
     }
     const QList<Keyword*> keywords = keywordsInDb();
     const QList<EngineItem*> grouped = groupByKeyword(items, keywords);
@@ -187,16 +150,10 @@ QList<EngineItem*> SqlDb::enginesInProfileBySearchEngine(const QString& url, con
                                                          const QString& engineKey)
 {
     const auto [engineName, language] = EngineKeyParts::of(engineKey);
-    QList<EngineItem*> items;
-    QSqlQuery query = newQuery();
-    query.prepare(QStringLiteral("SELECT * FROM engines WHERE pro_url=? AND nup_time>=? AND nup_time<=? AND "
-                                 "engine_name=? AND language=? ORDER BY keyword_id ASC"));
-    bindValues(query, {url, from, to, engineName, language});
-    if (!query.exec())
-        return wholeOrNone(items, query);
-    while (query.next())
-        items.append(engineItemFromRow(query, false));
-    return wholeOrNone(items, query);
+    StoreRead read = readRows(QStringLiteral("SELECT * FROM engines WHERE pro_url=? AND nup_time>=? AND nup_time<=? "
+                                             "AND engine_name=? AND language=? ORDER BY keyword_id ASC"),
+                              {url, from, to, engineName, language});
+    return itemsOfRows(read, false);
 }
 
 QList<Keyword*> SqlDb::keywordsInProfile(const QString& url, const QString& from, const QString& to)
@@ -236,20 +193,17 @@ int SqlDb::averageRankForProfile(const QString& url, const QString& engineKey, c
         "WHEN typeof(nup_rank)='real' AND round(nup_rank)<>0 AND round(nup_rank)<>-1 THEN CAST(round(nup_rank) AS "
         "INTEGER) "
         "ELSE 100 END), COUNT(*) ");
-    StatementScope scope(preparedStatement(
+    StoreRead read = readPreparedRows(
         (m_hasRankSumFunction ? summed : summedInSql) +
-        QStringLiteral(
-            "FROM engines WHERE pro_url=? AND engine_name=? AND language=? AND nup_time>=? AND nup_time<=?")));
-    QSqlQuery& query = scope.query();
-    bindValues(query, {url, engineName, language, from, to});
-    if (!query.exec() || !query.next()) {
-        readToTheEnd(query);
+            QStringLiteral(
+                "FROM engines WHERE pro_url=? AND engine_name=? AND language=? AND nup_time>=? AND nup_time<=?"),
+        {url, engineName, language, from, to});
+    if (!read.next())
         return 0;
-    }
-    const qint64 rows = query.value(1).toLongLong();
+    const qint64 rows = read.value(1).toLongLong();
     if (rows == 0)
         return 0;
-    return static_cast<int>(query.value(0).toLongLong() / rows);
+    return static_cast<int>(read.value(0).toLongLong() / rows);
 }
 
 int SqlDb::topCountByRange(const QString& url, const QString& engineKey, const QString& from, const QString& to,
@@ -257,16 +211,11 @@ int SqlDb::topCountByRange(const QString& url, const QString& engineKey, const Q
 {
     // Counts rows, not distinct keywords; both rank bounds are included.
     const auto [engineName, language] = EngineKeyParts::of(engineKey);
-    StatementScope scope(preparedStatement(
-        QStringLiteral("SELECT COUNT(*) FROM engines WHERE pro_url=? AND engine_name=? AND "
-                       "language=? AND nup_time>=? AND nup_time<=? AND nup_rank>=? AND nup_rank<=?")));
-    QSqlQuery& query = scope.query();
-    bindValues(query, {url, engineName, language, from, to, lowRank, highRank});
-    if (!query.exec() || !query.next()) {
-        readToTheEnd(query);
-        return 0;
-    }
-    return query.value(0).toInt();
+    StoreRead read =
+        readPreparedRows(QStringLiteral("SELECT COUNT(*) FROM engines WHERE pro_url=? AND engine_name=? AND "
+                                        "language=? AND nup_time>=? AND nup_time<=? AND nup_rank>=? AND nup_rank<=?"),
+                         {url, engineName, language, from, to, lowRank, highRank});
+    return read.next() ? read.value(0).toInt() : 0;
 }
 
 bool SqlDb::isNoKeywordsDataExistOnDate(const QDate& day, const QString& url)
@@ -274,29 +223,19 @@ bool SqlDb::isNoKeywordsDataExistOnDate(const QDate& day, const QString& url)
     // True when the profile has a row that day, whatever the name says.
     if (!day.isValid())
         return false;
-    QSqlQuery query = newQuery();
-    query.prepare(QStringLiteral("SELECT nup_time FROM engines WHERE pro_url=? AND nup_time>=? AND nup_time<=?"));
-    bindValues(query, {url, day.toString(kDayFormat), day.addDays(1).toString(kDayFormat)});
-    return query.exec() && query.next();
+    return readRows(QStringLiteral("SELECT 1 FROM engines WHERE pro_url=? AND nup_time>=? AND nup_time<=? LIMIT 1"),
+                    {url, day.toString(kDayFormat), day.addDays(1).toString(kDayFormat)})
+        .next();
 }
 
-namespace {
-
-// The rank of the first row in the window, or noneValue.
-int rankInWindow(QSqlQuery query, const QVariantList& values, int noneValue)
+int SqlDb::rankInWindow(std::initializer_list<QVariant> values, int noneValue) const
 {
-    query.prepare(QStringLiteral("SELECT nup_rank FROM engines WHERE pro_url=? AND keyword_id=? AND engine_name=? "
-                                 "AND language=? AND nup_time>=? AND nup_time<=? ORDER BY id"));
-    for (int i = 0; i < values.size(); ++i)
-        query.bindValue(i, values.at(i));
-    if (!query.exec() || !query.next()) {
-        readToTheEnd(query);
-        return noneValue;
-    }
-    return query.value(0).toInt();
+    StoreRead read =
+        readRows(QStringLiteral("SELECT nup_rank FROM engines WHERE pro_url=? AND keyword_id=? AND "
+                                "engine_name=? AND language=? AND nup_time>=? AND nup_time<=? ORDER BY id"),
+                 values);
+    return read.next() ? read.value(0).toInt() : noneValue;
 }
-
-} // namespace
 
 int SqlDb::daysAgoRankValue(const QString& url, const QString& keyword, const QString& engineName,
                             const QString& language, const QString& time, int days) const
@@ -308,8 +247,7 @@ int SqlDb::daysAgoRankValue(const QString& url, const QString& keyword, const QS
     if (!readTime(time, &date, &clock))
         return kNoDaysAgoRank;
     const QDate earlier = date.addDays(-days);
-    return rankInWindow(newQuery(),
-                        {url, keyword, engineName, language, earlier.toString(kMidnightFormat),
+    return rankInWindow({url, keyword, engineName, language, earlier.toString(kMidnightFormat),
                          earlier.addDays(1).toString(kMidnightFormat)},
                         kNoDaysAgoRank);
 }
@@ -323,7 +261,6 @@ int SqlDb::weekAgoRankValue(const QString& url, const QString& keyword, const QS
     if (!readTime(time, &date, &clock))
         return kNoWeekOrMonthRank;
     return rankInWindow(
-        newQuery(),
         {url, keyword, engineName, language, timeText(date.addDays(-7), clock), timeText(date.addDays(-6), clock)},
         kNoWeekOrMonthRank);
 }
@@ -339,7 +276,6 @@ int SqlDb::monthAgoRankValue(const QString& url, const QString& keyword, const Q
         return kNoWeekOrMonthRank;
     const QDate monthBefore = date.addMonths(-1);
     return rankInWindow(
-        newQuery(),
         {url, keyword, engineName, language, timeText(monthBefore, clock), timeText(monthBefore.addDays(1), clock)},
         kNoWeekOrMonthRank);
 }
@@ -352,14 +288,10 @@ QString SqlDb::highestRankForEngine(const QString& url, const QString& keyword, 
             m_bestRanksAhead.take(bestRankIdentity(url, keyword, engineKey), [this] { return changeCount(); }))
         return *best;
     const auto [engineName, language] = EngineKeyParts::of(engineKey);
-    QSqlQuery query = newQuery();
-    query.prepare(QStringLiteral("SELECT MIN(nup_rank) FROM engines WHERE nup_rank<>0 AND nup_rank<>-1 AND "
-                                 "pro_url=? AND keyword_id=? AND engine_name=? AND language=?"));
-    bindValues(query, {url, keyword, engineName, language});
-    QString best = QStringLiteral("");
-    if (query.exec() && query.next() && !query.value(0).isNull())
-        best = query.value(0).toString();
-    return best;
+    return readRows(QStringLiteral("SELECT MIN(nup_rank) FROM engines WHERE nup_rank<>0 AND nup_rank<>-1 AND "
+                                   "pro_url=? AND keyword_id=? AND engine_name=? AND language=?"),
+                    {url, keyword, engineName, language})
+        .firstText();
 }
 
 void SqlDb::readBestRanksAhead(const QString& url, const QString& keyword, const QStringList& keys)
@@ -386,14 +318,11 @@ int SqlDb::rankOfNewestRow(const char* rankColumn, const QString& url, const QSt
 {
     // rankColumn is one of this file's two column names, never outside text.
     const auto [engineName, language] = EngineKeyParts::of(engineKey);
-    QSqlQuery query = newQuery();
-    query.prepare(QStringLiteral("SELECT %1 FROM engines WHERE pro_url=? AND keyword_id=? AND engine_name=? "
-                                 "AND language=? ORDER BY nup_time DESC LIMIT 1")
-                      .arg(QLatin1String(rankColumn)));
-    bindValues(query, {url, keyword, engineName, language});
-    if (!query.exec() || !query.next())
-        return 0;
-    return query.value(0).toInt();
+    StoreRead read = readRows(QStringLiteral("SELECT %1 FROM engines WHERE pro_url=? AND keyword_id=? AND "
+                                             "engine_name=? AND language=? ORDER BY nup_time DESC LIMIT 1")
+                                  .arg(QLatin1String(rankColumn)),
+                              {url, keyword, engineName, language});
+    return read.next() ? read.value(0).toInt() : 0;
 }
 
 int SqlDb::oldRankForEngineItem(const QString& url, const QString& keyword, const QString& engineKey)
@@ -408,12 +337,8 @@ int SqlDb::newRankForEngineItem(const QString& url, const QString& keyword, cons
 
 int SqlDb::top10KeywordsCountInProfile(const QString& url) const
 {
-    QSqlQuery query = newQuery();
-    query.prepare(QStringLiteral("SELECT COUNT(nup_rank) FROM engines WHERE pro_url=?"));
-    query.bindValue(0, url);
-    if (!query.exec() || !query.next())
-        return 0;
-    return query.value(0).toInt();
+    StoreRead read = readRows(QStringLiteral("SELECT COUNT(nup_rank) FROM engines WHERE pro_url=?"), {url});
+    return read.next() ? read.value(0).toInt() : 0;
 }
 
 QStringList SqlDb::headerLabelsForProfile(const QString& url)
@@ -421,18 +346,15 @@ QStringList SqlDb::headerLabelsForProfile(const QString& url)
     // Every engine key of the profile's rows, whatever the keyword: a
     // keyword condition here would have no value to bind.
     QStringList labels{QStringLiteral("")};
-    QSqlQuery query = newQuery();
-    query.prepare(QStringLiteral("SELECT engine_name, language FROM engines WHERE pro_url=? ORDER BY id"));
-    bindValues(query, {url});
-    if (!query.exec())
-        return labels;
+    StoreRead read =
+        readRows(QStringLiteral("SELECT engine_name, language FROM engines WHERE pro_url=? ORDER BY id"), {url});
     QSet<QString> seen;
-    while (query.next()) {
-        const QString key = EngineKeyParts::keyOf(query.value(0).toString(), query.value(1).toString());
+    while (read.next()) {
+        const QString key = EngineKeyParts::keyOf(read.value(0).toString(), read.value(1).toString());
         if (!seen.contains(key)) {
             seen.insert(key);
             labels.append(key);
         }
     }
-    return labels;
+    return read.failed() ? QStringList{QStringLiteral("")} : labels;
 }

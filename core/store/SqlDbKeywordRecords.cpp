@@ -6,24 +6,23 @@
 #include "core/model/EngineItem.h"
 #include "core/model/Keyword.h"
 #include "core/options/ProgramOptions.h"
+#include "core/store/DataFileDamage.h"
 #include "core/store/ResultRowBinding.h"
+#include "core/store/StoreRead.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
-#include <QSqlError>
 
 namespace {
 
 enum ProfileOrder { CustomisedOrder = 2 };
 
+const QString kKeywordOfProfile = QStringLiteral("SELECT 1 FROM keywords WHERE pro_id=? AND keyword_name=? LIMIT 1");
+
 // The first column of every row, repeats removed (the first stays).
-QStringList distinctNames(QSqlQuery& query)
+QStringList distinctNames(StoreRead&& read)
 {
-    QStringList names;
-    if (!query.exec())
-        return names;
-    while (query.next())
-        names.append(query.value(0).toString());
+    QStringList names = read.texts();
     names.removeDuplicates();
     return names;
 }
@@ -37,7 +36,7 @@ bool isCustomisedOrder()
 
 bool SqlDb::setGroupForKeyword(const QString& url, const QString& keyword, const QString& group)
 {
-    QSqlQuery query = newQuery();
+    QSqlQuery query = newWriteQuery();
     query.prepare(QStringLiteral("UPDATE keywords SET groupname=? WHERE pro_id=? AND keyword_name=?"));
     bindValues(query, {group, url, keyword});
     return execOrWarn(query, "moving a keyword to a group");
@@ -45,10 +44,8 @@ bool SqlDb::setGroupForKeyword(const QString& url, const QString& keyword, const
 
 QString SqlDb::extraInfoOfKeyword(const QString& url, const QString& keyword)
 {
-    QSqlQuery query = newQuery();
-    query.prepare(QStringLiteral("SELECT extra FROM keywords WHERE pro_id=? AND keyword_name=?"));
-    bindValues(query, {url, keyword});
-    return firstText(query);
+    return readRows(QStringLiteral("SELECT extra FROM keywords WHERE pro_id=? AND keyword_name=?"), {url, keyword})
+        .firstText();
 }
 
 void SqlDb::keepKeywordExtrasRead(const QList<KeywordRow>& rows, qint64 changes)
@@ -79,12 +76,13 @@ QHash<QString, QString> SqlDb::extraInfoOfKeywords(const QString& url)
         if (!extras.contains(name))
             extras.insert(name, query.text(1));
     }
-    return extras;
+    // The statement has told of its failure; a part is not all of them.
+    return query.lastErrorCode() == 0 ? extras : QHash<QString, QString>();
 }
 
 bool SqlDb::setExtraInfoForKeyword(const QString& url, const QString& keyword, const QString& extra)
 {
-    QSqlQuery query = newQuery();
+    QSqlQuery query = newWriteQuery();
     query.prepare(QStringLiteral("UPDATE keywords SET extra=? WHERE pro_id=? AND keyword_name=?"));
     bindValues(query, {extra, url, keyword});
     return execOrWarn(query, "storing a keyword's extra information");
@@ -92,7 +90,7 @@ bool SqlDb::setExtraInfoForKeyword(const QString& url, const QString& keyword, c
 
 bool SqlDb::setKeywordId(const QString& url, const QString& keyword, int sortId)
 {
-    QSqlQuery query = newQuery();
+    QSqlQuery query = newWriteQuery();
     query.prepare(QStringLiteral("UPDATE keywords SET sort_id=? WHERE pro_id=? AND keyword_name=?"));
     bindValues(query, {sortId, url, keyword});
     return execOrWarn(query, "storing a keyword's position");
@@ -102,7 +100,7 @@ bool SqlDb::updateKeyword(Keyword* keyword)
 {
     if (!keyword)
         return false;
-    QSqlQuery query = newQuery();
+    QSqlQuery query = newWriteQuery();
     query.prepare(QStringLiteral(
         "UPDATE keywords SET pro_id=?, create_time=?, keyword_name=? WHERE pro_id=? AND keyword_name=?"));
     bindValues(query,
@@ -113,76 +111,65 @@ bool SqlDb::updateKeyword(Keyword* keyword)
 QStringList SqlDb::keywordsStringListInProfile(const QString& url)
 {
     // Repeats kept, in the order the rows were stored.
-    QStringList names;
-    QSqlQuery query = newQuery();
-    query.prepare(QStringLiteral("SELECT keyword_name FROM keywords WHERE pro_id=? ORDER BY id"));
-    bindValues(query, {url});
-    if (!query.exec())
-        return names;
-    while (query.next())
-        names.append(query.value(0).toString());
-    return names;
+    return readRows(QStringLiteral("SELECT keyword_name FROM keywords WHERE pro_id=? ORDER BY id"), {url}).texts();
 }
 
 QStringList SqlDb::profileListForSameKeyword(const QString& keyword)
 {
-    QSqlQuery query = newQuery();
-    query.prepare(QStringLiteral("SELECT pro_id FROM keywords WHERE keyword_name=? ORDER BY id"));
-    bindValues(query, {keyword});
-    return distinctNames(query);
+    return distinctNames(
+        readRows(QStringLiteral("SELECT pro_id FROM keywords WHERE keyword_name=? ORDER BY id"), {keyword}));
 }
 
 QSqlQuery SqlDb::queryForProfile(const QString& url, const QString& keyword)
 {
-    QSqlQuery query = newQuery();
+    QSqlQuery query = newWriteQuery();
     query.prepare(QStringLiteral("SELECT nup_time, pro_url, keyword_id, engine_name, language, nup_rank, nup_url FROM "
                                  "engines WHERE pro_url=? AND keyword_id=? ORDER BY nup_time DESC"));
     bindValues(query, {url, keyword});
-    query.exec();
+    // The caller walks the rows, and sees a step that failed in lastError().
+    if (!query.exec())
+        DataFileDamage::noteFailure(query.lastError());
     return query;
 }
 
 QStringList SqlDb::keywordsListInProfile(const QString& url)
 {
-    QSqlQuery query = newQuery();
-    query.prepare(isCustomisedOrder()
-                      ? QStringLiteral("SELECT keyword_name FROM keywords WHERE pro_id=? ORDER BY sort_id, id")
-                      : QStringLiteral("SELECT keyword_name FROM keywords WHERE pro_id=? ORDER BY keyword_name"));
-    bindValues(query, {url});
-    return distinctNames(query);
+    return distinctNames(readRows(
+        isCustomisedOrder() ? QStringLiteral("SELECT keyword_name FROM keywords WHERE pro_id=? ORDER BY sort_id, id")
+                            : QStringLiteral("SELECT keyword_name FROM keywords WHERE pro_id=? ORDER BY keyword_name"),
+        {url}));
 }
 
 QStringList SqlDb::keywordsListInGroup(const QString& url, const QString& group)
 {
-    QSqlQuery query = newQuery();
     // Without a customised order by name, like the keywords outside groups;
     // it is the order SQLite gave from the keyword index anyway.
-    query.prepare(
+    return distinctNames(readRows(
         isCustomisedOrder()
             ? QStringLiteral("SELECT keyword_name FROM keywords WHERE pro_id=? AND groupname=? ORDER BY sort_id, id")
-            : QStringLiteral("SELECT keyword_name FROM keywords WHERE pro_id=? AND groupname=? ORDER BY keyword_name"));
-    bindValues(query, {url, group});
-    return distinctNames(query);
+            : QStringLiteral("SELECT keyword_name FROM keywords WHERE pro_id=? AND groupname=? ORDER BY keyword_name"),
+        {url, group}));
 }
 
 QStringList SqlDb::keywordsListNotInGroup(const QString& url)
 {
-    QSqlQuery query = newQuery();
-    query.prepare(isCustomisedOrder() ? QStringLiteral("SELECT keyword_name FROM keywords WHERE pro_id=? AND "
+    return distinctNames(readRows(isCustomisedOrder()
+                                      ? QStringLiteral("SELECT keyword_name FROM keywords WHERE pro_id=? AND "
                                                        "(groupname IS NULL OR groupname=?) ORDER BY sort_id, id")
                                       : QStringLiteral("SELECT keyword_name FROM keywords WHERE pro_id=? AND "
-                                                       "(groupname IS NULL OR groupname=?) ORDER BY keyword_name"));
-    bindValues(query, {url, QStringLiteral("")});
-    return distinctNames(query);
+                                                       "(groupname IS NULL OR groupname=?) ORDER BY keyword_name"),
+                                  {url, QStringLiteral("")}));
 }
 
 bool SqlDb::isKeywordExist(const QString& keyword, const QString& url)
 {
     // "=" on text is exact and case-sensitive, like comparing every row.
-    QSqlQuery query = newQuery();
-    query.prepare(QStringLiteral("SELECT 1 FROM keywords WHERE pro_id=? AND keyword_name=? LIMIT 1"));
-    bindValues(query, {url, keyword});
-    return query.exec() && query.next();
+    return readRows(kKeywordOfProfile, {url, keyword}).next();
+}
+
+bool SqlDb::findsKeyword(const QString& url, const QString& keyword, bool* found)
+{
+    return findsRow(kKeywordOfProfile, {url, keyword}, found);
 }
 
 namespace {
@@ -202,9 +189,12 @@ bool SqlDb::appendKeyword(Keyword* keyword)
 {
     if (!keyword)
         return false;
-    if (isKeywordExist(keyword->name(), keyword->projectUrl()))
+    bool exists = false;
+    if (!findsKeyword(keyword->projectUrl(), keyword->name(), &exists))
+        return false;
+    if (exists)
         return true;
-    QSqlQuery query = newQuery();
+    QSqlQuery query = newWriteQuery();
     prepareKeywordRow(query, keyword->projectUrl(), keyword->createTime(), keyword->name());
     return execOrWarn(query, "adding a keyword");
 }
@@ -215,10 +205,13 @@ bool SqlDb::addNewKeywords(const QStringList& keywords, const QString& url)
     // once, since the second test finds the first insertion.
     bool ok = true;
     for (const QString& keyword : keywords) {
-        if (isKeywordExist(keyword, url))
+        bool exists = false;
+        if (!findsKeyword(url, keyword, &exists))
+            return false;
+        if (exists)
             continue;
         const QString now = ProgramClock::nowText();
-        QSqlQuery query = newQuery();
+        QSqlQuery query = newWriteQuery();
         prepareKeywordRow(query, url, now, keyword);
         ok = execOrWarn(query, "adding a keyword") && ok;
     }
@@ -306,13 +299,15 @@ bool SqlDb::removeKeyword(Keyword* keyword)
 
 bool SqlDb::addNewKeywordsCount(int count, const QString& url)
 {
-    QSqlQuery query = newQuery();
-    query.prepare(QStringLiteral("SELECT keyword_count FROM projects WHERE pro_url=?"));
-    bindValues(query, {url});
     int stored = 0;
-    if (query.exec() && query.next())
-        stored = query.value(0).toInt();
-    query.finish();
+    {
+        StoreRead read = readRows(QStringLiteral("SELECT keyword_count FROM projects WHERE pro_url=?"), {url});
+        if (read.next())
+            stored = read.value(0).toInt();
+        if (!readServesChange(read))
+            return false;
+    }
+    QSqlQuery query = newWriteQuery();
     query.prepare(QStringLiteral("UPDATE projects SET keyword_count=? WHERE pro_url=?"));
     bindValues(query, {stored + count, url});
     return execOrWarn(query, "storing a keyword count");

@@ -8,6 +8,7 @@
 #include "core/store/EngineKeyParts.h"
 #include "core/store/ListRowReader.h"
 #include "core/store/NewestResultPrefetch.h"
+#include "core/store/StoreRead.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -101,15 +102,18 @@ EngineItem* SqlDb::engineItemFromRow(const QSqlQuery& row, bool withCompetitors)
     return item;
 }
 
+QList<EngineItem*> SqlDb::itemsOfRows(StoreRead& read, bool withCompetitors)
+{
+    QList<EngineItem*> items;
+    while (read.next())
+        items.append(engineItemFromRow(read.row(), withCompetitors));
+    // The rows before a failure are not all the rows.
+    return read.wholeOrNone(items);
+}
+
 QStringList SqlDb::profilesList()
 {
-    QStringList urls;
-    QSqlQuery query = newQuery();
-    if (query.exec(QStringLiteral("SELECT pro_url FROM projects ") + profileOrderClause())) {
-        while (query.next())
-            urls.append(query.value(0).toString());
-    }
-    return urls;
+    return readRows(QStringLiteral("SELECT pro_url FROM projects ") + profileOrderClause()).texts();
 }
 
 QList<KeywordProject*> SqlDb::keyProjectsInDb()
@@ -135,27 +139,19 @@ QList<KeywordProject*> SqlDb::profilesFromRows(const QList<ProfileRow>& rows)
 
 QStringList SqlDb::keywordsForProfile(const QString& url)
 {
-    QStringList names;
-    QSqlQuery query = newQuery();
     // The order the keywords were stored in: without ORDER BY SQLite answers
     // from the keyword index, sorted by name.
-    query.prepare(QStringLiteral("SELECT keyword_name FROM keywords WHERE pro_id=? ORDER BY id"));
-    bindValues(query, {url});
-    if (query.exec()) {
-        while (query.next())
-            names.append(query.value(0).toString());
-    }
+    QStringList names =
+        readRows(QStringLiteral("SELECT keyword_name FROM keywords WHERE pro_id=? ORDER BY id"), {url}).texts();
     names.removeDuplicates();
     return names;
 }
 
 int SqlDb::keywordsCount()
 {
-    QSqlQuery query = newQuery();
-    if (query.exec(QStringLiteral("SELECT COUNT(keyword_name) FROM keywords WHERE keyword_name IS NOT NULL")) &&
-        query.next())
-        return query.value(0).toInt();
-    return 0;
+    StoreRead read =
+        readRows(QStringLiteral("SELECT COUNT(keyword_name) FROM keywords WHERE keyword_name IS NOT NULL"));
+    return read.next() ? read.value(0).toInt() : 0;
 }
 
 QList<Keyword*> SqlDb::keywordsOf(const QString& url, const QString& orderClause)
@@ -187,36 +183,30 @@ QList<Keyword*> SqlDb::keywordsInDb()
 
 QList<QPair<QString, QString>> SqlDb::keywordKeysInOrder()
 {
-    QSqlQuery query = newQuery();
-    query.setForwardOnly(true);
-    query.prepare(QStringLiteral("SELECT pro_id, keyword_name FROM keywords ") + keywordOrderClause());
-    return keywordKeysFromRows(query);
+    StoreRead read = readRows(QStringLiteral("SELECT pro_id, keyword_name FROM keywords ") + keywordOrderClause());
+    return keywordKeysFromRows(read);
 }
 
 QList<QPair<QString, QString>> SqlDb::keywordKeysInOrder(const QString& url)
 {
-    QSqlQuery query = newQuery();
-    query.setForwardOnly(true);
-    query.prepare(QStringLiteral("SELECT pro_id, keyword_name FROM keywords WHERE pro_id = ? ") + keywordOrderClause());
-    bindValues(query, {url});
-    return keywordKeysFromRows(query);
+    StoreRead read = readRows(
+        QStringLiteral("SELECT pro_id, keyword_name FROM keywords WHERE pro_id = ? ") + keywordOrderClause(), {url});
+    return keywordKeysFromRows(read);
 }
 
-QList<QPair<QString, QString>> SqlDb::keywordKeysFromRows(QSqlQuery& query)
+QList<QPair<QString, QString>> SqlDb::keywordKeysFromRows(StoreRead& read)
 {
     QList<QPair<QString, QString>> keys;
-    if (!query.exec())
-        return keys;
     // As keywordsOf(): a pair listed twice counts once.
     QSet<QPair<QString, QString>> seen;
-    while (query.next()) {
-        QPair<QString, QString> key(query.value(0).toString(), query.value(1).toString());
+    while (read.next()) {
+        QPair<QString, QString> key(read.value(0).toString(), read.value(1).toString());
         if (!seen.contains(key)) {
             seen.insert(key);
             keys.append(std::move(key));
         }
     }
-    return keys;
+    return read.failed() ? QList<QPair<QString, QString>>() : keys;
 }
 
 QList<Keyword*> SqlDb::keywordsInDbForProfile(const QString& url)
@@ -266,21 +256,20 @@ QList<QStringList> SqlDb::engineKeysOfKeywords(const QString& url, const QString
     // them at once. A profile and keyword name have one row (the keyword
     // index is unique); of a group listed twice the first row counts.
     QHash<QString, QString> groupOfKeyword;
-    QSqlQuery query = newQuery();
-    query.prepare(QStringLiteral("SELECT keyword_name, groupname FROM keywords WHERE pro_id=?"));
-    bindValues(query, {url});
-    if (query.exec()) {
-        while (query.next())
-            groupOfKeyword.insert(query.value(0).toString(), query.value(1).toString());
+    {
+        StoreRead read = readRows(QStringLiteral("SELECT keyword_name, groupname FROM keywords WHERE pro_id=?"), {url});
+        while (read.next())
+            groupOfKeyword.insert(read.value(0).toString(), read.value(1).toString());
     }
+    // A read that failed has told of it; the keywords keep the profile's keys.
     QHash<QString, QStringList> keysOfGroup;
-    query.prepare(QStringLiteral("SELECT group_name, engines FROM groups WHERE pro_url=? ORDER BY id"));
-    bindValues(query, {url});
-    if (query.exec()) {
-        while (query.next()) {
-            const QString group = query.value(0).toString();
+    {
+        StoreRead read =
+            readRows(QStringLiteral("SELECT group_name, engines FROM groups WHERE pro_url=? ORDER BY id"), {url});
+        while (read.next()) {
+            const QString group = read.value(0).toString();
             if (!keysOfGroup.contains(group))
-                keysOfGroup.insert(group, splitList(query.value(1).toString()));
+                keysOfGroup.insert(group, splitList(read.value(1).toString()));
         }
     }
     for (qsizetype position = 0; position < keywords.size(); ++position) {
@@ -435,13 +424,8 @@ int SqlDb::averageEngienCountInAllProfiles()
 
 QList<EngineItem*> SqlDb::enginesInDb()
 {
-    QList<EngineItem*> items;
-    QSqlQuery query = newQuery();
-    if (query.exec(QStringLiteral("SELECT * FROM engines ORDER BY id DESC"))) {
-        while (query.next())
-            items.append(engineItemFromRow(query, false));
-    }
-    return items;
+    StoreRead read = readRows(QStringLiteral("SELECT * FROM engines ORDER BY id DESC"));
+    return itemsOfRows(read, false);
 }
 
 QList<EngineItem*> SqlDb::enginesInProfile(const QString& url)
@@ -452,32 +436,24 @@ QList<EngineItem*> SqlDb::enginesInProfile(const QString& url)
     const QSet<QString> wanted(keys.cbegin(), keys.cend());
 
     QList<EngineItem*> items;
-    QSqlQuery query = newQuery();
-    query.prepare(QStringLiteral("SELECT * FROM engines WHERE pro_url=? ORDER BY nup_time DESC"));
-    bindValues(query, {url});
-    if (!query.exec())
-        return items;
-    for (qsizetype read = 0; read < rowLimit && query.next(); ++read) {
+    StoreRead read = readRows(QStringLiteral("SELECT * FROM engines WHERE pro_url=? ORDER BY nup_time DESC"), {url});
+    for (qsizetype rows = 0; rows < rowLimit && read.next(); ++rows) {
         if (wanted.contains(
-                EngineKeyParts::keyOf(query.value(EngineName).toString(), query.value(EngineLanguage).toString())))
-            items.append(engineItemFromRow(query, false));
+                EngineKeyParts::keyOf(read.value(EngineName).toString(), read.value(EngineLanguage).toString())))
+            items.append(engineItemFromRow(read.row(), false));
     }
-    return items;
+    return read.wholeOrNone(items);
 }
 
 KeywordProject* SqlDb::keywordProjectByName(const QString& url)
 {
     auto* project = new KeywordProject(this);
-    QSqlQuery query = newQuery();
-    query.prepare(QStringLiteral("SELECT * FROM projects WHERE pro_url=?"));
-    bindValues(query, {url});
-    if (query.exec()) {
-        // With several rows the last one wins.
-        while (query.next()) {
-            project->setUrl(query.value(ProjectUrl).toString());
-            project->setCreateTime(query.value(ProjectCreateTime).toString());
-            project->setKeywordCount(query.value(ProjectKeywordCount).toInt());
-        }
+    StoreRead read = readRows(QStringLiteral("SELECT * FROM projects WHERE pro_url=?"), {url});
+    // With several rows the last one wins.
+    while (read.next()) {
+        project->setUrl(read.value(ProjectUrl).toString());
+        project->setCreateTime(read.value(ProjectCreateTime).toString());
+        project->setKeywordCount(read.value(ProjectKeywordCount).toInt());
     }
     return project;
 }
@@ -487,15 +463,13 @@ int SqlDb::engineCountFromKeyword(Keyword* keyword)
     if (!keyword)
         return 0;
     QSet<QString> keys;
-    QSqlQuery query = newQuery();
-    query.prepare(QStringLiteral("SELECT engine_name, language FROM engines WHERE pro_url=? AND keyword_id=?"));
-    bindValues(query, {keyword->projectUrl(), keyword->name()});
-    if (query.exec()) {
-        while (query.next()) {
-            const QString engineName = query.value(0).toString();
-            if (engineName != QLatin1String("Caffeine"))
-                keys.insert(EngineKeyParts::keyOf(engineName, query.value(1).toString()));
-        }
+    StoreRead read = readRows(QStringLiteral("SELECT engine_name, language FROM engines WHERE pro_url=? AND "
+                                             "keyword_id=?"),
+                              {keyword->projectUrl(), keyword->name()});
+    while (read.next()) {
+        const QString engineName = read.value(0).toString();
+        if (engineName != QLatin1String("Caffeine"))
+            keys.insert(EngineKeyParts::keyOf(engineName, read.value(1).toString()));
     }
-    return static_cast<int>(keys.size());
+    return read.failed() ? 0 : static_cast<int>(keys.size());
 }

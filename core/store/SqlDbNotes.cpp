@@ -3,11 +3,14 @@
 // day's result rows lie between its text and the next day's text.
 #include "core/store/SqlDb.h"
 
+#include "core/store/StoreRead.h"
+
 #include <QDate>
 
 namespace {
 
 const QString kDayFormat = QStringLiteral("yyyy-MM-dd");
+const QString kProfileNoteOfDay = QStringLiteral("SELECT 1 FROM note WHERE pro_url=? AND create_date=? LIMIT 1");
 
 // The text of a stored time before its first blank: its day.
 QString dayOfTime(const QString& time)
@@ -20,19 +23,19 @@ QString dayOfTime(const QString& time)
 
 bool SqlDb::isProfileNoteExist(const QString& url, const QString& date)
 {
-    QSqlQuery query = newQuery();
-    query.prepare(QStringLiteral("SELECT * FROM note WHERE pro_url=? AND create_date=?"));
-    bindValues(query, {url, date});
-    return query.exec() && query.next();
+    return readRows(kProfileNoteOfDay, {url, date}).next();
 }
 
 bool SqlDb::appendProfileNote(const QString& url, const QString& date, const QString& content)
 {
     // Never a second note for a day, never an empty one; the existing text
-    // stays.
-    if (content.isEmpty() || isProfileNoteExist(url, date))
+    // stays. A day whose note could not be looked for gets none.
+    bool noted = false;
+    if (!content.isEmpty() && !findsRow(kProfileNoteOfDay, {url, date}, &noted))
+        return false;
+    if (content.isEmpty() || noted)
         return true;
-    QSqlQuery query = newQuery();
+    QSqlQuery query = newWriteQuery();
     query.prepare(QStringLiteral("INSERT INTO note(pro_url, create_date, content) VALUES(?, ?, ?)"));
     bindValues(query, {url, date, content});
     return execOrWarn(query, "adding a note");
@@ -40,7 +43,7 @@ bool SqlDb::appendProfileNote(const QString& url, const QString& date, const QSt
 
 bool SqlDb::updateProfileNote(const QString& url, const QString& date, const QString& content)
 {
-    QSqlQuery query = newQuery();
+    QSqlQuery query = newWriteQuery();
     query.prepare(QStringLiteral("UPDATE note SET content=? WHERE pro_url=? AND create_date=?"));
     bindValues(query, {content, url, date});
     return execOrWarn(query, "updating a note");
@@ -48,7 +51,7 @@ bool SqlDb::updateProfileNote(const QString& url, const QString& date, const QSt
 
 bool SqlDb::removeProfileNote(const QString& url, const QString& date)
 {
-    QSqlQuery query = newQuery();
+    QSqlQuery query = newWriteQuery();
     query.prepare(QStringLiteral("DELETE FROM note WHERE pro_url=? AND create_date=?"));
     bindValues(query, {url, date});
     return execOrWarn(query, "removing a note");
@@ -56,10 +59,8 @@ bool SqlDb::removeProfileNote(const QString& url, const QString& date)
 
 QString SqlDb::noteForProfile(const QString& url, const QString& date)
 {
-    QSqlQuery query = newQuery();
-    query.prepare(QStringLiteral("SELECT content FROM note WHERE pro_url=? AND create_date=?"));
-    bindValues(query, {url, date});
-    return firstText(query);
+    return readRows(QStringLiteral("SELECT content FROM note WHERE pro_url=? AND create_date=?"), {url, date})
+        .firstText();
 }
 
 QString SqlDb::profileNoteValue(const QString& url, const QString& date)
@@ -70,21 +71,13 @@ QString SqlDb::profileNoteValue(const QString& url, const QString& date)
 QStringList SqlDb::noteDateListForProfile(const QString& url)
 {
     // Row order, repeats kept.
-    QStringList dates;
-    QSqlQuery query = newQuery();
-    query.prepare(QStringLiteral("SELECT create_date FROM note WHERE pro_url=? ORDER BY id"));
-    bindValues(query, {url});
-    if (!query.exec())
-        return dates;
-    while (query.next())
-        dates.append(query.value(0).toString());
-    return dates;
+    return readRows(QStringLiteral("SELECT create_date FROM note WHERE pro_url=? ORDER BY id"), {url}).texts();
 }
 
 bool SqlDb::updateNoteForItem(const QString& note, const QString& url, const QString& keyword,
                               const QString& engineName, const QString& language, const QString& nupTime)
 {
-    QSqlQuery query = newQuery();
+    QSqlQuery query = newWriteQuery();
     query.prepare(QStringLiteral("UPDATE engines SET note=? WHERE pro_url=? AND keyword_id=? AND engine_name=? AND "
                                  "language=? AND nup_time=?"));
     bindValues(query, {note, url, keyword, engineName, language, nupTime});
@@ -96,30 +89,24 @@ QString SqlDb::noteForKeyword(const QString& url, const QString& keyword, const 
     // Every noted row of the day, empty notes included, one per line.
     if (!day.isValid())
         return QStringLiteral("");
-    QStringList notes;
-    QSqlQuery query = newQuery();
-    query.prepare(QStringLiteral("SELECT note FROM engines WHERE pro_url=? AND keyword_id=? AND nup_time>=? AND "
-                                 "nup_time<=? AND note IS NOT NULL ORDER BY id"));
-    bindValues(query, {url, keyword, day.toString(kDayFormat), day.addDays(1).toString(kDayFormat)});
-    if (query.exec()) {
-        while (query.next())
-            notes.append(query.value(0).toString());
-    }
+    const QStringList notes =
+        readRows(QStringLiteral("SELECT note FROM engines WHERE pro_url=? AND keyword_id=? AND nup_time>=? AND "
+                                "nup_time<=? AND note IS NOT NULL ORDER BY id"),
+                 {url, keyword, day.toString(kDayFormat), day.addDays(1).toString(kDayFormat)})
+            .texts();
     return notes.isEmpty() ? QStringLiteral("") : notes.join(QLatin1Char('\n'));
 }
 
 QStringList SqlDb::noteDateListForKeyword(const QString& url, const QString& keyword)
 {
     // A day once per noted row; an empty note counts.
-    QStringList dates;
-    QSqlQuery query = newQuery();
-    query.prepare(QStringLiteral(
-        "SELECT nup_time FROM engines WHERE pro_url=? AND keyword_id=? AND note IS NOT NULL ORDER BY id"));
-    bindValues(query, {url, keyword});
-    if (!query.exec())
-        return dates;
-    while (query.next())
-        dates.append(dayOfTime(query.value(0).toString()));
+    QStringList dates =
+        readRows(QStringLiteral(
+                     "SELECT nup_time FROM engines WHERE pro_url=? AND keyword_id=? AND note IS NOT NULL ORDER BY id"),
+                 {url, keyword})
+            .texts();
+    for (QString& date : dates)
+        date = dayOfTime(date);
     return dates;
 }
 
@@ -130,32 +117,27 @@ QString SqlDb::oldNoteContentForProfile(const QString& url, const QString& date)
     if (!day.isValid())
         return QStringLiteral("");
     QStringList lines;
-    QSqlQuery query = newReadQuery();
-    query.prepare(QStringLiteral("SELECT keyword_id, note FROM engines WHERE pro_url=? AND nup_time>=? AND "
-                                 "nup_time<=? AND note IS NOT NULL ORDER BY id"));
-    bindValues(query, {url, date, day.addDays(1).toString(kDayFormat)});
-    if (query.exec()) {
-        while (query.next()) {
-            const QString note = query.value(1).toString();
-            if (!note.isEmpty())
-                lines.append(tr("%1: %2").arg(query.value(0).toString(), note));
-        }
+    StoreRead read =
+        readRowsOnThisThread(QStringLiteral("SELECT keyword_id, note FROM engines WHERE pro_url=? AND "
+                                            "nup_time>=? AND nup_time<=? AND note IS NOT NULL ORDER BY id"),
+                             {url, date, day.addDays(1).toString(kDayFormat)});
+    while (read.next()) {
+        const QString note = read.value(1).toString();
+        if (!note.isEmpty())
+            lines.append(tr("%1: %2").arg(read.value(0).toString(), note));
     }
-    return lines.isEmpty() ? QStringLiteral("") : lines.join(QLatin1Char('\n'));
+    // Notes of a part of the day are not the day's notes.
+    return lines.isEmpty() || read.failed() ? QStringLiteral("") : lines.join(QLatin1Char('\n'));
 }
 
 QStringList SqlDb::oldNoteDateListForProfile(const QString& url)
 {
     QStringList dates;
-    QSqlQuery query = newReadQuery();
-    query.prepare(
-        QStringLiteral("SELECT nup_time, note FROM engines WHERE pro_url=? AND note IS NOT NULL ORDER BY id"));
-    bindValues(query, {url});
-    if (!query.exec())
-        return dates;
-    while (query.next()) {
-        if (!query.value(1).toString().isEmpty())
-            dates.append(dayOfTime(query.value(0).toString()));
+    StoreRead read = readRowsOnThisThread(
+        QStringLiteral("SELECT nup_time, note FROM engines WHERE pro_url=? AND note IS NOT NULL ORDER BY id"), {url});
+    while (read.next()) {
+        if (!read.value(1).toString().isEmpty())
+            dates.append(dayOfTime(read.value(0).toString()));
     }
-    return dates;
+    return read.failed() ? QStringList() : dates;
 }

@@ -5,15 +5,15 @@
 
 #include "core/ProgramClock.h"
 #include "core/model/KeywordProject.h"
-#include "core/store/DataFileDamage.h"
 #include "core/store/EngineKeyParts.h"
+#include "core/store/StoreRead.h"
 
 #include <QDateTime>
-#include <QSqlError>
 
 namespace {
 
 const QLatin1Char kListSeparator(',');
+const QString kProfileOfAddress = QStringLiteral("SELECT 1 FROM projects WHERE pro_url=? LIMIT 1");
 
 // An empty list joined is a null text, which would be stored as NULL; these
 // columns take the empty text for "none".
@@ -27,15 +27,12 @@ QString joinedOrEmpty(const QStringList& parts, QLatin1Char separator)
 
 QString SqlDb::extraInfoOfProfile(const QString& url)
 {
-    QSqlQuery query = newQuery();
-    query.prepare(QStringLiteral("SELECT extra FROM projects WHERE pro_url=?"));
-    bindValues(query, {url});
-    return firstText(query);
+    return readRows(QStringLiteral("SELECT extra FROM projects WHERE pro_url=?"), {url}).firstText();
 }
 
 bool SqlDb::setExtraInfoForProfile(const QString& url, const QString& extra)
 {
-    QSqlQuery query = newQuery();
+    QSqlQuery query = newWriteQuery();
     query.prepare(QStringLiteral("UPDATE projects SET extra=? WHERE pro_url=?"));
     bindValues(query, {extra, url});
     return execOrWarn(query, "storing a profile's extra information");
@@ -43,15 +40,12 @@ bool SqlDb::setExtraInfoForProfile(const QString& url, const QString& extra)
 
 QString SqlDb::createDateForProfile(const QString& url)
 {
-    QSqlQuery query = newQuery();
-    query.prepare(QStringLiteral("SELECT create_time FROM projects WHERE pro_url=?"));
-    bindValues(query, {url});
-    return firstText(query);
+    return readRows(QStringLiteral("SELECT create_time FROM projects WHERE pro_url=?"), {url}).firstText();
 }
 
 bool SqlDb::setProfileId(const QString& url, int sortId)
 {
-    QSqlQuery query = newQuery();
+    QSqlQuery query = newWriteQuery();
     query.prepare(QStringLiteral("UPDATE projects SET sort_id=? WHERE pro_url=?"));
     bindValues(query, {sortId, url});
     return execOrWarn(query, "storing a profile's position");
@@ -61,7 +55,7 @@ bool SqlDb::updateKeyProject(KeywordProject* project)
 {
     if (!project)
         return false;
-    QSqlQuery query = newQuery();
+    QSqlQuery query = newWriteQuery();
     query.prepare(QStringLiteral("UPDATE projects SET pro_url=?, create_time=?, keyword_count=? WHERE pro_url=?"));
     bindValues(query, {project->url(), project->createTime(), project->keywordCount(), project->url()});
     return execOrWarn(query, "updating a profile");
@@ -69,7 +63,7 @@ bool SqlDb::updateKeyProject(KeywordProject* project)
 
 bool SqlDb::setEnginesForProfile(const QString& url, const QString& engines)
 {
-    QSqlQuery query = newQuery();
+    QSqlQuery query = newWriteQuery();
     query.prepare(QStringLiteral("UPDATE projects SET engines=? WHERE pro_url=?"));
     bindValues(query, {engines, url});
     return execOrWarn(query, "storing a profile's engines");
@@ -77,67 +71,44 @@ bool SqlDb::setEnginesForProfile(const QString& url, const QString& engines)
 
 bool SqlDb::setEnginesForAllProfiles(const QString& engines)
 {
-    QSqlQuery query = newQuery();
+    QSqlQuery query = newWriteQuery();
     query.prepare(QStringLiteral("UPDATE projects SET engines=?"));
     bindValues(query, {engines});
     return execOrWarn(query, "storing every profile's engines");
 }
 
-namespace {
-
-QStringList distinctFirstColumn(QSqlQuery& query)
-{
-    QStringList values;
-    if (query.exec()) {
-        while (query.next())
-            values.append(query.value(0).toString());
-    }
-    // A list read in part (damage met halfway) is no list.
-    if (DataFileDamage::noteFailure(query.lastError()))
-        return {};
-    return values;
-}
-
-} // namespace
-
 QStringList SqlDb::distinctEngineListByProject(const QString& url)
 {
-    QSqlQuery query = newReadQuery();
-    query.prepare(
-        QStringLiteral("SELECT engine_name FROM engines WHERE pro_url=? GROUP BY engine_name ORDER BY MIN(id)"));
-    bindValues(query, {url});
-    return distinctFirstColumn(query);
+    return readRowsOnThisThread(
+               QStringLiteral("SELECT engine_name FROM engines WHERE pro_url=? GROUP BY engine_name ORDER BY MIN(id)"),
+               {url})
+        .texts();
 }
 
 QStringList SqlDb::distinctEngineListInKeyword(const QString& url, const QString& keyword)
 {
-    QSqlQuery query = newReadQuery();
-    query.prepare(QStringLiteral(
-        "SELECT engine_name FROM engines WHERE pro_url=? AND keyword_id=? GROUP BY engine_name ORDER BY MIN(id)"));
-    bindValues(query, {url, keyword});
-    return distinctFirstColumn(query);
+    return readRowsOnThisThread(QStringLiteral("SELECT engine_name FROM engines WHERE pro_url=? AND keyword_id=? "
+                                               "GROUP BY engine_name ORDER BY MIN(id)"),
+                                {url, keyword})
+        .texts();
 }
 
 QStringList SqlDb::enginesForKeyword(const QString& url, const QString& keyword)
 {
     // One name per result row, repeats kept.
-    QSqlQuery query = newQuery();
-    query.prepare(QStringLiteral("SELECT engine_name FROM engines WHERE pro_url=? AND keyword_id=? ORDER BY id"));
-    bindValues(query, {url, keyword});
-    return distinctFirstColumn(query);
+    return readRows(QStringLiteral("SELECT engine_name FROM engines WHERE pro_url=? AND keyword_id=? ORDER BY id"),
+                    {url, keyword})
+        .texts();
 }
 
 QString SqlDb::engineColor(const QString& url)
 {
-    QSqlQuery query = newQuery();
-    query.prepare(QStringLiteral("SELECT color FROM projects WHERE pro_url=?"));
-    bindValues(query, {url});
-    return firstText(query);
+    return readRows(QStringLiteral("SELECT color FROM projects WHERE pro_url=?"), {url}).firstText();
 }
 
 bool SqlDb::setEngineColor(const QString& url, const QString& color)
 {
-    QSqlQuery query = newQuery();
+    QSqlQuery query = newWriteQuery();
     query.prepare(QStringLiteral("UPDATE projects SET color=? WHERE pro_url=?"));
     bindValues(query, {color, url});
     return execOrWarn(query, "storing a profile's colours");
@@ -145,16 +116,12 @@ bool SqlDb::setEngineColor(const QString& url, const QString& color)
 
 bool SqlDb::isAllEnginesSet()
 {
-    QSqlQuery query = newQuery();
-    const bool ok = query.exec(QStringLiteral("SELECT engines FROM projects"));
-    qCDebug(lcStore) << ok;
-    if (!ok)
-        return false;
-    while (query.next()) {
-        if (query.value(0).toString().isEmpty())
+    StoreRead read = readRows(QStringLiteral("SELECT engines FROM projects"));
+    while (read.next()) {
+        if (read.value(0).toString().isEmpty())
             return false;
     }
-    return true;
+    return !read.failed();
 }
 
 QString SqlDb::colorForEngine(const QString& url, const QString& engineKey)
@@ -174,19 +141,19 @@ QString SqlDb::colorForEngine(const QString& url, const QString& engineKey)
 bool SqlDb::isKeyProjectExist(const QString& url)
 {
     // "=" on text is exact and case-sensitive, like comparing every row.
-    QSqlQuery query = newQuery();
-    query.prepare(QStringLiteral("SELECT 1 FROM projects WHERE pro_url=? LIMIT 1"));
-    bindValues(query, {url});
-    return query.exec() && query.next();
+    return readRows(kProfileOfAddress, {url}).next();
 }
 
 bool SqlDb::appendKeyProject(KeywordProject* project)
 {
     if (!project)
         return false;
-    if (isKeyProjectExist(project->url()))
+    bool exists = false;
+    if (!findsRow(kProfileOfAddress, {project->url()}, &exists))
+        return false;
+    if (exists)
         return true;
-    QSqlQuery query = newQuery();
+    QSqlQuery query = newWriteQuery();
     query.prepare(QStringLiteral("INSERT INTO projects(pro_url, create_time, keyword_count) VALUES(:pro_url, "
                                  ":create_time, :keyword_count)"));
     query.bindValue(QStringLiteral(":pro_url"), project->url());
@@ -203,7 +170,7 @@ bool SqlDb::removeKeyProject(KeywordProject* project)
     const bool ok = runInTransaction([&] {
         bool removed = true;
         {
-            QSqlQuery query = newQuery();
+            QSqlQuery query = newWriteQuery();
             // The profile's keyword-group engine lists and its proxy
             // assignments go with it: a new profile at the same address must
             // not inherit them. Its notes stay.
@@ -227,21 +194,21 @@ bool SqlDb::removeProxyAssignmentsOf(const QString& url)
     // Entries "profile address#engine key" joined by ",".
     QList<QPair<QVariant, QString>> changed;
     {
-        QSqlQuery query = newQuery();
-        if (!query.exec(QStringLiteral("SELECT id, engines FROM proxy")))
-            return false;
-        while (query.next()) {
-            const QStringList entries = query.value(1).toString().split(kListSeparator, Qt::SkipEmptyParts);
+        StoreRead read = readRows(QStringLiteral("SELECT id, engines FROM proxy"));
+        while (read.next()) {
+            const QStringList entries = read.value(1).toString().split(kListSeparator, Qt::SkipEmptyParts);
             QStringList kept;
             for (const QString& entry : entries) {
                 if (entry.section(QLatin1Char('#'), 0, 0) != url)
                     kept.append(entry);
             }
             if (kept.size() != entries.size())
-                changed.append({query.value(0), joinedOrEmpty(kept, kListSeparator)});
+                changed.append({read.value(0), joinedOrEmpty(kept, kListSeparator)});
         }
+        if (!readServesChange(read))
+            return false;
     }
-    QSqlQuery update = newQuery();
+    QSqlQuery update = newWriteQuery();
     update.prepare(QStringLiteral("UPDATE proxy SET engines=? WHERE id=?"));
     for (const auto& [id, engines] : changed) {
         bindValues(update, {engines, id});
@@ -255,13 +222,16 @@ bool SqlDb::renameProfile(const QString& oldUrl, const QString& newUrl)
 {
     // Renaming onto an existing profile would merge two profiles' keywords,
     // history and notes; an empty address would lose the profile.
-    if (newUrl.trimmed().isEmpty() || isKeyProjectExist(newUrl)) {
+    bool taken = false;
+    if (!newUrl.trimmed().isEmpty() && !findsRow(kProfileOfAddress, {newUrl}, &taken))
+        return false;
+    if (newUrl.trimmed().isEmpty() || taken) {
         qCWarning(lcStore) << "rename refused: the new address is empty or already a profile";
         m_lastWriteProblem = StoreProblem::None;
         return false;
     }
     return runInTransaction([&] {
-        QSqlQuery query = newQuery();
+        QSqlQuery query = newWriteQuery();
         int step = 0;
         for (const char* statement :
              {"UPDATE projects SET pro_url=? WHERE pro_url=?", "UPDATE keywords SET pro_id=? WHERE pro_id=?",
@@ -288,9 +258,12 @@ bool SqlDb::duplicateProfiles(const QStringList& newUrls, const QStringList& key
     return runInTransaction([&] {
         for (const QString& newUrl : newUrls) {
             const QString url = newUrl.trimmed();
-            if (url.isEmpty() || isKeyProjectExist(url))
+            bool exists = false;
+            if (!url.isEmpty() && !findsRow(kProfileOfAddress, {url}, &exists))
+                return false;
+            if (url.isEmpty() || exists)
                 continue;
-            QSqlQuery profile = newQuery();
+            QSqlQuery profile = newWriteQuery();
             profile.prepare(QStringLiteral("INSERT INTO projects(pro_url, create_time, engines) VALUES(?, ?, ?)"));
             bindValues(profile, {url, ProgramClock::now().toString(QStringLiteral("yyyy-MM-dd(hh:mm:ss)")),
                                  joinedOrEmpty(engineKeys, kListSeparator)});
@@ -307,19 +280,22 @@ bool SqlDb::insertNewKeywords(const QString& url, const QStringList& keywords, c
 {
     // The caller holds a transaction, so a keyword listed twice is written
     // once: the second test sees the first insertion.
-    QSqlQuery keywordRow = newQuery();
+    QSqlQuery keywordRow = newWriteQuery();
     keywordRow.prepare(QStringLiteral("INSERT INTO keywords(pro_id, create_time, keyword_name) VALUES(?, ?, ?)"));
     // An empty result row per engine key stands for the variant until its
     // first check. A key listed twice, or a row that is already there, hits
     // the unique index and is left out, as a plain insert of it would be;
     // any other failure undoes the whole operation.
-    QSqlQuery resultRow = newQuery();
+    QSqlQuery resultRow = newWriteQuery();
     resultRow.prepare(QStringLiteral(
         "INSERT OR IGNORE INTO engines(keyword_id, engine_name, language, lup_rank, lup_url, lup_time, nup_rank, "
         "nup_url, nup_time, pro_url) VALUES(?, ?, ?, '', '', '', '', '', '', ?)"));
     for (const QString& text : keywords) {
         const QString keyword = text.trimmed();
-        if (keyword.isEmpty() || isKeywordExist(keyword, url))
+        bool exists = false;
+        if (!keyword.isEmpty() && !findsKeyword(url, keyword, &exists))
+            return false;
+        if (keyword.isEmpty() || exists)
             continue;
         bindValues(keywordRow, {url, ProgramClock::nowText(), keyword});
         const bool keywordStored = execOrWarn(keywordRow, "adding a keyword");

@@ -5,8 +5,7 @@
 #include "core/store/SqlDb.h"
 
 #include "core/model/ProxyItem.h"
-
-#include <QSqlError>
+#include "core/store/StoreRead.h"
 
 namespace {
 
@@ -32,39 +31,61 @@ QString assignedAreasText(const QVariant& value)
     return text.isNull() ? QStringLiteral("") : text;
 }
 
+const QString kProxyOfAddress = QStringLiteral("SELECT 1 FROM proxy WHERE address=? AND port=? LIMIT 1");
+const QString kSameAreaEngines = QStringLiteral("SELECT DISTINCT engines FROM proxy WHERE country=?");
+
+// The last of the assigned-areas values of a country's proxies, "" when
+// none; failed() of the read tells whether it is one.
+QString lastAreasValue(StoreRead& read)
+{
+    QString value = QStringLiteral("");
+    while (read.next())
+        value = assignedAreasText(read.value(0));
+    return value;
+}
+
 } // namespace
 
 QList<ProxyItem*> SqlDb::loadProxies()
 {
     QList<ProxyItem*> proxies;
-    QSqlQuery query = newQuery();
-    if (!query.exec(QStringLiteral("SELECT * FROM proxy ORDER BY id ASC")))
-        return proxies;
-    while (query.next()) {
+    StoreRead read = readRows(QStringLiteral("SELECT * FROM proxy ORDER BY id ASC"));
+    while (read.next()) {
         auto* proxy = new ProxyItem(this);
-        proxy->address = query.value(ColumnAddress).toString();
-        proxy->port = query.value(ColumnPort).toInt();
-        proxy->country = query.value(ColumnCountry).toString();
-        proxy->status = query.value(ColumnStatus).toString();
-        proxy->type = query.value(ColumnType).toString();
-        proxy->method = query.value(ColumnMethod).toString();
-        proxy->username = query.value(ColumnUsername).toString();
-        proxy->password = query.value(ColumnPassword).toString();
-        proxy->engines = query.value(ColumnEngines).toString();
+        proxy->address = read.value(ColumnAddress).toString();
+        proxy->port = read.value(ColumnPort).toInt();
+        proxy->country = read.value(ColumnCountry).toString();
+        proxy->status = read.value(ColumnStatus).toString();
+        proxy->type = read.value(ColumnType).toString();
+        proxy->method = read.value(ColumnMethod).toString();
+        proxy->username = read.value(ColumnUsername).toString();
+        proxy->password = read.value(ColumnPassword).toString();
+        proxy->engines = read.value(ColumnEngines).toString();
         proxies.append(proxy);
     }
-    return proxies;
+    // Some of the proxies are not the proxies: a check would go without
+    // the others.
+    return read.wholeOrNone(proxies);
 }
 
 bool SqlDb::appendProxy(const QString& address, int port, const QString& country, const QString& type,
                         const QString& status, const QString& username, const QString& password, const QString& method)
 {
-    if (isProxyExist(address, port))
+    bool exists = false;
+    if (!findsRow(kProxyOfAddress, {address, port}, &exists))
+        return false;
+    if (exists)
         return true;
     // A new proxy shares the assignments of the proxies of its country.
-    const QString engines = sameAreaEnginesValue(country);
+    QString engines;
+    {
+        StoreRead read = readRows(kSameAreaEngines, {country});
+        engines = lastAreasValue(read);
+        if (!readServesChange(read))
+            return false;
+    }
 
-    QSqlQuery query = newQuery();
+    QSqlQuery query = newWriteQuery();
     query.prepare(QStringLiteral("INSERT INTO proxy(address, port, country, type, status, username, password, method, "
                                  "engines) VALUES(:address, :port, :country, :type, :status, :username, :password, "
                                  ":method, :engines)"));
@@ -82,15 +103,12 @@ bool SqlDb::appendProxy(const QString& address, int port, const QString& country
 
 bool SqlDb::isProxyExist(const QString& address, int port)
 {
-    QSqlQuery query = newQuery();
-    query.prepare(QStringLiteral("SELECT address, port FROM proxy WHERE address=? AND port=?"));
-    bindValues(query, {address, port});
-    return query.exec() && query.next();
+    return readRows(kProxyOfAddress, {address, port}).next();
 }
 
 bool SqlDb::removeProxy(const QString& address, int port)
 {
-    QSqlQuery query = newQuery();
+    QSqlQuery query = newWriteQuery();
     query.prepare(QStringLiteral("DELETE FROM proxy WHERE address=? AND port=?"));
     bindValues(query, {address, port});
     return execOrWarn(query, "removing a proxy");
@@ -98,7 +116,7 @@ bool SqlDb::removeProxy(const QString& address, int port)
 
 bool SqlDb::updateProxyStatus(const QString& address, int port, const QString& status)
 {
-    QSqlQuery query = newQuery();
+    QSqlQuery query = newWriteQuery();
     query.prepare(QStringLiteral("UPDATE proxy SET status=? WHERE address=? AND port=?"));
     bindValues(query, {status, address, port});
     return execOrWarn(query, "updating a proxy's status");
@@ -106,7 +124,7 @@ bool SqlDb::updateProxyStatus(const QString& address, int port, const QString& s
 
 bool SqlDb::updateProxyAreaAssigned(const QString& value, const QString& country)
 {
-    QSqlQuery query = newQuery();
+    QSqlQuery query = newWriteQuery();
     query.prepare(QStringLiteral("UPDATE proxy SET engines=? WHERE country=?"));
     bindValues(query, {value, country});
     return execOrWarn(query, "assigning proxy areas");
@@ -119,49 +137,30 @@ bool SqlDb::setProxyAreaForAll(const QString& value, const QString& country)
 
 bool SqlDb::clearAllAssignedArea()
 {
-    QSqlQuery query = newQuery();
+    QSqlQuery query = newWriteQuery();
     return runStampedWrite([&query] { return query.exec(QStringLiteral("UPDATE proxy SET engines=''")); },
                            "clearing the proxy areas");
 }
 
 QString SqlDb::enginesForProxyCountry(const QString& country) const
 {
-    QSqlQuery query = newQuery();
-    query.prepare(QStringLiteral("SELECT engines FROM proxy WHERE country=?"));
-    query.addBindValue(country);
-    if (!query.exec() || !query.next())
-        return QStringLiteral("");
-    return assignedAreasText(query.value(0));
+    StoreRead read = readRows(QStringLiteral("SELECT engines FROM proxy WHERE country=?"), {country});
+    return read.next() ? assignedAreasText(read.value(0)) : QStringLiteral("");
 }
 
 QString SqlDb::sameAreaEnginesValue(const QString& country)
 {
-    QSqlQuery query = newQuery();
-    query.prepare(QStringLiteral("SELECT DISTINCT engines FROM proxy WHERE country=?"));
-    bindValues(query, {country});
-    QString value = QStringLiteral("");
-    if (query.exec()) {
-        while (query.next())
-            value = assignedAreasText(query.value(0));
-    }
-    return value;
+    StoreRead read = readRows(kSameAreaEngines, {country});
+    return lastAreasValue(read);
 }
 
 QStringList SqlDb::allAssignedAreaStringList() const
 {
     // Also read on worker threads, through isProxyAssigned.
-    QStringList values;
-    const QSqlDatabase connection = readConnectionForCurrentThread();
-    {
-        QSqlQuery query(connection);
-        query.setForwardOnly(true);
-        if (!query.exec(QStringLiteral("SELECT DISTINCT engines FROM proxy"))) {
-            if (!isOnStoreThread())
-                qCWarning(lcStore) << "assigned areas read failed" << query.lastError().text();
-            return values;
-        }
-        while (query.next())
-            values.append(assignedAreasText(query.value(0)));
+    QStringList values = readRowsOnThisThread(QStringLiteral("SELECT DISTINCT engines FROM proxy")).texts();
+    for (QString& value : values) {
+        if (value.isNull())
+            value = QStringLiteral("");
     }
     return values;
 }

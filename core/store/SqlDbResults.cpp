@@ -7,6 +7,7 @@
 #include "core/store/NativeStatement.h"
 #include "core/store/ResultRowBinding.h"
 #include "core/store/ResultStatements.h"
+#include "core/store/StoreRead.h"
 
 #include <QDate>
 #include <QSqlError>
@@ -163,15 +164,20 @@ bool SqlDb::storeUnlessSuperseded(EngineItem* item, EarlierResult* outcome)
 
 bool SqlDb::findsRow(const QString& sql, std::initializer_list<QVariant> values, bool* found)
 {
-    StatementScope scope(preparedStatement(sql));
-    QSqlQuery& query = scope.query();
-    bindValues(query, values);
-    if (!query.exec()) {
-        noteWriteFailure(query.lastError());
-        return false;
-    }
-    *found = query.next();
-    return true;
+    StoreRead read = readPreparedRows(sql, values);
+    *found = read.next();
+    return readServesChange(read);
+}
+
+bool SqlDb::readServesChange(const StoreRead& read)
+{
+    if (!read.failed())
+        return true;
+    // The read has told of damage already; the change names its cause.
+    m_lastWriteProblem = StoreProblem::fromSqlError(read.error(), m_dataFilePath);
+    if (m_lastWriteProblem == StoreProblem::None)
+        m_lastWriteProblem = StoreProblem::Other;
+    return false;
 }
 
 bool SqlDb::storeResultsTogether(const QList<EngineItem*>& items)
@@ -346,12 +352,11 @@ bool SqlDb::isEngineExist(const QString& url, const QString& keyword, const QStr
     // A bare day text sorts before every time of that day, so the two bare
     // days bound exactly the times of the first one.
     const QDate date = dateOfTime(time);
-    StatementScope scope(preparedStatement(
-        QStringLiteral("SELECT id FROM engines WHERE pro_url=? AND keyword_id=? AND engine_name=? AND language=? "
-                       "AND nup_time>=? AND nup_time<=? LIMIT 1")));
-    QSqlQuery& query = scope.query();
-    bindValues(query, {url, keyword, engineName, language, dayText(date), dayText(date.addDays(1))});
-    return query.exec() && query.next();
+    return readPreparedRows(
+               QStringLiteral("SELECT id FROM engines WHERE pro_url=? AND keyword_id=? AND engine_name=? AND "
+                              "language=? AND nup_time>=? AND nup_time<=? LIMIT 1"),
+               {url, keyword, engineName, language, dayText(date), dayText(date.addDays(1))})
+        .next();
 }
 
 int SqlDb::engineYesterdayRank(EngineItem* item)
@@ -359,17 +364,14 @@ int SqlDb::engineYesterdayRank(EngineItem* item)
     if (!item)
         return 0;
     const QDate date = dateOfTime(item->nupTime);
-    QSqlQuery query = newQuery();
-    query.prepare(QStringLiteral("SELECT nup_rank FROM engines WHERE pro_url=? AND keyword_id=? AND engine_name=? "
-                                 "AND language=? AND nup_time>=? AND nup_time<=? ORDER BY id"));
-    bindValues(query, {item->proUrl, item->keywordId, item->engineName, item->language, dayText(date.addDays(-1)),
-                       dayText(date)});
+    StoreRead read = readRows(
+        QStringLiteral("SELECT nup_rank FROM engines WHERE pro_url=? AND keyword_id=? AND "
+                       "engine_name=? AND language=? AND nup_time>=? AND nup_time<=? ORDER BY id"),
+        {item->proUrl, item->keywordId, item->engineName, item->language, dayText(date.addDays(-1)), dayText(date)});
     int rank = 0;
-    if (query.exec()) {
-        while (query.next())
-            rank = query.value(0).toInt();
-    }
-    return rank;
+    while (read.next())
+        rank = read.value(0).toInt();
+    return read.failed() ? 0 : rank;
 }
 
 void SqlDb::removeEngineItemOfDay(const QString& url, const QString& keyword, const QString& engineName,
@@ -380,7 +382,7 @@ void SqlDb::removeEngineItemOfDay(const QString& url, const QString& keyword, co
     const QDate date = QDate::fromString(day, kDayFormat);
     if (!date.isValid())
         return;
-    QSqlQuery query = newQuery();
+    QSqlQuery query = newWriteQuery();
     query.prepare(QStringLiteral("DELETE FROM engines WHERE pro_url=? AND keyword_id=? AND engine_name=? AND "
                                  "nup_time>=? AND nup_time<=?"));
     bindValues(query, {url, keyword, engineName, day, dayText(date.addDays(1))});
@@ -394,7 +396,7 @@ void SqlDb::removeEngineFromProfileByDay(const QString& url, const QString& day)
     const QDate date = QDate::fromString(day, kDayFormat);
     if (!date.isValid())
         return;
-    QSqlQuery query = newQuery();
+    QSqlQuery query = newWriteQuery();
     query.prepare(QStringLiteral("DELETE FROM engines WHERE pro_url=? AND nup_time>=? AND nup_time<=?"));
     bindValues(query, {url, day, dayText(date.addDays(1))});
     runStampedWrite([&query] { return query.exec(); }, "removing results");
@@ -408,7 +410,7 @@ void SqlDb::removeEngine(EngineItem* item)
     // would take that engine's rows of every profile with it.
     if (!item)
         return;
-    QSqlQuery query = newQuery();
+    QSqlQuery query = newWriteQuery();
     query.prepare(
         QStringLiteral("DELETE FROM engines WHERE pro_url=? AND keyword_id=? AND engine_name=? AND language=?"));
     bindValues(query, {item->proUrl, item->keywordId, item->engineName, item->language});

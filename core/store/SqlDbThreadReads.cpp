@@ -1,6 +1,7 @@
 // Reads that the checking service makes on its worker threads.
 #include "core/store/SqlDb.h"
 
+#include "core/store/StoreRead.h"
 #include "core/store/ThreadReadConnection.h"
 
 #include <QThread>
@@ -19,9 +20,7 @@ QSqlDatabase SqlDb::readConnectionForCurrentThread() const
     return ThreadReadConnection::forCurrentThread(m_dataFilePath);
 }
 
-QSqlQuery SqlDb::newReadQuery() const
+StoreRead SqlDb::readRowsOnThisThread(const QString& sql, std::initializer_list<QVariant> values) const
 {
-    QSqlQuery query(readConnectionForCurrentThread());
-    query.setForwardOnly(true);
-    return query;
+    return StoreRead(readConnectionForCurrentThread(), sql, values);
 }

@@ -1,14 +1,15 @@
 #include "dialogs/overview/DialogProfileManager.h"
 
+#include "charts/ChartRanges.h"
 #include "charts/ChartScene.h"
 #include "charts/ChartView.h"
 #include "core/ProgramClock.h"
 #include "core/catalog/EngineImages.h"
 #include "core/options/ProgramOptions.h"
 #include "core/session/ProfileSession.h"
+#include "core/store/DataFileDamage.h"
 #include "core/store/EngineKeyParts.h"
 #include "core/store/SqlDb.h"
-#include "charts/ChartRanges.h"
 #include "dialogs/history/HistoryColumns.h"
 #include "dialogs/history/HistorySortProxyModel.h"
 #include "gui/ColumnInViewKeeper.h"
@@ -17,6 +18,7 @@
 
 #include <QApplication>
 #include <QProgressDialog>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlQueryModel>
 #include <QTableView>
@@ -274,6 +276,12 @@ void DialogProfileManager::fillBand(int band, const QString& proUrl, const QStri
     // The title counts every row, not only the first page a view would ask for.
     while (rows->canFetchMore())
         rows->fetchMore();
+    // A band read in part is no band: the session tells of damage met.
+    const QSqlError failure = rows->query().lastError();
+    if (failure.isValid()) {
+        DataFileDamage::noteFailure(failure);
+        rows->clear();
+    }
     HistoryColumns::setHeaders(rows);
     auto* sorted = new HistorySortProxyModel(this);
     sorted->setDynamicSortFilter(true);

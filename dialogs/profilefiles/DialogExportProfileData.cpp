@@ -4,6 +4,7 @@
 #include "core/options/ProgramOptions.h"
 #include "core/session/ProfileSession.h"
 #include "core/store/SqlDb.h"
+#include "core/store/StoreRead.h"
 #include "dialogs/profilefiles/ProfileDataExportJob.h"
 #include "gui/ModalSeam.h"
 #include "net/TextHelpers.h"
@@ -15,7 +16,6 @@
 #include <QEvent>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSqlQuery>
 
 namespace {
 
@@ -42,12 +42,10 @@ const RangeRule kRangeRules[] = {
 // Result rows of the profile whose check time lies in the range.
 int rowsInRange(const QString& url, const QString& from, const QString& to)
 {
-    QSqlQuery query(SqlDb::instance()->database());
-    query.prepare(QStringLiteral("SELECT count(*) FROM engines WHERE pro_url=? AND nup_time>=? AND nup_time<=?"));
-    query.addBindValue(url);
-    query.addBindValue(from);
-    query.addBindValue(to);
-    return query.exec() && query.next() ? query.value(0).toInt() : 0;
+    StoreRead read(SqlDb::instance()->database(),
+                   QStringLiteral("SELECT count(*) FROM engines WHERE pro_url=? AND nup_time>=? AND nup_time<=?"),
+                   {url, from, to});
+    return read.next() ? read.value(0).toInt() : 0;
 }
 
 } // namespace

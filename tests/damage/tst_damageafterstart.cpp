@@ -1,23 +1,31 @@
 // Damage in the data file that the start does not meet (a results page in
-// the middle of the history, whole or after its header, an index page, the
-// list of free pages), met later by a read of the history window, a chart, a
-// report or the profile data export, by a change the user asked for, or by
-// a stored result. The user is told once, through the session, that the
-// file is damaged and what to do, and by nothing else; no read shows the
-// rows before the damage as all there is; and from then on nothing is
-// written into the file: a result waits beside it, and the file keeps every
-// byte it had once the store has closed.
+// the middle of the history, whole or after its header, an interior page of
+// the results whose cells all name one child, an index page, the list of
+// free pages, the page of a small table only a window reads), met later by
+// a read of the history window, a chart, a report, the profile data export
+// or a window, by a change the user asked for, or by a stored result. The user is told once, through the session, that
+// the file is damaged and what to do, and by nothing else; no read shows the rows before the damage as all there is;
+// and from then on nothing is written into the file: a result waits beside it, and the file keeps every byte it had
+// once the store has closed.
 
 #include "core/model/EngineItem.h"
 #include "core/model/Keyword.h"
 #include "core/model/KeywordProject.h"
 #include "core/options/ProgramOptions.h"
+#include "core/session/CategoryService.h"
+#include "core/session/ProfileNoteService.h"
 #include "core/session/ProfileSession.h"
+#include "core/session/ProxyService.h"
 #include "core/session/ResultWriteQueue.h"
 #include "core/store/OwnedObjects.h"
 #include "core/store/ProfileDataExport.h"
 #include "core/store/SqlDb.h"
+#include "dialogs/categories/DialogManageProfileCategory.h"
 #include "dialogs/history/HistoryRowsModel.h"
+#include "dialogs/notes/DialogManageNote.h"
+#include "dialogs/profiles/DialogSetSearchEngine.h"
+#include "dialogs/profiles/EngineSettingsBinding.h"
+#include "dialogs/proxies/DialogProxyManage.h"
 #include "dialogs/storereads/BackgroundReads.h"
 #include "gui/ModalSeam.h"
 #include "gui/StoreChange.h"
@@ -43,12 +51,22 @@ constexpr int kKeywords = 5;
 constexpr int kDays = 400;
 const QDate kFirstDay(2010, 1, 1);
 
+const QString kGroup = QStringLiteral("brand");
+const QString kNoteDay = QStringLiteral("2010-01-11");
+
 // Five keywords with a result a day for 400 days, day after day (the
 // keywords' rows of a day lie together), with addresses long enough that
-// the history takes many pages; and free pages left by a dropped table.
+// the history takes many pages; a note, a category, a keyword group with
+// engines of its own and a proxy, each table on a page of its own; and free
+// pages left by a dropped table.
 const char* const kHistory =
-    "INSERT INTO projects(pro_url, create_time, keyword_count, engines) VALUES('shop.example', "
-    "'2010-01-01(10:00:00)', 5, 'Google_USA_English');\n"
+    "INSERT INTO projects(pro_url, create_time, keyword_count, engines, category, groupname) VALUES('shop.example', "
+    "'2010-01-01(10:00:00)', 5, 'Google_USA_English', 'Shops', 'brand');\n"
+    "INSERT INTO note(create_date, content, pro_url) VALUES('2010-01-11', 'new landing pages', 'shop.example');\n"
+    "INSERT INTO category(category) VALUES('Shops');\n"
+    "INSERT INTO groups(group_name, pro_url, engines) VALUES('brand', 'shop.example', 'Google_USA_English');\n"
+    "INSERT INTO proxy(address, port, country, status, type, method) VALUES('127.0.0.9', 3128, 'USA', '', 'HTTP', "
+    "'Customize');\n"
     "WITH RECURSIVE k(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM k WHERE i < 4) INSERT INTO keywords(pro_id, "
     "create_time, keyword_name) SELECT 'shop.example', '2010-01-01 10:00:00', 'keyword ' || i FROM k;\n"
     "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 1999) INSERT INTO "
@@ -69,16 +87,30 @@ qint64 middleLeafOf(const QString& path, const char* name)
     return leaves.size() > 4 ? leaves.at(leaves.size() / 2) : 0;
 }
 
+// An interior page of the result table that the start passes by: one below
+// the root where the table has them, else the root, whose last child holds
+// the newest rows the start reads; 0 when the table has none.
+qint64 interiorPageOfResults(const QString& path)
+{
+    const QList<qint64> interior = datafilepages::interiorPagesOf(path, QStringLiteral("engines"));
+    return interior.size() > 1 ? interior.at(interior.size() / 2) : interior.value(0);
+}
+
 // Spoils the pages of a kind of damage: the middle leaf of the result table,
-// whole or after its header (its cells then lie outside it); the middle leaf
-// of each index of it; the first page of the list of free pages, named by the
-// file's header. False when the pages cannot be found.
+// whole or after its header (its cells then lie outside it); an interior page
+// of it whose cells all name one child; the middle leaf of each index of it;
+// the first page of the list of free pages, named by the file's header. False
+// when the pages cannot be found.
 bool spoilPagesOf(const QString& path, const QString& kind)
 {
     const qint64 pageSize = datafilepages::pageSizeOf(path);
     if (kind == QLatin1String("results page cells")) {
         const qint64 leaf = middleLeafOf(path, "engines");
         return leaf > 0 && datafilepages::overwriteCellsOfLeaf(path, leaf, pageSize);
+    }
+    if (kind == QLatin1String("results interior page")) {
+        const qint64 interior = interiorPageOfResults(path);
+        return interior > 0 && datafilepages::pointCellsOfInteriorToOne(path, interior, pageSize);
     }
     QList<qint64> pages;
     if (kind == QLatin1String("results page")) {
@@ -109,8 +141,17 @@ private slots:
     void cleanup();
     void damageIsToldOnceAndTheFileKeptAsItIs_data();
     void damageIsToldOnceAndTheFileKeptAsItIs();
+    void damagedSmallTableIsToldByTheWindowThatReadsIt_data();
+    void damagedSmallTableIsToldByTheWindowThatReadsIt();
 
 private:
+    // Opens the store on the spoiled file and loads the profiles and their
+    // newest results, as the start does; it meets no damage.
+    void startOnDamagedFile();
+    // Opens the window that reads table, as its command does, and closes it.
+    void openWindowReading(const QString& table);
+    // The change the window's user makes next in table, through the session.
+    bool changeOf(const QString& table);
     // The rows the history window shows for the damaged keyword, read page
     // by page as a view scrolling to the end would.
     int historyRowsShown();
@@ -165,7 +206,10 @@ void TestDamageAfterStart::damageIsToldOnceAndTheFileKeptAsItIs_data()
     QTest::addColumn<QString>("reader");
     // Results page cells: the page keeps its header, so a read walks its
     // cells, whose row ids are garbage.
-    for (const char* damage : {"results page", "results page cells", "index page"}) {
+    // Results interior page: every cell of the page names the same child, so
+    // a walk over the row ids reads that child again and again and never the
+    // others, and no check of a page sees it.
+    for (const char* damage : {"results page", "results page cells", "results interior page", "index page"}) {
         for (const char* reader : {"history", "chart", "report", "export", "change"})
             QTest::addRow("%s, %s", damage, reader) << QString::fromLatin1(damage) << QString::fromLatin1(reader);
     }
@@ -182,16 +226,10 @@ void TestDamageAfterStart::damageIsToldOnceAndTheFileKeptAsItIs()
     QVERIFY(spoilPagesOf(m_dataFile, damage));
     const QByteArray damaged = datafilepages::sha256Of(m_dataFile);
 
-    // The start reads only each keyword's newest results: it meets nothing.
-    SqlDb* store = m_fixture->openStore(m_dataFile);
-    QVERIFY(store->isOpen());
-    store->initializeDatabase();
-    m_session = std::make_unique<ProfileSession>(store);
-    m_session->loadProfiles();
-    while (!m_session->resultsLoaded() && m_session->readFailure() == 0)
-        m_session->loadResultsSlice(1000);
-    QCOMPARE(m_session->readFailure(), 0);
-    QVERIFY(m_fixture->criticals.isEmpty());
+    startOnDamagedFile();
+    if (QTest::currentTestFailed())
+        return;
+    SqlDb* store = SqlDb::instance();
 
     if (reader == QLatin1String("history")) {
         QCOMPARE(historyRowsShown(), 0);
@@ -234,6 +272,100 @@ void TestDamageAfterStart::damageIsToldOnceAndTheFileKeptAsItIs()
 
     closeProgram();
     QCOMPARE(datafilepages::sha256Of(m_dataFile), damaged);
+}
+
+// A small table that the start does not read, its only page spoiled, is
+// read first by a window the user opens: the notes manager (also the chart's
+// note marks), the category manager, the proxy manager, the engine settings
+// of a keyword group. The window shows nothing it could not read as if it
+// were all there is: the session names the damage once, and the change the
+// user tries next in that window writes nothing.
+void TestDamageAfterStart::damagedSmallTableIsToldByTheWindowThatReadsIt_data()
+{
+    QTest::addColumn<QString>("table");
+    QTest::newRow("notes") << QStringLiteral("note");
+    QTest::newRow("categories") << QStringLiteral("category");
+    QTest::newRow("proxies") << QStringLiteral("proxy");
+    QTest::newRow("keyword groups' engines") << QStringLiteral("groups");
+}
+
+void TestDamageAfterStart::damagedSmallTableIsToldByTheWindowThatReadsIt()
+{
+    QFETCH(QString, table);
+    const QList<qint64> pages = datafilepages::leafPagesOf(m_dataFile, table);
+    if (pages.isEmpty())
+        QSKIP("this SQLite cannot list the pages of a table (dbstat)");
+    QCOMPARE(pages.size(), 1);
+    QVERIFY(datafilepages::overwritePages(m_dataFile, pages, datafilepages::pageSizeOf(m_dataFile)));
+    const QByteArray damaged = datafilepages::sha256Of(m_dataFile);
+    startOnDamagedFile();
+    if (QTest::currentTestFailed())
+        return;
+
+    openWindowReading(table);
+    QTRY_COMPARE(m_fixture->criticals.size(), 1);
+    const QString text = m_fixture->criticals.first().second;
+    QVERIFY2(text.startsWith(QStringLiteral("The data file %1 is damaged").arg(QDir::toNativeSeparators(m_dataFile))),
+             qPrintable(text));
+
+    // A box the change would show is recorded and answered at once.
+    ModalSeam::setStrict(true);
+    QVERIFY(!StoreChange::runOrWarn(SqlDb::instance(), nullptr, QStringLiteral("Change"),
+                                    QStringLiteral("The change could not be stored."),
+                                    [&] { return changeOf(table); }));
+    QCOMPARE(ModalSeam::calls().size(), 0);
+    QTest::qWait(0);
+    QCOMPARE(m_fixture->criticals.size(), 1);
+
+    closeProgram();
+    QCOMPARE(datafilepages::sha256Of(m_dataFile), damaged);
+}
+
+void TestDamageAfterStart::startOnDamagedFile()
+{
+    // The start reads only each keyword's newest results: it meets nothing.
+    SqlDb* store = m_fixture->openStore(m_dataFile);
+    QVERIFY(store->isOpen());
+    store->initializeDatabase();
+    m_session = std::make_unique<ProfileSession>(store);
+    m_session->loadProfiles();
+    while (!m_session->resultsLoaded() && m_session->readFailure() == 0)
+        m_session->loadResultsSlice(1000);
+    QCOMPARE(m_session->readFailure(), 0);
+    QVERIFY(m_fixture->criticals.isEmpty());
+}
+
+void TestDamageAfterStart::openWindowReading(const QString& table)
+{
+    if (table == QLatin1String("note")) {
+        DialogManageNote manager(m_session.get());
+        manager.setNoteMode(QStringLiteral("Profile"));
+        manager.setCurrentProfile(kProfile);
+        manager.setNoteDate(QDate::fromString(kNoteDay, Qt::ISODate));
+        // The days read on a thread of the window's reads have come back.
+        QTRY_VERIFY(BackgroundReads::isIdle());
+    } else if (table == QLatin1String("category")) {
+        DialogManageProfileCategory manager(m_session.get());
+    } else if (table == QLatin1String("proxy")) {
+        DialogProxyManage manager(m_session.get(), nullptr);
+    } else {
+        DialogSetSearchEngine dialog;
+        EngineSettingsBinding::forGroup(m_session.get(), kProfile, kGroup).load(dialog);
+    }
+}
+
+bool TestDamageAfterStart::changeOf(const QString& table)
+{
+    if (table == QLatin1String("note"))
+        return m_session->notes()->add(kProfile, dayText(20), QStringLiteral("prices cut"));
+    if (table == QLatin1String("category"))
+        return m_session->categories()->add(QStringLiteral("Outlets"));
+    if (table == QLatin1String("proxy"))
+        return m_session->proxies()->add(QStringLiteral("127.0.0.10"), 3128, QStringLiteral("USA"),
+                                         QStringLiteral("HTTP"), QString(), QString(), QString(),
+                                         DialogProxyManage::methodCustomize());
+    return m_session->setGroupEngines(kProfile, kGroup,
+                                      {QStringLiteral("Google_USA_English"), QStringLiteral("Bing_USA_English")});
 }
 
 int TestDamageAfterStart::historyRowsShown()

@@ -50,9 +50,10 @@ inline qint64 firstFreeListPage(const QString& path)
     return header.size() < 100 ? 0 : headerNumber(header, 32, 4);
 }
 
-// The leaf pages of a table or index in the order of its keys (SQLite's
-// page statistics); none when this SQLite lacks them.
-inline QList<qint64> leafPagesOf(const QString& path, const QString& name)
+// The pages of a table or index of a type ("leaf", "internal") in the order
+// of its keys (SQLite's page statistics), the root first; none when this
+// SQLite lacks them.
+inline QList<qint64> pagesOf(const QString& path, const QString& name, const QString& type)
 {
     QList<qint64> pages;
     const QString connection = QStringLiteral("datafilepages");
@@ -61,8 +62,9 @@ inline QList<qint64> leafPagesOf(const QString& path, const QString& name)
         db.setDatabaseName(path);
         QSqlQuery query(db);
         if (db.open() &&
-            query.prepare(QStringLiteral("SELECT pageno FROM dbstat WHERE name=? AND pagetype='leaf' ORDER BY path"))) {
+            query.prepare(QStringLiteral("SELECT pageno FROM dbstat WHERE name=? AND pagetype=? ORDER BY path"))) {
             query.addBindValue(name);
+            query.addBindValue(type);
             if (query.exec()) {
                 while (query.next())
                     pages.append(query.value(0).toLongLong());
@@ -71,6 +73,19 @@ inline QList<qint64> leafPagesOf(const QString& path, const QString& name)
     }
     QSqlDatabase::removeDatabase(connection);
     return pages;
+}
+
+// The leaf pages of a table or index in the order of its keys; a table of
+// one page has its root as its only leaf.
+inline QList<qint64> leafPagesOf(const QString& path, const QString& name)
+{
+    return pagesOf(path, name, QStringLiteral("leaf"));
+}
+
+// The interior pages of a table or index, the root (when it is one) first.
+inline QList<qint64> interiorPagesOf(const QString& path, const QString& name)
+{
+    return pagesOf(path, name, QStringLiteral("internal"));
 }
 
 // Garbage over whole pages (numbered from 1) of pageSize bytes.
@@ -101,6 +116,33 @@ inline bool overwriteCellsOfLeaf(const QString& path, qint64 page, qint64 pageSi
     const qint64 garbage = pageSize - leafHeaderBytes;
     return file.seek((page - 1) * pageSize + leafHeaderBytes) &&
            file.write(QByteArray(int(garbage), char(0xa5))) == garbage;
+}
+
+// Every cell pointer of an interior page of a table (not the first page) set
+// to the value of its middle one, as a stray write of a valid number might:
+// each pointer stays inside the page and leads to a whole cell, so no check
+// of the page sees anything wrong, but every cell now names the same child
+// and the same key. A walk over the table's row ids then reads that child
+// once for every cell, and never the other children.
+inline bool pointCellsOfInteriorToOne(const QString& path, qint64 page, qint64 pageSize)
+{
+    constexpr qint64 interiorHeaderBytes = 12;
+    QFile file(path);
+    if (pageSize <= interiorHeaderBytes || page <= 1 || !file.open(QIODevice::ReadWrite) ||
+        !file.seek((page - 1) * pageSize))
+        return false;
+    QByteArray bytes = file.read(pageSize);
+    // A table's interior page says so in its first byte.
+    constexpr char tableInterior = 0x05;
+    if (bytes.size() != pageSize || bytes.at(0) != tableInterior)
+        return false;
+    const qint64 cells = headerNumber(bytes, 3, 2);
+    if (cells < 3 || interiorHeaderBytes + 2 * cells > pageSize)
+        return false;
+    const QByteArray middle = bytes.mid(interiorHeaderBytes + 2 * (cells / 2), 2);
+    for (qint64 cell = 0; cell < cells; ++cell)
+        bytes.replace(interiorHeaderBytes + 2 * cell, 2, middle);
+    return file.seek((page - 1) * pageSize) && file.write(bytes) == pageSize;
 }
 
 } // namespace datafilepages

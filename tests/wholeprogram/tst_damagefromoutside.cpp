@@ -12,8 +12,11 @@
 // A leaf of the result rows overwritten after its header (its cells lead
 // outside the page), the commands that read a profile's whole history meet
 // it, chosen from the menus on a real X display: the profile data export
-// and the CSV report. One box names the damage, nothing they would have made
-// is there as if complete, and the data file keeps every byte. The copy of
+// and the CSV report. So does the export meet an interior page of the
+// result rows whose cells all name one child, which no check of a page sees:
+// the rows it read are not the rows it counted. One box names the damage,
+// nothing they would have made is there as if complete, and the data file
+// keeps every byte. The copy of
 // the profile reads none of those pages: it is made whole.
 
 #include "core/catalog/EngineHosts.h"
@@ -77,19 +80,26 @@ const QString mainWindowTitle = QStringLiteral("^Quorvane [0-9]");
 const QString copySite = QStringLiteral("copy-of-widgets-shop.com");
 constexpr int historyKeywords = 40;
 constexpr int historyDays = 320;
+// The profile's first keyword, which the start shows, has no result row at
+// all: its view reads the best rank of each variant from the keyword's
+// whole history, and would meet the damage there at the start.
+const QString shownKeyword = QStringLiteral("new widget");
 
-// A result a day for each keyword of site on Ask and Google over the last
+// A result a day for each keyword of site but the first on Ask and Google over the last
 // historyDays days: 25,600 rows, some 900 pages of them, each day's rows
 // together. The profile's own list of variants is left empty, as in files
 // of older versions: its variants are then those of its results.
 void storeHistory(SqlDb& store)
 {
     const QStringList variants = {askKey, QStringLiteral("Google_USA_English")};
-    QStringList keywords;
+    QStringList keywords{shownKeyword};
     for (int i = 0; i < historyKeywords; ++i)
         keywords.append(QStringLiteral("widget %1").arg(i));
     QVERIFY(store.duplicateProfiles({site}, keywords, variants));
     QSqlQuery query(store.database());
+    QVERIFY(query.prepare(QStringLiteral("DELETE FROM engines WHERE keyword_id=?")));
+    query.addBindValue(shownKeyword);
+    QVERIFY(query.exec());
     QVERIFY(query.prepare(
         QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < ? - 1) "
                        "INSERT INTO engines(keyword_id, engine_name, language, lup_rank, lup_url, lup_time, nup_rank, "
@@ -148,6 +158,9 @@ private:
     // The program on a home whose data file holds the history with the
     // middle leaf of its results spoiled after its header (its cells lead
     // outside it), its window shown.
+    // How the results are spoiled: a leaf's cells lead outside it, or an
+    // interior page's cells all name one child.
+    enum class Damage { LeafCells, InteriorPointers };
     struct DamagedRun
     {
         TemporaryHome home;
@@ -161,7 +174,7 @@ private:
     };
     // Prepares the home and starts the program on the X display; the test
     // fails when either cannot be done.
-    void startOnDamagedHome(DamagedRun& run);
+    void startOnDamagedHome(DamagedRun& run, Damage damage = Damage::LeafCells);
     // Runs the command from the menus of the program's window; false when
     // one of its windows did not show.
     bool startCommand(const QString& command, const QString& folder);
@@ -237,17 +250,20 @@ void TestDamageFromOutside::resultsOfARunWaitAndTheFileKeepsEveryByte()
 void TestDamageFromOutside::readsOfTheWholeHistoryTellTheDamageOnce_data()
 {
     QTest::addColumn<QString>("command");
-    QTest::newRow("profile data export") << QStringLiteral("export");
-    QTest::newRow("CSV report") << QStringLiteral("csv");
+    QTest::addColumn<bool>("interiorPointers");
+    QTest::newRow("profile data export") << QStringLiteral("export") << false;
+    QTest::newRow("CSV report") << QStringLiteral("csv") << false;
+    QTest::newRow("profile data export, interior page") << QStringLiteral("export") << true;
 }
 
 void TestDamageFromOutside::readsOfTheWholeHistoryTellTheDamageOnce()
 {
     QFETCH(QString, command);
+    QFETCH(bool, interiorPointers);
     if (!m_hasX11)
         QSKIP("no X display for the menus");
     DamagedRun run;
-    startOnDamagedHome(run);
+    startOnDamagedHome(run, interiorPointers ? Damage::InteriorPointers : Damage::LeafCells);
     if (QTest::currentTestFailed())
         return;
     JourneyProgram& program = *run.program;
@@ -292,14 +308,14 @@ void TestDamageFromOutside::copyOfAProfileIsWholeBesideADamagedResultsPage()
 
     // Every keyword, on both variants.
     QCOMPARE(numberFrom(run.dataFile, QStringLiteral("SELECT count(*) FROM keywords WHERE pro_id='%1'").arg(copySite)),
-             qint64(historyKeywords));
+             qint64(historyKeywords + 1));
     QCOMPARE(numberFrom(run.dataFile, QStringLiteral("SELECT count(DISTINCT keyword_id || engine_name || language) "
                                                      "FROM engines WHERE pro_url='%1'")
                                           .arg(copySite)),
-             qint64(2 * historyKeywords));
+             qint64(2 * (historyKeywords + 1)));
 }
 
-void TestDamageFromOutside::startOnDamagedHome(DamagedRun& run)
+void TestDamageFromOutside::startOnDamagedHome(DamagedRun& run, Damage damage)
 {
     QVERIFY(run.home.isValid() && run.folder.isValid());
     prepareJourneyHome([&](ProgramOptions& options) { options.setAutoExportLocation(run.folder.path()); },
@@ -310,10 +326,18 @@ void TestDamageFromOutside::startOnDamagedHome(DamagedRun& run)
     // Everything is in the file itself, where the page is spoiled; SQLite
     // lists the pages of a table (dbstat).
     QCOMPARE(QFileInfo(run.dataFile + QStringLiteral("-wal")).size(), 0);
-    const QList<qint64> leaves = datafilepages::leafPagesOf(run.dataFile, QStringLiteral("engines"));
-    QVERIFY(leaves.size() > 100);
-    QVERIFY(datafilepages::overwriteCellsOfLeaf(run.dataFile, leaves.at(leaves.size() / 2),
-                                                datafilepages::pageSizeOf(run.dataFile)));
+    const qint64 pageSize = datafilepages::pageSizeOf(run.dataFile);
+    if (damage == Damage::LeafCells) {
+        const QList<qint64> leaves = datafilepages::leafPagesOf(run.dataFile, QStringLiteral("engines"));
+        QVERIFY(leaves.size() > 100);
+        QVERIFY(datafilepages::overwriteCellsOfLeaf(run.dataFile, leaves.at(leaves.size() / 2), pageSize));
+    } else {
+        // One below the root: the root's last child leads to the newest rows,
+        // which the start reads.
+        const QList<qint64> interior = datafilepages::interiorPagesOf(run.dataFile, QStringLiteral("engines"));
+        QVERIFY(interior.size() > 2);
+        QVERIFY(datafilepages::pointCellsOfInteriorToOne(run.dataFile, interior.at(1), pageSize));
+    }
     run.damaged = datafilepages::sha256Of(run.dataFile);
 
     // No engine is asked: the proxy's port is never used.
