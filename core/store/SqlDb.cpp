@@ -135,8 +135,6 @@ constexpr qint64 kLargeLeftoverLogBytes = 16 * 1024 * 1024;
 // How long a statement waits for another connection's lock: a worker
 // thread's read may hold the file for a moment.
 constexpr int kBusyTimeoutMs = 5000;
-// How long the checkpoint after a check run waits for such a reader.
-constexpr int kCheckpointWaitMs = 200;
 // How often a write tries to bring the session's new mark into the file
 // before it is refused as for a lock.
 constexpr int kMarkAttempts = 3;
@@ -488,7 +486,7 @@ bool SqlDb::checkpoint()
     return checkpointWithinAMoment(SQLITE_CHECKPOINT_RESTART);
 }
 
-bool SqlDb::checkpointWithinAMoment(int mode, CheckpointResult* outcome)
+bool SqlDb::checkpointWithinAMoment(int mode, CheckpointResult* outcome, int waitMs)
 {
     // A reader of another connection (a check thread, another program) may
     // hold an older snapshot for a moment. Waiting the full busy time-out
@@ -499,7 +497,7 @@ bool SqlDb::checkpointWithinAMoment(int mode, CheckpointResult* outcome)
         m_logCheckpointer->waitUntilIdle();
     sqlite3* connection = nativeConnection();
     const int usualWait = busyTimeoutOf(connection);
-    sqlite3_busy_timeout(connection, qMin(usualWait, kCheckpointWaitMs));
+    sqlite3_busy_timeout(connection, qMin(usualWait, waitMs));
     const bool complete = runCheckpoint(mode, outcome);
     sqlite3_busy_timeout(connection, usualWait);
     return complete;
@@ -627,6 +625,8 @@ void SqlDb::resetInstance()
 {
     delete s_instance;
     s_instance = nullptr;
+    // The next store's file has not been folded into yet.
+    s_leftoverLogFolded = false;
     QSqlDatabase::removeDatabase(QString::fromLatin1(QSqlDatabase::defaultConnection));
 }
 
@@ -1438,11 +1438,11 @@ bool SqlDb::commitMarkAlone(const char* what)
     return true;
 }
 
-bool SqlDb::bringSessionMarkIntoFile()
+bool SqlDb::bringSessionMarkIntoFile(int waitMs)
 {
     // Truncated, the log keeps no frame of a state before the new mark.
     CheckpointResult checkpoint;
-    if (checkpointWithinAMoment(SQLITE_CHECKPOINT_TRUNCATE, &checkpoint)) {
+    if (checkpointWithinAMoment(SQLITE_CHECKPOINT_TRUNCATE, &checkpoint, waitMs)) {
         m_markRetry.stop();
         m_toldMarkWaits = false;
         m_sessionMark.noteCheckpointed(nativeConnection());
@@ -1481,12 +1481,9 @@ void SqlDb::retryMarkIntoFile()
     if (!sqlite3_get_autocommit(connection))
         return;
     // Tried often, so each try waits only briefly.
-    const int usualWait = busyTimeoutOf(connection);
-    sqlite3_busy_timeout(connection, qMin(usualWait, kMarkRetryWaitMs));
     const StoreProblem::Kind problem = m_lastWriteProblem;
-    bringSessionMarkIntoFile();
+    bringSessionMarkIntoFile(kMarkRetryWaitMs);
     m_lastWriteProblem = problem;
-    sqlite3_busy_timeout(connection, usualWait);
 }
 
 bool SqlDb::stampTransaction(const char* what)

@@ -582,20 +582,23 @@ private:
     // could not.
     bool commitMarkAlone(const char* what);
     // The session's new mark was just committed alone: a checkpoint brings
-    // it into the file and empties the log, waiting only a moment for a
+    // it into the file and empties the log, waiting waitMs at most for a
     // reader. Should one hold it longer, the mark waits in the log (with
     // the cause in lastWriteProblem()) and is tried again every few moments
     // (retryMarkIntoFile()). True once the file itself carries it.
-    bool bringSessionMarkIntoFile();
+    bool bringSessionMarkIntoFile(int waitMs = kCheckpointWaitMs);
     void retryMarkIntoFile();
     // Rolls back the write transaction, if one is still open, keeping what
     // lastWriteProblem() says.
     void rollBackKeepingProblem(const char* what);
+    // How long the checkpoint after a check run waits for another
+    // connection's reader.
+    static constexpr int kCheckpointWaitMs = 200;
     // Runs a checkpoint in mode that waits for another connection's reader
-    // a moment at most (kCheckpointWaitMs, or less where the store waits
-    // less for locks now): true when every page of the log reached the file.
-    // outcome (optional) takes what it did.
-    bool checkpointWithinAMoment(int mode, CheckpointResult* outcome = nullptr);
+    // waitMs at most (or less where the store waits less for locks now):
+    // true when every page of the log reached the file. outcome (optional)
+    // takes what it did.
+    bool checkpointWithinAMoment(int mode, CheckpointResult* outcome = nullptr, int waitMs = kCheckpointWaitMs);
     // Removes rows: the statements in order in one transaction, each
     // prepared and then run by run(); a failing one undoes them all. VACUUM
     // follows a commit, since removed rows leave free pages behind.

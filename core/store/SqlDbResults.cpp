@@ -171,13 +171,10 @@ bool SqlDb::findsRow(const QString& sql, std::initializer_list<QVariant> values,
 
 bool SqlDb::readServesChange(const StoreRead& read)
 {
-    if (!read.failed())
-        return true;
-    // The read has told of damage already; the change names its cause.
-    m_lastWriteProblem = StoreProblem::fromSqlError(read.error(), m_dataFilePath);
-    if (m_lastWriteProblem == StoreProblem::None)
-        m_lastWriteProblem = StoreProblem::Other;
-    return false;
+    // The change names the read's cause, as a statement of its own would.
+    if (read.failed())
+        noteWriteFailure(read.error());
+    return !read.failed();
 }
 
 bool SqlDb::storeResultsTogether(const QList<EngineItem*>& items)
