@@ -47,7 +47,7 @@ StoreProblem::Kind StoreProblem::fromSqlError(const QSqlError& error, const QStr
 
 bool StoreProblem::passes(Kind kind)
 {
-    return kind == FileInUse || kind == DiskFull;
+    return kind == FileInUse || kind == OwnRead || kind == DiskFull;
 }
 
 bool StoreProblem::keepsResults(Kind kind)
@@ -64,6 +64,12 @@ QString StoreProblem::describe(Kind kind, const QString& filePath)
         return QString();
     case FileInUse:
         return QCoreApplication::translate("StoreProblem", "The file %1 is in use by another program.").arg(file);
+    case OwnRead:
+        return QCoreApplication::translate("StoreProblem",
+                                           "Quorvane itself is reading the file %1 at this moment (for a report, an "
+                                           "export or one of its windows); it can take changes again as soon as "
+                                           "that read ends.")
+            .arg(file);
     case DiskFull:
         return QCoreApplication::translate("StoreProblem", "The disk that holds the folder %1 is full.").arg(folder);
     case Damaged:
@@ -88,6 +94,8 @@ QString StoreProblem::briefly(Kind kind)
         return QString();
     case FileInUse:
         return QCoreApplication::translate("StoreProblem", "it is in use by another program");
+    case OwnRead:
+        return QCoreApplication::translate("StoreProblem", "Quorvane itself is reading it at this moment");
     case DiskFull:
         return QCoreApplication::translate("StoreProblem", "its disk is full");
     case Damaged:

@@ -4,9 +4,10 @@
 #include <QString>
 
 // Why an SQLite file of the program (the data file, the options store) could
-// not be written or opened, in the terms the user can act on. Two causes pass
-// by themselves and are worth waiting for: another program holding the file's
-// lock, and a disk that has no room left (until the user frees some).
+// not be written or opened, in the terms the user can act on. Three causes
+// pass by themselves and are worth waiting for: another program holding the
+// file's lock, a read of the program's own, and a disk that has no room left
+// (until the user frees some).
 class StoreProblem
 {
 public:
@@ -16,6 +17,9 @@ public:
         FileInUse,
         // The disk that holds the file has no room left.
         DiskFull,
+        // A read of the program's own (a report, an export, one of its
+        // windows) keeps the log from being emptied for as long as it reads.
+        OwnRead,
         // The file is damaged: the program writes nothing more into it, and
         // check results wait beside it as for a lock or a full disk.
         Damaged,

@@ -137,6 +137,38 @@ void BM_HistoryOfWholeProfile(benchmark::State& state)
     }
 }
 
+// Scrolling on in that history: the next nine pages, each asked for as the
+// view reaches the end of the rows it has.
+void BM_HistoryOfWholeProfileNextPages(benchmark::State& state)
+{
+    LoadedProfile loaded;
+    auto window = std::make_unique<DialogDetail>();
+    window->setKeywordProjects({loaded.profile()});
+    window->setProfiles(SqlDb::instance()->profilesList());
+    window->setResultDepth(ProgramOptions::instance()->getResultDepth());
+    waitUntil([] { return true; });
+    auto* tree = window->findChild<QTreeWidget*>(QStringLiteral("treeWidget"));
+    auto* table = window->findChild<QTableView*>(QStringLiteral("tableViewDetail"));
+    constexpr int pages = 9;
+    int rows = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        tree->setCurrentItem(tree->topLevelItem(0)->child(0));
+        waitUntil([] { return true; });
+        tree->setCurrentItem(tree->topLevelItem(0));
+        waitUntil([&] { return historyRows(window.get()) > 0; });
+        state.ResumeTiming();
+        for (int page = 0; page < pages; ++page) {
+            const int before = historyRows(window.get());
+            table->model()->fetchMore(QModelIndex());
+            waitUntil([&] { return historyRows(window.get()) > before; });
+        }
+        window->repaint();
+        rows = historyRows(window.get());
+    }
+    state.counters["rows"] = rows;
+}
+
 // As the Profile Manager command opens it: on the first profile, 500
 // keywords, with the average chart over the default range (one month).
 void BM_OpenOverview(benchmark::State& state)
@@ -193,6 +225,7 @@ void reportedAs(benchmark::internal::Benchmark* benchmark)
 
 BENCHMARK(BM_OpenHistory)->Apply(reportedAs);
 BENCHMARK(BM_HistoryOfWholeProfile)->Apply(reportedAs);
+BENCHMARK(BM_HistoryOfWholeProfileNextPages)->Apply(reportedAs);
 BENCHMARK(BM_OpenOverview)->Apply(reportedAs);
 BENCHMARK(BM_OverviewRankBands)->Apply(reportedAs);
 

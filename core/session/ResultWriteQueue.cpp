@@ -48,7 +48,8 @@ ResultWriteQueue::~ResultWriteQueue()
     // The program ends: another program's lock is worth a few seconds' wait
     // now (the window is closing), a full disk will not free meanwhile.
     const QDeadlineTimer deadline(EndDeadline::allowedWaitMs(kLastTryMs));
-    while (!flush() && m_problem == StoreProblem::FileInUse && !deadline.hasExpired())
+    while (!flush() && (m_problem == StoreProblem::FileInUse || m_problem == StoreProblem::OwnRead) &&
+           !deadline.hasExpired())
         QThread::msleep(kLastTryPauseMs);
     if (m_pending.empty())
         return;
@@ -237,7 +238,10 @@ ResultWriteQueue::Step ResultWriteQueue::writeFirst()
     if (!written) {
         const StoreProblem::Kind problem = m_store->lastWriteProblem();
         if (StoreProblem::keepsResults(problem)) {
-            m_problem = problem;
+            // The wait goes on for another cause (a read of the program's own
+            // has ended, another program's goes on): the user is told anew.
+            if (std::exchange(m_problem, problem) != problem && !m_delayToTell)
+                emit writesDelayed(problem);
             return Step::Waits;
         }
     }

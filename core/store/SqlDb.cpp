@@ -12,6 +12,7 @@
 #include "core/store/DataFileMark.h"
 #include "core/store/LeftoverLogCheck.h"
 #include "core/store/LogCheckpointer.h"
+#include "core/store/LogLockHolders.h"
 #include "core/store/NewestResultPrefetch.h"
 #include "core/store/RankSumFunction.h"
 #include "core/store/SqliteHandle.h"
@@ -165,14 +166,17 @@ QString cannotOpenText()
 // what is wrong comes first, then what the user can do.
 QString passingProblemText(StoreProblem::Kind problem, const QString& path)
 {
-    const QString advice =
-        problem == StoreProblem::FileInUse
-            ? QCoreApplication::translate("SqlDb", "Quorvane keeps every checked rank in this file and cannot start "
-                                                   "while another program holds it. Close that program (or wait "
-                                                   "until it is done) and start Quorvane again.")
-            : QCoreApplication::translate("SqlDb", "Quorvane cannot start without writing to its data file %1. Free "
-                                                   "some room on that disk and start Quorvane again.")
-                  .arg(QDir::toNativeSeparators(path));
+    QString advice;
+    if (problem == StoreProblem::FileInUse)
+        advice = QCoreApplication::translate("SqlDb", "Quorvane keeps every checked rank in this file and cannot "
+                                                      "start while another program holds it. Close that program (or "
+                                                      "wait until it is done) and start Quorvane again.");
+    else if (problem == StoreProblem::DiskFull)
+        advice = QCoreApplication::translate("SqlDb", "Quorvane cannot start without writing to its data file %1. "
+                                                      "Free some room on that disk and start Quorvane again.")
+                     .arg(QDir::toNativeSeparators(path));
+    else
+        advice = QCoreApplication::translate("SqlDb", "Start Quorvane again.");
     return StoreProblem::describe(problem, path) + QStringLiteral("\n") + advice +
            QCoreApplication::translate("SqlDb", "\n\nClick Cancel to exit.");
 }
@@ -1459,10 +1463,17 @@ bool SqlDb::bringSessionMarkIntoFile(int waitMs)
     m_lastWriteProblem = checkpoint.problem(m_dataFilePath);
     if (m_lastWriteProblem == StoreProblem::None)
         m_lastWriteProblem = StoreProblem::FileInUse;
+    // A reader of the program's own (a window, a report or an export that
+    // reads off the GUI thread) is no other program, and its read ends by
+    // itself.
+    if (m_lastWriteProblem == StoreProblem::FileInUse && !LogLockHolders::anotherProgramHolds(m_dataFilePath))
+        m_lastWriteProblem = StoreProblem::OwnRead;
     // Once for each stretch, not at every try.
     if (!std::exchange(m_toldMarkWaits, true))
         qCInfo(lcStore).noquote() << "the data file's new mark waits in its log, and writes wait with it:"
-                                  << checkpoint.cause(m_dataFilePath);
+                                  << checkpoint.cause(m_dataFilePath)
+                                  << (m_lastWriteProblem == StoreProblem::OwnRead ? "(a read of the program's own)"
+                                                                                  : "");
     if (!m_markRetry.isActive())
         m_markRetry.start();
     return false;

@@ -223,13 +223,12 @@ void DialogDetail::showHistoryDetail()
         condition += QStringLiteral(" AND engine_name=?");
         values.append(ui->comboBoxEngine->currentText());
     }
-    condition += QStringLiteral(" ORDER BY nup_time DESC");
-    showRows(HistoryColumns::selectWhere(condition), values);
+    showRows(condition, values);
 }
 
-void DialogDetail::showRows(const QString& sql, const QVariantList& values)
+void DialogDetail::showRows(const QString& condition, const QVariantList& values)
 {
-    auto* rows = new HistoryRowsModel(sql, values, this);
+    auto* rows = new HistoryRowsModel(condition, values, this);
     auto* sorted = new HistorySortProxyModel(this);
     sorted->setDynamicSortFilter(true);
     sorted->setSourceModel(rows);

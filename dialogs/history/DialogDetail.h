@@ -74,7 +74,8 @@ private:
     // The keyword's chart, or an empty chart when the keyword is not loaded.
     void drawKeywordChart(const Choice& choice, int range);
     void showChartOver(int range);
-    void showRows(const QString& sql, const QVariantList& values);
+    // The rows that match condition, newest first.
+    void showRows(const QString& condition, const QVariantList& values);
     void showFirstPage();
     void applyEngineList(const Choice& choice, const QStringList& engines);
 

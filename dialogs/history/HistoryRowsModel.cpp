@@ -1,26 +1,28 @@
 #include "dialogs/history/HistoryRowsModel.h"
 
 #include "core/store/DataFileDamage.h"
+#include "core/store/SqlDb.h"
 #include "dialogs/history/HistoryColumns.h"
 #include "dialogs/storereads/BackgroundReads.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
 
-HistoryRowsModel::HistoryRowsModel(const QString& sql, const QVariantList& values, QObject* parent)
-    : QAbstractTableModel(parent), m_sql(sql), m_values(values), m_statementId(BackgroundReads::newStatementId())
+#include <sqlite3.h>
+
+namespace {
+
+// After the seven history columns: the row id the index listed, and the id
+// of the row found for it (none where the table lacks it).
+constexpr int kListedIdColumn = HistoryColumns::Count;
+constexpr int kFoundIdColumn = HistoryColumns::Count + 1;
+
+} // namespace
+
+HistoryRowsModel::HistoryRowsModel(const QString& condition, const QVariantList& values, QObject* parent)
+    : QAbstractTableModel(parent), m_condition(condition), m_values(values)
 {
     requestPage();
-}
-
-HistoryRowsModel::~HistoryRowsModel()
-{
-    if (m_atEnd)
-        return;
-    // A read of this model still queued is skipped; one running now keeps
-    // the statement, which this closes after it.
-    const quint64 id = m_statementId;
-    BackgroundReads::postDetached([id] { BackgroundReads::closeStatement(id); });
 }
 
 int HistoryRowsModel::rowCount(const QModelIndex& parent) const
@@ -62,42 +64,68 @@ void HistoryRowsModel::requestPage()
 {
     m_pageRequested = true;
     BackgroundReads::post(
-        this, [id = m_statementId, sql = m_sql, values = m_values] { return readPage(id, sql, values); },
+        this,
+        [condition = m_condition, values = m_values, after = m_lastRead] { return readPage(condition, values, after); },
         [this](const Page& page) { appendPage(page); });
 }
 
-HistoryRowsModel::Page HistoryRowsModel::readPage(quint64 statementId, const QString& sql, const QVariantList& values)
+QString HistoryRowsModel::pageStatement(const QString& condition, bool afterKey)
 {
-    QSqlQuery* statement = BackgroundReads::keptStatement(statementId);
-    if (!statement) {
-        QSqlQuery query(BackgroundReads::connection());
-        query.setForwardOnly(true);
-        if (!query.prepare(sql))
-            return {};
-        for (const QVariant& value : values)
-            query.addBindValue(value);
-        // A statement that fails leaves the table empty, as one that
-        // matches nothing does.
-        if (!query.exec())
-            return failedPage(query);
-        statement = BackgroundReads::keepStatement(statementId, std::move(query));
+    QString narrowed = QLatin1Char('(') + condition + QLatin1Char(')');
+    // The first term alone bounds a range of an index on the time.
+    if (afterKey)
+        narrowed += QStringLiteral(" AND nup_time<=? AND (nup_time<? OR id<?)");
+    // The page's row ids first, from an index alone (each holds the time and
+    // the id): sorting whole rows would read every row of a profile's
+    // history at each page, only to keep a page of them. Each id then finds
+    // its row; one the table lacks although its index lists it shows damage,
+    // which a plain lookup of ids would pass by.
+    return QStringLiteral("SELECT ") + HistoryColumns::selectList() +
+           QStringLiteral(", page_id, id FROM (SELECT id AS page_id, nup_time AS page_time FROM engines WHERE ") +
+           narrowed + QStringLiteral(" ORDER BY nup_time DESC, id DESC LIMIT %1)").arg(pageSize) +
+           QStringLiteral(" LEFT JOIN engines ON id=page_id ORDER BY page_time DESC, page_id DESC");
+}
+
+HistoryRowsModel::Page HistoryRowsModel::readPage(const QString& condition, const QVariantList& values,
+                                                  const std::optional<SortKey>& after)
+{
+    // The statement ends with this function: no read stays open between pages.
+    QSqlQuery query(BackgroundReads::connection());
+    query.setForwardOnly(true);
+    if (!query.prepare(pageStatement(condition, after.has_value())))
+        return failedPage(query);
+    for (const QVariant& value : values)
+        query.addBindValue(value);
+    if (after) {
+        query.addBindValue(after->time);
+        query.addBindValue(after->time);
+        query.addBindValue(after->id);
     }
+    if (!query.exec())
+        return failedPage(query);
     Page page;
-    while (page.rows.size() < pageSize && statement->next()) {
+    while (page.rows.size() < pageSize && query.next()) {
+        if (query.value(kFoundIdColumn).isNull())
+            return damagedPage();
         QVariantList row;
         row.reserve(HistoryColumns::Count);
         for (int column = 0; column < HistoryColumns::Count; ++column)
-            row.append(statement->value(column));
+            row.append(query.value(column));
         page.rows.append(row);
+        page.last = SortKey{query.value(HistoryColumns::UpdateDate), query.value(kListedIdColumn).toLongLong()};
     }
-    if (statement->lastError().isValid()) {
-        const Page failed = failedPage(*statement);
-        BackgroundReads::closeStatement(statementId);
-        return failed;
-    }
+    if (query.lastError().isValid())
+        return failedPage(query);
     page.atEnd = page.rows.size() < pageSize;
-    if (page.atEnd)
-        BackgroundReads::closeStatement(statementId);
+    return page;
+}
+
+HistoryRowsModel::Page HistoryRowsModel::damagedPage()
+{
+    qCInfo(lcStore) << "the result rows of a page of the history are not the rows its index lists";
+    DataFileDamage::noteFailure(SQLITE_CORRUPT);
+    Page page;
+    page.failed = true;
     return page;
 }
 
@@ -124,6 +152,7 @@ void HistoryRowsModel::appendPage(const Page& page)
         return;
     }
     if (!page.rows.isEmpty()) {
+        m_lastRead = page.last;
         const int first = int(m_rows.size());
         beginInsertRows(QModelIndex(), first, first + int(page.rows.size()) - 1);
         m_rows.append(page.rows);

@@ -6,17 +6,21 @@
 #include <QVariant>
 #include <QVariantList>
 
+#include <optional>
+
 class QSqlQuery;
 
-// The rows of one history statement (the seven history columns), read off
-// the GUI thread a page at a time: the first page as soon as the model is
-// made, each further one when a view scrolls towards the end, as a view
-// asks a model that can fetch more. The values are those the data file
+// The result rows that match a condition (the seven history columns), newest
+// first, read off the GUI thread a page at a time: the first page as soon as
+// the model is made, each further one when a view scrolls towards the end, as
+// a view asks a model that can fetch more. The values are those the data file
 // delivers (a rank is a 64-bit integer, a time a text), shown unchanged.
 //
 // A profile's whole history can be millions of rows; only what was looked at
-// is held. Until its last row is read the statement stays open on the reads
-// thread; the model closes it when it goes.
+// is held. Each page is a read of its own that continues after the sort key
+// (update time, row id) of the last row read: between pages nothing of the
+// data file stays open, so a window left open on a long history never holds
+// the program's own writes back.
 class HistoryRowsModel : public QAbstractTableModel
 {
     Q_OBJECT
@@ -24,10 +28,10 @@ class HistoryRowsModel : public QAbstractTableModel
 public:
     static constexpr int pageSize = 256;
 
-    // sql selects the history columns in their order; values are bound in
-    // order. Starts reading the first page.
-    HistoryRowsModel(const QString& sql, const QVariantList& values, QObject* parent = nullptr);
-    ~HistoryRowsModel() override;
+    // condition narrows the result rows (an SQL condition on the columns of
+    // engines, without ORDER BY); values are bound in order. Starts reading
+    // the first page.
+    HistoryRowsModel(const QString& condition, const QVariantList& values, QObject* parent = nullptr);
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -44,26 +48,38 @@ signals:
     void pageRead();
 
 private:
+    // Where the rows are ordered: update time, then row id, both descending.
+    struct SortKey
+    {
+        QVariant time;
+        qint64 id = 0;
+    };
     struct Page
     {
         QList<QVariantList> rows;
+        // The key of the page's last row; none when the page is empty.
+        std::optional<SortKey> last;
         bool atEnd = true;
         // The read stopped at a failure (damage in the data file): what
         // was read before is not the history.
         bool failed = false;
     };
 
-    // On the reads thread.
-    static Page readPage(quint64 statementId, const QString& sql, const QVariantList& values);
+    // On the reads thread: the page of rows after the key (the first page
+    // without one).
+    static Page readPage(const QString& condition, const QVariantList& values, const std::optional<SortKey>& after);
+    static QString pageStatement(const QString& condition, bool afterKey);
     // The page of a statement that failed; damage it met becomes known.
     static Page failedPage(const QSqlQuery& query);
+    // The page of rows that their index lists and the table lacks.
+    static Page damagedPage();
     void requestPage();
     void appendPage(const Page& page);
 
-    const QString m_sql;
+    const QString m_condition;
     const QVariantList m_values;
-    const quint64 m_statementId;
     QList<QVariantList> m_rows;
+    std::optional<SortKey> m_lastRead;
     bool m_atEnd = false;
     bool m_pageRequested = false;
     int m_pagesRead = 0;

@@ -3,11 +3,8 @@
 #include "core/store/SqlDb.h"
 #include "core/store/ThreadReadConnection.h"
 
-#include <QAtomicInteger>
 #include <QCoreApplication>
 #include <QThreadPool>
-
-#include <map>
 
 namespace {
 
@@ -31,8 +28,8 @@ public:
         if (!m_pool) {
             m_pool = new QThreadPool;
             m_pool->setMaxThreadCount(1);
-            // The thread never ends while the program runs: statements kept
-            // open between reads belong to its connection.
+            // The thread never ends while the program runs: its connection
+            // stays open for the next read.
             m_pool->setExpiryTimeout(-1);
             static bool shutdownRegistered = false;
             if (!shutdownRegistered) {
@@ -43,16 +40,15 @@ public:
         return m_pool;
     }
 
-    // At the end of the program: reads not started are dropped, the kept
-    // statements are closed on their own thread, and the thread ends while
-    // Qt's database registry still exists, so its connection goes cleanly.
+    // At the end of the program: reads not started are dropped, and the
+    // thread ends while Qt's database registry still exists, so its
+    // connection goes cleanly.
     void shutdown()
     {
         m_shutDown = true;
         if (!m_pool)
             return;
         m_pool->clear();
-        m_pool->start([this] { m_statements.clear(); });
         m_pool->waitForDone();
         delete m_pool;
         m_pool = nullptr;
@@ -60,33 +56,14 @@ public:
     }
 
     // Before every read: the connection follows the store's data file (tests
-    // and a new data file change it); statements of another file are closed
-    // first, since a connection is only reopened once nothing uses it.
+    // and a new data file change it).
     void useDataFile(const QString& path)
     {
-        if (!m_statements.empty() && m_statementsPath != path)
-            m_statements.clear();
         m_currentPath = path;
         ThreadReadConnection::forCurrentThread(path);
     }
 
     QSqlDatabase connection() const { return ThreadReadConnection::forCurrentThread(m_currentPath); }
-
-    QSqlQuery* kept(quint64 id) const
-    {
-        const auto found = m_statements.find(id);
-        return found == m_statements.end() ? nullptr : found->second.get();
-    }
-
-    QSqlQuery* keep(quint64 id, QSqlQuery statement)
-    {
-        m_statementsPath = m_currentPath;
-        auto& slot = m_statements[id];
-        slot = std::make_unique<QSqlQuery>(std::move(statement));
-        return slot.get();
-    }
-
-    void close(quint64 id) { m_statements.erase(id); }
 
     // Reads posted and not yet handed back (or dropped).
     QAtomicInt outstanding;
@@ -95,11 +72,7 @@ private:
     QThreadPool* m_pool = nullptr;
     bool m_shutDown = false;
     QString m_currentPath;
-    QString m_statementsPath;
-    std::map<quint64, std::unique_ptr<QSqlQuery>> m_statements;
 };
-
-QAtomicInteger<quint64> s_statementCounter;
 
 } // namespace
 
@@ -154,24 +127,4 @@ bool BackgroundReads::isIdle()
 QSqlDatabase BackgroundReads::connection()
 {
     return ReadsThread::instance().connection();
-}
-
-QSqlQuery* BackgroundReads::keptStatement(quint64 id)
-{
-    return ReadsThread::instance().kept(id);
-}
-
-QSqlQuery* BackgroundReads::keepStatement(quint64 id, QSqlQuery statement)
-{
-    return ReadsThread::instance().keep(id, std::move(statement));
-}
-
-void BackgroundReads::closeStatement(quint64 id)
-{
-    ReadsThread::instance().close(id);
-}
-
-quint64 BackgroundReads::newStatementId()
-{
-    return s_statementCounter.fetchAndAddRelaxed(1) + 1;
 }

@@ -3,7 +3,6 @@
 #include <QObject>
 #include <QPointer>
 #include <QSqlDatabase>
-#include <QSqlQuery>
 #include <QString>
 
 #include <functional>
@@ -35,16 +34,11 @@ public:
     static bool isIdle();
 
     // --- On the reads thread only ---
-    // The thread's connection to the data file of the read that runs.
+    // The thread's connection to the data file of the read that runs. A
+    // read ends its statements before it returns: one left open would hold
+    // the program's own writes back (the session's new mark cannot reach the
+    // data file past it).
     static QSqlDatabase connection();
-    // A statement kept open between reads, so that its rows can be read a
-    // page at a time; null when none is kept under id.
-    static QSqlQuery* keptStatement(quint64 id);
-    static QSqlQuery* keepStatement(quint64 id, QSqlQuery statement);
-    static void closeStatement(quint64 id);
-
-    // A new id for keepStatement(); any thread.
-    static quint64 newStatementId();
 
 private:
     using Delivery = std::function<void()>;

@@ -370,9 +370,7 @@ bool TestDamageAfterStart::changeOf(const QString& table)
 
 int TestDamageAfterStart::historyRowsShown()
 {
-    HistoryRowsModel model(QStringLiteral("SELECT engine_name, language, lup_rank, nup_rank, nup_url, nup_time, "
-                                          "lup_time FROM engines WHERE pro_url=? AND keyword_id=? AND nup_time>=? "
-                                          "AND nup_time<=? ORDER BY nup_time ASC, id ASC"),
+    HistoryRowsModel model(QStringLiteral("pro_url=? AND keyword_id=? AND nup_time>=? AND nup_time<=?"),
                            {kProfile, kDamagedKeyword, dayText(0), dayText(kDays + 1)});
     QSignalSpy pages(&model, &HistoryRowsModel::pageRead);
     int asked = 1;

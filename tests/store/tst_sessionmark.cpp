@@ -4,12 +4,14 @@
 // alone and the log is emptied; the writes stay in the log, which begins at
 // the file's mark. A session that only reads leaves the file as it was. A
 // reader that keeps the mark in the log keeps the writes waiting with it,
-// the log holding nothing but the mark, until the mark is in the file.
+// the log holding nothing but the mark, until the mark is in the file; the
+// wait names another program only when another program reads.
 
 #include "core/store/DataFileMark.h"
 #include "core/store/SqlDb.h"
 #include "core/store/WriteAheadLog.h"
 #include "tests/store/StoreFixture.h"
+#include "tests/support/ShellReader.h"
 
 #include <QFile>
 #include <QSqlDatabase>
@@ -68,6 +70,7 @@ private slots:
     void firstWriteOfASessionBeginsTheLogAtANewMarkInTheFile();
     void writeAfterAnotherConnectionsWork_data();
     void writeAfterAnotherConnectionsWork();
+    void readerKeepsWritesWaitingWithTheMarkAloneInTheLog_data();
     void readerKeepsWritesWaitingWithTheMarkAloneInTheLog();
 
 private:
@@ -178,25 +181,43 @@ void TestSessionMark::writeAfterAnotherConnectionsWork()
     QCOMPARE(notesOfDay(path, 4), 1);
 }
 
+void TestSessionMark::readerKeepsWritesWaitingWithTheMarkAloneInTheLog_data()
+{
+    QTest::addColumn<bool>("anotherProgram");
+    QTest::addColumn<int>("cause");
+    // The sqlite3 shell, as a backup script.
+    QTest::newRow("another program's read") << true << int(StoreProblem::FileInUse);
+    // A connection of the program's own (a window reading off the GUI thread).
+    QTest::newRow("a read of the program's own") << false << int(StoreProblem::OwnRead);
+}
+
 void TestSessionMark::readerKeepsWritesWaitingWithTheMarkAloneInTheLog()
 {
+    QFETCH(bool, anotherProgram);
+    QFETCH(int, cause);
     const QString path = preparedFile();
     const QByteArray before = bytesOf(path);
     const DataFileMark::Marks earlier = marksOnDisk(path);
     SqlDb* store = m_fixture->openStore(path);
+    ShellReader shell;
     {
-        // Another program reads the file, from before the first write on.
+        // The file is read from before the first write on.
         QSqlDatabase reader = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("reader"));
-        reader.setDatabaseName(path);
-        QVERIFY(reader.open());
-        QVERIFY(reader.transaction());
         QSqlQuery read(reader);
-        QVERIFY(read.exec(QStringLiteral("SELECT count(*) FROM projects")) && read.next());
+        if (anotherProgram) {
+            QVERIFY(shell.hold(path, QStringLiteral("projects")));
+        } else {
+            reader.setDatabaseName(path);
+            QVERIFY(reader.open());
+            QVERIFY(reader.transaction());
+            read = QSqlQuery(reader);
+            QVERIFY(read.exec(QStringLiteral("SELECT count(*) FROM projects")) && read.next());
+        }
 
-        // The writes wait as for another program's lock, and say so.
+        // The writes wait as for a lock, and name who reads.
         for (int day : {2, 3}) {
             QVERIFY(!writeNote(store, day));
-            QCOMPARE(store->lastWriteProblem(), StoreProblem::FileInUse);
+            QCOMPARE(int(store->lastWriteProblem()), cause);
         }
         // The file is as it was; its log holds the new mark alone, once.
         QCOMPARE(bytesOf(path), before);
@@ -205,9 +226,13 @@ void TestSessionMark::readerKeepsWritesWaitingWithTheMarkAloneInTheLog()
         const QList<QByteArray> images = log.firstPageImages();
         QCOMPARE(images.size(), 1);
         QCOMPARE(DataFileMark::of(images.first()).from, earlier.mark);
-        read.finish();
-        QVERIFY(reader.commit());
-        reader.close();
+        if (anotherProgram) {
+            QVERIFY(shell.letGo());
+        } else {
+            read.finish();
+            QVERIFY(reader.commit());
+            reader.close();
+        }
     }
     QSqlDatabase::removeDatabase(QStringLiteral("reader"));
 

@@ -82,6 +82,7 @@ private slots:
     void sortingByRankIsNumeric();
     void keywordNotLoadedDrawsNoChart();
     void longHistoryArrivesAPageAtATime();
+    void pagesGoOnAfterTheirLastRowAndHoldNothingOpen();
     void closingWhileFillingIsSafe();
     void noProfilesShowsNothing();
     void rankStaysWholeBesideLongNames_data();
@@ -341,6 +342,42 @@ void TestHistoryDialog::longHistoryArrivesAPageAtATime()
         10000);
     QVERIFY(ViewerFixture::waitForReads());
     QCOMPARE(model->index(total, 0).data().toString(), daysAgo(2 + total - 1).toString("yyyy-MM-dd 10:00:00"));
+}
+
+// Rows of one moment across the end of a page come once each, in their
+// order, and between pages nothing of the data file stays open: the log can
+// be emptied (the program's writes wait for that) while the window waits for
+// the user to scroll on.
+void TestHistoryDialog::pagesGoOnAfterTheirLastRowAndHoldNothingOpen()
+{
+    // More rows than a page, all of one moment: only the order they were
+    // stored in sets them apart.
+    const int total = HistoryRowsModel::pageSize + 40;
+    QStringList newestFirst = {QStringLiteral("gone")};
+    for (int i = 0; i < total; ++i) {
+        const QString keyword = QStringLiteral("kw %1").arg(i, 3, 10, QLatin1Char('0'));
+        m_fixture->addRow(kSiteB, keyword, QStringLiteral("Google_USA_English"), daysAgo(2), i % 50);
+        newestFirst.insert(1, keyword);
+    }
+    m_window = openWindow();
+    choose(kSiteB);
+    QAbstractItemModel* model = table()->model();
+    QCOMPARE(model->rowCount(), HistoryRowsModel::pageSize);
+
+    // A write while the window shows its first page, folded into the file
+    // and the log emptied.
+    m_fixture->addRow(kSiteB, QStringLiteral("older"), QStringLiteral("Google_USA_English"), daysAgo(40), 1);
+    newestFirst.append(QStringLiteral("older"));
+    QVERIFY(m_fixture->store()->checkpoint());
+
+    QTRY_VERIFY_WITH_TIMEOUT(
+        [&] {
+            table()->verticalScrollBar()->setValue(table()->verticalScrollBar()->maximum());
+            return model->rowCount() == newestFirst.size();
+        }(),
+        10000);
+    QVERIFY(ViewerFixture::waitForReads());
+    QCOMPARE(rowsOf(model, 2), newestFirst);
 }
 
 void TestHistoryDialog::closingWhileFillingIsSafe()
