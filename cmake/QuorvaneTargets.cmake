@@ -120,6 +120,11 @@ function(quorvane_test name)
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} qv_testsupport Qt6::Test)
     # Qt's headers, parsed once for every test (tests/support/CMakeLists.txt).
     target_precompile_headers(${name} REUSE_FROM qv_testpch)
+    # Not for the file of moc output that AUTOMOC adds, empty in a test whose
+    # moc its source includes: loading the precompiled headers takes seconds,
+    # compiling the empty file without them nothing.
+    set_source_files_properties("${CMAKE_CURRENT_BINARY_DIR}/${name}_autogen/mocs_compilation.cpp"
+        PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
     target_compile_definitions(${name} PRIVATE
         QUORVANE_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data")
     # A long test may be run as one entry per test function (<name>:<function>),

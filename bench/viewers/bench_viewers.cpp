@@ -137,9 +137,9 @@ void BM_HistoryOfWholeProfile(benchmark::State& state)
     }
 }
 
-// Scrolling on in that history: the next nine pages, each asked for as the
-// view reaches the end of the rows it has.
-void BM_HistoryOfWholeProfileNextPages(benchmark::State& state)
+// Scrolling on in that history: its rows read on, as the view asks for them
+// at the end of those it has, until it holds 20,480 (eight days of the profile).
+void BM_HistoryOfWholeProfileScrolledOn(benchmark::State& state)
 {
     LoadedProfile loaded;
     auto window = std::make_unique<DialogDetail>();
@@ -149,8 +149,8 @@ void BM_HistoryOfWholeProfileNextPages(benchmark::State& state)
     waitUntil([] { return true; });
     auto* tree = window->findChild<QTreeWidget*>(QStringLiteral("treeWidget"));
     auto* table = window->findChild<QTableView*>(QStringLiteral("tableViewDetail"));
-    constexpr int pages = 9;
-    int rows = 0;
+    constexpr int wanted = 20480;
+    int pages = 0;
     for (auto _ : state) {
         state.PauseTiming();
         tree->setCurrentItem(tree->topLevelItem(0)->child(0));
@@ -158,15 +158,16 @@ void BM_HistoryOfWholeProfileNextPages(benchmark::State& state)
         tree->setCurrentItem(tree->topLevelItem(0));
         waitUntil([&] { return historyRows(window.get()) > 0; });
         state.ResumeTiming();
-        for (int page = 0; page < pages; ++page) {
+        pages = 0;
+        while (historyRows(window.get()) < wanted) {
             const int before = historyRows(window.get());
             table->model()->fetchMore(QModelIndex());
             waitUntil([&] { return historyRows(window.get()) > before; });
+            ++pages;
         }
         window->repaint();
-        rows = historyRows(window.get());
     }
-    state.counters["rows"] = rows;
+    state.counters["pages"] = pages;
 }
 
 // As the Profile Manager command opens it: on the first profile, 500
@@ -225,7 +226,7 @@ void reportedAs(benchmark::internal::Benchmark* benchmark)
 
 BENCHMARK(BM_OpenHistory)->Apply(reportedAs);
 BENCHMARK(BM_HistoryOfWholeProfile)->Apply(reportedAs);
-BENCHMARK(BM_HistoryOfWholeProfileNextPages)->Apply(reportedAs);
+BENCHMARK(BM_HistoryOfWholeProfileScrolledOn)->Apply(reportedAs);
 BENCHMARK(BM_OpenOverview)->Apply(reportedAs);
 BENCHMARK(BM_OverviewRankBands)->Apply(reportedAs);
 

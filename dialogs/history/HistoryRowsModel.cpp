@@ -65,11 +65,13 @@ void HistoryRowsModel::requestPage()
     m_pageRequested = true;
     BackgroundReads::post(
         this,
-        [condition = m_condition, values = m_values, after = m_lastRead] { return readPage(condition, values, after); },
+        [condition = m_condition, values = m_values, after = m_lastRead, size = m_nextPageSize] {
+            return readPage(condition, values, after, size);
+        },
         [this](const Page& page) { appendPage(page); });
 }
 
-QString HistoryRowsModel::pageStatement(const QString& condition, bool afterKey)
+QString HistoryRowsModel::pageStatement(const QString& condition, bool afterKey, int size)
 {
     QString narrowed = QLatin1Char('(') + condition + QLatin1Char(')');
     // The first term alone bounds a range of an index on the time.
@@ -82,17 +84,17 @@ QString HistoryRowsModel::pageStatement(const QString& condition, bool afterKey)
     // which a plain lookup of ids would pass by.
     return QStringLiteral("SELECT ") + HistoryColumns::selectList() +
            QStringLiteral(", page_id, id FROM (SELECT id AS page_id, nup_time AS page_time FROM engines WHERE ") +
-           narrowed + QStringLiteral(" ORDER BY nup_time DESC, id DESC LIMIT %1)").arg(pageSize) +
+           narrowed + QStringLiteral(" ORDER BY nup_time DESC, id DESC LIMIT %1)").arg(size) +
            QStringLiteral(" LEFT JOIN engines ON id=page_id ORDER BY page_time DESC, page_id DESC");
 }
 
 HistoryRowsModel::Page HistoryRowsModel::readPage(const QString& condition, const QVariantList& values,
-                                                  const std::optional<SortKey>& after)
+                                                  const std::optional<SortKey>& after, int size)
 {
     // The statement ends with this function: no read stays open between pages.
     QSqlQuery query(BackgroundReads::connection());
     query.setForwardOnly(true);
-    if (!query.prepare(pageStatement(condition, after.has_value())))
+    if (!query.prepare(pageStatement(condition, after.has_value(), size)))
         return failedPage(query);
     for (const QVariant& value : values)
         query.addBindValue(value);
@@ -104,7 +106,7 @@ HistoryRowsModel::Page HistoryRowsModel::readPage(const QString& condition, cons
     if (!query.exec())
         return failedPage(query);
     Page page;
-    while (page.rows.size() < pageSize && query.next()) {
+    while (page.rows.size() < size && query.next()) {
         if (query.value(kFoundIdColumn).isNull())
             return damagedPage();
         QVariantList row;
@@ -116,7 +118,7 @@ HistoryRowsModel::Page HistoryRowsModel::readPage(const QString& condition, cons
     }
     if (query.lastError().isValid())
         return failedPage(query);
-    page.atEnd = page.rows.size() < pageSize;
+    page.atEnd = page.rows.size() < size;
     return page;
 }
 
@@ -153,6 +155,7 @@ void HistoryRowsModel::appendPage(const Page& page)
     }
     if (!page.rows.isEmpty()) {
         m_lastRead = page.last;
+        m_nextPageSize = qMin(m_nextPageSize * 2, largestPage);
         const int first = int(m_rows.size());
         beginInsertRows(QModelIndex(), first, first + int(page.rows.size()) - 1);
         m_rows.append(page.rows);

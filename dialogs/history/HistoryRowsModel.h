@@ -26,7 +26,11 @@ class HistoryRowsModel : public QAbstractTableModel
     Q_OBJECT
 
 public:
+    // The first page; each further one is twice as large as the one before,
+    // up to largestPage rows: every page reads the index of the rows anew,
+    // and a long scroll then reads it fewer times.
     static constexpr int pageSize = 256;
+    static constexpr int largestPage = 8192;
 
     // condition narrows the result rows (an SQL condition on the columns of
     // engines, without ORDER BY); values are bound in order. Starts reading
@@ -65,10 +69,11 @@ private:
         bool failed = false;
     };
 
-    // On the reads thread: the page of rows after the key (the first page
-    // without one).
-    static Page readPage(const QString& condition, const QVariantList& values, const std::optional<SortKey>& after);
-    static QString pageStatement(const QString& condition, bool afterKey);
+    // On the reads thread: the page of up to size rows after the key (the
+    // first page without one).
+    static Page readPage(const QString& condition, const QVariantList& values, const std::optional<SortKey>& after,
+                         int size);
+    static QString pageStatement(const QString& condition, bool afterKey, int size);
     // The page of a statement that failed; damage it met becomes known.
     static Page failedPage(const QSqlQuery& query);
     // The page of rows that their index lists and the table lacks.
@@ -80,6 +85,7 @@ private:
     const QVariantList m_values;
     QList<QVariantList> m_rows;
     std::optional<SortKey> m_lastRead;
+    int m_nextPageSize = pageSize;
     bool m_atEnd = false;
     bool m_pageRequested = false;
     int m_pagesRead = 0;
