@@ -217,8 +217,9 @@ private:
     // The texts of the message boxes shown now.
     QList<X11Session::Place> shownBoxLabels() const;
     // Answers each message box as it shows (OK, else Cancel) until one was
-    // shown and none is left; the boxes in the order they showed.
-    QList<ShownBox> answerBoxes();
+    // shown and none is left, for withinMs at the most; the boxes in the
+    // order they showed.
+    QList<ShownBox> answerBoxes(int withinMs = 120000);
     // Closes the command's window, when it is still open, with its Cancel.
     bool closeCommandWindow(const QString& command);
     // Opens the manager of table from the main window; its title pattern,
@@ -415,7 +416,9 @@ void TestDamageFromOutside::addOnADamagedSmallTableIsRefusedInItsOwnBox()
     QVERIFY2(!manager.isEmpty(), qPrintable(program.errors()));
     QCOMPARE(m_x11.waitForNamed(manager, QStringLiteral("labelReadFailure")).text, unread + QLatin1Char(' ') + cause);
     QVERIFY2(typeIntoAddOf(table, typed), qPrintable(program.errors()));
-    const QList<ShownBox> boxes = answerBoxes();
+    // The refusal comes at once: a click that shows nothing is not waited
+    // for as long as the start is.
+    const QList<ShownBox> boxes = answerBoxes(30000);
     QStringList shown;
     for (const ShownBox& box : boxes)
         shown.append(box.title + QStringLiteral(": ") + box.text);
@@ -505,10 +508,10 @@ QList<X11Session::Place> TestDamageFromOutside::shownBoxLabels() const
     return labels;
 }
 
-QList<ShownBox> TestDamageFromOutside::answerBoxes()
+QList<ShownBox> TestDamageFromOutside::answerBoxes(int withinMs)
 {
     QList<ShownBox> boxes;
-    const QDeadlineTimer deadline(120000);
+    const QDeadlineTimer deadline(withinMs);
     while (!deadline.hasExpired()) {
         const QList<X11Session::Place> labels = shownBoxLabels();
         if (labels.isEmpty()) {
