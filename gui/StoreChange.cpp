@@ -20,9 +20,10 @@ bool StoreChange::runOrWarn(SqlDb* store, QWidget* over, const QString& title, c
         return true;
     if (beforeBox)
         beforeBox();
-    // Damage in the file that the change met on its way is why it was
-    // refused: the session tells the user that, once.
-    if (!damage.metDamage())
+    // Damage in the file that the change was the first to meet is why it
+    // was refused: the session's box tells the user that. Damage known
+    // before is told here, as any other cause.
+    if (!damage.toldBySession())
         ModalSeam::warning(over, title, store ? store->withLastWriteProblem(sentence) : sentence, QMessageBox::Ok);
     return false;
 }

@@ -18,8 +18,9 @@ public:
     // When the file refuses it, a warning box over over, titled title, gives
     // the sentence followed by why (another program holds the file, its disk
     // is full) as far as the file told; beforeBox runs first. False then.
-    // A change that met damage in the file gets no box: the session tells
-    // of the damage.
+    // A change that was the first to meet damage in the file gets no box:
+    // the session's box tells of the damage. Once that box was shown, a
+    // change the damaged file refuses says so in its own box.
     static bool runOrWarn(SqlDb* store, QWidget* over, const QString& title, const QString& sentence,
                           const std::function<bool()>& change, const std::function<void()>& beforeBox = {});
 };

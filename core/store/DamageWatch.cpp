@@ -2,9 +2,14 @@
 
 #include "core/store/DataFileDamage.h"
 
-DamageWatch::DamageWatch() : m_meetingsAtStart(DataFileDamage::meetings()) {}
+DamageWatch::DamageWatch() : m_meetingsAtStart(DataFileDamage::meetings()), m_knownAtStart(DataFileDamage::isKnown()) {}
 
 bool DamageWatch::metDamage() const
 {
     return DataFileDamage::meetings() != m_meetingsAtStart;
+}
+
+bool DamageWatch::toldBySession() const
+{
+    return !m_knownAtStart && metDamage();
 }

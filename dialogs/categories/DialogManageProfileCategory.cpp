@@ -2,8 +2,10 @@
 
 #include "core/session/CategoryService.h"
 #include "core/session/ProfileSession.h"
+#include "core/store/DamageWatch.h"
 #include "core/store/SqlDb.h"
 #include "gui/ModalSeam.h"
+#include "gui/ReadFailureLine.h"
 #include "gui/StoreChange.h"
 #include "gui/StoringTextPrompt.h"
 
@@ -40,12 +42,21 @@ DialogManageProfileCategory::DialogManageProfileCategory(ProfileSession* session
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
     ui->splitter->setStretchFactor(0, 2);
     ui->splitter->setStretchFactor(1, 1);
-    loadProfileList();
-    loadCategoryList();
+    showLists();
     ui->tableWidgetProfileList->setColumnWidth(1, 100);
 }
 
 DialogManageProfileCategory::~DialogManageProfileCategory() = default;
+
+void DialogManageProfileCategory::showLists()
+{
+    const DamageWatch reads;
+    loadProfileList();
+    loadCategoryList();
+    // A list that could not be read shows nothing it read in part, and the
+    // window says why.
+    ui->labelReadFailure->tell(reads, tr("The categories could not be read."));
+}
 
 void DialogManageProfileCategory::loadProfileList()
 {
@@ -86,9 +97,11 @@ bool DialogManageProfileCategory::hasSelectedProfiles(const QString& title)
     return false;
 }
 
-void DialogManageProfileCategory::setCategoryForSelectedProfiles(const QString& category)
+void DialogManageProfileCategory::setCategoryForSelectedProfiles(const QString& title, const QString& category)
 {
-    CategoryService::of(SqlDb::instance())->setForProfiles(selectedProfiles(), category);
+    const QStringList profiles = selectedProfiles();
+    StoreChange::runOrWarn(SqlDb::instance(), this, title, tr("The category of the profiles could not be saved."),
+                           [&] { return CategoryService::of(SqlDb::instance())->setForProfiles(profiles, category); });
 }
 
 void DialogManageProfileCategory::on_toolButtonAddCategory_clicked()
@@ -103,7 +116,7 @@ void DialogManageProfileCategory::on_toolButtonAddCategory_clicked()
             return StoreChange::runOrWarn(SqlDb::instance(), this, title, tr("The category could not be saved."),
                                           [&] { return CategoryService::of(SqlDb::instance())->add(typed.trimmed()); });
         });
-    loadCategoryList();
+    showLists();
 }
 
 void DialogManageProfileCategory::on_toolButtonRemoveCategory_clicked()
@@ -121,9 +134,9 @@ void DialogManageProfileCategory::on_toolButtonRemoveCategory_clicked()
                             QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
     if (answer != QMessageBox::Yes)
         return;
-    CategoryService::of(SqlDb::instance())->remove(name);
-    loadCategoryList();
-    loadProfileList();
+    StoreChange::runOrWarn(SqlDb::instance(), this, tr("Remove Category"), tr("The category could not be removed."),
+                           [&] { return CategoryService::of(SqlDb::instance())->remove(name); });
+    showLists();
 }
 
 void DialogManageProfileCategory::on_pushButtonAddToCategory_clicked()
@@ -141,9 +154,8 @@ void DialogManageProfileCategory::on_pushButtonAddToCategory_clicked()
     bool ok = false;
     const QString category = ModalSeam::getItem(this, title, tr("Choose a category:"), categories, 0, false, &ok);
     if (ok && !category.isEmpty())
-        setCategoryForSelectedProfiles(category);
-    loadProfileList();
-    loadCategoryList();
+        setCategoryForSelectedProfiles(title, category);
+    showLists();
 }
 
 void DialogManageProfileCategory::on_pushButtonRemoveFromCategory_clicked()
@@ -156,7 +168,6 @@ void DialogManageProfileCategory::on_pushButtonRemoveFromCategory_clicked()
                             QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
     if (answer != QMessageBox::Yes)
         return;
-    setCategoryForSelectedProfiles(QStringLiteral(""));
-    loadProfileList();
-    loadCategoryList();
+    setCategoryForSelectedProfiles(title, QStringLiteral(""));
+    showLists();
 }

@@ -31,14 +31,18 @@ private slots:
     void on_pushButtonAddToCategory_clicked();
 
 private:
+    // Both tables, read from the data file again; a read that met damage
+    // is named in the window.
+    void showLists();
     void loadCategoryList();
     void loadProfileList();
     // The addresses of the selected rows of the profile table, each once.
     QStringList selectedProfiles() const;
     // False, after telling the user under title, when no profile is selected.
     bool hasSelectedProfiles(const QString& title);
-    // Stores the category ("" for none) of each selected profile.
-    void setCategoryForSelectedProfiles(const QString& category);
+    // Stores the category ("" for none) of each selected profile; a refusal
+    // is told under title.
+    void setCategoryForSelectedProfiles(const QString& title, const QString& category);
 
     std::unique_ptr<Ui_DialogManageProfileCategory> ui;
     ProfileSession* m_session;

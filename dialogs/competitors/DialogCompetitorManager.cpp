@@ -12,6 +12,7 @@
 #include "dialogs/summary/KeywordsSummaryTable.h"
 #include "gui/MaximisedWindow.h"
 #include "gui/ModalSeam.h"
+#include "gui/StoreChange.h"
 #include "gui/StoringTextPrompt.h"
 #include "ui_DialogCompetitorManager.h"
 
@@ -346,9 +347,8 @@ void DialogCompetitorManager::on_pushButtonRemoveCompetitor_clicked()
         QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
     if (answer != QMessageBox::Yes)
         return;
-    if (!m_session->removeCompetitor(profile, competitor)) {
-        ModalSeam::warning(this, title, tr("The competitor URL could not be removed."), QMessageBox::Ok);
+    if (!StoreChange::runOrWarn(m_session->store(), this, title, tr("The competitor URL could not be removed."),
+                                [&] { return m_session->removeCompetitor(profile, competitor); }))
         return;
-    }
     m_ui->comboBoxCompetitorUrl->removeItem(m_ui->comboBoxCompetitorUrl->currentIndex());
 }

@@ -3,11 +3,13 @@
 #include "core/ProgramClock.h"
 #include "core/session/ProfileNoteService.h"
 #include "core/session/ProfileSession.h"
+#include "core/store/DamageWatch.h"
 #include "core/store/SqlDb.h"
 #include "dialogs/calendar/MyCalendar.h"
 #include "dialogs/notes/DialogAddNodeNote.h"
 #include "dialogs/storereads/BackgroundReads.h"
 #include "gui/ModalSeam.h"
+#include "gui/ReadFailureLine.h"
 
 #include "ui_DialogManageNote.h"
 
@@ -157,13 +159,17 @@ void DialogManageNote::showProfileDay(const QString& profile)
     const int request = ++m_dayRequest;
     m_dayReadPending = false;
     ui->textEditNoteContent->clear();
+    const DamageWatch reads;
     showMarks(profile);
-    // Without a profile there is no day to show, and nothing is written.
-    if (profile.isEmpty())
-        return;
     SqlDb* store = SqlDb::instance();
     const QString day = currentDate();
-    const QString content = store->noteForProfile(profile, day);
+    const QString content = profile.isEmpty() ? QString() : store->noteForProfile(profile, day);
+    // Notes that could not be read are no notes: the window says so, and
+    // no result-row notes are taken over as the day's note.
+    const bool unread = ui->labelReadFailure->tell(reads, tr("The notes could not be read."));
+    // Without a profile there is no day to show, and nothing is written.
+    if (profile.isEmpty() || unread)
+        return;
     if (!content.isEmpty()) {
         ui->textEditNoteContent->setPlainText(content);
         return;

@@ -1,8 +1,10 @@
 #include "dialogs/profilefiles/DialogExportProfileData.h"
 
 #include "core/ProgramClock.h"
+#include "core/StoreProblem.h"
 #include "core/options/ProgramOptions.h"
 #include "core/session/ProfileSession.h"
+#include "core/store/DamageWatch.h"
 #include "core/store/SqlDb.h"
 #include "core/store/StoreRead.h"
 #include "dialogs/profilefiles/ProfileDataExportJob.h"
@@ -39,13 +41,14 @@ const RangeRule kRangeRules[] = {
     {&Ui_DialogExportProfileData::radioButtonCustomize, nullptr},
 };
 
-// Result rows of the profile whose check time lies in the range.
+// Result rows of the profile whose check time lies in the range; -1 when
+// they could not be counted.
 int rowsInRange(const QString& url, const QString& from, const QString& to)
 {
     StoreRead read(SqlDb::instance()->database(),
                    QStringLiteral("SELECT count(*) FROM engines WHERE pro_url=? AND nup_time>=? AND nup_time<=?"),
                    {url, from, to});
-    return read.next() ? read.value(0).toInt() : 0;
+    return read.next() ? read.value(0).toInt() : -1;
 }
 
 } // namespace
@@ -166,6 +169,7 @@ QString DialogExportProfileData::exportFileName() const
 
 void DialogExportProfileData::exportSqlFormatData()
 {
+    m_damage = std::make_unique<DamageWatch>();
     ProfileDataExport::Request request;
     request.dataFile = SqlDb::instance()->dataFilePath();
     request.file = ui->lineEditExportTo->text() + QLatin1Char('/') + exportFileName();
@@ -176,7 +180,9 @@ void DialogExportProfileData::exportSqlFormatData()
         const QString url = ui->comboBoxProfile->currentText();
         request.profiles.append(url);
         // Check times are texts "yyyy-MM-dd hh:mm:ss": the bare day after
-        // the end date sorts before every time of that day.
+        // the end date sorts before every time of that day. A count that
+        // failed is no "no data": the export of the range then tells what
+        // it meets.
         request.from = ui->dateEditStartDate->date().toString(kDayFormat);
         request.to = ui->dateEditEndDate->date().addDays(1).toString(kDayFormat);
         if (rowsInRange(url, request.from, request.to) == 0) {
@@ -231,8 +237,14 @@ void DialogExportProfileData::exportFinished()
                             QMessageBox::Ok);
         return;
     case ProfileDataExport::Outcome::DataFileDamaged:
-        // The session tells of the damage, once for the run; a second box
-        // here would say the same. No file is left.
+        // No file is left. The session's box tells of damage this export was
+        // the first to meet; damage known before is told here.
+        if (!m_damage->toldBySession())
+            ModalSeam::critical(this, tr("Export Failed"),
+                                StoreProblem::withCause(tr("The profile data could not be exported."),
+                                                        StoreProblem::Damaged, SqlDb::instance()->dataFilePath()),
+                                QMessageBox::Ok);
+        return;
     case ProfileDataExport::Outcome::Running:
     case ProfileDataExport::Outcome::Cancelled:
         return;

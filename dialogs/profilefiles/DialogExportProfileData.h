@@ -7,6 +7,7 @@
 
 #include <memory>
 
+class DamageWatch;
 class ProfileDataExportJob;
 class ProfileSession;
 class Ui_DialogExportProfileData;
@@ -50,4 +51,6 @@ private:
 
     std::unique_ptr<Ui_DialogExportProfileData> ui;
     QPointer<ProfileDataExportJob> m_job;
+    // Damage the export meets, watched from the moment OK starts it.
+    std::unique_ptr<DamageWatch> m_damage;
 };

@@ -47,6 +47,11 @@ void DialogSetSearchEngine::setLabelTitle(const QString& title)
     ui->labelTitle->setText(title);
 }
 
+void DialogSetSearchEngine::tellReadFailure(const DamageWatch& reads, const QString& sentence)
+{
+    ui->labelReadFailure->tell(reads, sentence);
+}
+
 void DialogSetSearchEngine::setEngineList(const QStringList& keys)
 {
     engineList = keys;

@@ -7,6 +7,7 @@
 
 #include <memory>
 
+class DamageWatch;
 class EngineChooser;
 class Ui_DialogSetSearchEngine;
 
@@ -29,6 +30,11 @@ public:
 
     // Rich text above the lists.
     void setLabelTitle(const QString& title);
+    // Once the caller has read what the dialog shows, with reads made
+    // before: when a read met damage in the data file, a line above the
+    // lists gives sentence and the damage, so that what is ticked is not
+    // taken for what is stored.
+    void tellReadFailure(const DamageWatch& reads, const QString& sentence);
     // Builds the engine tree with these keys ticked (exact comparison; keys
     // of no catalog variant tick nothing).
     void setEngineList(const QStringList& keys);

@@ -1,5 +1,6 @@
 #include "dialogs/profiles/EngineSettingsBinding.h"
 
+#include "core/store/DamageWatch.h"
 #include "core/store/SqlDb.h"
 #include "dialogs/profiles/DialogSetSearchEngine.h"
 
@@ -53,12 +54,18 @@ void EngineSettingsBinding::load(DialogSetSearchEngine& dialog)
                                     .arg(m_group.toHtmlEscaped());
     dialog.setLabelTitle(title);
     m_loaded.clear();
+    const DamageWatch reads;
     for (const Value& value : kValues) {
         const QVariant loaded = value.scope == m_scope ? value.read(*this) : QVariant();
         m_loaded.append(loaded);
         if (value.scope == m_scope)
             value.show(dialog, loaded);
     }
+    // Nothing ticked is then not what is stored.
+    dialog.tellReadFailure(
+        reads, m_scope == Scope::Profile
+                   ? QCoreApplication::translate("MainWindow", "The search engines of the profile could not be read.")
+                   : QCoreApplication::translate("MainWindow", "The search engines of the group could not be read."));
 }
 
 bool EngineSettingsBinding::store(const DialogSetSearchEngine& dialog)

@@ -6,6 +6,7 @@
 #include "core/model/ProxyItem.h"
 #include "core/session/ProfileSession.h"
 #include "core/session/ProxyService.h"
+#include "core/store/DamageWatch.h"
 #include "core/store/EngineKeyParts.h"
 #include "core/store/OwnedObjects.h"
 #include "core/store/SqlDb.h"
@@ -13,6 +14,7 @@
 #include "dialogs/proxies/ProxyAreaValue.h"
 #include "dialogs/proxies/ProxyListFile.h"
 #include "gui/ModalSeam.h"
+#include "gui/ReadFailureLine.h"
 #include "gui/StoreChange.h"
 #include "ui_DialogProxyManage.h"
 
@@ -78,17 +80,26 @@ void DialogProxyManage::loadProxies()
 {
     QTreeWidget* list = m_ui->treeWidgetProxiesList;
     list->clear();
-    const OwnedObjects<ProxyItem> proxies(SqlDb::instance()->loadProxies());
+    const OwnedObjects<ProxyItem> proxies(readProxies());
     for (const ProxyItem* proxy : proxies) {
         if (proxy->method == methodCustomize())
             addProxyRow(list, *proxy);
     }
 }
 
+QList<ProxyItem*> DialogProxyManage::readProxies()
+{
+    const DamageWatch read;
+    QList<ProxyItem*> proxies = SqlDb::instance()->loadProxies();
+    // A list that could not be read is shown as such, not as no proxies.
+    m_ui->labelReadFailure->tell(read, tr("The proxies could not be read."));
+    return proxies;
+}
+
 void DialogProxyManage::fillProxyAreaList()
 {
     QStringList areas;
-    const OwnedObjects<ProxyItem> proxies(SqlDb::instance()->loadProxies());
+    const OwnedObjects<ProxyItem> proxies(readProxies());
     for (const ProxyItem* proxy : proxies) {
         // A proxy imported without a country belongs to no area.
         if (!proxy->country.isEmpty() && !areas.contains(proxy->country))
@@ -140,17 +151,26 @@ void DialogProxyManage::on_pushButtonAddProxy_clicked()
     refreshFromStore();
 }
 
-bool DialogProxyManage::refusedForEmptyList()
+bool DialogProxyManage::refusedForEmptyList(const QString& title)
 {
     if (m_ui->treeWidgetProxiesList->topLevelItemCount() > 0)
         return false;
-    ModalSeam::information(this, tr("No Proxy Item"), tr("Please add your customized proxy item first"));
+    // A list that could not be read is not an empty one.
+    if (!m_ui->labelReadFailure->isHidden())
+        ModalSeam::warning(this, title, m_ui->labelReadFailure->text());
+    else
+        ModalSeam::information(this, tr("No Proxy Item"), tr("Please add your customized proxy item first"));
     return true;
+}
+
+bool DialogProxyManage::changeOrWarn(const QString& title, const QString& sentence, const std::function<bool()>& change)
+{
+    return StoreChange::runOrWarn(SqlDb::instance(), this, title, sentence, change);
 }
 
 void DialogProxyManage::on_pushButtonRemoveProxy_clicked()
 {
-    if (refusedForEmptyList())
+    if (refusedForEmptyList(tr("Remove Proxy")))
         return;
     const QList<QTreeWidgetItem*> selected = m_ui->treeWidgetProxiesList->selectedItems();
     if (selected.isEmpty()) {
@@ -160,24 +180,33 @@ void DialogProxyManage::on_pushButtonRemoveProxy_clicked()
     if (ModalSeam::warning(this, tr("Remove Proxy"), tr("Do you want to remove selected proxy items?"),
                            QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
         return;
-    for (const QTreeWidgetItem* row : selected)
-        ProxyService::of(SqlDb::instance())->remove(row->text(AddressColumn), row->text(PortColumn).toInt());
+    // The first refusal ends the removal; the list then shows what is stored.
+    changeOrWarn(tr("Remove Proxy"), tr("The proxies could not be removed."), [&] {
+        for (const QTreeWidgetItem* row : selected) {
+            if (!ProxyService::of(SqlDb::instance())->remove(row->text(AddressColumn), row->text(PortColumn).toInt()))
+                return false;
+        }
+        return true;
+    });
     // A country whose last proxy went is no area any more.
     refreshFromStore();
 }
 
 void DialogProxyManage::on_pushButtonRemoveAllCustomizedProxy_clicked()
 {
-    if (refusedForEmptyList())
+    if (refusedForEmptyList(tr("Remove Proxy")))
         return;
     if (ModalSeam::warning(this, tr("Remove Proxy"), tr("Do you want to remove all these proxy items?"),
                            QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes) {
-        SqlDb* store = SqlDb::instance();
-        const OwnedObjects<ProxyItem> proxies(store->loadProxies());
-        for (const ProxyItem* proxy : proxies) {
-            if (proxy->method == methodCustomize())
-                ProxyService::of(store)->remove(proxy->address, proxy->port);
-        }
+        changeOrWarn(tr("Remove Proxy"), tr("The proxies could not be removed."), [] {
+            SqlDb* store = SqlDb::instance();
+            const OwnedObjects<ProxyItem> proxies(store->loadProxies());
+            for (const ProxyItem* proxy : proxies) {
+                if (proxy->method == methodCustomize() && !ProxyService::of(store)->remove(proxy->address, proxy->port))
+                    return false;
+            }
+            return true;
+        });
     }
     refreshFromStore();
 }
@@ -195,10 +224,18 @@ void DialogProxyManage::on_pushButtonImportProxyFromFile_clicked()
     ProxyListFile file;
     if (!readProxyListFile(path, file))
         return;
-    for (const ProxyListFile::Entry& entry : file.entries())
-        storeProxy(entry.address, entry.port, entry.country, entry.username, entry.password);
+    // The first refusal ends the import; the list then shows what is stored.
+    const bool imported =
+        changeOrWarn(tr("Import Proxy from File"), tr("The proxies of the file could not be saved."), [&] {
+            for (const ProxyListFile::Entry& entry : file.entries()) {
+                if (!storeProxy(entry.address, entry.port, entry.country, entry.username, entry.password))
+                    return false;
+            }
+            return true;
+        });
     refreshFromStore();
-    tellSkippedLines(file.skippedLines());
+    if (imported)
+        tellSkippedLines(file.skippedLines());
 }
 
 bool DialogProxyManage::readProxyListFile(const QString& path, ProxyListFile& file)
@@ -239,7 +276,7 @@ void DialogProxyManage::slotSwitchProfileEngines(const QString& address)
 {
     QTreeWidget* engines = m_ui->treeWidgetEngines;
     engines->clear();
-    const OwnedObjects<ProxyItem> proxies(SqlDb::instance()->loadProxies());
+    const OwnedObjects<ProxyItem> proxies(readProxies());
     const KeywordProject* profile = m_session->profileByUrl(address);
     if (profile && !profile->keywords().isEmpty()) {
         // The variants of the first keyword stand for the profile's.
@@ -313,7 +350,8 @@ void DialogProxyManage::on_pushButtonAssignProxy_clicked()
     const QString area = m_ui->comboBoxProxyAreaList->currentText();
     // A write the data file refused must not show as a binding: the rows
     // then show what it holds.
-    if (boundArea(row) != area && !moveEntry(areaEntryOf(row), boundArea(row), area)) {
+    if (boundArea(row) != area && !changeOrWarn(tr("Set Proxy Area"), areaNotSavedText(),
+                                                [&] { return moveEntry(areaEntryOf(row), boundArea(row), area); })) {
         relistEngines();
         return;
     }
@@ -328,8 +366,10 @@ void DialogProxyManage::on_pushButtonClearAssignedProxy_clicked()
     const QString area = boundArea(row);
     if (!area.isEmpty()) {
         SqlDb* store = SqlDb::instance();
-        if (!ProxyService::of(store)->setAreaEntries(
-                ProxyAreaValue::withoutFirst(store->enginesForProxyCountry(area), areaEntryOf(row)), area)) {
+        if (!changeOrWarn(tr("Reset Proxy Area"), areaNotSavedText(), [&] {
+                return ProxyService::of(store)->setAreaEntries(
+                    ProxyAreaValue::withoutFirst(store->enginesForProxyCountry(area), areaEntryOf(row)), area);
+            })) {
             relistEngines();
             return;
         }
@@ -348,7 +388,8 @@ void DialogProxyManage::on_pushButtonSetProxyAreaForAll_clicked()
         for (const QString& key : store->fullEngineListByProject(url))
             entries.append(ProxyAreaValue::entry(url, key));
     }
-    if (!ProxyService::of(store)->setAreaForAll(entries.join(QLatin1Char(',')), area)) {
+    if (!changeOrWarn(tr("Set Proxy Area"), areaNotSavedText(),
+                      [&] { return ProxyService::of(store)->setAreaForAll(entries.join(QLatin1Char(',')), area); })) {
         relistEngines();
         return;
     }
@@ -357,11 +398,17 @@ void DialogProxyManage::on_pushButtonSetProxyAreaForAll_clicked()
 
 void DialogProxyManage::on_pushButtonResetAll_clicked()
 {
-    if (!ProxyService::of(SqlDb::instance())->clearAllAreas()) {
+    if (!changeOrWarn(tr("Reset Proxy Area"), areaNotSavedText(),
+                      [] { return ProxyService::of(SqlDb::instance())->clearAllAreas(); })) {
         relistEngines();
         return;
     }
     showBoundAreaInEveryRow(QString(), noAreaText());
+}
+
+QString DialogProxyManage::areaNotSavedText()
+{
+    return tr("The proxy areas could not be saved.");
 }
 
 void DialogProxyManage::on_pushButtonClose_clicked()

@@ -4,7 +4,10 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+
 class ProfileSession;
+class ProxyItem;
 class ProxyListFile;
 class QEvent;
 class QTreeWidgetItem;
@@ -67,7 +70,16 @@ private:
     void refreshFromStore();
     // The engine rows of the current profile, read from the data file again.
     void relistEngines();
-    bool refusedForEmptyList();
+    // The proxies, owned by the caller, as the data file holds them; the
+    // window says when they could not be read.
+    QList<ProxyItem*> readProxies();
+    // Refuses a command for the proxies of the list, under title, when the
+    // list shows none.
+    bool refusedForEmptyList(const QString& title);
+    // Runs a change of the data file; when it is refused, a box over the
+    // window, titled title, gives sentence and why.
+    bool changeOrWarn(const QString& title, const QString& sentence, const std::function<bool()>& change);
+    static QString areaNotSavedText();
     bool readProxyListFile(const QString& path, ProxyListFile& file);
     void tellSkippedLines(int skipped);
     QTreeWidgetItem* currentEngineRow();

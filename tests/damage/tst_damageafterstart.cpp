@@ -6,7 +6,8 @@
 // or a window, by a change the user asked for, or by a stored result. The user is told once, through the session, that
 // the file is damaged and what to do, and by nothing else; no read shows the rows before the damage as all there is;
 // and from then on nothing is written into the file: a result waits beside it, and the file keeps every byte it had
-// once the store has closed.
+// once the store has closed. A window whose read met the damage says so; a change or an export that meets damage
+// the session's box has told already is answered in a box of its own.
 
 #include "core/model/EngineItem.h"
 #include "core/model/Keyword.h"
@@ -23,6 +24,7 @@
 #include "dialogs/categories/DialogManageProfileCategory.h"
 #include "dialogs/history/HistoryRowsModel.h"
 #include "dialogs/notes/DialogManageNote.h"
+#include "dialogs/profilefiles/DialogExportProfileData.h"
 #include "dialogs/profiles/DialogSetSearchEngine.h"
 #include "dialogs/profiles/EngineSettingsBinding.h"
 #include "dialogs/proxies/DialogProxyManage.h"
@@ -32,16 +34,30 @@
 #include "reports/Report.h"
 #include "tests/store/StoreFixture.h"
 #include "tests/support/DataFilePages.h"
+#include "tests/support/RunModal.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDate>
+#include <QDateEdit>
 #include <QDir>
 #include <QFile>
+#include <QInputDialog>
+#include <QLabel>
+#include <QLineEdit>
 #include <QLoggingCategory>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QSignalSpy>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextEdit>
+#include <QToolButton>
 
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -129,6 +145,33 @@ QString dayText(int day)
     return kFirstDay.addDays(day).toString(QStringLiteral("yyyy-MM-dd"));
 }
 
+template <class Widget> Widget* child(const QWidget& window, const char* name)
+{
+    return window.findChild<Widget*>(QString::fromLatin1(name));
+}
+
+// The last box of a kind that was shown; a default call when there was none.
+ModalSeam::Call lastBoxOf(ModalSeam::Kind kind)
+{
+    const QList<ModalSeam::Call> calls = ModalSeam::calls();
+    for (auto call = calls.crbegin(); call != calls.crend(); ++call) {
+        if (call->kind == kind)
+            return *call;
+    }
+    return {};
+}
+
+// What a change tried in a window's dialog came to: whether the dialog
+// came, whether it stayed open after the refusal, what it held then, and
+// the box that refused it.
+struct TriedChange
+{
+    bool dialogCame = false;
+    bool keptOpen = false;
+    QString kept;
+    ModalSeam::Call told;
+};
+
 } // namespace
 
 class TestDamageAfterStart : public QObject
@@ -143,15 +186,17 @@ private slots:
     void damageIsToldOnceAndTheFileKeptAsItIs();
     void damagedSmallTableIsToldByTheWindowThatReadsIt_data();
     void damagedSmallTableIsToldByTheWindowThatReadsIt();
+    void exportOfOneProfileOnKnownDamageEndsWithABox();
 
 private:
     // Opens the store on the spoiled file and loads the profiles and their
     // newest results, as the start does; it meets no damage.
     void startOnDamagedFile();
-    // Opens the window that reads table, as its command does, and closes it.
-    void openWindowReading(const QString& table);
-    // The change the window's user makes next in table, through the session.
-    bool changeOf(const QString& table);
+    // Opens the window that reads table, as its command does.
+    std::unique_ptr<QDialog> openWindowReading(const QString& table);
+    // The change the window's user makes next in table, typed into the
+    // dialog of the window's command, its refusal answered.
+    TriedChange changeIn(QDialog& window, const QString& table);
     // The rows the history window shows for the damaged keyword, read page
     // by page as a view scrolling to the end would.
     int historyRowsShown();
@@ -170,6 +215,8 @@ private:
     std::unique_ptr<ProfileSession> m_session;
     std::unique_ptr<QTemporaryDir> m_folder;
     QString m_dataFile;
+    // What the group's engine settings window read, for its OK.
+    std::optional<EngineSettingsBinding> m_groupEngines;
 };
 
 void TestDamageAfterStart::initTestCase()
@@ -193,6 +240,7 @@ void TestDamageAfterStart::init()
 
 void TestDamageAfterStart::cleanup()
 {
+    m_groupEngines.reset();
     ModalSeam::reset();
     m_session.reset();
     SqlDb::resetInstance();
@@ -277,21 +325,40 @@ void TestDamageAfterStart::damageIsToldOnceAndTheFileKeptAsItIs()
 // A small table that the start does not read, its only page spoiled, is
 // read first by a window the user opens: the notes manager (also the chart's
 // note marks), the category manager, the proxy manager, the engine settings
-// of a keyword group. The window shows nothing it could not read as if it
-// were all there is: the session names the damage once, and the change the
-// user tries next in that window writes nothing.
+// of a keyword group. The session names the damage once, with its box; the
+// window says that what it lists could not be read, rather than show an
+// empty list as all there is. The change the user tries next in that
+// window, after the session's box, is refused in a box of its own that
+// names the damage, its dialog keeps what was typed, and nothing is written.
 void TestDamageAfterStart::damagedSmallTableIsToldByTheWindowThatReadsIt_data()
 {
     QTest::addColumn<QString>("table");
-    QTest::newRow("notes") << QStringLiteral("note");
-    QTest::newRow("categories") << QStringLiteral("category");
-    QTest::newRow("proxies") << QStringLiteral("proxy");
-    QTest::newRow("keyword groups' engines") << QStringLiteral("groups");
+    QTest::addColumn<QString>("unread");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("refused");
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("notes") << QStringLiteral("note") << QStringLiteral("The notes could not be read.")
+                           << QStringLiteral("Add Note") << QStringLiteral("The note could not be stored.")
+                           << QStringLiteral("prices cut");
+    QTest::newRow("categories") << QStringLiteral("category") << QStringLiteral("The categories could not be read.")
+                                << QStringLiteral("Add Category") << QStringLiteral("The category could not be saved.")
+                                << QStringLiteral("Outlets");
+    QTest::newRow("proxies") << QStringLiteral("proxy") << QStringLiteral("The proxies could not be read.")
+                             << QStringLiteral("Add Proxy") << QStringLiteral("The proxy could not be saved.")
+                             << QStringLiteral("127.0.0.10:3128");
+    QTest::newRow("keyword groups' engines")
+        << QStringLiteral("groups") << QStringLiteral("The search engines of the group could not be read.")
+        << QStringLiteral("Set Search Engine") << QStringLiteral("The search engines of the group could not be saved.")
+        << QStringLiteral("Google_USA_English,Bing_USA_English");
 }
 
 void TestDamageAfterStart::damagedSmallTableIsToldByTheWindowThatReadsIt()
 {
     QFETCH(QString, table);
+    QFETCH(QString, unread);
+    QFETCH(QString, title);
+    QFETCH(QString, refused);
+    QFETCH(QString, typed);
     const QList<qint64> pages = datafilepages::leafPagesOf(m_dataFile, table);
     if (pages.isEmpty())
         QSKIP("this SQLite cannot list the pages of a table (dbstat)");
@@ -301,20 +368,74 @@ void TestDamageAfterStart::damagedSmallTableIsToldByTheWindowThatReadsIt()
     startOnDamagedFile();
     if (QTest::currentTestFailed())
         return;
+    const QString cause = QStringLiteral("The file %1 is damaged.").arg(QDir::toNativeSeparators(m_dataFile));
 
-    openWindowReading(table);
+    std::unique_ptr<QDialog> window = openWindowReading(table);
     QTRY_COMPARE(m_fixture->criticals.size(), 1);
     const QString text = m_fixture->criticals.first().second;
     QVERIFY2(text.startsWith(QStringLiteral("The data file %1 is damaged").arg(QDir::toNativeSeparators(m_dataFile))),
              qPrintable(text));
+    const QLabel* line = child<QLabel>(*window, "labelReadFailure");
+    QVERIFY2(line && !line->isHidden(), "the window shows what it could not read as an empty list");
+    QCOMPARE(line->text(), unread + QLatin1Char(' ') + cause);
 
-    // A box the change would show is recorded and answered at once.
+    // The boxes the change shows are recorded and answered.
     ModalSeam::setStrict(true);
-    QVERIFY(!StoreChange::runOrWarn(SqlDb::instance(), nullptr, QStringLiteral("Change"),
-                                    QStringLiteral("The change could not be stored."),
-                                    [&] { return changeOf(table); }));
-    QCOMPARE(ModalSeam::calls().size(), 0);
+    const TriedChange tried = changeIn(*window, table);
+    QVERIFY(tried.dialogCame);
+    QCOMPARE(tried.told.kind, ModalSeam::Kind::Warning);
+    QCOMPARE(tried.told.title, title);
+    QCOMPARE(tried.told.text, refused + QLatin1Char(' ') + cause);
+    QVERIFY(tried.keptOpen);
+    QCOMPARE(tried.kept, typed);
     QTest::qWait(0);
+    QCOMPARE(m_fixture->criticals.size(), 1);
+
+    window.reset();
+    closeProgram();
+    QCOMPARE(datafilepages::sha256Of(m_dataFile), damaged);
+}
+
+// The export of one profile into a profile data file meets a damaged page
+// of its results after the session's box has told of the damage: it ends
+// with a box of its own that names it, and leaves no file.
+void TestDamageAfterStart::exportOfOneProfileOnKnownDamageEndsWithABox()
+{
+    if (datafilepages::leafPagesOf(m_dataFile, QStringLiteral("engines")).isEmpty())
+        QSKIP("this SQLite cannot list the pages of a table (dbstat)");
+    QVERIFY(spoilPagesOf(m_dataFile, QStringLiteral("results page")));
+    const QByteArray damaged = datafilepages::sha256Of(m_dataFile);
+    startOnDamagedFile();
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(historyRowsShown(), 0);
+    QTRY_COMPARE(m_fixture->criticals.size(), 1);
+
+    const QString folder = m_folder->filePath(QStringLiteral("export"));
+    QVERIFY(QDir().mkpath(folder));
+    ModalSeam::setStrict(true);
+    {
+        DialogExportProfileData dialog(m_session.get());
+        dialog.show();
+        child<QLineEdit>(dialog, "lineEditExportTo")->setText(folder);
+        child<QComboBox>(dialog, "comboBoxProfile")->setCurrentText(kProfile);
+        child<QCheckBox>(dialog, "checkBoxExportAllProfileData")->click();
+        child<QRadioButton>(dialog, "radioButtonCustomize")->click();
+        child<QDateEdit>(dialog, "dateEditStartDate")->setDate(kFirstDay);
+        child<QDateEdit>(dialog, "dateEditEndDate")->setDate(kFirstDay.addDays(kDays));
+        ModalSeam::queueAnswer(QMessageBox::Ok);
+        QTest::mouseClick(child<QPushButton>(dialog, "pushButtonOk"), Qt::LeftButton);
+        // The export has ended once its progress has gone.
+        QTRY_VERIFY_WITH_TIMEOUT(!dialog.findChild<QProgressDialog*>(), 30000);
+        QVERIFY(dialog.isVisible());
+    }
+    QCOMPARE(ModalSeam::calls().size(), 1);
+    const ModalSeam::Call told = ModalSeam::calls().first();
+    QCOMPARE(told.kind, ModalSeam::Kind::Critical);
+    QCOMPARE(told.title, QStringLiteral("Export Failed"));
+    QCOMPARE(told.text, QStringLiteral("The profile data could not be exported. The file %1 is damaged.")
+                            .arg(QDir::toNativeSeparators(m_dataFile)));
+    QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList());
     QCOMPARE(m_fixture->criticals.size(), 1);
 
     closeProgram();
@@ -335,37 +456,84 @@ void TestDamageAfterStart::startOnDamagedFile()
     QVERIFY(m_fixture->criticals.isEmpty());
 }
 
-void TestDamageAfterStart::openWindowReading(const QString& table)
+std::unique_ptr<QDialog> TestDamageAfterStart::openWindowReading(const QString& table)
 {
     if (table == QLatin1String("note")) {
-        DialogManageNote manager(m_session.get());
-        manager.setNoteMode(QStringLiteral("Profile"));
-        manager.setCurrentProfile(kProfile);
-        manager.setNoteDate(QDate::fromString(kNoteDay, Qt::ISODate));
+        auto manager = std::make_unique<DialogManageNote>(m_session.get());
+        manager->setNoteMode(QStringLiteral("Profile"));
+        manager->setCurrentProfile(kProfile);
+        manager->setNoteDate(QDate::fromString(kNoteDay, Qt::ISODate));
         // The days read on a thread of the window's reads have come back.
-        QTRY_VERIFY(BackgroundReads::isIdle());
-    } else if (table == QLatin1String("category")) {
-        DialogManageProfileCategory manager(m_session.get());
-    } else if (table == QLatin1String("proxy")) {
-        DialogProxyManage manager(m_session.get(), nullptr);
-    } else {
-        DialogSetSearchEngine dialog;
-        EngineSettingsBinding::forGroup(m_session.get(), kProfile, kGroup).load(dialog);
+        [] { QTRY_VERIFY(BackgroundReads::isIdle()); }();
+        return manager;
     }
+    if (table == QLatin1String("category"))
+        return std::make_unique<DialogManageProfileCategory>(m_session.get());
+    if (table == QLatin1String("proxy"))
+        return std::make_unique<DialogProxyManage>(m_session.get(), nullptr);
+    auto dialog = std::make_unique<DialogSetSearchEngine>();
+    m_groupEngines = EngineSettingsBinding::forGroup(m_session.get(), kProfile, kGroup);
+    m_groupEngines->load(*dialog);
+    return dialog;
 }
 
-bool TestDamageAfterStart::changeOf(const QString& table)
+TriedChange TestDamageAfterStart::changeIn(QDialog& window, const QString& table)
 {
-    if (table == QLatin1String("note"))
-        return m_session->notes()->add(kProfile, dayText(20), QStringLiteral("prices cut"));
-    if (table == QLatin1String("category"))
-        return m_session->categories()->add(QStringLiteral("Outlets"));
-    if (table == QLatin1String("proxy"))
-        return m_session->proxies()->add(QStringLiteral("127.0.0.10"), 3128, QStringLiteral("USA"),
-                                         QStringLiteral("HTTP"), QString(), QString(), QString(),
-                                         DialogProxyManage::methodCustomize());
-    return m_session->setGroupEngines(kProfile, kGroup,
-                                      {QStringLiteral("Google_USA_English"), QStringLiteral("Bing_USA_English")});
+    TriedChange tried;
+    window.show();
+    if (table == QLatin1String("note")) {
+        // A day without a note, as far as the file could tell.
+        static_cast<DialogManageNote&>(window).setNoteDate(QDate::fromString(dayText(20), Qt::ISODate));
+        ModalSeam::queueAnswer(QMessageBox::Ok);
+        tried.dialogCame = support::runModal(
+            "DialogAddNodeNote", [&] { child<QToolButton>(window, "toolButtonAddProfileNote")->click(); },
+            [&](QDialog* editor) {
+                child<QTextEdit>(*editor, "textEditContent")->setPlainText(QStringLiteral("prices cut"));
+                child<QPushButton>(*editor, "pushButtonAdd")->click();
+                tried.keptOpen = editor->isVisible();
+                tried.kept = child<QTextEdit>(*editor, "textEditContent")->toPlainText();
+            });
+    } else if (table == QLatin1String("category")) {
+        // The prompt that comes back with what was typed is the real one.
+        ModalSeam::queueAnswer(QStringLiteral("Outlets"));
+        ModalSeam::queueAnswer(QMessageBox::Ok);
+        ModalSeam::setStrict(false);
+        tried.dialogCame = support::runModal(
+            "QInputDialog", [&] { child<QToolButton>(window, "toolButtonAddCategory")->click(); },
+            [&](QDialog* prompt) {
+                tried.keptOpen = prompt->isVisible();
+                tried.kept = static_cast<QInputDialog*>(prompt)->textValue();
+            });
+        ModalSeam::setStrict(true);
+    } else if (table == QLatin1String("proxy")) {
+        ModalSeam::queueAnswer(QMessageBox::Ok);
+        tried.dialogCame = support::runModal(
+            "DialogAddProxy", [&] { child<QPushButton>(window, "pushButtonAddProxy")->click(); },
+            [&](QDialog* dialog) {
+                child<QLineEdit>(*dialog, "lineEditAddress")->setText(QStringLiteral("127.0.0.10"));
+                child<QSpinBox>(*dialog, "spinBoxPort")->setValue(3128);
+                child<QPushButton>(*dialog, "pushButtonAdd")->click();
+                tried.keptOpen = dialog->isVisible();
+                tried.kept = child<QLineEdit>(*dialog, "lineEditAddress")->text() + QLatin1Char(':') +
+                             child<QSpinBox>(*dialog, "spinBoxPort")->text();
+            });
+    } else {
+        // OK stores through the store step the window's command gives it.
+        auto& dialog = static_cast<DialogSetSearchEngine&>(window);
+        dialog.setStoreStep([&] {
+            return StoreChange::runOrWarn(SqlDb::instance(), &dialog, QStringLiteral("Set Search Engine"),
+                                          QStringLiteral("The search engines of the group could not be saved."),
+                                          [&] { return m_groupEngines->store(dialog); });
+        });
+        dialog.setEngineList({QStringLiteral("Google_USA_English"), QStringLiteral("Bing_USA_English")});
+        ModalSeam::queueAnswer(QMessageBox::Ok);
+        dialog.accept();
+        tried.dialogCame = true;
+        tried.keptOpen = dialog.isVisible();
+        tried.kept = dialog.newEngineList().join(QLatin1Char(','));
+    }
+    tried.told = lastBoxOf(ModalSeam::Kind::Warning);
+    return tried;
 }
 
 int TestDamageAfterStart::historyRowsShown()

@@ -615,12 +615,23 @@ void TestDialogProxyManage::refusedWritesShowWhatIsStored()
     const QStringList unbound{QStringLiteral("Google(United Kingdom_English)|") + noArea,
                               QStringLiteral("Ask(USA_English)|") + noArea};
     form.selectEngine(1);
+    ModalSeam::queueAnswer(QMessageBox::Ok);
     form.press("pushButtonAssignProxy");
     QCOMPARE(form.engineRows(), unbound);
+    ModalSeam::queueAnswer(QMessageBox::Ok);
     form.press("pushButtonSetProxyAreaForAll");
     QCOMPARE(form.engineRows(), unbound);
     QVERIFY(runSql(QStringLiteral("DROP TRIGGER refuseAreas")));
     QCOMPARE(storedAreaValues(), QStringList{QString()});
+    // Each refusal is told, with its cause.
+    const QString refused = QStringLiteral("The proxy areas could not be saved. The file %1 cannot be written.")
+                                .arg(QDir::toNativeSeparators(SqlDb::instance()->dataFilePath()));
+    QCOMPARE(ModalSeam::calls().size(), 2);
+    for (const ModalSeam::Call& call : ModalSeam::calls()) {
+        QCOMPARE(call.kind, ModalSeam::Kind::Warning);
+        QCOMPARE(call.title, QStringLiteral("Set Proxy Area"));
+        QCOMPARE(call.text, refused);
+    }
 }
 
 void TestDialogProxyManage::closeAccepts()

@@ -18,6 +18,13 @@
 // nothing they would have made is there as if complete, and the data file
 // keeps every byte. The copy of
 // the profile reads none of those pages: it is made whole.
+//
+// The one page of a small table spoiled (the notes, the categories, the
+// proxies), the start tells of the damage in the session's box. The window
+// of that table, opened after it, says that what it lists could not be
+// read, and an Add in it is refused in a box of its own that names the
+// damage; the dialog stays with what was typed, and the data file keeps
+// every byte.
 
 #include "core/catalog/EngineHosts.h"
 #include "core/options/ProgramOptions.h"
@@ -31,6 +38,7 @@
 #include "tests/wholeprogram/CheckingProgram.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
@@ -134,6 +142,32 @@ qint64 numberFrom(const QString& dataFile, const QString& sql)
     return number;
 }
 
+// A profile with a note, a category and a proxy, each table on a page of
+// its own, and results of the last days, whose chart the start draws with
+// the marks of the notes.
+void storeSmallTables(SqlDb& store)
+{
+    QVERIFY(store.duplicateProfiles({site}, {shownKeyword}, {askKey}));
+    const QDateTime now = QDateTime::currentDateTime();
+    storeJourneyResults(store, site, {shownKeyword}, {askKey}, {now.addDays(-2), now.addDays(-1)});
+    QSqlQuery query(store.database());
+    QVERIFY(query.prepare(QStringLiteral("INSERT INTO note(create_date, content, pro_url) VALUES(?, ?, ?)")));
+    query.addBindValue(QStringLiteral("2010-01-11"));
+    query.addBindValue(QStringLiteral("new landing pages"));
+    query.addBindValue(site);
+    QVERIFY(query.exec());
+    QVERIFY(query.prepare(QStringLiteral("INSERT INTO category(category) VALUES(?)")));
+    query.addBindValue(QStringLiteral("Shops"));
+    QVERIFY(query.exec());
+    QVERIFY(query.prepare(QStringLiteral("INSERT INTO proxy(address, port, country, status, type, method) "
+                                         "VALUES(?, ?, ?, '', 'HTTP', 'Customize')")));
+    query.addBindValue(QStringLiteral("127.0.0.9"));
+    query.addBindValue(3128);
+    query.addBindValue(QStringLiteral("USA"));
+    QVERIFY(query.exec());
+    QVERIFY(store.checkpoint());
+}
+
 // A box the program showed: its title and text.
 struct ShownBox
 {
@@ -153,6 +187,8 @@ private slots:
     void readsOfTheWholeHistoryTellTheDamageOnce_data();
     void readsOfTheWholeHistoryTellTheDamageOnce();
     void copyOfAProfileIsWholeBesideADamagedResultsPage();
+    void addOnADamagedSmallTableIsRefusedInItsOwnBox_data();
+    void addOnADamagedSmallTableIsRefusedInItsOwnBox();
 
 private:
     // The program on a home whose data file holds the history with the
@@ -181,10 +217,21 @@ private:
     // The texts of the message boxes shown now.
     QList<X11Session::Place> shownBoxLabels() const;
     // Answers each message box as it shows (OK, else Cancel) until one was
-    // shown and none is left; the boxes in the order they showed.
-    QList<ShownBox> answerBoxes();
+    // shown and none is left, for withinMs at the most; the boxes in the
+    // order they showed.
+    QList<ShownBox> answerBoxes(int withinMs = 120000);
     // Closes the command's window, when it is still open, with its Cancel.
     bool closeCommandWindow(const QString& command);
+    // Opens the manager of table from the main window; its title pattern,
+    // empty when it did not show.
+    QString openManagerOf(const QString& table);
+    // Types into the Add dialog of the manager of table and presses its Add
+    // (or OK); false when a step could not be done.
+    bool typeIntoAddOf(const QString& table, const QString& typed);
+    // Whether the Add dialog of table holds typed.
+    bool addDialogHolds(const QString& table, const QString& typed) const;
+    // Closes the window whose title matches with Escape.
+    bool closeWindow(const QString& titlePattern);
 
     X11Session m_x11;
     bool m_hasX11 = false;
@@ -315,6 +362,80 @@ void TestDamageFromOutside::copyOfAProfileIsWholeBesideADamagedResultsPage()
              qint64(2 * (historyKeywords + 1)));
 }
 
+void TestDamageFromOutside::addOnADamagedSmallTableIsRefusedInItsOwnBox_data()
+{
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("unread");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("refused");
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("Add Note") << QStringLiteral("note") << QStringLiteral("The notes could not be read.")
+                              << QStringLiteral("Add Note") << QStringLiteral("The note could not be stored.")
+                              << QStringLiteral("prices cut");
+    QTest::newRow("Add Category") << QStringLiteral("category") << QStringLiteral("The categories could not be read.")
+                                  << QStringLiteral("Add Category")
+                                  << QStringLiteral("The category could not be saved.") << QStringLiteral("Outlets");
+    QTest::newRow("Add Proxy") << QStringLiteral("proxy") << QStringLiteral("The proxies could not be read.")
+                               << QStringLiteral("Add Proxy") << QStringLiteral("The proxy could not be saved.")
+                               << QStringLiteral("127.0.0.10");
+}
+
+void TestDamageFromOutside::addOnADamagedSmallTableIsRefusedInItsOwnBox()
+{
+    QFETCH(QString, table);
+    QFETCH(QString, unread);
+    QFETCH(QString, title);
+    QFETCH(QString, refused);
+    QFETCH(QString, typed);
+    if (!m_hasX11)
+        QSKIP("no X display for the menus");
+    TemporaryHome home;
+    QVERIFY(home.isValid());
+    prepareJourneyHome([](ProgramOptions&) {}, storeSmallTables);
+    if (QTest::currentTestFailed())
+        return;
+    const QString dataFile = home.path() + QStringLiteral("/.local/share/Quorvane/data.db");
+    QCOMPARE(QFileInfo(dataFile + QStringLiteral("-wal")).size(), 0);
+    const QList<qint64> pages = datafilepages::leafPagesOf(dataFile, table);
+    if (pages.isEmpty())
+        QSKIP("this SQLite cannot list the pages of a table (dbstat)");
+    QCOMPARE(pages.size(), 1);
+    QVERIFY(datafilepages::overwritePages(dataFile, pages, datafilepages::pageSizeOf(dataFile)));
+    const QByteArray damaged = datafilepages::sha256Of(dataFile);
+    const QString cause = QStringLiteral("The file %1 is damaged.").arg(QDir::toNativeSeparators(dataFile));
+
+    JourneyProgram program(home, m_x11, 9);
+    const QString mainWindow = program.startAndWaitForLoadedWindow(m_x11, mainWindowTitle);
+    QVERIFY2(!mainWindow.isEmpty(), qPrintable(program.errors()));
+    // The start reads the table: the session's box tells of the damage.
+    const QList<ShownBox> atStart = answerBoxes();
+    QVERIFY2(atStart.size() == 1 && atStart.first().title == QLatin1String("Damaged Data File"),
+             qPrintable(program.errors()));
+
+    const QString manager = openManagerOf(table);
+    QVERIFY2(!manager.isEmpty(), qPrintable(program.errors()));
+    QCOMPARE(m_x11.waitForNamed(manager, QStringLiteral("labelReadFailure")).text, unread + QLatin1Char(' ') + cause);
+    QVERIFY2(typeIntoAddOf(table, typed), qPrintable(program.errors()));
+    // The refusal comes at once: a click that shows nothing is not waited
+    // for as long as the start is.
+    const QList<ShownBox> boxes = answerBoxes(30000);
+    QStringList shown;
+    for (const ShownBox& box : boxes)
+        shown.append(box.title + QStringLiteral(": ") + box.text);
+    const QString seen = shown.join(QLatin1Char('\n')) + QLatin1Char('\n') + program.errors();
+    QVERIFY2(boxes.size() == 1, qPrintable(seen));
+    QCOMPARE(boxes.first().title, title);
+    QCOMPARE(boxes.first().text, refused + QLatin1Char(' ') + cause);
+    QVERIFY2(addDialogHolds(table, typed), qPrintable(seen));
+
+    QVERIFY2(closeWindow(table == QLatin1String("proxy") ? QStringLiteral("^Add New Proxy$")
+                                                         : QLatin1Char('^') + title + QLatin1Char('$')),
+             qPrintable(seen));
+    QVERIFY2(closeWindow(manager), qPrintable(seen));
+    QVERIFY2(program.quit(m_x11, mainWindow), qPrintable(program.errors()));
+    QVERIFY(datafilepages::sha256Of(dataFile) == damaged);
+}
+
 void TestDamageFromOutside::startOnDamagedHome(DamagedRun& run, Damage damage)
 {
     QVERIFY(run.home.isValid() && run.folder.isValid());
@@ -387,10 +508,10 @@ QList<X11Session::Place> TestDamageFromOutside::shownBoxLabels() const
     return labels;
 }
 
-QList<ShownBox> TestDamageFromOutside::answerBoxes()
+QList<ShownBox> TestDamageFromOutside::answerBoxes(int withinMs)
 {
     QList<ShownBox> boxes;
-    const QDeadlineTimer deadline(120000);
+    const QDeadlineTimer deadline(withinMs);
     while (!deadline.hasExpired()) {
         const QList<X11Session::Place> labels = shownBoxLabels();
         if (labels.isEmpty()) {
@@ -427,6 +548,71 @@ bool TestDamageFromOutside::closeCommandWindow(const QString& command)
         command == QLatin1String("export") ? QStringLiteral("^Export Profile$") : QStringLiteral("Generate Report$");
     const X11Session::Place cancel = m_x11.waitForNamed(dialog, QStringLiteral("pushButtonCancel"), 0);
     return !cancel.isValid() || (m_x11.click(cancel) && m_x11.waitForWindowGone(dialog));
+}
+
+QString TestDamageFromOutside::openManagerOf(const QString& table)
+{
+    const QString main = mainWindowTitle;
+    QString manager;
+    bool opened = false;
+    if (table == QLatin1String("note")) {
+        manager = QStringLiteral("^Manage Note$");
+        opened = m_x11.chooseMenu(main, QStringLiteral("Tools"), QStringLiteral("Manage Note"));
+    } else if (table == QLatin1String("category")) {
+        manager = QStringLiteral("^Manage Profile Category$");
+        opened = m_x11.click(m_x11.waitForNamed(main, QStringLiteral("pushButtonManageProfileCategory")));
+    } else {
+        manager = QStringLiteral("^Manage Proxy$");
+        opened = m_x11.chooseMenu(main, QStringLiteral("Tools"), QStringLiteral("Manage Proxy"));
+    }
+    return opened && !m_x11.waitForWindow(manager).isEmpty() ? manager : QString();
+}
+
+bool TestDamageFromOutside::typeIntoAddOf(const QString& table, const QString& typed)
+{
+    if (table == QLatin1String("note")) {
+        const QString editor = QStringLiteral("^Add Note$");
+        return m_x11.click(
+                   m_x11.waitForNamed(QStringLiteral("^Manage Note$"), QStringLiteral("toolButtonAddProfileNote"))) &&
+               m_x11.typeInto(editor, QStringLiteral("textEditContent"), typed) &&
+               m_x11.click(m_x11.waitForNamed(editor, QStringLiteral("pushButtonAdd")));
+    }
+    if (table == QLatin1String("category")) {
+        // The prompt's line has the keyboard as it opens.
+        const QString prompt = QStringLiteral("^Add Category$");
+        if (!m_x11.click(m_x11.waitForNamed(QStringLiteral("^Manage Profile Category$"),
+                                            QStringLiteral("toolButtonAddCategory"))) ||
+            m_x11.waitForWindow(prompt).isEmpty())
+            return false;
+        m_x11.type(typed);
+        return m_x11.waitForMatching(prompt, QStringLiteral("QLineEdit"), QRegularExpression::escape(typed))
+                   .isValid() &&
+               m_x11.click(m_x11.waitForText(prompt, QStringLiteral("QPushButton"), QStringLiteral("OK")));
+    }
+    const QString dialog = QStringLiteral("^Add New Proxy$");
+    return m_x11.click(m_x11.waitForNamed(QStringLiteral("^Manage Proxy$"), QStringLiteral("pushButtonAddProxy"))) &&
+           m_x11.typeInto(dialog, QStringLiteral("lineEditAddress"), typed) &&
+           m_x11.click(m_x11.waitForNamed(dialog, QStringLiteral("pushButtonAdd")));
+}
+
+bool TestDamageFromOutside::addDialogHolds(const QString& table, const QString& typed) const
+{
+    const QString text = QLatin1Char('^') + QRegularExpression::escape(typed) + QLatin1Char('$');
+    if (table == QLatin1String("note"))
+        return m_x11.waitForMatching(QStringLiteral("^Add Note$"), QStringLiteral("QTextEdit"), text).isValid();
+    if (table == QLatin1String("category"))
+        return m_x11.waitForMatching(QStringLiteral("^Add Category$"), QStringLiteral("QLineEdit"), text).isValid();
+    return m_x11.waitForNamed(QStringLiteral("^Add New Proxy$"), QStringLiteral("lineEditAddress")).text == typed;
+}
+
+bool TestDamageFromOutside::closeWindow(const QString& titlePattern)
+{
+    const QString window = m_x11.waitForWindow(titlePattern);
+    if (window.isEmpty())
+        return false;
+    m_x11.focus(window);
+    m_x11.key(QStringLiteral("Escape"));
+    return m_x11.waitForWindowGone(titlePattern);
 }
 
 QTEST_GUILESS_MAIN(TestDamageFromOutside)
