@@ -124,6 +124,7 @@ private slots:
     void failedStoreIsNotReportedAsUpdated();
     void lockedDataFileKeepsResultsAndSaysWhy_data();
     void lockedDataFileKeepsResultsAndSaysWhy();
+    void ownReadKeepsResultsAMomentAndSaysWhose();
     void endOfRunCountsKeptResultsRefusedLater();
     void keptResultsFileNotTakenIsNamed();
     void keptResultsStoredMidRunGiveBackTheRunsProgress();
@@ -712,6 +713,44 @@ void TestMainWindowChecks::failedStoreIsNotReportedAsUpdated()
     trigger(window.get(), "actionUpdate_All_Projects");
     QVERIFY(waitForRunEnd(window.get()));
     QVERIFY(statusLabel(window.get())->text().startsWith(QLatin1String("Last updated on")));
+}
+
+// After another program's commit the first result waits for a new mark in
+// the file, and a read of the program's own (a window reading off the GUI
+// thread) keeps that mark in the log: the results wait for it, and the
+// window names that read, not another program.
+void TestMainWindowChecks::ownReadKeepsResultsAMomentAndSaysWhose()
+{
+    QVERIFY(runSql(QStringLiteral("DELETE FROM engines WHERE nup_time <> ''")));
+    auto window = loadedWindow();
+    const QString connection = QStringLiteral("own read");
+    {
+        QSqlDatabase reader = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
+        reader.setDatabaseName(SqlDb::instance()->dataFilePath());
+        QVERIFY(reader.open());
+        QSqlQuery commit(reader);
+        // Another program's change, as the read's connection stands for both.
+        QVERIFY(commit.exec(QStringLiteral("INSERT INTO category(category) VALUES('Outlets')")));
+        QVERIFY(reader.transaction());
+        QSqlQuery read(reader);
+        QVERIFY(read.exec(QStringLiteral("SELECT COUNT(*) FROM engines")) && read.next());
+
+        trigger(window.get(), "actionUpdate_All_Projects");
+        QVERIFY(waitForRunEnd(window.get()));
+        const QString status = statusLabel(window.get())->text();
+        QVERIFY2(status.contains(QLatin1String("3 result(s) wait for the data file: Quorvane itself is reading it")),
+                 qPrintable(status));
+        QVERIFY2(!window->statusBar()->currentMessage().contains(QLatin1String("another program")),
+                 qPrintable(window->statusBar()->currentMessage()));
+        read.finish();
+        QVERIFY(reader.commit());
+        reader.close();
+    }
+    QSqlDatabase::removeDatabase(connection);
+    QTRY_COMPARE_WITH_TIMEOUT(statusLabel(window.get())->text(),
+                              QStringLiteral("The data file took the 3 kept result(s): every checked result is stored."),
+                              30000);
+    QCOMPARE(rowsSeenFromOutside(shop, QStringLiteral("blue widgets")), 1);
 }
 
 void TestMainWindowChecks::lockedDataFileKeepsResultsAndSaysWhy_data()
