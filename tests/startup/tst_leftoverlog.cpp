@@ -19,6 +19,7 @@
 #include "tests/startup/ProgramHome.h"
 #include "tests/startup/ProgramUser.h"
 #include "tests/support/FixtureHttpServer.h"
+#include "tests/support/ShellReader.h"
 #include "tests/support/TemporaryHome.h"
 
 #include <QAtomicInt>
@@ -219,34 +220,6 @@ void setUpdateOnStart(const TemporaryHome& home, bool update)
 // data file for a reader, and the writes wait for it.
 const char* const markWaitsLine = "the data file's new mark waits in its log";
 const char* const resultsKeptLine = "check results are kept until the data file can take them";
-
-// Another program (the sqlite3 shell) reads the file and holds what it read
-// until it is killed, which folds nothing in. Null when it could not read.
-std::unique_ptr<QProcess> holdReader(const QString& data)
-{
-    auto shell = std::make_unique<QProcess>();
-    shell->start(QStringLiteral("sqlite3"), {data});
-    if (!shell->waitForStarted())
-        return nullptr;
-    shell->write("BEGIN;\nSELECT 'held', count(*) FROM engines;\n");
-    QDeadlineTimer deadline(60000);
-    QByteArray said;
-    while (!said.contains("held") && !deadline.hasExpired()) {
-        if (!shell->waitForReadyRead(int(qMax<qint64>(1, deadline.remainingTime()))))
-            return nullptr;
-        said += shell->readAllStandardOutput();
-    }
-    return said.contains("held") ? std::move(shell) : nullptr;
-}
-
-void letReaderGo(std::unique_ptr<QProcess>& reader)
-{
-    if (!reader)
-        return;
-    ::kill(pid_t(reader->processId()), SIGKILL);
-    reader->waitForFinished(20000);
-    reader.reset();
-}
 
 // The rows of the result table and the file's own verdict on itself.
 struct FileRows
@@ -1133,9 +1106,10 @@ void TestLeftoverLog::backupPutBackAfterAReaderHeldTheSessionsMark()
     const FileRows backupRows = rowsAndIntegrityOf(backup);
     QCOMPARE(backupRows.integrity, QStringLiteral("ok"));
     QVERIFY(runShell(data, historyRows(3000, "2025-09-01") + QStringLiteral(";\nPRAGMA wal_checkpoint(TRUNCATE);")));
-    std::unique_ptr<QProcess> reader = holdReader(data);
-    QVERIFY(reader);
-    const auto readerGoes = qScopeGuard([&] { letReaderGo(reader); });
+    // Another program reads the file and holds what it read until it is
+    // killed, which folds nothing in.
+    ShellReader reader;
+    QVERIFY(reader.hold(data));
 
     // The program's next write: the engine answers a waiting keyword.
     const FixtureRoute route = FixtureRoute::at(QStringLiteral("www.ask.com"), QStringLiteral("/web"))
@@ -1146,13 +1120,13 @@ void TestLeftoverLog::backupPutBackAfterAReaderHeldTheSessionsMark()
         60000);
     if (readerLetsGo) {
         const qsizetype marks = program->errors().count(QLatin1String(markInFileLine));
-        letReaderGo(reader);
+        reader.kill();
         QTRY_VERIFY_WITH_TIMEOUT(program->errors().count(QLatin1String(markInFileLine)) > marks, 60000);
         answerWaiting(data, secondDay, 2);
     }
     ::kill(pid_t(program->pid()), SIGKILL);
     QVERIFY(program->finish(20000));
-    letReaderGo(reader);
+    reader.kill();
     QVERIFY(QFileInfo(logOf(data)).size() > 0);
     QVERIFY(copyKeepingDate(backup, data));
 
@@ -1297,9 +1271,10 @@ void TestLeftoverLog::resultsWaitForAReaderThroughARun()
     const QString ofTheDay = QStringLiteral("SELECT count(*) FROM engines WHERE nup_rank=1 AND "
                                             "substr(nup_time, 1, 10)='%1'")
                                  .arg(QLatin1String(secondDay));
-    std::unique_ptr<QProcess> reader = holdReader(data);
-    QVERIFY(reader);
-    const auto readerGoes = qScopeGuard([&] { letReaderGo(reader); });
+    // Another program reads the file and holds what it read until it is
+    // killed, which folds nothing in.
+    ShellReader reader;
+    QVERIFY(reader.hold(data));
     const KeptResultsFile kept(data);
 
     Program* program = checkingProgram(home, secondDay, true, killed ? 600000 : 1000);
@@ -1307,7 +1282,7 @@ void TestLeftoverLog::resultsWaitForAReaderThroughARun()
     QVERIFY2(program->waitForLine(QLatin1String(resultsKeptLine), 120000), qPrintable(program->errors()));
     QVERIFY(program->errors().contains(QLatin1String(markWaitsLine)));
     if (!killed) {
-        letReaderGo(reader);
+        reader.kill();
         QVERIFY(program->finish(300000));
         QCOMPARE(program->exitCode(), 0);
         QCOMPARE(countRows(data, ofTheDay), keywords);
@@ -1320,7 +1295,7 @@ void TestLeftoverLog::resultsWaitForAReaderThroughARun()
     ::kill(pid_t(program->pid()), SIGKILL);
     QVERIFY(program->finish(20000));
     const int waited = int(kept.read().results.size());
-    letReaderGo(reader);
+    reader.kill();
     expectAcceptedStart(home);
     QCOMPARE(countRows(data, ofTheDay), waited);
     QVERIFY(!kept.exists());
