@@ -91,6 +91,33 @@ private:
     OwnedObjects<Keyword> m_keywords;
 };
 
+// The history window as the History command opens it, all its reads back.
+std::unique_ptr<DialogDetail> openHistory(LoadedProfile& loaded, const QStringList& profiles)
+{
+    auto window = std::make_unique<DialogDetail>();
+    window->setKeywordProjects({loaded.profile()});
+    window->setProfiles(profiles);
+    window->setResultDepth(ProgramOptions::instance()->getResultDepth());
+    waitUntil([&] { return historyRows(window.get()) > 0; });
+    return window;
+}
+
+// Chooses the first profile in the history window, after its first keyword,
+// and waits for the profile's first page.
+void chooseWholeProfile(DialogDetail* window, bool timed, benchmark::State& state)
+{
+    auto* tree = window->findChild<QTreeWidget*>(QStringLiteral("treeWidget"));
+    state.PauseTiming();
+    tree->setCurrentItem(tree->topLevelItem(0)->child(0));
+    waitUntil([] { return true; });
+    if (timed)
+        state.ResumeTiming();
+    tree->setCurrentItem(tree->topLevelItem(0));
+    waitUntil([&] { return historyRows(window) > 0; });
+    if (!timed)
+        state.ResumeTiming();
+}
+
 // As the History command opens it: on the first keyword of the first
 // profile, five variants with a row a day for the year.
 void BM_OpenHistory(benchmark::State& state)
@@ -99,11 +126,7 @@ void BM_OpenHistory(benchmark::State& state)
     const QStringList profiles = SqlDb::instance()->profilesList();
     int rows = 0;
     for (auto _ : state) {
-        auto window = std::make_unique<DialogDetail>();
-        window->setKeywordProjects({loaded.profile()});
-        window->setProfiles(profiles);
-        window->setResultDepth(ProgramOptions::instance()->getResultDepth());
-        waitUntil([&] { return historyRows(window.get()) > 0; });
+        auto window = openHistory(loaded, profiles);
         window->repaint();
         state.PauseTiming();
         rows = historyRows(window.get());
@@ -120,19 +143,9 @@ void BM_OpenHistory(benchmark::State& state)
 void BM_HistoryOfWholeProfile(benchmark::State& state)
 {
     LoadedProfile loaded;
-    auto window = std::make_unique<DialogDetail>();
-    window->setKeywordProjects({loaded.profile()});
-    window->setProfiles(SqlDb::instance()->profilesList());
-    window->setResultDepth(ProgramOptions::instance()->getResultDepth());
-    waitUntil([] { return true; });
-    auto* tree = window->findChild<QTreeWidget*>(QStringLiteral("treeWidget"));
+    auto window = openHistory(loaded, SqlDb::instance()->profilesList());
     for (auto _ : state) {
-        state.PauseTiming();
-        tree->setCurrentItem(tree->topLevelItem(0)->child(0));
-        waitUntil([] { return true; });
-        state.ResumeTiming();
-        tree->setCurrentItem(tree->topLevelItem(0));
-        waitUntil([&] { return historyRows(window.get()) > 0; });
+        chooseWholeProfile(window.get(), true, state);
         window->repaint();
     }
 }
@@ -142,22 +155,12 @@ void BM_HistoryOfWholeProfile(benchmark::State& state)
 void BM_HistoryOfWholeProfileScrolledOn(benchmark::State& state)
 {
     LoadedProfile loaded;
-    auto window = std::make_unique<DialogDetail>();
-    window->setKeywordProjects({loaded.profile()});
-    window->setProfiles(SqlDb::instance()->profilesList());
-    window->setResultDepth(ProgramOptions::instance()->getResultDepth());
-    waitUntil([] { return true; });
-    auto* tree = window->findChild<QTreeWidget*>(QStringLiteral("treeWidget"));
+    auto window = openHistory(loaded, SqlDb::instance()->profilesList());
     auto* table = window->findChild<QTableView*>(QStringLiteral("tableViewDetail"));
     constexpr int wanted = 20480;
     int pages = 0;
     for (auto _ : state) {
-        state.PauseTiming();
-        tree->setCurrentItem(tree->topLevelItem(0)->child(0));
-        waitUntil([] { return true; });
-        tree->setCurrentItem(tree->topLevelItem(0));
-        waitUntil([&] { return historyRows(window.get()) > 0; });
-        state.ResumeTiming();
+        chooseWholeProfile(window.get(), false, state);
         pages = 0;
         while (historyRows(window.get()) < wanted) {
             const int before = historyRows(window.get());

@@ -1,9 +1,11 @@
-// A user's notes, a cancelled check and a failed check's help, through the
-// whole program on a real X display: a note full of markup characters added
-// on a chart point, shown, edited and read back from data.db as typed; a
-// check of 300 results cancelled after about 20 of them, which stays
-// cancelled and keeps what it stored, and whose remaining items a later
-// command checks to the end; "Click here to see why" opening its help.
+// A user's notes, a cancelled check, a failed check's help and the history
+// open during a check, through the whole program on a real X display: a note
+// full of markup characters added on a chart point, shown, edited and read
+// back from data.db as typed; a check of 300 results cancelled after about 20
+// of them, which stays cancelled and keeps what it stored, and whose
+// remaining items a later command checks to the end; "Click here to see why"
+// opening its help; History showing a profile of many pages while a check's
+// results arrive, each of which reaches data.db as it comes.
 
 #include "JourneyHome.h"
 #include "JourneyProgram.h"
@@ -69,9 +71,12 @@ private slots:
     void noteWithMarkupSurvivesAddShowAndEdit();
     void cancelledCheckStaysCancelled();
     void failedCellOpensItsHelp();
+    void resultsReachTheFileWhileHistoryShowsManyPages();
 
 private:
     QString dataFile() const { return m_home->path() + QStringLiteral("/.local/share/Quorvane/data.db"); }
+    // Where results the data file cannot take yet are kept.
+    QString keptResults() const { return dataFile() + QStringLiteral("-waiting"); }
     QVariant valueOf(const QString& sql, const QVariantList& values = {}) const;
     QString startProgram(JourneyProgram& program);
     // The chart point of the keyword's chart on a day ("MM-dd-yyyy" in its tip).
@@ -387,6 +392,99 @@ void TestJourneysNotesCancel::failedCellOpensItsHelp()
     QCOMPARE(QString::fromUtf8(record.readAll()), QStringLiteral("https://www.quorvane.example/help/update-failed/\n"));
     m_x11.screenshot(artefact(QStringLiteral("failed-cell.png")));
     QVERIFY2(program.quit(m_x11, mainWindow), qPrintable(program.errors()));
+}
+
+// The session's first result comes while History holds the first of many
+// pages of the profile's history: the engines' answers are held back until
+// then. Each result is in the file as it comes (the count grows while History
+// stays open), nothing is kept in data.db-waiting, and neither a window nor
+// the program's warnings say that another program holds the file.
+void TestJourneysNotesCancel::resultsReachTheFileWhileHistoryShowsManyPages()
+{
+    const QString askKey = QStringLiteral("Ask_USA_English");
+    QStringList keywords;
+    for (int i = 1; i <= 60; ++i)
+        keywords.append(QStringLiteral("garden tools model %1").arg(i, 3, 10, QLatin1Char('0')));
+    // Eight days of history: 480 rows, some pages of History.
+    QList<QDateTime> days;
+    for (int day = 8; day >= 1; --day)
+        days.append(QDateTime(QDate::currentDate().addDays(-day), QTime(9, 0)));
+    prepareJourneyHome([](ProgramOptions&) {},
+                       [&](SqlDb& store) {
+                           QVERIFY(store.duplicateProfiles({site}, keywords, {askKey}));
+                           storeJourneyResults(store, site, keywords, {askKey}, days);
+                       });
+    const FixtureRoute ask = FixtureRoute::at(domainForAsk(QStringLiteral("USA")), QStringLiteral("/web"));
+    m_engines.clearRoutes();
+    m_engines.clearRequests();
+    m_engines.addRoute(ask, FixtureResponse::stall());
+
+    JourneyProgram program(*m_home, m_x11, m_engines.proxy().port());
+    program.shortenWaits(0.1);
+    const QString mainWindow = startProgram(program);
+    QVERIFY2(!mainWindow.isEmpty(), qPrintable(program.errors()));
+    const QString main = mainWindowTitle;
+
+    // Update Profile: the first questions reach the engines, which hold them.
+    QVERIFY(m_x11.click(m_x11.waitForText(main, QStringLiteral("QTreeViewRow"), site)));
+    m_x11.key(QStringLiteral("ctrl+u"));
+    QVERIFY2(m_engines.waitForRequests(1, 30000), qPrintable(program.errors()));
+    const QString checkedToday =
+        QStringLiteral("SELECT COUNT(*) FROM engines WHERE pro_url=? AND substr(nup_time, 1, 10)=?");
+    const QVariantList today = {site, todayText()};
+    QCOMPARE(valueOf(checkedToday, today).toInt(), 0);
+
+    // History, on the profile: its newest rows show, and more pages wait.
+    m_x11.focus(mainWindow);
+    m_x11.key(QStringLiteral("ctrl+h"));
+    const QString historyTitle = QStringLiteral("^History Data$");
+    const QString history = m_x11.waitForWindow(historyTitle);
+    QVERIFY(!history.isEmpty());
+    QVERIFY(m_x11.click(m_x11.waitForText(historyTitle, QStringLiteral("QTreeWidgetItem"), site)));
+    // The window opens on the first keyword; the profile shows the others too.
+    QVERIFY(m_x11
+                .waitForMatching(historyTitle, QStringLiteral("QTableCell"),
+                                 QStringLiteral("^garden tools model 0([1-6][0-9]|0[2-9])$"), 20000)
+                .isValid());
+
+    // The engines answer now, and go on answering at once.
+    m_engines.clearRoutes();
+    const FixtureResponse page = FixtureResponse::file(QStringLiteral("checking/ask_page0.html"));
+    m_engines.addRoute(ask, page);
+    m_engines.answerStalled(ask, page);
+
+    // Every result reaches the file while History stays open; a count that
+    // stands still for 15 s means results wait. No window says that another
+    // program holds the file meanwhile.
+    const QString otherProgram = QStringLiteral("another program");
+    QString blame;
+    const auto lookForBlame = [&] {
+        if (blame.isEmpty())
+            blame = m_x11.waitForMatching(QString(), QString(), otherProgram, 0).text;
+        return false;
+    };
+    const int stored = waitForGrowingCount([&] { return valueOf(checkedToday, today).toInt(); }, int(keywords.size()),
+                                           15000, lookForBlame);
+    m_x11.screenshot(artefact(QStringLiteral("history-during-run.png")));
+    QVERIFY2(stored == keywords.size(), qPrintable(QStringLiteral("%1 of %2 results stored with History open; %3")
+                                                       .arg(stored)
+                                                       .arg(keywords.size())
+                                                       .arg(program.errors())));
+    QVERIFY2(blame.isEmpty(), qPrintable(blame));
+    QVERIFY(!m_x11.waitForWindow(historyTitle, 0).isEmpty());
+    QVERIFY(!QFile::exists(keptResults()));
+
+    // The run ends as usual.
+    QVERIFY(m_x11.waitForMatching(main, QStringLiteral("ElidingLabel"), QStringLiteral("^Last updated on "), 60000)
+                .isValid());
+    m_x11.focus(history);
+    m_x11.key(QStringLiteral("Escape"));
+    QVERIFY(m_x11.waitForWindowGone(historyTitle));
+    QVERIFY2(program.quit(m_x11, mainWindow), qPrintable(program.errors()));
+    QVERIFY2(!program.errors().contains(otherProgram) && !program.errors().contains(QLatin1String("kept")),
+             qPrintable(program.errors()));
+    QVERIFY(!QFile::exists(keptResults()));
+    QCOMPARE(valueOf(checkedToday, today).toInt(), int(keywords.size()));
 }
 
 QTEST_GUILESS_MAIN(TestJourneysNotesCancel)
