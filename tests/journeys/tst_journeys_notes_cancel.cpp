@@ -24,6 +24,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QLoggingCategory>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -85,6 +86,12 @@ private:
     bool choosePointCommand(const QString& day, const QString& entry);
     // The Ask variants of the profile, each answer after delayMs.
     void serveAsk(int delayMs);
+    // The cells of the main window's table named table, as its map shows them now.
+    QList<X11Session::Place> cellsOf(const QString& table) const;
+    // One cell of each text, all in the same table of the main window in
+    // one reading of its map, in the order of the texts; waits up to ms
+    // for a table that shows them all, and is empty when none did.
+    QList<X11Session::Place> cellsInOneTable(const QStringList& texts, int ms = 10000) const;
     // Whether a label of the "finished" notice shows at some time within ms.
     bool finishedNoticeShowsWithin(int ms) const;
     // Waits until the query counts at least count, while the count keeps
@@ -168,6 +175,40 @@ void TestJourneysNotesCancel::serveAsk(int delayMs)
     for (const QString& area : askAreas)
         m_engines.addRoute(FixtureRoute::at(domainForAsk(area), QStringLiteral("/web")),
                            FixtureResponse::file(QStringLiteral("checking/ask_page0.html")).withDelay(delayMs));
+}
+
+QList<X11Session::Place> TestJourneysNotesCancel::cellsOf(const QString& table) const
+{
+    QList<X11Session::Place> cells;
+    for (const X11Session::Place& cell : m_x11.placesOf(mainWindowTitle, QStringLiteral("QTableCell"))) {
+        if (cell.name == table)
+            cells.append(cell);
+    }
+    return cells;
+}
+
+QList<X11Session::Place> TestJourneysNotesCancel::cellsInOneTable(const QStringList& texts, int ms) const
+{
+    QList<X11Session::Place> found;
+    const bool shown = QTest::qWaitFor(
+        [&] {
+            // Each table's first cell of each text.
+            QHash<QString, QHash<QString, X11Session::Place>> tables;
+            for (const X11Session::Place& cell : m_x11.placesOf(mainWindowTitle, QStringLiteral("QTableCell"))) {
+                if (texts.contains(cell.text) && !tables[cell.name].contains(cell.text))
+                    tables[cell.name].insert(cell.text, cell);
+            }
+            for (const QHash<QString, X11Session::Place>& cells : std::as_const(tables)) {
+                if (cells.size() < texts.size())
+                    continue;
+                for (const QString& text : texts)
+                    found.append(cells.value(text));
+                return true;
+            }
+            return false;
+        },
+        ms);
+    return shown ? found : QList<X11Session::Place>();
 }
 
 bool TestJourneysNotesCancel::finishedNoticeShowsWithin(int ms) const
@@ -380,12 +421,19 @@ void TestJourneysNotesCancel::failedCellOpensItsHelp()
     const QString mainWindow = startProgram(program);
     QVERIFY2(!mainWindow.isEmpty(), qPrintable(program.errors()));
     const QString main = mainWindowTitle;
+    // The load ends on a keyword of the program's own choice, the first,
+    // whose detail table has a failed cell too (its Current Rank); while
+    // it loads, the window takes no clicks.
+    QVERIFY(QTest::qWaitFor([&] { return !cellsOf(QStringLiteral("tableWidgetDetail")).isEmpty(); }, 15000));
     QVERIFY(m_x11.click(m_x11.waitForText(main, QStringLiteral("QTreeViewRow"), site)));
-    const X11Session::Place failed =
-        m_x11.waitForText(main, QStringLiteral("QTableCell"), QStringLiteral("Update Failed"));
-    QVERIFY(failed.isValid());
-    QVERIFY(m_x11.click(m_x11.waitForText(main, QStringLiteral("QTableCell"), QStringLiteral("3"))));
-    QVERIFY(m_x11.click(failed));
+    // The summary is the table that shows both keywords' ranks. Until the
+    // program has drawn it, the map still shows the keyword view, whose
+    // failed cell lies where the summary has none.
+    const QList<X11Session::Place> cells = cellsInOneTable({QStringLiteral("Update Failed"), QStringLiteral("3")});
+    QCOMPARE(cells.size(), 2);
+    // A rank's cell asks the desktop for nothing, the failed one for its help.
+    QVERIFY(m_x11.click(cells.at(1)));
+    QVERIFY(m_x11.click(cells.at(0)));
     QFile record(opened);
     QVERIFY(QTest::qWaitFor([&] { return record.exists() && record.size() > 0; }, 10000));
     QVERIFY(record.open(QIODevice::ReadOnly));
