@@ -474,6 +474,9 @@ void TestJourneysNotesCancel::resultsReachTheFileWhileHistoryShowsManyPages()
     const QString main = mainWindowTitle;
 
     // Update Profile: the first questions reach the engines, which hold them.
+    // While it loads, the window takes no clicks; the load ends on the first
+    // keyword's view.
+    QVERIFY(QTest::qWaitFor([&] { return !cellsOf(QStringLiteral("tableWidgetDetail")).isEmpty(); }, 15000));
     QVERIFY(m_x11.click(m_x11.waitForText(main, QStringLiteral("QTreeViewRow"), site)));
     m_x11.key(QStringLiteral("ctrl+u"));
     QVERIFY2(m_engines.waitForRequests(1, 30000), qPrintable(program.errors()));
