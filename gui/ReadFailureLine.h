@@ -20,4 +20,7 @@ public:
     // line shows sentence ("The proxies could not be read.") followed by the
     // damage of the data file; else it is hidden. True when they met it.
     bool tell(const DamageWatch& reads, const QString& sentence);
+    // The same for a read that failed (failed), where damage in the file
+    // was the cause (damaged) or not; hidden when it did not fail.
+    void tell(bool failed, bool damaged, const QString& sentence);
 };

@@ -233,9 +233,13 @@ void DialogDetail::showRows(const QString& condition, const QVariantList& values
     sorted->setDynamicSortFilter(true);
     sorted->setSourceModel(rows);
     connect(rows, &HistoryRowsModel::pageRead, this, [this, rows] {
-        if (rows == m_rows && rows->pagesRead() == 1)
+        if (rows != m_rows)
+            return;
+        ui->labelReadFailure->tell(rows->readFailed(), rows->metDamage(), tr("The history could not be read."));
+        if (rows->pagesRead() == 1)
             showFirstPage();
     });
+    ui->labelReadFailure->tell(false, false, QString());
 
     QItemSelectionModel* oldSelection = ui->tableViewDetail->selectionModel();
     ui->tableViewDetail->setModel(sorted);

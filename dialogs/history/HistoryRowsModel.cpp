@@ -125,17 +125,17 @@ HistoryRowsModel::Page HistoryRowsModel::readPage(const QString& condition, cons
 HistoryRowsModel::Page HistoryRowsModel::damagedPage()
 {
     qCInfo(lcStore) << "the result rows of a page of the history are not the rows its index lists";
-    DataFileDamage::noteFailure(SQLITE_CORRUPT);
     Page page;
     page.failed = true;
+    page.damaged = DataFileDamage::noteFailure(SQLITE_CORRUPT);
     return page;
 }
 
 HistoryRowsModel::Page HistoryRowsModel::failedPage(const QSqlQuery& query)
 {
-    DataFileDamage::noteFailure(query.lastError());
     Page page;
     page.failed = true;
+    page.damaged = DataFileDamage::noteFailure(query.lastError());
     return page;
 }
 
@@ -144,9 +144,11 @@ void HistoryRowsModel::appendPage(const Page& page)
     m_pageRequested = false;
     m_atEnd = page.atEnd;
     ++m_pagesRead;
-    // The rows before the damage are not the history: none are shown, and
-    // the session tells the user what happened.
+    // The rows before the failure are not the history: none are shown, and
+    // the window says why.
     if (page.failed) {
+        m_readFailed = true;
+        m_metDamage = page.damaged;
         beginResetModel();
         m_rows.clear();
         endResetModel();

@@ -46,6 +46,10 @@ public:
 
     // How many pages have arrived.
     int pagesRead() const { return m_pagesRead; }
+    // A page could not be read (the model then holds no rows), and whether
+    // damage in the data file was why.
+    bool readFailed() const { return m_readFailed; }
+    bool metDamage() const { return m_metDamage; }
 
 signals:
     // A page arrived; its rows (maybe none) are in the model.
@@ -64,9 +68,11 @@ private:
         // The key of the page's last row; none when the page is empty.
         std::optional<SortKey> last;
         bool atEnd = true;
-        // The read stopped at a failure (damage in the data file): what
-        // was read before is not the history.
+        // The read stopped at a failure: what was read before is not the
+        // history.
         bool failed = false;
+        // Damage in the data file was why.
+        bool damaged = false;
     };
 
     // On the reads thread: the page of up to size rows after the key (the
@@ -89,4 +95,6 @@ private:
     bool m_atEnd = false;
     bool m_pageRequested = false;
     int m_pagesRead = 0;
+    bool m_readFailed = false;
+    bool m_metDamage = false;
 };

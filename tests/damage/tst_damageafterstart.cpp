@@ -22,6 +22,7 @@
 #include "core/store/ProfileDataExport.h"
 #include "core/store/SqlDb.h"
 #include "dialogs/categories/DialogManageProfileCategory.h"
+#include "dialogs/history/DialogDetail.h"
 #include "dialogs/history/HistoryRowsModel.h"
 #include "dialogs/notes/DialogManageNote.h"
 #include "dialogs/profilefiles/DialogExportProfileData.h"
@@ -51,10 +52,12 @@
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QSpinBox>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
 #include <QToolButton>
+#include <QTreeWidget>
 
 #include <memory>
 #include <optional>
@@ -187,6 +190,7 @@ private slots:
     void damagedSmallTableIsToldByTheWindowThatReadsIt_data();
     void damagedSmallTableIsToldByTheWindowThatReadsIt();
     void exportOfOneProfileOnKnownDamageEndsWithABox();
+    void historyWindowSaysWhyItShowsNoRows();
 
 private:
     // Opens the store on the spoiled file and loads the profiles and their
@@ -438,6 +442,53 @@ void TestDamageAfterStart::exportOfOneProfileOnKnownDamageEndsWithABox()
     QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList());
     QCOMPARE(m_fixture->criticals.size(), 1);
 
+    closeProgram();
+    QCOMPARE(datafilepages::sha256Of(m_dataFile), damaged);
+}
+
+// History opened on the damaged keyword once the session's box has told of
+// the damage: the window says that its rows could not be read, rather than
+// show an empty table as a history with no rows.
+void TestDamageAfterStart::historyWindowSaysWhyItShowsNoRows()
+{
+    if (datafilepages::leafPagesOf(m_dataFile, QStringLiteral("engines")).isEmpty())
+        QSKIP("this SQLite cannot list the pages of a table (dbstat)");
+    QVERIFY(spoilPagesOf(m_dataFile, QStringLiteral("results page")));
+    const QByteArray damaged = datafilepages::sha256Of(m_dataFile);
+    startOnDamagedFile();
+    if (QTest::currentTestFailed())
+        return;
+    // The chart's read meets the damage first: the session's box tells of it.
+    QCOMPARE(OwnedObjects<EngineItem>(
+                 SqlDb::instance()->enginesInDateRange(kProfile, kDamagedKeyword, dayText(0), dayText(kDays + 1)))
+                 .size(),
+             0);
+    QTRY_COMPARE(m_fixture->criticals.size(), 1);
+
+    {
+        DialogDetail window;
+        window.setProfiles(SqlDb::instance()->profilesList());
+        window.setResultDepth(100);
+        auto* tree = child<QTreeWidget>(window, "treeWidget");
+        const QList<QTreeWidgetItem*> keyword = tree->findItems(kDamagedKeyword, Qt::MatchExactly | Qt::MatchRecursive);
+        QCOMPARE(keyword.size(), 1);
+        tree->setCurrentItem(keyword.first());
+        // The rows a view scrolling to the end would ask for.
+        QTRY_VERIFY(BackgroundReads::isIdle());
+        QAbstractItemModel* rows = child<QTableView>(window, "tableViewDetail")->model();
+        QVERIFY(rows);
+        while (rows->canFetchMore(QModelIndex())) {
+            rows->fetchMore(QModelIndex());
+            QTRY_VERIFY(BackgroundReads::isIdle());
+        }
+        auto* line = child<QLabel>(window, "labelReadFailure");
+        QVERIFY(line && !line->isHidden());
+        QCOMPARE(line->text(), QStringLiteral("The history could not be read. The file %1 is damaged.")
+                                   .arg(QDir::toNativeSeparators(m_dataFile)));
+        QCOMPARE(rows->rowCount(), 0);
+    }
+    QCOMPARE(m_fixture->criticals.size(), 1);
+    QCOMPARE(ModalSeam::calls().size(), 0);
     closeProgram();
     QCOMPARE(datafilepages::sha256Of(m_dataFile), damaged);
 }
