@@ -331,14 +331,17 @@ void TestKeptResults::fileThatCannotBeTakenIsSetAside()
     QCOMPARE(earlier.stored, stored);
     QCOMPARE(int(rowsOfTheDay().size()), stored);
     if (stored > 0) {
-        QVERIFY(earlier.setAsidePath.isEmpty());
+        QVERIFY(m_session->resultWrites()->setAsideUntakenFile().isEmpty());
         QVERIFY(!keptFile.exists());
         return;
     }
-    // Out of the way, as it was: results kept from now on start a file of their own.
-    QCOMPARE(earlier.setAsidePath, keptFile.path() + QStringLiteral(".set-aside"));
+    // Where it was, as it was, until the user is told.
+    QVERIFY(keptFile.exists());
+    // Then out of the way: results kept from now on start a file of their own.
+    const QString setAsidePath = m_session->resultWrites()->setAsideUntakenFile();
+    QCOMPARE(setAsidePath, keptFile.path() + QStringLiteral(".set-aside"));
     QVERIFY(!keptFile.exists());
-    QFile setAside(earlier.setAsidePath);
+    QFile setAside(setAsidePath);
     QVERIFY(setAside.open(QIODevice::ReadOnly));
     QCOMPARE(setAside.readAll(), bytes);
 }
