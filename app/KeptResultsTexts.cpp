@@ -20,6 +20,21 @@ QString KeptResultsTexts::causesOfRefusal(int refused, int keywordGone)
 
 QString KeptResultsTexts::ofEarlierResults(const ResultWriteQueue::EarlierResults& earlier)
 {
+    // A damaged file takes nothing more while Quorvane runs.
+    if (earlier.waiting > 0 && earlier.problem == StoreProblem::Damaged) {
+        if (earlier.waiting == earlier.found)
+            return MainWindowText::tr("%1 result(s) kept when Quorvane last ended wait beside the data file: it is "
+                                      "damaged. They are kept there for a later start that can write into the data "
+                                      "file.")
+                .arg(earlier.waiting);
+        const QString waiting = MainWindowText::tr("Of the %1 result(s) kept when Quorvane last ended, %2 wait beside "
+                                                   "the data file: it is damaged. They are kept there for a later "
+                                                   "start that can write into the data file.")
+                                    .arg(earlier.found)
+                                    .arg(earlier.waiting);
+        return earlier.refused > 0 ? waiting + QLatin1Char(' ') + causesOfRefusal(earlier.refused, earlier.keywordGone)
+                                   : waiting;
+    }
     if (earlier.waiting > 0 && earlier.refused > 0)
         return MainWindowText::tr("Of the %1 result(s) kept when Quorvane last ended, %2 wait for the data file: "
                                   "%3. They are stored as soon as it can take them.")

@@ -1,6 +1,6 @@
 #include "app/MainWindow.h"
 
-#include "app/KeptResultsTexts.h"
+#include "app/KeptResultsQuitBox.h"
 #include "app/KeywordDetailModel.h"
 #include "app/LogVerbosity.h"
 #include "app/PopupMessage.h"
@@ -18,7 +18,6 @@
 #include "core/model/KeywordProject.h"
 #include "core/options/ProgramOptions.h"
 #include "core/session/CheckRecorder.h"
-#include "core/session/KeptResultsFile.h"
 #include "core/session/ResultWriteQueue.h"
 #include "core/session/ProfileSession.h"
 #include "core/store/SqlDb.h"
@@ -359,39 +358,28 @@ void MainWindow::closeWithoutQuestions()
 
 bool MainWindow::mayCloseWithKeptResults()
 {
-    const ResultWriteQueue* writes = m_session->resultWrites();
-    if (m_closingWithoutQuestions || writes->pendingCount() == 0)
+    ResultWriteQueue* writes = m_session->resultWrites();
+    // A data file refused at the start takes nothing in this run: what is
+    // kept stays in the file beside it, as the refusal's box said.
+    if (m_closingWithoutQuestions || writes->pendingCount() == 0 || !m_session->store()->isOpen())
         return true;
-    // A damaged data file takes nothing while Quorvane runs: the results stay
-    // in the file beside it, and the next start stores them into the sound
-    // copy the user puts back. Nothing to decide, and nothing is let go.
-    if (writes->problem() == StoreProblem::Damaged) {
-        ModalSeam::information(
-            this, tr("Results Not Stored Yet"),
-            tr("%1 checked result(s) are not in the data file: it is damaged. They are kept in %2 "
-               "beside it, and the next start stores them.")
-                .arg(writes->pendingCount())
-                .arg(QDir::toNativeSeparators(KeptResultsFile(m_session->store()->dataFilePath()).path())));
+    // The user quits: the run under way ends now, as it would with the
+    // window, and no result of it joins the ones the box names. What it had
+    // checked to the end is kept with them.
+    if (isCheckRunning())
+        m_recorder->cancel();
+    if (writes->pendingCount() == 0)
         return true;
-    }
-    // The box runs its own event loop: the kept results are tried again
-    // meanwhile and the window goes on drawing. Desktops label the Discard
-    // button differently ("Close without Saving"), so the text names only
-    // Cancel.
-    const QMessageBox::StandardButton answer = ModalSeam::warning(
-        this, tr("Results Not Stored Yet"),
-        tr("%1 checked result(s) are not in the data file yet. %2\n\n"
-           "Quorvane keeps trying to store them while it stays open. Click 'Cancel' to keep it open until the data "
-           "file takes them; if it quits now, they are lost.")
-            .arg(writes->pendingCount())
-            .arg(StoreProblem::describe(writes->problem(), m_session->store()->dataFilePath()) +
-                 KeptResultsTexts::whenInMemoryOnly(*writes)),
-        QMessageBox::Cancel | QMessageBox::Discard, QMessageBox::Cancel);
-    if (m_closingWithoutQuestions)
+    KeptResultsQuitBox box(writes, m_session->store()->dataFilePath(), this);
+    const QMessageBox::StandardButton answer = ModalSeam::exec(box);
+    // Ok: the damaged file's notice, or the data file took them all while
+    // the box was open.
+    if (m_closingWithoutQuestions || answer == QMessageBox::Ok)
         return true;
-    // As the box says: what the user lets go is not stored by a later start.
+    // As the box says: what the user lets go, the count it showed at the
+    // click, is not stored by a later start.
     if (answer == QMessageBox::Discard)
-        m_session->resultWrites()->discardAll();
+        writes->discardAll();
     return answer == QMessageBox::Discard;
 }
 

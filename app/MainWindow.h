@@ -4,6 +4,7 @@
 // Complete for the meta-object of the check-report slot.
 #include "core/StoreProblem.h"
 #include "core/model/EngineItem.h"
+#include "core/session/KeptResultsFile.h"
 
 #include <QDateTime>
 #include <QElapsedTimer>
@@ -147,7 +148,8 @@ protected:
 
 private:
     // Whether the window may close although results still wait for the
-    // data file: the user is asked, naming the cause and how many wait.
+    // data file: the run under way stops, and the user is asked, naming the
+    // cause and how many wait, as long as any do (KeptResultsQuitBox).
     bool mayCloseWithKeptResults();
 
 private slots:
@@ -185,6 +187,9 @@ private slots:
     void takeEarlierResults();
     // Tells it, once the start-up load has ended.
     void tellEarlierResults();
+    // What the start says of a file of kept results it could not take, which
+    // it moves aside now; empty when it met none.
+    QString untakenEarlierResultsText();
     // Start-up loading, a slice at a time.
     void loadNextResults();
     // The session loaded its profiles anew.
@@ -536,7 +541,8 @@ private:
     // What the start tells about results an earlier run left waiting: a
     // status line, and a warning when the file that kept them was not taken.
     QString m_earlierResultsLine;
-    QString m_earlierResultsWarning;
+    // How the start found the file of results kept at the last end.
+    KeptResultsFile::Status m_earlierResultsFileStatus = KeptResultsFile::Status::None;
     // The update check and the start-up update run once per program start;
     // a run the user starts before the start-up update takes its place.
     bool m_startupDutiesDone = false;

@@ -113,19 +113,20 @@ void MainWindow::finishRun(int unstoredResults)
     const ResultWriteQueue* writes = m_session->resultWrites();
     const QString inMemoryOnly = KeptResultsTexts::whenInMemoryOnly(*writes);
     // Results kept for a damaged file wait for a sound one, not for the
-    // file to free: the next start stores them.
+    // file to free: a later start that can write into it stores them.
     const bool keptForDamage = writes->problem() == StoreProblem::Damaged;
     if (writes->pendingCount() > 0 && unstoredResults > 0 && keptForDamage) {
         ui->labelKeyCheckProcess->setText(tr("Update ended on %1, but %2 result(s) could not be stored in the data "
                                              "file, and %3 result(s) wait beside it: it is damaged. They are kept "
-                                             "there, and the next start stores them.")
+                                             "there for a later start that can write into the data file.")
                                               .arg(now)
                                               .arg(unstoredResults)
                                               .arg(writes->pendingCount()) +
                                           inMemoryOnly);
     } else if (writes->pendingCount() > 0 && keptForDamage) {
         ui->labelKeyCheckProcess->setText(tr("Update ended on %1, but %2 result(s) wait beside the data file: it is "
-                                             "damaged. They are kept there, and the next start stores them.")
+                                             "damaged. They are kept there for a later start that can write into "
+                                             "the data file.")
                                               .arg(now)
                                               .arg(writes->pendingCount()) +
                                           inMemoryOnly);
@@ -267,11 +268,11 @@ void MainWindow::showResultWritesDelayed(StoreProblem::Kind problem)
     if (problem == StoreProblem::Damaged) {
         // A damaged file takes nothing more: they wait for a sound one.
         ui->labelKeyCheckProcess->setText(
-            tr("Results wait beside the data file: it is damaged. They are kept there, and the next start stores "
-               "them.") +
+            tr("Results wait beside the data file: it is damaged. They are kept there for a later start that can "
+               "write into the data file.") +
             inMemoryOnly);
         statusBar()->showMessage(
-            tr("Results are kept beside the data file, and the next start stores them. %1").arg(cause) +
+            tr("Results are kept beside the data file for a later start that can write into it. %1").arg(cause) +
             inMemoryOnly);
         return;
     }
@@ -313,16 +314,23 @@ void MainWindow::takeEarlierResults()
 {
     const ResultWriteQueue::EarlierResults earlier = m_session->resultWrites()->takeEarlierResults();
     m_earlierResultsLine = KeptResultsTexts::ofEarlierResults(earlier);
+    m_earlierResultsFileStatus = earlier.fileStatus;
+}
+
+QString MainWindow::untakenEarlierResultsText()
+{
     using Status = KeptResultsFile::Status;
-    if (earlier.fileStatus == Status::None || earlier.fileStatus == Status::Read)
-        return;
-    const QString file = QDir::toNativeSeparators(earlier.filePath);
+    const Status status = std::exchange(m_earlierResultsFileStatus, Status::None);
+    if (status == Status::None || status == Status::Read)
+        return QString();
+    ResultWriteQueue* writes = m_session->resultWrites();
+    const QString file = QDir::toNativeSeparators(KeptResultsFile(m_session->store()->dataFilePath()).path());
     QString what;
-    if (earlier.fileStatus == Status::ForAnotherFile)
+    if (status == Status::ForAnotherFile)
         what = tr("The file %1 holds check results that Quorvane kept when it last ended, but for another data file "
                   "than %2. None of them were stored.")
                    .arg(file, QDir::toNativeSeparators(m_session->store()->dataFilePath()));
-    else if (earlier.fileStatus == Status::Unreadable)
+    else if (status == Status::Unreadable)
         what = tr("The file %1, which holds check results that Quorvane kept when it last ended, cannot be read. None "
                   "of them were stored.")
                    .arg(file);
@@ -330,10 +338,12 @@ void MainWindow::takeEarlierResults()
         what = tr("The file %1, which holds check results that Quorvane kept when it last ended, is damaged. None of "
                   "them were stored.")
                    .arg(file);
-    const QString where = earlier.setAsidePath.isEmpty()
+    // Moved only now, as the box names where it went.
+    const QString setAside = writes->setAsideUntakenFile();
+    const QString where = setAside.isEmpty()
                               ? tr("Quorvane has left it as it is.")
-                              : tr("Quorvane has moved it to %1.").arg(QDir::toNativeSeparators(earlier.setAsidePath));
-    m_earlierResultsWarning = what + QLatin1Char('\n') + where;
+                              : tr("Quorvane has moved it to %1.").arg(QDir::toNativeSeparators(setAside));
+    return what + QLatin1Char('\n') + where;
 }
 
 void MainWindow::tellEarlierResults()
@@ -343,9 +353,9 @@ void MainWindow::tellEarlierResults()
         // The status bar keeps it when a check at start takes the line over.
         statusBar()->showMessage(ui->labelKeyCheckProcess->text());
     }
-    if (!m_earlierResultsWarning.isEmpty())
-        ModalSeam::warning(this, tr("Kept Results Not Stored"), std::exchange(m_earlierResultsWarning, QString()),
-                           QMessageBox::Ok);
+    const QString untaken = untakenEarlierResultsText();
+    if (!untaken.isEmpty())
+        ModalSeam::warning(this, tr("Kept Results Not Stored"), untaken, QMessageBox::Ok);
 }
 
 void MainWindow::on_pushButtonCancelUpdateProfiles_clicked()

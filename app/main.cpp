@@ -18,6 +18,7 @@
 #include "core/options/ProgramOptions.h"
 #include "core/session/CheckRecorder.h"
 #include "core/session/ProfileSession.h"
+#include "core/session/ResultWriteQueue.h"
 #include "core/store/SqlDb.h"
 #include "gui/ScreenFitFilter.h"
 #include "net/Http.h"
@@ -312,6 +313,9 @@ int main(int argc, char* argv[])
     // Boxes of the core (such as "Cannot open database") are message boxes.
     MessageBoxPrompter prompter;
     UserPrompter::setInstance(&prompter);
+    // A refused data file leaves the results kept beside it as they are: its
+    // box names them, and what the user can do to have them stored.
+    SqlDb::setRefusalNote(&ResultWriteQueue::noteForRefusedDataFile);
 
     const QString splashMessage = QCoreApplication::translate("LoadingSplash", "Loading data... please wait...");
     // Long work on the data file before the window can use it (an older

@@ -4,6 +4,7 @@
 #include <QInputDialog>
 #include <QMutex>
 #include <QMutexLocker>
+#include <QPushButton>
 #include <QQueue>
 
 namespace {
@@ -146,6 +147,31 @@ QMessageBox::StandardButton showRealBox(ModalSeam::Kind kind, QWidget* parent, c
     }
 }
 
+// The answer to a box: the queued one, the fallback of strict mode, or the
+// real box's (showReal).
+template <typename ShowReal> QMessageBox::StandardButton answerBox(ModalSeam::Call& call, ShowReal showReal)
+{
+    Answer answer;
+    switch (takeAnswer(call, answer)) {
+    case Outcome::ShowReal:
+        call.button = showReal();
+        break;
+    case Outcome::Unanswered:
+        call.button = fallbackButton(call.buttons, call.defaultButton);
+        break;
+    case Outcome::Answered:
+        if (answer.type == Answer::Type::Button && call.buttons.testFlag(answer.button)) {
+            call.button = answer.button;
+        } else {
+            answerMismatch(call);
+            call.button = fallbackButton(call.buttons, call.defaultButton);
+        }
+        break;
+    }
+    recordCall(call);
+    return call.button;
+}
+
 QMessageBox::StandardButton box(ModalSeam::Kind kind, QWidget* parent, const QString& title, const QString& text,
                                 QMessageBox::StandardButtons buttons, QMessageBox::StandardButton defaultButton)
 {
@@ -155,25 +181,21 @@ QMessageBox::StandardButton box(ModalSeam::Kind kind, QWidget* parent, const QSt
     call.text = text;
     call.buttons = buttons;
     call.defaultButton = defaultButton;
-    Answer answer;
-    switch (takeAnswer(call, answer)) {
-    case Outcome::ShowReal:
-        call.button = showRealBox(kind, parent, title, text, buttons, defaultButton);
-        break;
-    case Outcome::Unanswered:
-        call.button = fallbackButton(buttons, defaultButton);
-        break;
-    case Outcome::Answered:
-        if (answer.type == Answer::Type::Button && buttons.testFlag(answer.button)) {
-            call.button = answer.button;
-        } else {
-            answerMismatch(call);
-            call.button = fallbackButton(buttons, defaultButton);
-        }
-        break;
+    return answerBox(call, [&] { return showRealBox(kind, parent, title, text, buttons, defaultButton); });
+}
+
+ModalSeam::Kind kindOfIcon(QMessageBox::Icon icon)
+{
+    switch (icon) {
+    case QMessageBox::Question:
+        return ModalSeam::Kind::Question;
+    case QMessageBox::Warning:
+        return ModalSeam::Kind::Warning;
+    case QMessageBox::Critical:
+        return ModalSeam::Kind::Critical;
+    default:
+        return ModalSeam::Kind::Information;
     }
-    recordCall(call);
-    return call.button;
 }
 
 // The items an item prompt offers, and whether it takes only those.
@@ -267,6 +289,22 @@ QMessageBox::StandardButton ModalSeam::critical(QWidget* parent, const QString& 
 void ModalSeam::about(QWidget* parent, const QString& title, const QString& text)
 {
     box(Kind::About, parent, title, text, QMessageBox::Ok, QMessageBox::Ok);
+}
+
+QMessageBox::StandardButton ModalSeam::exec(QMessageBox& shown)
+{
+    Call call;
+    call.kind = kindOfIcon(shown.icon());
+    call.title = shown.windowTitle();
+    call.text = shown.text();
+    call.buttons = shown.standardButtons();
+    call.defaultButton = shown.defaultButton() ? shown.standardButton(shown.defaultButton()) : QMessageBox::NoButton;
+    return answerBox(call, [&] {
+        const auto button = QMessageBox::StandardButton(shown.exec());
+        // What it said as it closed: it may have changed while it was open.
+        call.text = shown.text();
+        return button;
+    });
 }
 
 QString ModalSeam::getOpenFileName(QWidget* parent, const QString& caption, const QString& dir, const QString& filter,

@@ -67,6 +67,12 @@ public:
                                                 QMessageBox::StandardButtons buttons = QMessageBox::Ok,
                                                 QMessageBox::StandardButton defaultButton = QMessageBox::NoButton);
     static void about(QWidget* parent, const QString& title, const QString& text);
+    // A box of the caller's own making, whose text may change while it is
+    // open and which may close itself (done() with a button of its own):
+    // one that follows what it tells. A queued answer is taken as for any
+    // box, the box as it was when called recorded; a real box shown is
+    // recorded with its text as it was when it closed.
+    static QMessageBox::StandardButton exec(QMessageBox& box);
 
     static QString getOpenFileName(QWidget* parent = nullptr, const QString& caption = QString(),
                                    const QString& dir = QString(), const QString& filter = QString(),

@@ -410,6 +410,14 @@ KeptResultsFile::Status KeptResultsFile::readLine(const QByteArray& line, std::u
     return Status::Read;
 }
 
+QString KeptResultsFile::whatACopyPutBackDoes()
+{
+    return tr("To have them stored into a sound copy of your data file, copy the copy over the data file (for "
+              "example with \"cp\"): it stays the same file, and the next start stores them into it. A file put in "
+              "its place any other way (moved there, or a new empty one) is another file: Quorvane stores none of "
+              "them into it, and moves them aside.");
+}
+
 QString KeptResultsFile::setAside() const
 {
     for (int number = 1; number <= 100; ++number) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QList>
 #include <QString>
 
@@ -27,6 +28,8 @@ class EngineItem;
 // takes what it needs from there and tries once more.
 class KeptResultsFile
 {
+    Q_DECLARE_TR_FUNCTIONS(KeptResultsFile)
+
 public:
     enum class Status {
         None, // no such file
@@ -72,6 +75,13 @@ public:
     // own beside it, so that the results kept from now on start a file of
     // their own; the new name, empty when it could not be moved.
     QString setAside() const;
+
+    // What a copy of the data file put back in its place does with the
+    // results kept for it, as their tie to the data file decides: one
+    // copied over the file is still that file and takes them; one put there
+    // otherwise is another file, which takes none. For a box that has named
+    // the kept results, when the data file cannot take them itself.
+    static QString whatACopyPutBackDoes();
 
     // No file this program writes grows larger: a file it reads is never
     // larger either.

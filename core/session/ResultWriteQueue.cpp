@@ -6,6 +6,7 @@
 
 #include <QDeadlineTimer>
 #include <QDebug>
+#include <QDir>
 #include <QScopeGuard>
 #include <QThread>
 
@@ -94,6 +95,7 @@ QList<ResultWriteQueue::Outcome> ResultWriteQueue::writeAll(const QList<EngineIt
                  qPrintable(StoreProblem::describe(m_problem, m_store->dataFilePath())));
         emit writesDelayed(m_problem);
     }
+    announceChange();
     return outcomes;
 }
 
@@ -174,6 +176,9 @@ void ResultWriteQueue::releaseRoomWhenIdle()
 
 void ResultWriteQueue::rewriteFile()
 {
+    // What is kept from now on starts a file of its own.
+    if (m_fileUntaken)
+        setAsideUntakenFile();
     if (m_fileBlocked)
         return;
     QList<const EngineItem*> kept;
@@ -205,14 +210,21 @@ bool ResultWriteQueue::flush()
     // Results in memory only go into the file as soon as its disk has room.
     if (changed || keptInMemoryOnly())
         rewriteFile();
-    if (!m_pending.empty())
+    if (!m_pending.empty()) {
+        announceChange();
         return false;
+    }
     finishIfEmpty();
+    announceChange();
     return true;
 }
 
 ResultWriteQueue::Step ResultWriteQueue::writeFirst()
 {
+    // A data file refused at the start is closed: nothing can be written
+    // into it now, and nothing kept is refused for that.
+    if (!m_store->isOpen())
+        return Step::Waits;
     Kept& first = m_pending.front();
     bool written = false;
     bool keywordGone = false;
@@ -314,12 +326,58 @@ void ResultWriteQueue::examineFile()
         return;
     }
     default:
-        // Never written over, never stored: out of the way, and the user is told.
-        m_earlier.setAsidePath = m_file.setAside();
-        m_fileBlocked = m_earlier.setAsidePath.isEmpty();
-        m_fileHoldsPending = !m_fileBlocked && m_pending.empty();
+        // Never written over, never stored; it stays where it is until the
+        // user is told (setAsideUntakenFile()).
+        m_fileUntaken = true;
+        m_fileHoldsPending = false;
         return;
     }
+}
+
+QString ResultWriteQueue::setAsideUntakenFile()
+{
+    if (std::exchange(m_fileUntaken, false)) {
+        m_setAsidePath = m_file.setAside();
+        m_fileBlocked = m_setAsidePath.isEmpty();
+        m_fileHoldsPending = !m_fileBlocked && m_pending.empty();
+    }
+    return m_setAsidePath;
+}
+
+QString ResultWriteQueue::noteForRefusedDataFile(const QString& dataFilePath)
+{
+    const KeptResultsFile file(dataFilePath);
+    const KeptResultsFile::Contents contents = file.read();
+    const QString where = QDir::toNativeSeparators(file.path());
+    switch (contents.status) {
+    case KeptResultsFile::Status::None:
+        return QString();
+    case KeptResultsFile::Status::Read:
+        if (contents.results.empty())
+            return QString();
+        return tr("The %1 check result(s) that Quorvane kept when it last ended are in %2 beside the data file. "
+                  "Quorvane has left that file as it is, and stores them at a later start that can write into the "
+                  "data file.")
+                   .arg(contents.results.size())
+                   .arg(where) +
+               QLatin1Char(' ') + KeptResultsFile::whatACopyPutBackDoes();
+    default:
+        return tr("The file %1 beside the data file holds check results that Quorvane kept earlier. Quorvane has "
+                  "left it as it is.")
+            .arg(where);
+    }
+}
+
+void ResultWriteQueue::announceChange()
+{
+    const int count = pendingCount();
+    const bool inMemoryOnly = keptInMemoryOnly();
+    if (count == m_announcedCount && m_problem == m_announcedProblem && inMemoryOnly == m_announcedInMemoryOnly)
+        return;
+    m_announcedCount = count;
+    m_announcedProblem = m_problem;
+    m_announcedInMemoryOnly = inMemoryOnly;
+    emit keptResultsChanged();
 }
 
 ResultWriteQueue::EarlierResults ResultWriteQueue::takeEarlierResults()
@@ -362,6 +420,7 @@ ResultWriteQueue::EarlierResults ResultWriteQueue::takeEarlierResults()
         m_keywordGoneSinceDelay = 0;
     }
     noteWhereKept();
+    announceChange();
     return outcome;
 }
 
@@ -374,6 +433,7 @@ void ResultWriteQueue::discardWhere(const std::function<bool(const EngineItem&)>
     m_pending.erase(end, m_pending.end());
     rewriteFile();
     finishIfEmpty();
+    announceChange();
 }
 
 void ResultWriteQueue::discardProfile(const QString& url)

@@ -49,10 +49,10 @@ public:
     {
         // How the file of kept results was found; results are taken only
         // from a file that was Read.
+        // A file that could not be taken stays where it is until
+        // setAsideUntakenFile().
         KeptResultsFile::Status fileStatus = KeptResultsFile::Status::None;
         QString filePath;
-        // Where a file that could not be taken was moved; empty when it stays.
-        QString setAsidePath;
         int found = 0;
         // In the data file now (or superseded there by a later result of
         // their day).
@@ -103,6 +103,20 @@ public:
     // file cannot take yet stays kept, in the file as well. Once a run: the
     // start calls it before anything is loaded.
     EarlierResults takeEarlierResults();
+    // Moves a file of kept results that could not be taken (its status in
+    // takeEarlierResults()) out of the way, under a name of its own beside
+    // it, so that the results kept from now on start a file of their own;
+    // where it went, empty when it could not be moved (it is then left
+    // alone, and what is kept lives in memory only) or there is none. The
+    // window calls it as it tells the user, not before: a start that ends
+    // first (its data file refused) leaves the file where it was. A result
+    // kept before then moves it too.
+    QString setAsideUntakenFile();
+
+    // What the box that refuses the data file at path at the start says of
+    // the results kept beside it, which the refusal leaves as they are, and
+    // of what the user can do to have them stored; empty when none are kept.
+    static QString noteForRefusedDataFile(const QString& dataFilePath);
 
     // Kept results of profiles or keywords that are gone must not come back
     // as rows; a renamed profile's kept results follow its new address.
@@ -129,6 +143,9 @@ signals:
     // data file, since writesDelayed (or since the start, when results an
     // earlier run left waited then).
     void delayedWritesDone(int written, int refused, int keywordGone);
+    // How many results are kept, why, or whether only in memory changed:
+    // a text that counts them reads them again.
+    void keptResultsChanged();
     // A kept result of this item was refused for good when it was written
     // at last (not a lock, not a full disk) and is dropped; no later result
     // of the item waits behind it.
@@ -165,8 +182,11 @@ private:
     void discardWhere(const std::function<bool(const EngineItem&)>& doomed);
     void finishIfEmpty();
     // Reads what an earlier run left in the file, once, before this run
-    // keeps anything there; a file that cannot be taken is moved aside.
+    // keeps anything there; a file that cannot be taken is left for
+    // setAsideUntakenFile().
     void examineFile();
+    // Emits keptResultsChanged() when what it tells of changed.
+    void announceChange();
     // The file holds what is kept now, exactly.
     void rewriteFile();
     void startRetries();
@@ -192,6 +212,13 @@ private:
     // A file that could be neither taken nor moved lies there: it is left
     // alone, and what is kept lives in memory only.
     bool m_fileBlocked = false;
+    // A file that cannot be taken lies there, not moved aside yet.
+    bool m_fileUntaken = false;
+    QString m_setAsidePath;
     bool m_toldFileUnwritable = false;
+    // What keptResultsChanged() last told of.
+    int m_announcedCount = 0;
+    StoreProblem::Kind m_announcedProblem = StoreProblem::None;
+    bool m_announcedInMemoryOnly = false;
     EarlierResults m_earlier;
 };

@@ -10,6 +10,7 @@
 #include "core/store/DataFileDamage.h"
 #include "core/store/DataFileHeader.h"
 #include "core/store/DataFileMark.h"
+#include "core/store/LeftLogRecord.h"
 #include "core/store/LeftoverLogCheck.h"
 #include "core/store/LogCheckpointer.h"
 #include "core/store/LogLockHolders.h"
@@ -47,11 +48,20 @@ SqlDb* s_instance = nullptr;
 // at this start (by the preparation or the store): a file that then reads
 // as damaged is no longer as it lay before the start.
 std::atomic<bool> s_leftoverLogFolded{false};
+// That log was the one the program left at its last end on purpose, having
+// found the file damaged (LeftLogRecord), not one an unexpected end left.
+std::atomic<bool> s_leftoverLogLeftOnPurpose{false};
 
 SqlDb::ExitHandler& exitHandler()
 {
     static SqlDb::ExitHandler handler = [](int status) { std::exit(status); };
     return handler;
+}
+
+SqlDb::RefusalNote& refusalNote()
+{
+    static SqlDb::RefusalNote note;
+    return note;
 }
 
 // The layout of the data file, run in this order at every start. On an older
@@ -150,8 +160,11 @@ QString indexBuildMessage()
                                                 "once and may take a few minutes... please wait...");
 }
 
-QString leftoverLogMessage()
+QString leftoverLogMessage(const QString& logPath)
 {
+    if (LeftLogRecord(logPath).namesTheLog())
+        return QCoreApplication::translate("SqlDb", "Quorvane is completing the data file with the log it left beside "
+                                                    "it when it last ended... please wait...");
     return QCoreApplication::translate(
         "SqlDb", "Quorvane is completing the data file after an unexpected end... please wait...");
 }
@@ -236,6 +249,13 @@ QString companionName(const QString& path, const char* suffix)
 // longer as it lay before, and the copy to keep first is of it as it is now.
 QString foldedAtStartText(const QString& path)
 {
+    if (s_leftoverLogLeftOnPurpose)
+        return QCoreApplication::translate("QApplication",
+                                           "At this start Quorvane folded the log %2, which it had left beside the "
+                                           "file when it last ended because it had found the file damaged, into the "
+                                           "file, so the file is not as it was before this start. Before you try "
+                                           "anything, copy %1 to a safe place as it is now.")
+            .arg(QDir::toNativeSeparators(path), companionName(path, "-wal"));
     return QCoreApplication::translate("QApplication",
                                        "At this start Quorvane folded the log %2, which an unexpected end had left "
                                        "beside it, into the file, so the file is not as it was before this start. "
@@ -423,9 +443,22 @@ QString cannotOpenTitle()
     return QCoreApplication::translate("QApplication", "Cannot open database");
 }
 
-void tellCannotOpen(const QString& text)
+// The refusal of the data file at path, with what the refusal leaves beside
+// it as well (RefusalNote) before the words that say how to leave.
+QString withRefusalNote(const QString& path, const QString& text)
 {
-    UserPrompter::instance()->fatalError(cannotOpenTitle(), text);
+    const QString note = refusalNote() ? refusalNote()(path) : QString();
+    if (note.isEmpty())
+        return text;
+    const QString leave = clickCancelText();
+    if (text.endsWith(leave))
+        return text.chopped(leave.size()) + QLatin1Char('\n') + note + leave;
+    return text + QStringLiteral("\n\n") + note;
+}
+
+void tellCannotOpen(const QString& path, const QString& text)
+{
+    UserPrompter::instance()->fatalError(cannotOpenTitle(), withRefusalNote(path, text));
 }
 
 } // namespace
@@ -532,6 +565,8 @@ void SqlDb::closeAtExit()
     // The last connection to close folds what is left of the log into the
     // data file and deletes the log and its index.
     m_database.close();
+    // A log the program left on purpose at an earlier end is in the file now.
+    LeftLogRecord(logPathOf(m_dataFilePath)).remove();
 }
 
 void SqlDb::refuseUnreadableFile(int sqliteCode)
@@ -549,9 +584,9 @@ void SqlDb::refuseUnreadableFile(int sqliteCode)
     m_logCheckpointer.reset();
     finishStatements();
     closeWithoutFolding();
-    tellCannotOpen(StoreProblem::passes(problem) ? passingProblemText(problem, m_dataFilePath)
-                   : m_leftoverLogUnfolded       ? unfoldedLogText(m_dataFilePath) + clickCancelText()
-                                                 : damagedFileText(m_dataFilePath));
+    tellCannotOpen(m_dataFilePath, StoreProblem::passes(problem) ? passingProblemText(problem, m_dataFilePath)
+                                   : m_leftoverLogUnfolded       ? unfoldedLogText(m_dataFilePath) + clickCancelText()
+                                                                 : damagedFileText(m_dataFilePath));
 }
 
 void SqlDb::closeWithoutFolding()
@@ -559,9 +594,14 @@ void SqlDb::closeWithoutFolding()
     // What a log holds stays in it, and the file keeps every byte. A log
     // that holds nothing goes with its index, as at any close.
     sqlite3* connection = nativeConnection();
-    if (connection && WriteAheadLog(logPathOf(m_dataFilePath)).hasPages())
+    const bool logStays = connection && WriteAheadLog(logPathOf(m_dataFilePath)).hasPages();
+    if (logStays)
         sqlite3_db_config(connection, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     m_database.close();
+    // The next start folds that log in: it must not take it for one an
+    // unexpected end left.
+    if (logStays && DataFileDamage::isKnown())
+        LeftLogRecord(logPathOf(m_dataFilePath)).write();
 }
 
 void SqlDb::startLogCheckpoints()
@@ -625,12 +665,18 @@ void SqlDb::setExitHandler(ExitHandler handler)
     exitHandler() = handler ? std::move(handler) : ExitHandler([](int status) { std::exit(status); });
 }
 
+void SqlDb::setRefusalNote(RefusalNote note)
+{
+    refusalNote() = std::move(note);
+}
+
 void SqlDb::resetInstance()
 {
     delete s_instance;
     s_instance = nullptr;
     // The next store's file has not been folded into yet.
     s_leftoverLogFolded = false;
+    s_leftoverLogLeftOnPurpose = false;
     QSqlDatabase::removeDatabase(QString::fromLatin1(QSqlDatabase::defaultConnection));
 }
 
@@ -647,7 +693,7 @@ bool SqlDb::createConnection()
 
     if (isFolderInPlace()) {
         qCInfo(lcStore) << "a folder stands where the data file belongs" << m_dataFilePath;
-        tellCannotOpen(folderInPlaceText(m_dataFilePath));
+        tellCannotOpen(m_dataFilePath, folderInPlaceText(m_dataFilePath));
         return false;
     }
 
@@ -655,7 +701,7 @@ bool SqlDb::createConnection()
     const QString readOnly = readOnlyRefusal(m_dataFilePath);
     if (!readOnly.isEmpty()) {
         qCWarning(lcStore) << "the data file or its folder is read-only" << m_dataFilePath;
-        tellCannotOpen(readOnly);
+        tellCannotOpen(m_dataFilePath, readOnly);
         return false;
     }
 
@@ -686,7 +732,7 @@ SqlDb::Opening SqlDb::openAsItLies()
     // is part of that.
     std::unique_ptr<BusyNotice::Scope> notice;
     if (leftoverLogBytes > kLargeLeftoverLogBytes)
-        notice = std::make_unique<BusyNotice::Scope>(leftoverLogMessage());
+        notice = std::make_unique<BusyNotice::Scope>(leftoverLogMessage(logPathOf(m_dataFilePath)));
     if (hasPath) {
         bool logMaySetAside = false;
         const QString refusal = refusalOfFileAsItLies(leftoverLogBytes, &logMaySetAside);
@@ -694,6 +740,8 @@ SqlDb::Opening SqlDb::openAsItLies()
             return refuseAsItLies(refusal, logMaySetAside);
     }
     m_leftoverLogUnfolded = leftoverLogBytes > 0 && !m_logInUseAtOpen;
+    if (m_leftoverLogUnfolded)
+        s_leftoverLogLeftOnPurpose = LeftLogRecord(logPathOf(m_dataFilePath)).namesTheLog();
     const bool opened = hasPath && m_database.open();
     if (opened)
         DataFileConnection::setUp(nativeConnection());
@@ -714,7 +762,7 @@ SqlDb::Opening SqlDb::openAsItLies()
     if (m_openDamaged && m_leftoverLogUnfolded && !StoreProblem::passes(m_openProblem))
         return refuseAsItLies(unfoldedLogText(m_dataFilePath), true);
     closeRefusedFile();
-    tellCannotOpen(cannotOpenMessage());
+    tellCannotOpen(m_dataFilePath, cannotOpenMessage());
     return Opening::Refused;
 }
 
@@ -722,15 +770,16 @@ SqlDb::Opening SqlDb::refuseAsItLies(const QString& text, bool logMaySetAside)
 {
     closeRefusedFile();
     if (!logMaySetAside) {
-        tellCannotOpen(text + clickCancelText());
+        tellCannotOpen(m_dataFilePath, text + clickCancelText());
         return Opening::Refused;
     }
     const QString folder = setAsideFolderFor(m_dataFilePath);
-    if (!UserPrompter::instance()->fatalErrorOrOpen(cannotOpenTitle(), text + cancelOrOpenText(m_dataFilePath, folder)))
+    if (!UserPrompter::instance()->fatalErrorOrOpen(cannotOpenTitle(), withRefusalNote(m_dataFilePath, text) +
+                                                                           cancelOrOpenText(m_dataFilePath, folder)))
         return Opening::Refused;
     const QString failure = setLogAside(folder);
     if (!failure.isEmpty()) {
-        tellCannotOpen(failure);
+        tellCannotOpen(m_dataFilePath, failure);
         return Opening::Refused;
     }
     qCInfo(lcStore).noquote() << "the log and its index were moved into" << folder
@@ -892,7 +941,7 @@ void SqlDb::refuseDataFile(const QString& text)
 {
     qCWarning(lcStore) << "the data file cannot be used" << m_dataFilePath;
     closeRefusedFile();
-    tellCannotOpen(text);
+    tellCannotOpen(m_dataFilePath, text);
     exitHandler()(1);
 }
 
@@ -1062,7 +1111,7 @@ QString SqlDb::longPreparationMessage(const QString& path)
     // anything reads the file through it; one another program has open is
     // that program's log at work.
     if (QFileInfo(logPathOf(path)).size() > 0)
-        return LeftoverLogCheck::isLogInUse(path) ? QString() : leftoverLogMessage();
+        return LeftoverLogCheck::isLogInUse(path) ? QString() : leftoverLogMessage(logPathOf(path));
     const QString name = QStringLiteral("quorvane-probe");
     bool buildsIndexes = false;
     {
@@ -1099,10 +1148,13 @@ void SqlDb::prepareDataFile(const QString& path)
             // A connection that has read nothing has not opened the log yet.
             query.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"));
             query.finish();
+            const bool leftOnPurpose = LeftLogRecord(logPathOf(path)).namesTheLog();
             const CheckpointResult fold = CheckpointResult::run(SqliteHandle::of(database), SQLITE_CHECKPOINT_TRUNCATE);
             // A truncating checkpoint that completed counts no pages.
-            if (fold.copiedAny() || fold.isComplete())
+            if (fold.copiedAny() || fold.isComplete()) {
                 s_leftoverLogFolded = true;
+                s_leftoverLogLeftOnPurpose = leftOnPurpose;
+            }
             if (fold.isComplete())
                 qCInfo(lcStore) << "a leftover log was folded into the data file in" << timer.elapsed() << "ms";
             else

@@ -78,6 +78,12 @@ public:
     // is std::exit. Tests install a handler that records the status.
     using ExitHandler = std::function<void(int status)>;
     static void setExitHandler(ExitHandler handler);
+    // What the refusal of the data file at the start names besides (what
+    // lies beside the file that the refusal leaves as it is, which the store
+    // does not know of itself): a paragraph for the file at dataFilePath,
+    // empty for none. None by default.
+    using RefusalNote = std::function<QString(const QString& dataFilePath)>;
+    static void setRefusalNote(RefusalNote note);
     // Drops the store and its connection so that the next instance() opens
     // the data file anew. The program never calls it; tests do.
     static void resetInstance();

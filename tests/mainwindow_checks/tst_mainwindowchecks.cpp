@@ -130,6 +130,8 @@ private slots:
     void keptResultsStoredMidRunGiveBackTheRunsProgress();
     void closingWhileResultsWaitAsks();
     void closingWithResultsKeptForADamagedFileKeepsThem();
+    void closingBoxFollowsTheKeptResults_data();
+    void closingBoxFollowsTheKeptResults();
     void resultsInMemoryOnlySaySo();
     void endOnRequestWhileResultsWaitAsksNothing();
     void endOnRequestTakesTheOptionsBoxOfACloseAway();
@@ -956,10 +958,10 @@ void TestMainWindowChecks::closingWithResultsKeptForADamagedFileKeepsThem()
     QVERIFY(waitForRunEnd(window.get()));
     QCOMPARE(window->session()->resultWrites()->pendingCount(), 3);
     // Not "as soon as it can take them": a damaged file takes nothing more.
-    QVERIFY2(statusLabel(window.get())->text().endsWith(
-                 QLatin1String("3 result(s) wait beside the data file: it is damaged. They are kept there, and the "
-                               "next start stores them.")),
-             qPrintable(statusLabel(window.get())->text()));
+    const QString status = statusLabel(window.get())->text();
+    QVERIFY2(status.endsWith(QLatin1String("3 result(s) wait beside the data file: it is damaged. They are kept "
+                                           "there for a later start that can write into the data file.")),
+             qPrintable(status));
 
     ModalSeam::queueAnswer(QMessageBox::Ok);
     QVERIFY(window->close());
@@ -967,11 +969,124 @@ void TestMainWindowChecks::closingWithResultsKeptForADamagedFileKeepsThem()
     const QString kept = SqlDb::instance()->dataFilePath() + QStringLiteral("-waiting");
     QCOMPARE(ModalSeam::lastCall().text,
              QStringLiteral("3 checked result(s) are not in the data file: it is damaged. They are kept in %1 beside "
-                            "it, and the next start stores them.")
+                            "it, and Quorvane stores them at a later start that can write into the data file. To have "
+                            "them stored into a sound copy of your data file, copy the copy over the data file (for "
+                            "example with \"cp\"): it stays the same file, and the next start stores them into it. "
+                            "A file put in its place any other way (moved there, or a new empty one) is another file: "
+                            "Quorvane stores none of them into it, and moves them aside.")
                  .arg(QDir::toNativeSeparators(kept)));
     QCOMPARE(ModalSeam::lastCall().buttons, QMessageBox::Ok);
     QCOMPARE(rowsSeenFromOutside(shop, QStringLiteral("blue widgets")), 0);
     QVERIFY(KeptResultsFile(SqlDb::instance()->dataFilePath()).exists());
+}
+
+void TestMainWindowChecks::closingBoxFollowsTheKeptResults_data()
+{
+    QTest::addColumn<bool>("readerLetsGo");
+    QTest::newRow("the reader lets go") << true;
+    QTest::newRow("discarded after an answer came") << false;
+}
+
+// Results wait for another program's reader (the sqlite3 shell holds a read
+// transaction: the session's new mark cannot come into the file past it)
+// while a run goes on, and the user quits. The run stops there, and the box
+// stays true while it is open. The reader lets go: the file takes every
+// result, the box closes by itself and the window closes as if nothing had
+// waited. Or an answer of the engine comes while the box is open: it joins
+// nothing the box did not count, and Discard lets go of what the box names
+// at the click, no more.
+void TestMainWindowChecks::closingBoxFollowsTheKeptResults()
+{
+    QFETCH(bool, readerLetsGo);
+    QVERIFY(runSql(QStringLiteral("DELETE FROM engines WHERE nup_time <> ''")));
+    // The two results of widgets-shop.com come; the one of bluewidget.net
+    // waits for the engine.
+    stallTheSecondProfile();
+    const auto stalled = FixtureRoute::at(domainForAsk(QStringLiteral("USA")), QStringLiteral("/web"))
+                             .withQueryItem(QStringLiteral("q"), QStringLiteral("widgets"));
+    CheckTiming::setScale(1.0);
+    CheckTiming::setWaitScale(0.01);
+    const auto shortTimesAgain = qScopeGuard([] { CheckTiming::setScale(0.01); });
+    auto window = loadedWindow();
+    const ResultWriteQueue* writes = window->session()->resultWrites();
+
+    // It commits (a note added and taken away again), so that the session's
+    // next write needs a new mark, then reads and holds what it read.
+    QProcess reader;
+    reader.start(QStringLiteral("sqlite3"), {SqlDb::instance()->dataFilePath()});
+    QVERIFY2(reader.waitForStarted(), "no sqlite3 shell");
+    const auto readerGoes = qScopeGuard([&] {
+        reader.closeWriteChannel();
+        if (!reader.waitForFinished(10000))
+            reader.kill();
+        reader.waitForFinished(5000);
+    });
+    reader.write(".timeout 5000\nINSERT INTO note(create_date, content, pro_url) VALUES('2000-01-01', 'outside', "
+                 "'outside.example');\nDELETE FROM note WHERE pro_url='outside.example';\nBEGIN;\nSELECT 'held', "
+                 "count(*) FROM engines;\n");
+    QByteArray read;
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+            read += reader.readAllStandardOutput();
+            return read.contains("held|");
+        },
+        10000));
+
+    trigger(window.get(), "actionUpdate_All_Projects");
+    QTRY_COMPARE_WITH_TIMEOUT(writes->pendingCount(), 2, 10000);
+    QCOMPARE(rowsSeenFromOutside(shop, QStringLiteral("blue widgets")), 0);
+
+    // The real box, answered as a user would.
+    ModalSeam::setStrict(false);
+    QString failure;
+    QString named;
+    int keptAtTheClick = -1;
+    bool closedByItself = false;
+    QTimer::singleShot(0, window.get(), [&] {
+        QMessageBox* box = nullptr;
+        if (!QTest::qWaitFor([&] { return (box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())); },
+                             10000)) {
+            failure = QStringLiteral("no box");
+            return;
+        }
+        const QPointer<QMessageBox> shown(box);
+        if (readerLetsGo) {
+            reader.closeWriteChannel();
+            closedByItself = QTest::qWaitFor([&] { return !shown || !shown->isVisible(); }, 30000);
+            if (!closedByItself) {
+                failure = QStringLiteral("the box stayed open, saying: ") + shown->text();
+                shown->button(QMessageBox::Cancel)->click();
+            }
+            return;
+        }
+        m_engines.answerStalled(stalled, FixtureResponse::file(QStringLiteral("checking/ask_page0.html")));
+        // Over: stopped by the quit, or ended with that answer.
+        if (!QTest::qWaitFor([&] { return !window->findChild<CheckRecorder*>()->isRunning(); }, 30000) ||
+            !QTest::qWaitFor([&] { return progressBar(window.get())->isHidden(); }, 30000))
+            failure = QStringLiteral("the run did not end");
+        named = shown->text();
+        keptAtTheClick = writes->pendingCount();
+        shown->button(QMessageBox::Discard)->click();
+    });
+    const bool closed = window->close();
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    QVERIFY(closed);
+    QVERIFY(!window->isVisible());
+    if (readerLetsGo) {
+        QVERIFY(closedByItself);
+        QCOMPARE(writes->pendingCount(), 0);
+        QCOMPARE(rowsSeenFromOutside(shop, QStringLiteral("blue widgets")), 1);
+        QCOMPARE(rowsSeenFromOutside(shop, QStringLiteral("red widgets")), 1);
+        return;
+    }
+    const QString expected =
+        QStringLiteral("%1 checked result(s) are not in the data file yet. The file %2 is in use by another program.")
+            .arg(keptAtTheClick)
+            .arg(QDir::toNativeSeparators(SqlDb::instance()->dataFilePath()));
+    QVERIFY2(named.startsWith(expected), qPrintable(named + QStringLiteral("\nnot:\n") + expected));
+    QCOMPARE(keptAtTheClick, 2);
+    QCOMPARE(writes->pendingCount(), 0);
+    QVERIFY(!KeptResultsFile(SqlDb::instance()->dataFilePath()).exists());
 }
 
 // Another program holds the data file, and its folder takes no new file

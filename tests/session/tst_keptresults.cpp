@@ -13,6 +13,7 @@
 #include "core/session/KeptResultsFile.h"
 #include "core/session/ProfileSession.h"
 #include "core/session/ResultWriteQueue.h"
+#include "core/store/DataFileDamage.h"
 #include "core/store/SqlDb.h"
 #include "tests/store/StoreFixture.h"
 #include "tests/support/FileTrouble.h"
@@ -20,12 +21,14 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 
 #include <functional>
 #include <memory>
 
+#include <sqlite3.h>
 #include <sys/stat.h>
 
 namespace {
@@ -331,14 +334,17 @@ void TestKeptResults::fileThatCannotBeTakenIsSetAside()
     QCOMPARE(earlier.stored, stored);
     QCOMPARE(int(rowsOfTheDay().size()), stored);
     if (stored > 0) {
-        QVERIFY(earlier.setAsidePath.isEmpty());
+        QVERIFY(m_session->resultWrites()->setAsideUntakenFile().isEmpty());
         QVERIFY(!keptFile.exists());
         return;
     }
-    // Out of the way, as it was: results kept from now on start a file of their own.
-    QCOMPARE(earlier.setAsidePath, keptFile.path() + QStringLiteral(".set-aside"));
+    // Where it was, as it was, until the user is told.
+    QVERIFY(keptFile.exists());
+    // Then out of the way: results kept from now on start a file of their own.
+    const QString setAsidePath = m_session->resultWrites()->setAsideUntakenFile();
+    QCOMPARE(setAsidePath, keptFile.path() + QStringLiteral(".set-aside"));
     QVERIFY(!keptFile.exists());
-    QFile setAside(earlier.setAsidePath);
+    QFile setAside(setAsidePath);
     QVERIFY(setAside.open(QIODevice::ReadOnly));
     QCOMPARE(setAside.readAll(), bytes);
 }
@@ -461,23 +467,30 @@ void TestKeptResults::countsOfTheStartLastUntilEveryResultIsIn_data()
 {
     QTest::addColumn<QString>("removed");
     QTest::addColumn<bool>("fullAtStart");
+    QTest::addColumn<bool>("damagedAtStart");
     QTest::addColumn<QString>("startLine");
     QTest::addColumn<QString>("doneLine");
     const QString gone = QStringLiteral("1 result(s) were not stored because their keyword was removed after they "
                                         "were checked.");
     QTest::newRow("a keyword removed, the rest stored at the start")
-        << "red widgets" << false << "The data file took 2 of the 3 result(s) kept when Quorvane last ended. " + gone
-        << QString();
+        << "red widgets" << false << false
+        << "The data file took 2 of the 3 result(s) kept when Quorvane last ended. " + gone << QString();
     QTest::newRow("a keyword removed, the rest waits for room")
-        << "red widgets" << true
+        << "red widgets" << true << false
         << "Of the 3 result(s) kept when Quorvane last ended, 2 wait for the data file: its disk is full. They are "
            "stored as soon as it can take them. " +
                gone
         << "The data file took 2 of the 3 kept result(s). " + gone;
-    QTest::newRow("all wait for room") << QString() << true
+    QTest::newRow("all wait for room") << QString() << true << false
                                        << "3 result(s) kept when Quorvane last ended wait for the data file: its "
                                           "disk is full. They are stored as soon as it can take them."
                                        << "The data file took the 3 kept result(s): every checked result is stored.";
+    // Not "as soon as it can take them": a damaged file takes none in this run.
+    QTest::newRow("all wait beside a damaged file")
+        << QString() << false << true
+        << "3 result(s) kept when Quorvane last ended wait beside the data file: it is damaged. They are kept "
+           "there for a later start that can write into the data file."
+        << QString();
 }
 
 // The start stores what an earlier run left; some its file refuses, some
@@ -487,6 +500,7 @@ void TestKeptResults::countsOfTheStartLastUntilEveryResultIsIn()
 {
     QFETCH(QString, removed);
     QFETCH(bool, fullAtStart);
+    QFETCH(bool, damagedAtStart);
     QFETCH(QString, startLine);
     QFETCH(QString, doneLine);
     if (!moveOntoSmallDisk())
@@ -499,13 +513,17 @@ void TestKeptResults::countsOfTheStartLastUntilEveryResultIsIn()
     ResultWriteQueue::setRetryInterval(50);
     ResultWriteQueue* writes = m_session->resultWrites();
     QSignalSpy done(writes, &ResultWriteQueue::delayedWritesDone);
+    // As a read that met damage makes it known: no commit is taken from then on.
+    if (damagedAtStart)
+        QVERIFY(DataFileDamage::noteFailure(SQLITE_CORRUPT));
+    const auto sound = qScopeGuard([] { DataFileDamage::forget(); });
     {
         auto full = fullAtStart ? std::make_unique<FileTrouble>(m_dataFile, m_disk.get()) : nullptr;
         QVERIFY(!full || full->isOn());
         QCOMPARE(KeptResultsTexts::ofEarlierResults(writes->takeEarlierResults()), startLine);
     }
     if (doneLine.isEmpty()) {
-        QCOMPARE(writes->pendingCount(), 0);
+        QCOMPARE(writes->pendingCount(), damagedAtStart ? 3 : 0);
         QCOMPARE(done.count(), 0);
         return;
     }

@@ -25,6 +25,11 @@
 // read, and an Add in it is refused in a box of its own that names the
 // damage; the dialog stays with what was typed, and the data file keeps
 // every byte.
+//
+// Results kept for a file damaged during a run go where the boxes say: the
+// Quit's box counts what is kept and says what becomes of it, the next
+// start refuses the file, leaves the kept results where they are and names
+// them, and a sound copy copied over the file takes them.
 
 #include "core/catalog/EngineHosts.h"
 #include "core/options/ProgramOptions.h"
@@ -36,6 +41,7 @@
 #include "tests/support/FixtureHttpServer.h"
 #include "tests/support/TemporaryHome.h"
 #include "tests/wholeprogram/CheckingProgram.h"
+#include "tests/wholeprogram/StartupCheckHome.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -125,6 +131,23 @@ void storeHistory(SqlDb& store)
     QVERIFY(store.checkpoint());
 }
 
+// Starts the loopback engine (Ask answers every keyword with the same page)
+// and writes into home a profile of keywordCount keywords that the start
+// checks there; the data file's path, empty when either failed.
+QString prepareCheckingHome(const TemporaryHome& home, FixtureHttpServer& engine)
+{
+    if (!home.isValid() || !engine.start())
+        return QString();
+    engine.addRoute(FixtureRoute::at(domainForAsk(QStringLiteral("USA")), QStringLiteral("/web")),
+                    FixtureResponse::file(QStringLiteral("checking/ask_page0.html")));
+    QStringList keywords;
+    for (int i = 0; i < keywordCount; ++i)
+        keywords.append(QStringLiteral("damage keyword %1").arg(i));
+    if (!CheckingProgram::prepareHome(site, keywords, askKey))
+        return QString();
+    return home.path() + QStringLiteral("/.local/share/Quorvane/data.db");
+}
+
 // The number a query on the data file gives, through a connection of our
 // own, as a second program would read it.
 qint64 numberFrom(const QString& dataFile, const QString& sql)
@@ -175,6 +198,50 @@ struct ShownBox
     QString text;
 };
 
+QByteArray bytesOf(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Writes bytes over the file at path, which stays the same file on its disk,
+// as "cp" does over a file that exists.
+bool copyOver(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size() && file.flush();
+}
+
+// How many results the file of kept results holds (a line each after the
+// first).
+int keptResultsIn(const QString& keptFile)
+{
+    return int(std::max<qsizetype>(bytesOf(keptFile).count('\n') - 1, 0));
+}
+
+// The program offscreen in home until it has come to rest and quit by
+// itself; its standard error (the boxes it showed among it), and its exit
+// code through exitCode.
+QString runUntilRest(const TemporaryHome& home, quint16 proxyPort, int* exitCode)
+{
+    QProcess program;
+    QProcessEnvironment environment = home.programEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QStringLiteral("http_proxy"), QStringLiteral("http://127.0.0.1:%1").arg(proxyPort));
+    environment.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("quorvane.*.debug=false"));
+    environment.insert(QStringLiteral("QUORVANE_QUIT_AFTER_MS"), QStringLiteral("1500"));
+    program.setProcessEnvironment(environment);
+    program.start(QStringLiteral(QUORVANE_EXECUTABLE), {QStringLiteral("-forcenewinstance")});
+    if (!program.waitForStarted(5000) || !program.waitForFinished(240000)) {
+        program.kill();
+        program.waitForFinished(5000);
+        *exitCode = -1;
+    } else {
+        *exitCode = program.exitStatus() == QProcess::NormalExit ? program.exitCode() : -1;
+    }
+    return QString::fromLocal8Bit(program.readAllStandardError());
+}
+
 } // namespace
 
 class TestDamageFromOutside : public QObject
@@ -189,6 +256,7 @@ private slots:
     void copyOfAProfileIsWholeBesideADamagedResultsPage();
     void addOnADamagedSmallTableIsRefusedInItsOwnBox_data();
     void addOnADamagedSmallTableIsRefusedInItsOwnBox();
+    void keptResultsOfADamagedFileGoWhereTheBoxesSay();
 
 private:
     // The program on a home whose data file holds the history with the
@@ -249,16 +317,9 @@ void TestDamageFromOutside::initTestCase()
 void TestDamageFromOutside::resultsOfARunWaitAndTheFileKeepsEveryByte()
 {
     TemporaryHome home;
-    QVERIFY(home.isValid());
     FixtureHttpServer engine;
-    QVERIFY(engine.start());
-    engine.addRoute(FixtureRoute::at(domainForAsk(QStringLiteral("USA")), QStringLiteral("/web")),
-                    FixtureResponse::file(QStringLiteral("checking/ask_page0.html")));
-    QStringList keywords;
-    for (int i = 0; i < keywordCount; ++i)
-        keywords.append(QStringLiteral("damage keyword %1").arg(i));
-    QVERIFY(CheckingProgram::prepareHome(site, keywords, askKey));
-    const QString dataFile = home.path() + QStringLiteral("/.local/share/Quorvane/data.db");
+    const QString dataFile = prepareCheckingHome(home, engine);
+    QVERIFY(!dataFile.isEmpty());
     QVERIFY(damageFreePageList(dataFile));
 
     QProcess program;
@@ -434,6 +495,106 @@ void TestDamageFromOutside::addOnADamagedSmallTableIsRefusedInItsOwnBox()
     QVERIFY2(closeWindow(manager), qPrintable(seen));
     QVERIFY2(program.quit(m_x11, mainWindow), qPrintable(program.errors()));
     QVERIFY(datafilepages::sha256Of(dataFile) == damaged);
+}
+
+// A run meets damage in its data file (the list of free pages), and its
+// results wait beside the file; meanwhile the pages of the keyword list are
+// spoiled too, which the next start reads. The user quits from the menu:
+// the box counts the results kept and says what becomes of them. The next
+// start refuses the file; it leaves the file of kept results where it is,
+// byte for byte, names it and says what the user can do, and does not speak
+// of an unexpected end, since there was none. The user copies a sound copy
+// over the data file, as the boxes say: the start after stores into it every
+// result the Quit's box counted.
+void TestDamageFromOutside::keptResultsOfADamagedFileGoWhereTheBoxesSay()
+{
+    if (!m_hasX11)
+        QSKIP("no X display for the Quit key");
+    TemporaryHome home;
+    FixtureHttpServer engine;
+    const QString dataFile = prepareCheckingHome(home, engine);
+    QVERIFY(!dataFile.isEmpty());
+    const QString keptFile = dataFile + QStringLiteral("-waiting");
+    // The user's backup, taken before.
+    const QByteArray soundCopy = bytesOf(dataFile);
+    QList<qint64> keywordPages;
+    for (const QString& name : {QStringLiteral("keywords"), QStringLiteral("keyword_index")}) {
+        for (const QString& type : {QStringLiteral("internal"), QStringLiteral("leaf")})
+            keywordPages += datafilepages::pagesOf(dataFile, name, type);
+    }
+    QVERIFY(!keywordPages.isEmpty());
+    const qint64 pageSize = datafilepages::pageSizeOf(dataFile);
+    QVERIFY(damageFreePageList(dataFile));
+
+    // The start's run meets the damage once a result needs a new page.
+    JourneyProgram program(home, m_x11, engine.proxy().port());
+    const QString mainWindow = program.startAndWaitForLoadedWindow(m_x11, mainWindowTitle);
+    QVERIFY2(!mainWindow.isEmpty(), qPrintable(program.errors()));
+    const X11Session::Place damageBox = m_x11.waitForText(QStringLiteral("^Damaged Data File$"),
+                                                          QStringLiteral("QPushButton"), QStringLiteral("OK"), 120000);
+    QVERIFY2(damageBox.isValid(), qPrintable(program.errors()));
+    // From now on the program writes nothing into the file.
+    QVERIFY(datafilepages::overwritePages(dataFile, keywordPages, pageSize));
+    QVERIFY(m_x11.click(damageBox));
+    QVERIFY(m_x11.waitForWindowGone(QStringLiteral("^Damaged Data File$")));
+    m_x11.focus(mainWindow);
+    m_x11.key(QStringLiteral("ctrl+q"));
+    const QString quitTitle = QStringLiteral("^Results Not Stored Yet$");
+    const X11Session::Place quitBox = m_x11.waitForNamed(quitTitle, QStringLiteral("qt_msgbox_label"), 30000);
+    QVERIFY2(quitBox.isValid(), qPrintable(program.errors()));
+    QVERIFY(m_x11.click(m_x11.waitForText(quitTitle, QStringLiteral("QPushButton"), QStringLiteral("OK"))));
+    QVERIFY2(m_x11.waitForWindowGone(mainWindowTitle, 30000), qPrintable(program.errors()));
+    QVERIFY2(program.quit(m_x11, mainWindow), qPrintable(program.errors()));
+
+    // The box counted what is kept, and said what becomes of it.
+    const QString keptShown = QDir::toNativeSeparators(keptFile);
+    const QString copyOverText = QStringLiteral(
+        "To have them stored into a sound copy of your data file, copy the copy over the data file (for example with "
+        "\"cp\"): it stays the same file, and the next start stores them into it. A file put in its place any other "
+        "way (moved there, or a new empty one) is another file: Quorvane stores none of them into it, and moves them "
+        "aside.");
+    const int kept = keptResultsIn(keptFile);
+    QVERIFY(kept > 0);
+    QCOMPARE(quitBox.text, QStringLiteral("%1 checked result(s) are not in the data file: it is damaged. They are "
+                                          "kept in %2 beside it, and Quorvane stores them at a later start that can "
+                                          "write into the data file. ")
+                                   .arg(kept)
+                                   .arg(keptShown) +
+                               copyOverText);
+    const QByteArray keptBytes = bytesOf(keptFile);
+
+    // The next start refuses the file, and leaves the kept results as they are.
+    ProgramOptions* options = startupcheck::prepareOptions();
+    options->setAutoUpdateOnStartup(false);
+    options->save();
+    ProgramOptions::destroyInstance();
+    int exitCode = 0;
+    const QString refused = runUntilRest(home, engine.proxy().port(), &exitCode);
+    QVERIFY2(exitCode == 1, qPrintable(QString::number(exitCode) + QLatin1Char(' ') + refused));
+    QVERIFY2(refused.contains(QStringLiteral("quorvane: message box text \"The data file %1 is damaged").arg(dataFile)),
+             qPrintable(refused));
+    QVERIFY2(refused.contains(QStringLiteral("The %1 check result(s) that Quorvane kept when it last ended are in %2 "
+                                             "beside the data file. Quorvane has left that file as it is, and stores "
+                                             "them at a later start that can write into the data file. ")
+                                  .arg(kept)
+                                  .arg(keptShown) +
+                              copyOverText),
+             qPrintable(refused));
+    QVERIFY2(!refused.contains(QLatin1String("unexpected end")), qPrintable(refused));
+    QVERIFY(bytesOf(keptFile) == keptBytes);
+    QCOMPARE(QDir(QFileInfo(dataFile).absolutePath()).entryList({QStringLiteral("*set-aside*")}, QDir::AllEntries),
+             QStringList());
+
+    // A sound copy copied over the file, its log and the log's index removed
+    // as the damage box says: every kept result is stored into it.
+    QVERIFY(copyOver(dataFile, soundCopy));
+    QFile::remove(dataFile + QStringLiteral("-wal"));
+    QFile::remove(dataFile + QStringLiteral("-shm"));
+    const QString stored = runUntilRest(home, engine.proxy().port(), &exitCode);
+    QVERIFY2(exitCode == 0, qPrintable(QString::number(exitCode) + QLatin1Char(' ') + stored));
+    QVERIFY2(!stored.contains(QLatin1String("message box text")), qPrintable(stored));
+    QCOMPARE(startupcheck::keywordsRankedToday(dataFile, site, 1).size(), qsizetype(kept));
+    QVERIFY(!QFileInfo::exists(keptFile));
 }
 
 void TestDamageFromOutside::startOnDamagedHome(DamagedRun& run, Damage damage)
