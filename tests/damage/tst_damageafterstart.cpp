@@ -451,42 +451,49 @@ void TestDamageAfterStart::damagedSmallTableIsToldByTheWindowThatReadsIt()
 // cause it gives its window's one notice names the damage.
 void TestDamageAfterStart::reportOrExportOnKnownDamageEndsWithABox_data()
 {
+    QTest::addColumn<QString>("damage");
     QTest::addColumn<QString>("command");
     QTest::addColumn<QString>("format");
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("sentence");
+    const QString page = QStringLiteral("results page");
     const QString report = QStringLiteral("report");
     const QString notWritten = QStringLiteral("Report Not Written");
     const QString unread = QStringLiteral("The report was not written: the history it shows could not be read.");
     for (const char* format : {"HTML", "PDF", "CSV"})
-        QTest::addRow("%s report", format) << report << QString::fromLatin1(format) << notWritten << unread;
+        QTest::addRow("%s report", format) << page << report << QString::fromLatin1(format) << notWritten << unread;
     QTest::newRow("CSV report of all profiles")
-        << report << QStringLiteral("CSV of all profiles") << notWritten << unread;
-    QTest::newRow("graphic PDF report") << QStringLiteral("graphic") << QString() << notWritten << unread;
-    QTest::newRow("quick print of a keyword") << QStringLiteral("quick print") << QString() << notWritten << unread;
+        << page << report << QStringLiteral("CSV of all profiles") << notWritten << unread;
+    // The dialog's look for a result on the day reads the index of the
+    // profile's results up to that day, through its damaged page.
+    QTest::newRow("PDF report of the last day, index page")
+        << QStringLiteral("index page") << report << QStringLiteral("PDF of the last day") << notWritten << unread;
+    QTest::newRow("graphic PDF report") << page << QStringLiteral("graphic") << QString() << notWritten << unread;
+    QTest::newRow("quick print of a keyword")
+        << page << QStringLiteral("quick print") << QString() << notWritten << unread;
     for (const char* format : {"HTML", "PDF", "CSV"}) {
         QTest::addRow("automatic %s reports", format)
-            << QStringLiteral("automatic") << QString::fromLatin1(format) << QString()
+            << page << QStringLiteral("automatic") << QString::fromLatin1(format) << QString()
             << QStringLiteral("1 report(s) were not written: the history they show could not be read.");
     }
     for (const char* profiles : {"one profile", "all profiles"}) {
         QTest::addRow("profile data export of %s", profiles)
-            << QStringLiteral("export") << QString::fromLatin1(profiles) << QStringLiteral("Export Failed")
+            << page << QStringLiteral("export") << QString::fromLatin1(profiles) << QStringLiteral("Export Failed")
             << QStringLiteral("The profile data could not be exported.");
     }
 }
 
 void TestDamageAfterStart::reportOrExportOnKnownDamageEndsWithABox()
 {
+    QFETCH(QString, damage);
     QFETCH(QString, command);
     QFETCH(QString, format);
     QFETCH(QString, title);
     QFETCH(QString, sentence);
     if (datafilepages::leafPagesOf(m_dataFile, QStringLiteral("engines")).isEmpty())
         QSKIP("this SQLite cannot list the pages of a table (dbstat)");
-    QVERIFY(spoilPagesOf(m_dataFile, QStringLiteral("results page")));
+    QVERIFY(spoilPagesOf(m_dataFile, damage));
     const QDate damagedDay = firstDayOnSpoiledPage(m_dataFile);
-    QVERIFY(damagedDay.isValid());
     const QByteArray damaged = datafilepages::sha256Of(m_dataFile);
     startOnDamagedFile();
     if (QTest::currentTestFailed())
@@ -500,6 +507,7 @@ void TestDamageAfterStart::reportOrExportOnKnownDamageEndsWithABox()
         sentence + QStringLiteral(" The file %1 is damaged.").arg(QDir::toNativeSeparators(m_dataFile));
     ModalSeam::setStrict(true);
     if (command == QLatin1String("automatic")) {
+        QVERIFY(damagedDay.isValid());
         QCOMPARE(automaticExportCause(format, folder, damagedDay), told.toHtmlEscaped());
         QCOMPARE(ModalSeam::calls().size(), 0);
     } else {
@@ -675,15 +683,20 @@ bool TestDamageAfterStart::endsUnwritten(const QString& command, const QString& 
 
 bool TestDamageAfterStart::reportDialogEndsUnwritten(const QString& format, const QString& folder)
 {
-    // The whole history, as Tools > Report offers it.
+    // The whole history, or its last day, as Tools > Report offers it.
     DialogReportExport dialog(nullptr);
     dialog.setProfile(m_session->profileByUrl(kProfile));
     dialog.setExportDir(folder);
     dialog.setFormatSelection(format.section(QLatin1Char(' '), 0, 0));
     dialog.setRankDepth(100);
-    child<QRadioButton>(dialog, "radioButtonCustomize")->click();
-    child<QDateEdit>(dialog, "dateEditEndDate")->setDate(kFirstDay.addDays(kDays));
-    child<QDateEdit>(dialog, "dateEditStartDate")->setDate(kFirstDay);
+    if (format.endsWith(QLatin1String("last day"))) {
+        child<QRadioButton>(dialog, "radioButtonDaily")->click();
+        child<QDateEdit>(dialog, "dateEditEndDate")->setDate(kFirstDay.addDays(kDays - 1));
+    } else {
+        child<QRadioButton>(dialog, "radioButtonCustomize")->click();
+        child<QDateEdit>(dialog, "dateEditEndDate")->setDate(kFirstDay.addDays(kDays));
+        child<QDateEdit>(dialog, "dateEditStartDate")->setDate(kFirstDay);
+    }
     child<QCheckBox>(dialog, "checkBoxExportAllToCsv")->setChecked(format.endsWith(QLatin1String("all profiles")));
     dialog.show();
     QTest::mouseClick(child<QPushButton>(dialog, "pushButtonExport"), Qt::LeftButton);
