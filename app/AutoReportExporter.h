@@ -38,7 +38,7 @@ public:
 
 signals:
     // The export is over: reports written and reports that could not be;
-    // cause is a rich text naming the folder and why its reports could not
-    // be written (empty when all were).
+    // cause is a rich text naming why reports could not be written (the
+    // folder and its trouble, damage in the data file; empty when all were).
     void finished(int written, int failed, const QString& cause);
 };

@@ -1,9 +1,11 @@
 #include "app/AutoReportWriter.h"
 
 #include "app/LogVerbosity.h"
+#include "app/MainWindowText.h"
 #include "core/ProgramClock.h"
 #include "core/model/Keyword.h"
 #include "core/model/KeywordProject.h"
+#include "gui/DamageBox.h"
 #include "reports/Report.h"
 
 #include <QDebug>
@@ -33,6 +35,7 @@ void AutoReportWriter::start(const QList<KeywordProject*>& profiles, const QStri
     m_written = 0;
     m_failed = 0;
     m_failure = FileWriteFailure();
+    m_failedOnDamage = 0;
     if (!m_profiles.isEmpty()) {
         const FileWriteFailure failure = folderFailure(folder);
         if (failure.isFailure())
@@ -123,6 +126,8 @@ void AutoReportWriter::profileDone(bool written)
         ++m_written;
     } else {
         ++m_failed;
+        if (m_report->failedOnDamage())
+            ++m_failedOnDamage;
         const FileWriteFailure failure = m_report->failure();
         if (!m_failure.isFailure())
             m_failure = failure;
@@ -140,5 +145,19 @@ void AutoReportWriter::finish()
     m_profile.reset();
     m_profiles.clear();
     m_running = false;
-    emit finished(m_written, m_failed, m_failure.isFailure() ? m_failure.folderText() : QString());
+    emit finished(m_written, m_failed, failureCause());
+}
+
+QString AutoReportWriter::failureCause() const
+{
+    QStringList causes;
+    if (m_failure.isFailure())
+        causes.append(m_failure.folderText());
+    if (m_failedOnDamage > 0) {
+        const QString unread =
+            MainWindowText::tr("%1 report(s) were not written: the history they show could not be read.")
+                .arg(m_failedOnDamage);
+        causes.append(DamageBox::text(unread).toHtmlEscaped());
+    }
+    return causes.join(QLatin1Char(' '));
 }

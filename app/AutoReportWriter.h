@@ -14,7 +14,9 @@ class Report;
 // and CSV reports a few steps at a time), so the window stays usable
 // meanwhile. The reports show no box. A folder that cannot be made or
 // written, or a disk that is full, fails every report still to come at
-// once; the window tells the user once, from the counts and the cause.
+// once; the window tells the user once, from the counts and the cause. A
+// report whose history could not be read whole, the data file being
+// damaged, fails alone, and the cause names the damage.
 class AutoReportWriter final : public AutoReportExporter
 {
     Q_OBJECT
@@ -44,6 +46,9 @@ private:
     void prepareReport(const ProfileCopy& copy);
     void profileDone(bool written);
     void finish();
+    // The rich text of why reports failed: the first failure of a file, and
+    // the damage of the data file when reports failed on it.
+    QString failureCause() const;
 
     QList<ProfileCopy> m_profiles;
     qsizetype m_next = 0;
@@ -54,6 +59,8 @@ private:
     int m_failed = 0;
     // The first failure: what the notice names.
     FileWriteFailure m_failure;
+    // Reports that failed on damage in the data file.
+    int m_failedOnDamage = 0;
     bool m_running = false;
     std::unique_ptr<Report> m_report;
     std::unique_ptr<KeywordProject> m_profile;

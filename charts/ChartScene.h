@@ -6,6 +6,7 @@
 // Complete for the meta-objects of the generate slots and signals.
 #include "core/model/Keyword.h"
 #include "core/model/KeywordProject.h"
+#include "core/store/DamageWatch.h"
 
 #include <QColor>
 #include <QDate>
@@ -23,6 +24,7 @@
 #include <QTimer>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 class EngineItem;
@@ -107,6 +109,10 @@ public:
     // Null once cleared with the scene's items.
     ChartEngineSign* getCaption() const { return caption; }
     ChartEngineColor* getLegend() const { return legend; }
+    // Whether a read of the chart shown met damage in the data file: it
+    // lacks the lines of the rows that could not be read, and a print of it
+    // would show a part of the history as all of it.
+    bool metDamage() const { return m_readsMetDamage; }
 
 public slots:
     void generateKeywordData(Keyword* keyword, QDate startDate, QDate endDate, int topRank, int bottomRank);
@@ -290,4 +296,8 @@ private:
     // per profile, and the texts read, by profile and day.
     QHash<QString, QSet<QString>> m_noteDays;
     QHash<QString, QString> m_noteTexts;
+    // The reads of the chart being made, and whether those of the chart
+    // shown met damage.
+    std::optional<DamageWatch> m_reads;
+    bool m_readsMetDamage = false;
 };

@@ -93,6 +93,7 @@ void ChartScene::beginChart(const QDate& start, const QDate& end)
     updateSceneFactor(start, end);
     makeLegend();
     forgetChartData();
+    m_reads.emplace();
 }
 
 void ChartScene::forgetChartData()
@@ -102,6 +103,7 @@ void ChartScene::forgetChartData()
     m_noteDays.clear();
     m_noteTexts.clear();
     m_shownLineKey.clear();
+    m_readsMetDamage = false;
 }
 
 void ChartScene::finishChart()
@@ -112,6 +114,8 @@ void ChartScene::finishChart()
     // Notes change between charts: read them again next time.
     m_noteDays.clear();
     m_noteTexts.clear();
+    m_readsMetDamage = m_reads && m_reads->metDamage();
+    m_reads.reset();
     update();
 }
 

@@ -9,6 +9,7 @@
 #include "core/model/KeywordProject.h"
 #include "core/options/ProgramOptions.h"
 #include "core/store/SqlDb.h"
+#include "gui/DamageBox.h"
 #include "gui/ModalSeam.h"
 #include "reports/ReportLog.h"
 #include "reports/ReportRun.h"
@@ -308,9 +309,20 @@ FileWriteFailure Report::failure() const
     return m_failure;
 }
 
-bool Report::openReportFile(SafeFileWriter& file, const QString& failureText)
+bool Report::failedOnDamage() const
+{
+    return m_failedOnDamage;
+}
+
+void Report::forgetFailure()
 {
     m_failure = FileWriteFailure();
+    m_failedOnDamage = false;
+}
+
+bool Report::openReportFile(SafeFileWriter& file, const QString& failureText)
+{
+    forgetFailure();
     if (file.open())
         return true;
     reportFailure(file.failure(), failureText);
@@ -332,6 +344,16 @@ void Report::reportFailure(const FileWriteFailure& failure, const QString& failu
     if (m_warnsOnFailure)
         warnAboutFailure(failure, failureText);
     exportFileName.clear();
+}
+
+void Report::failOnDamage(bool toldHere)
+{
+    qCInfo(lcReport) << "a read of the report met damage in the data file; the report is not written";
+    m_failedOnDamage = true;
+    exportFileName.clear();
+    if (m_warnsOnFailure && toldHere)
+        DamageBox::tell(nullptr, ModalSeam::Kind::Warning, tr("Report Not Written"),
+                        tr("The report was not written: the history it shows could not be read."));
 }
 
 void Report::warnAboutFailure(const FileWriteFailure& failure, const QString& failureText) const

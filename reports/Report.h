@@ -53,11 +53,13 @@ class ResultHistoryRow;
 // reset between them. An export that fails has told the user in a warning
 // box (through ModalSeam, without a parent window, so that it needs no
 // window) that names the cause (a folder missing or not writable, a full
-// disk, a name refused), returns false, writes no report file, keeps an
-// earlier file of that name and leaves no file name behind; failure() tells
-// the cause afterwards. A caller that tells the user itself (the automatic
-// export, one notice for all its reports) turns the boxes off with
-// setWarnsOnFailure(false). Files are written whole or not at all
+// disk, a name refused, damage in the data file it read), returns false,
+// writes no report file, keeps an earlier file of that name and leaves no
+// file name behind; failure() and failedOnDamage() tell the cause
+// afterwards. Damage the report was the first to meet gets no box of its
+// own: the session's box tells of it. A caller that tells the user itself
+// (the automatic export, one notice for all its reports) turns the boxes off
+// with setWarnsOnFailure(false). Files are written whole or not at all
 // (SafeFileWriter), a missing report folder is made first.
 //
 // GUI thread only. What an export loads from the store is freed when it is
@@ -147,6 +149,10 @@ public:
     // --- Reading back ---
     // Why the last export failed; no failure after one that succeeded.
     FileWriteFailure failure() const;
+    // Whether the last export failed because a read of it met damage in the
+    // data file: it would have shown a part of the history as all of it.
+    // Its failure() is none then.
+    bool failedOnDamage() const;
     // The full path of the file the last export wrote; empty before any
     // export and after one that failed.
     QString reportExportFileName() const;
@@ -243,7 +249,9 @@ public:
     // Profile and group: size is the picture's size.
     bool doQuickPrintForProfile(QSize size, QPrinter* printer = nullptr);
     bool doQuickPrintForGroup(QSize size, QPrinter* printer = nullptr);
-    // The keyword's rank chart; the caller has set quick-print mode.
+    // The keyword's rank chart; the caller has set quick-print mode. A chart
+    // whose read met damage in the data file is not printed: false, after
+    // the warning.
     bool doQuickPrintForKeyword(const QString& keywordName, QPrinter* printer = nullptr);
 
 signals:
@@ -322,6 +330,13 @@ private:
     bool commitReportFile(SafeFileWriter& file, const QString& failureText);
     // Remembers the failure, warns about it and forgets the file name.
     void reportFailure(const FileWriteFailure& failure, const QString& failureText);
+    // Forgets the failure of an earlier export, as an export begins.
+    void forgetFailure();
+    // The export failed on damage in the data file: remembers it
+    // (failedOnDamage()), forgets the file name and, when toldHere, warns
+    // that the report was not written, naming the damage. Not told here is
+    // damage the session's box tells of: the report was the first to meet it.
+    void failOnDamage(bool toldHere);
     void warnAboutFailure(const FileWriteFailure& failure, const QString& failureText) const;
     QString csvFailureText() const;
     QString htmlFailureText() const;
@@ -488,6 +503,7 @@ private:
 
     // Why the last export failed, and whether that is told in a box.
     FileWriteFailure m_failure;
+    bool m_failedOnDamage = false;
     bool m_warnsOnFailure = true;
 
     // The HTML export running is the basic one: its details table shows

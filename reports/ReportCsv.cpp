@@ -207,7 +207,7 @@ void Report::failCsvRun(CsvExport& csv, const QString& text)
     qCWarning(lcReport).noquote() << "CSV report given up:" << text;
     csv.file.cancel();
     m_failure = FileWriteFailure();
-    // Damage met on the way is told by the session, once for the run.
+    // Damage met on the way is told as the run ends, as in every report.
     if (m_warnsOnFailure && !m_run->metDamage())
         ModalSeam::warning(nullptr, tr("Report Not Written"), text, QMessageBox::Ok);
     exportFileName.clear();

@@ -91,10 +91,10 @@ bool Report::exportHtml(const QString& kind)
     insertHtmlTitle();
     insertHtmlBody();
     // A page built from a history read in part is no report: it is left
-    // unwritten, and the session tells the user of the damage.
+    // unwritten, and the user is told of the damage.
     if (damage.metDamage()) {
         file.cancel();
-        exportFileName.clear();
+        failOnDamage(!damage.toldBySession());
         return false;
     }
     // The page only with all its pictures: a page whose images are missing

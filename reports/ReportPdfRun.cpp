@@ -94,7 +94,7 @@ bool Report::beginRun(PdfReport kind)
         return false;
     }
     m_run = std::make_unique<ReportRun>();
-    m_failure = FileWriteFailure();
+    forgetFailure();
     m_runUrl = profileUrl();
     m_logo = loadLogo();
     m_shownDone = -1;
@@ -186,6 +186,10 @@ void Report::runStepSlice()
 bool Report::endRun()
 {
     const bool written = !m_run->isCancelled() && !m_run->hasFailed();
+    // A report the user stopped, or one whose file failed (told already),
+    // is not told again as damage.
+    const bool failedOnDamage = !written && !m_run->isCancelled() && m_run->metDamage() && !m_failure.isFailure();
+    const bool damageToldBySession = m_run->damageToldBySession();
     if (written) {
         const qint64 total = std::max<qint64>(m_run->total(), 1);
         m_run->setProgress(total, total);
@@ -197,6 +201,9 @@ bool Report::endRun()
     m_averageChart.reset();
     if (!written)
         exportFileName.clear();
+    // Told once the run is gone: the box stops no step of it.
+    if (failedOnDamage)
+        failOnDamage(!damageToldBySession);
     return written;
 }
 

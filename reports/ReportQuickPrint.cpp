@@ -6,6 +6,7 @@
 // painted as drawing where the picture shows it, so that it prints sharp.
 #include "reports/Report.h"
 
+#include "charts/ChartScene.h"
 #include "reports/PageText.h"
 #include "reports/PdfFile.h"
 #include "reports/QuickPrintPicture.h"
@@ -139,6 +140,14 @@ bool Report::doQuickPrintForKeyword(const QString& keywordName, QPrinter* printe
     reportFormat = QStringLiteral("pdf");
     exportFileName = getReportFileName(QStringLiteral("PDF"), QString());
     QImage picture = QuickPrintPicture::take(QuickPrintPicture::Kind::Keyword);
+    forgetFailure();
+    // A chart that lacks what could not be read is no print of the history.
+    // Its read, when the window showed it, had the session's box; the print
+    // the user asks for now is told in a box of its own.
+    if (m_quickChart && m_quickChart->metDamage()) {
+        failOnDamage(true);
+        return false;
+    }
     // A chart place the picture does not hold whole is not drawn over.
     const QRect chartPlace = m_quickChart && picture.rect().contains(m_quickChartPlace) ? m_quickChartPlace : QRect();
     // The picture's own pixels of the chart are not printed: a blurred copy

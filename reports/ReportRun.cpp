@@ -9,6 +9,11 @@ bool ReportRun::metDamage() const
     return m_damage.metDamage();
 }
 
+bool ReportRun::damageToldBySession() const
+{
+    return m_damage.toldBySession();
+}
+
 // Steps go before the files: a step may hold a painter of a file.
 ReportRun::~ReportRun()
 {

@@ -42,6 +42,9 @@ public:
     // report would show a part of the history as all of it, so the run
     // fails after the step that met it.
     bool metDamage() const;
+    // Whether that damage first became known in this run: the session's box
+    // tells of this very failure.
+    bool damageToldBySession() const;
     void cancel() { m_cancelled = true; }
     bool isCancelled() const { return m_cancelled; }
 

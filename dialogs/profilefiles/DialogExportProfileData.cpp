@@ -1,13 +1,13 @@
 #include "dialogs/profilefiles/DialogExportProfileData.h"
 
 #include "core/ProgramClock.h"
-#include "core/StoreProblem.h"
 #include "core/options/ProgramOptions.h"
 #include "core/session/ProfileSession.h"
 #include "core/store/DamageWatch.h"
 #include "core/store/SqlDb.h"
 #include "core/store/StoreRead.h"
 #include "dialogs/profilefiles/ProfileDataExportJob.h"
+#include "gui/DamageBox.h"
 #include "gui/ModalSeam.h"
 #include "net/TextHelpers.h"
 #include "platform/DesktopOpener.h"
@@ -240,10 +240,8 @@ void DialogExportProfileData::exportFinished()
         // No file is left. The session's box tells of damage this export was
         // the first to meet; damage known before is told here.
         if (!m_damage->toldBySession())
-            ModalSeam::critical(this, tr("Export Failed"),
-                                StoreProblem::withCause(tr("The profile data could not be exported."),
-                                                        StoreProblem::Damaged, SqlDb::instance()->dataFilePath()),
-                                QMessageBox::Ok);
+            DamageBox::tell(this, ModalSeam::Kind::Critical, tr("Export Failed"),
+                            tr("The profile data could not be exported."));
         return;
     case ProfileDataExport::Outcome::Running:
     case ProfileDataExport::Outcome::Cancelled:

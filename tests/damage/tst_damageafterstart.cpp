@@ -6,9 +6,13 @@
 // or a window, by a change the user asked for, or by a stored result. The user is told once, through the session, that
 // the file is damaged and what to do, and by nothing else; no read shows the rows before the damage as all there is;
 // and from then on nothing is written into the file: a result waits beside it, and the file keeps every byte it had
-// once the store has closed. A window whose read met the damage says so; a change or an export that meets damage
-// the session's box has told already is answered in a box of its own.
+// once the store has closed. A window whose read met the damage says so; a change, a report, a print or an export
+// that meets damage the session's box has told already is answered in a box of its own (the automatic reports: in
+// the cause of their one notice).
 
+#include "app/AutoReportWriter.h"
+#include "charts/ChartScene.h"
+#include "core/ProgramClock.h"
 #include "core/model/EngineItem.h"
 #include "core/model/Keyword.h"
 #include "core/model/KeywordProject.h"
@@ -29,9 +33,11 @@
 #include "dialogs/profiles/DialogSetSearchEngine.h"
 #include "dialogs/profiles/EngineSettingsBinding.h"
 #include "dialogs/proxies/DialogProxyManage.h"
+#include "dialogs/reports/DialogReportExport.h"
 #include "dialogs/storereads/BackgroundReads.h"
 #include "gui/ModalSeam.h"
 #include "gui/StoreChange.h"
+#include "reports/QuickPrintPicture.h"
 #include "reports/Report.h"
 #include "tests/store/StoreFixture.h"
 #include "tests/support/DataFilePages.h"
@@ -50,8 +56,12 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QSpinBox>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -59,6 +69,7 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 
@@ -143,6 +154,30 @@ bool spoilPagesOf(const QString& path, const QString& kind)
     return !pages.contains(0) && datafilepages::overwritePages(path, pages, pageSize);
 }
 
+// The first day with a result on the spoiled page of the results (the
+// keywords' results of a day lie together, day after day); invalid when none
+// is.
+QDate firstDayOnSpoiledPage(const QString& path)
+{
+    QDate found;
+    const QString connection = QStringLiteral("spoiledday");
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
+        db.setDatabaseName(path);
+        QSqlQuery query(db);
+        for (int day = 0; db.open() && day < kDays && !found.isValid(); ++day) {
+            // The day's rows themselves, not only their ids.
+            query.prepare(QStringLiteral("SELECT sum(length(nup_url)) FROM engines WHERE id BETWEEN ? AND ?"));
+            query.addBindValue(day * kKeywords + 1);
+            query.addBindValue((day + 1) * kKeywords);
+            if (!query.exec() || !query.next())
+                found = kFirstDay.addDays(day);
+        }
+    }
+    QSqlDatabase::removeDatabase(connection);
+    return found;
+}
+
 QString dayText(int day)
 {
     return kFirstDay.addDays(day).toString(QStringLiteral("yyyy-MM-dd"));
@@ -189,7 +224,8 @@ private slots:
     void damageIsToldOnceAndTheFileKeptAsItIs();
     void damagedSmallTableIsToldByTheWindowThatReadsIt_data();
     void damagedSmallTableIsToldByTheWindowThatReadsIt();
-    void exportOfOneProfileOnKnownDamageEndsWithABox();
+    void reportOrExportOnKnownDamageEndsWithABox_data();
+    void reportOrExportOnKnownDamageEndsWithABox();
     void historyWindowSaysWhyItShowsNoRows();
 
 private:
@@ -208,6 +244,18 @@ private:
     bool reportWritten();
     // Whether the profile data export ended on the damage, leaving no file.
     bool exportEndedOnTheDamage();
+    // Asks for command (a report in its dialog, the graphic PDF report, the
+    // quick print of the damaged keyword's chart, the profile data export)
+    // in format, into folder, as its window does, its box answered; whether
+    // it ended with no file claimed and its window still open.
+    bool endsUnwritten(const QString& command, const QString& format, const QString& folder);
+    bool reportDialogEndsUnwritten(const QString& format, const QString& folder);
+    bool graphicReportEndsUnwritten(const QString& folder);
+    bool quickPrintEndsUnwritten(const QString& folder);
+    bool profileDataExportEndsUnwritten(const QString& format, const QString& folder);
+    // The cause the automatic export of the profile in format, into folder,
+    // on day, gives its window for its one report that failed.
+    QString automaticExportCause(const QString& format, const QString& folder, const QDate& day);
     // Whether the damaged keyword was removed, as the window's command
     // removes it.
     bool keywordRemoved();
@@ -400,14 +448,56 @@ void TestDamageAfterStart::damagedSmallTableIsToldByTheWindowThatReadsIt()
     QCOMPARE(datafilepages::sha256Of(m_dataFile), damaged);
 }
 
-// The export of one profile into a profile data file meets a damaged page
-// of its results after the session's box has told of the damage: it ends
-// with a box of its own that names it, and leaves no file.
-void TestDamageAfterStart::exportOfOneProfileOnKnownDamageEndsWithABox()
+// A report, a print or an export the user asks for meets a damaged page of
+// the results after the session's box has told of the damage (another read
+// met it first): each ends with a box of its own that names the damage, and
+// leaves no file. The automatic export shows no box of its reports: the
+// cause it gives its window's one notice names the damage.
+void TestDamageAfterStart::reportOrExportOnKnownDamageEndsWithABox_data()
 {
+    QTest::addColumn<QString>("damage");
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("sentence");
+    const QString page = QStringLiteral("results page");
+    const QString report = QStringLiteral("report");
+    const QString notWritten = QStringLiteral("Report Not Written");
+    const QString unread = QStringLiteral("The report was not written: the history it shows could not be read.");
+    for (const char* format : {"HTML", "PDF", "CSV"})
+        QTest::addRow("%s report", format) << page << report << QString::fromLatin1(format) << notWritten << unread;
+    QTest::newRow("CSV report of all profiles")
+        << page << report << QStringLiteral("CSV of all profiles") << notWritten << unread;
+    // The dialog's look for a result on the day reads the index of the
+    // profile's results up to that day, through its damaged page.
+    QTest::newRow("PDF report of the last day, index page")
+        << QStringLiteral("index page") << report << QStringLiteral("PDF of the last day") << notWritten << unread;
+    QTest::newRow("graphic PDF report") << page << QStringLiteral("graphic") << QString() << notWritten << unread;
+    QTest::newRow("quick print of a keyword")
+        << page << QStringLiteral("quick print") << QString() << notWritten << unread;
+    for (const char* format : {"HTML", "PDF", "CSV"}) {
+        QTest::addRow("automatic %s reports", format)
+            << page << QStringLiteral("automatic") << QString::fromLatin1(format) << QString()
+            << QStringLiteral("1 report(s) were not written: the history they show could not be read.");
+    }
+    for (const char* profiles : {"one profile", "all profiles"}) {
+        QTest::addRow("profile data export of %s", profiles)
+            << page << QStringLiteral("export") << QString::fromLatin1(profiles) << QStringLiteral("Export Failed")
+            << QStringLiteral("The profile data could not be exported.");
+    }
+}
+
+void TestDamageAfterStart::reportOrExportOnKnownDamageEndsWithABox()
+{
+    QFETCH(QString, damage);
+    QFETCH(QString, command);
+    QFETCH(QString, format);
+    QFETCH(QString, title);
+    QFETCH(QString, sentence);
     if (datafilepages::leafPagesOf(m_dataFile, QStringLiteral("engines")).isEmpty())
         QSKIP("this SQLite cannot list the pages of a table (dbstat)");
-    QVERIFY(spoilPagesOf(m_dataFile, QStringLiteral("results page")));
+    QVERIFY(spoilPagesOf(m_dataFile, damage));
+    const QDate damagedDay = firstDayOnSpoiledPage(m_dataFile);
     const QByteArray damaged = datafilepages::sha256Of(m_dataFile);
     startOnDamagedFile();
     if (QTest::currentTestFailed())
@@ -415,31 +505,27 @@ void TestDamageAfterStart::exportOfOneProfileOnKnownDamageEndsWithABox()
     QCOMPARE(historyRowsShown(), 0);
     QTRY_COMPARE(m_fixture->criticals.size(), 1);
 
-    const QString folder = m_folder->filePath(QStringLiteral("export"));
+    const QString folder = m_folder->filePath(QStringLiteral("reports"));
     QVERIFY(QDir().mkpath(folder));
+    const QString told =
+        sentence + QStringLiteral(" The file %1 is damaged.").arg(QDir::toNativeSeparators(m_dataFile));
     ModalSeam::setStrict(true);
-    {
-        DialogExportProfileData dialog(m_session.get());
-        dialog.show();
-        child<QLineEdit>(dialog, "lineEditExportTo")->setText(folder);
-        child<QComboBox>(dialog, "comboBoxProfile")->setCurrentText(kProfile);
-        child<QCheckBox>(dialog, "checkBoxExportAllProfileData")->click();
-        child<QRadioButton>(dialog, "radioButtonCustomize")->click();
-        child<QDateEdit>(dialog, "dateEditStartDate")->setDate(kFirstDay);
-        child<QDateEdit>(dialog, "dateEditEndDate")->setDate(kFirstDay.addDays(kDays));
+    if (command == QLatin1String("automatic")) {
+        QVERIFY(damagedDay.isValid());
+        QCOMPARE(automaticExportCause(format, folder, damagedDay), told.toHtmlEscaped());
+        QCOMPARE(ModalSeam::calls().size(), 0);
+    } else {
         ModalSeam::queueAnswer(QMessageBox::Ok);
-        QTest::mouseClick(child<QPushButton>(dialog, "pushButtonOk"), Qt::LeftButton);
-        // The export has ended once its progress has gone.
-        QTRY_VERIFY_WITH_TIMEOUT(!dialog.findChild<QProgressDialog*>(), 30000);
-        QVERIFY(dialog.isVisible());
+        QVERIFY(endsUnwritten(command, format, folder));
+        QCOMPARE(ModalSeam::calls().size(), 1);
+        const ModalSeam::Call box = ModalSeam::calls().first();
+        QCOMPARE(box.kind, command == QLatin1String("export") ? ModalSeam::Kind::Critical : ModalSeam::Kind::Warning);
+        QCOMPARE(box.title, title);
+        QCOMPARE(box.text, told);
     }
-    QCOMPARE(ModalSeam::calls().size(), 1);
-    const ModalSeam::Call told = ModalSeam::calls().first();
-    QCOMPARE(told.kind, ModalSeam::Kind::Critical);
-    QCOMPARE(told.title, QStringLiteral("Export Failed"));
-    QCOMPARE(told.text, QStringLiteral("The profile data could not be exported. The file %1 is damaged.")
-                            .arg(QDir::toNativeSeparators(m_dataFile)));
-    QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList());
+    QCOMPARE(ModalSeam::errors(), QStringList());
+    QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
+    QTest::qWait(0);
     QCOMPARE(m_fixture->criticals.size(), 1);
 
     closeProgram();
@@ -633,6 +719,121 @@ bool TestDamageAfterStart::exportEndedOnTheDamage()
     const QString file = m_folder->filePath(QStringLiteral("shop.pd"));
     run.start({m_dataFile, file, {kProfile}, QString(), QString()});
     return finished.wait(30000) && run.outcome() == ProfileDataExport::Outcome::DataFileDamaged && !QFile::exists(file);
+}
+
+bool TestDamageAfterStart::endsUnwritten(const QString& command, const QString& format, const QString& folder)
+{
+    if (command == QLatin1String("report"))
+        return reportDialogEndsUnwritten(format, folder);
+    if (command == QLatin1String("graphic"))
+        return graphicReportEndsUnwritten(folder);
+    if (command == QLatin1String("quick print"))
+        return quickPrintEndsUnwritten(folder);
+    return profileDataExportEndsUnwritten(format, folder);
+}
+
+bool TestDamageAfterStart::reportDialogEndsUnwritten(const QString& format, const QString& folder)
+{
+    // The whole history, or its last day, as Tools > Report offers it.
+    DialogReportExport dialog(nullptr);
+    dialog.setProfile(m_session->profileByUrl(kProfile));
+    dialog.setExportDir(folder);
+    dialog.setFormatSelection(format.section(QLatin1Char(' '), 0, 0));
+    dialog.setRankDepth(100);
+    if (format.endsWith(QLatin1String("last day"))) {
+        child<QRadioButton>(dialog, "radioButtonDaily")->click();
+        child<QDateEdit>(dialog, "dateEditEndDate")->setDate(kFirstDay.addDays(kDays - 1));
+    } else {
+        child<QRadioButton>(dialog, "radioButtonCustomize")->click();
+        child<QDateEdit>(dialog, "dateEditEndDate")->setDate(kFirstDay.addDays(kDays));
+        child<QDateEdit>(dialog, "dateEditStartDate")->setDate(kFirstDay);
+    }
+    child<QCheckBox>(dialog, "checkBoxExportAllToCsv")->setChecked(format.endsWith(QLatin1String("all profiles")));
+    dialog.show();
+    QTest::mouseClick(child<QPushButton>(dialog, "pushButtonExport"), Qt::LeftButton);
+    // A report painted from the event loop has ended once its progress has gone.
+    const bool ended = QTest::qWaitFor([&] { return !dialog.findChild<QProgressDialog*>(); }, 30000);
+    return ended && dialog.isVisible() && dialog.result() != QDialog::Accepted &&
+           dialog.currentReportFileName().isEmpty();
+}
+
+bool TestDamageAfterStart::graphicReportEndsUnwritten(const QString& folder)
+{
+    KeywordProject* profile = m_session->profileByUrl(kProfile);
+    Report report;
+    report.setProfile(profile);
+    report.setRankDepth(100);
+    report.setReportDateRange(kFirstDay, kFirstDay.addDays(kDays));
+    report.setReportRankRange(0, 100);
+    report.setExportKeywords(profile->keywordList());
+    report.setReportFormat(QStringLiteral("pdf"));
+    report.setReportExportDir(folder);
+    QSignalSpy finished(&report, &Report::pdfReportFinished);
+    return report.startPdfReport(Report::PdfReport::Graphic) && finished.wait(30000) &&
+           !finished.first().at(0).toBool() && report.reportExportFileName().isEmpty();
+}
+
+bool TestDamageAfterStart::quickPrintEndsUnwritten(const QString& folder)
+{
+    KeywordProject* profile = m_session->profileByUrl(kProfile);
+    const QList<Keyword*> keywords = profile->keywords();
+    const auto damagedKeyword = std::find_if(keywords.cbegin(), keywords.cend(),
+                                             [](const Keyword* keyword) { return keyword->name() == kDamagedKeyword; });
+    if (damagedKeyword == keywords.cend())
+        return false;
+    // The keyword's chart of its whole history, as the window shows it: its
+    // read meets the damage the session has told of.
+    ChartScene chart;
+    chart.resize(QSize(700, 300));
+    chart.generateKeywordData(*damagedKeyword, kFirstDay, kFirstDay.addDays(kDays), 0, 100);
+    QImage picture(chart.getChartSize(), QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    if (!QuickPrintPicture::save(picture, QuickPrintPicture::Kind::Keyword))
+        return false;
+    Report report;
+    report.setProfile(profile);
+    report.setReportDateRange(kFirstDay, kFirstDay.addDays(kDays));
+    report.setReportRankRange(0, 100);
+    report.setReportFormat(QStringLiteral("pdf"));
+    report.setIsQuickPrint(true);
+    report.setReportExportDir(folder);
+    report.setQuickKeywordName(kDamagedKeyword);
+    report.setQuickChart(&chart, picture.rect());
+    return !report.doQuickPrintForKeyword(kDamagedKeyword) && report.reportFileName().isEmpty();
+}
+
+bool TestDamageAfterStart::profileDataExportEndsUnwritten(const QString& format, const QString& folder)
+{
+    DialogExportProfileData dialog(m_session.get());
+    dialog.show();
+    child<QLineEdit>(dialog, "lineEditExportTo")->setText(folder);
+    child<QComboBox>(dialog, "comboBoxProfile")->setCurrentText(kProfile);
+    if (format == QLatin1String("one profile")) {
+        child<QCheckBox>(dialog, "checkBoxExportAllProfileData")->setChecked(false);
+        child<QRadioButton>(dialog, "radioButtonCustomize")->click();
+        child<QDateEdit>(dialog, "dateEditStartDate")->setDate(kFirstDay);
+        child<QDateEdit>(dialog, "dateEditEndDate")->setDate(kFirstDay.addDays(kDays));
+    }
+    QTest::mouseClick(child<QPushButton>(dialog, "pushButtonOk"), Qt::LeftButton);
+    // The export has ended once its progress has gone.
+    const bool ended = QTest::qWaitFor([&] { return !dialog.findChild<QProgressDialog*>(); }, 30000);
+    return ended && dialog.isVisible();
+}
+
+QString TestDamageAfterStart::automaticExportCause(const QString& format, const QString& folder, const QDate& day)
+{
+    // Today's reports, on a day whose results lie on the spoiled page.
+    ProgramClock::startAt(QDateTime(day, QTime(12, 0)));
+    const auto wallClock = qScopeGuard([] { ProgramClock::reset(); });
+    AutoReportWriter writer;
+    QSignalSpy finished(&writer, &AutoReportExporter::finished);
+    writer.start({m_session->profileByUrl(kProfile)}, format, folder, 100);
+    if (!finished.wait(30000))
+        return QStringLiteral("(the export did not end)");
+    const QVariantList counts{finished.first().at(0), finished.first().at(1)};
+    if (counts != QVariantList{0, 1})
+        return QStringLiteral("(written, failed: %1, %2)").arg(counts.at(0).toInt()).arg(counts.at(1).toInt());
+    return finished.first().at(2).toString();
 }
 
 bool TestDamageAfterStart::keywordRemoved()
