@@ -7,6 +7,7 @@
 #include "core/model/KeywordProject.h"
 #include "core/options/ProgramOptions.h"
 #include "core/session/ProfileSession.h"
+#include "core/store/DamageWatch.h"
 #include "core/store/EngineKeyParts.h"
 #include "core/store/SqlDb.h"
 
@@ -83,6 +84,7 @@ void KeywordDetailModel::build(Keyword* keyword)
             m_rows.push_back(rowOf(item));
     }
     endResetModel();
+    emit bestRanksRead(bestRanksUnread());
 }
 
 KeywordDetailModel::Row KeywordDetailModel::rowOf(const EngineItem* item) const
@@ -108,8 +110,10 @@ KeywordDetailModel::Row KeywordDetailModel::rowOf(const EngineItem* item) const
         checkedBefore ? RankCells::detailPreviousRank(item->lupRank, depth) : RankCells::notChecked();
     row.cells[ChangeColumn] = checked && checkedBefore ? RankCells::detailChange(item->lupRank, item->nupRank, depth)
                                                        : RankCells::notChecked();
+    const DamageWatch bestRead;
     row.cells[BestColumn] = centred(m_session->store()->highestRankForEngine(
         item->proUrl, item->keywordId, EngineKeyParts::keyOf(item->engineName, item->language)));
+    row.bestUnread = bestRead.metDamage();
     row.cells[UpdateTimeColumn] = centred(item->nupTime);
     RankCells::Look& url = row.cells[UrlColumn];
     url.text = item->nupUrl;
@@ -168,6 +172,7 @@ Qt::ItemFlags KeywordDetailModel::flags(const QModelIndex& index) const
 
 void KeywordDetailModel::showStoredResults(const QList<EngineItem*>& items)
 {
+    bool changed = false;
     for (const EngineItem* item : items) {
         if (m_url.isEmpty() || item->proUrl != m_url || item->keywordId != m_name)
             continue;
@@ -175,8 +180,11 @@ void KeywordDetailModel::showStoredResults(const QList<EngineItem*>& items)
         if (row < 0)
             continue;
         m_rows[row] = rowOf(item);
+        changed = true;
         emit dataChanged(index(row, 0), index(row, ColumnCount - 1));
     }
+    if (changed)
+        emit bestRanksRead(bestRanksUnread());
 }
 
 bool KeywordDetailModel::allCheckedToday() const
@@ -185,6 +193,11 @@ bool KeywordDetailModel::allCheckedToday() const
         return false;
     const QDate today = ProgramClock::today();
     return std::all_of(m_rows.cbegin(), m_rows.cend(), [&](const Row& row) { return row.latestDay == today; });
+}
+
+bool KeywordDetailModel::bestRanksUnread() const
+{
+    return std::any_of(m_rows.cbegin(), m_rows.cend(), [](const Row& row) { return row.bestUnread; });
 }
 
 int KeywordDetailModel::rowOfVariant(const EngineItem* item) const

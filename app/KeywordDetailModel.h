@@ -65,12 +65,20 @@ public:
     // Whether every variant shown has its latest result of today; false
     // while no keyword is shown.
     bool allCheckedToday() const;
+    // Whether the best rank of a variant shown could not be read: a read
+    // of it met damage in the data file, and its cell is empty.
+    bool bestRanksUnread() const;
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+signals:
+    // The rows were read afresh or followed stored results:
+    // bestRanksUnread() as it is now.
+    void bestRanksRead(bool unread);
 
 private:
     struct Row
@@ -82,6 +90,8 @@ private:
         QString shownLanguage;
         // The day of the latest check; invalid when never checked.
         QDate latestDay;
+        // Its best rank could not be read.
+        bool bestUnread = false;
         std::array<RankCells::Look, ColumnCount> cells;
     };
 

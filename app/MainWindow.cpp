@@ -187,6 +187,7 @@ void MainWindow::createChart()
     ui->graphFrame->layout()->addWidget(chartView);
     // A note changed on a chart point: the views show it.
     connect(chartScene, &ChartScene::noteReactived, this, &MainWindow::showKeywordsDetail);
+    connect(chartScene, &ChartScene::chartRead, this, [this](bool unread) { tellShownRead(ShownRead::Chart, unread); });
 }
 
 void MainWindow::createSummary()
@@ -199,6 +200,8 @@ void MainWindow::createSummary()
     ui->splitter->addWidget(ui->graphFrame);
 
     connect(m_summaryModel->bestRanks(), &SummaryBestRanks::filled, this, &MainWindow::sortAfterBestRanks);
+    connect(m_summaryModel->bestRanks(), &SummaryBestRanks::damageMet, this,
+            [this] { tellShownRead(ShownRead::SummaryBestRanks, true); });
     summaryTable = new KeywordsSummaryTable(m_summaryModel);
     // Every build of the table, whoever asked for it, gets its column
     // widths and order; a large one shows the wait cursor meanwhile.
@@ -207,6 +210,8 @@ void MainWindow::createSummary()
     connect(m_summaryModel, &QAbstractItemModel::modelReset, this, [this] {
         QApplication::restoreOverrideCursor();
         finishSummaryColumns();
+        // Its best ranks are read anew.
+        tellShownRead(ShownRead::SummaryBestRanks, false);
     });
     summaryTable->setMinimumHeight(150);
     // A new table lists its keywords from A to Z (Qt's header would start
@@ -252,6 +257,8 @@ void MainWindow::connectViews()
     RankTableView* detail = ui->tableWidgetDetail;
     detail->setModel(m_detailModel);
     connect(m_detailModel, &QAbstractItemModel::modelReset, this, &MainWindow::finishDetailColumns);
+    connect(m_detailModel, &KeywordDetailModel::bestRanksRead, this,
+            [this](bool unread) { tellShownRead(ShownRead::KeywordBestRanks, unread); });
     connect(detail->selectionModel(), &QItemSelectionModel::selectionChanged, this, &MainWindow::switchEnginePolt);
     // A click runs openResultLink, then openResultPage; each acts on its own column.
     connect(detail, &QAbstractItemView::clicked, this,
@@ -294,6 +301,8 @@ MainWindow::~MainWindow()
     ui->tableWidgetDetail->disconnect(this);
     ui->tableWidgetDetail->selectionModel()->disconnect(this);
     m_detailModel->disconnect(this);
+    m_summaryModel->bestRanks()->disconnect(this);
+    chartScene->disconnect(this);
     ui->comboBoxProfileCategory->disconnect(this);
     delete ui;
     ui = nullptr;

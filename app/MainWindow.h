@@ -456,6 +456,11 @@ private:
     QString extraInfoForKeyword() const;
     // The profile and keyword view show nothing any more (their data went).
     void forgetShownData();
+    // The reads of the right-hand views that can fail. The line above the
+    // views says which ones met damage in the data file, while their view
+    // shows; a hidden view's reads are no matter.
+    enum class ShownRead { Chart, KeywordBestRanks, SummaryBestRanks };
+    void tellShownRead(ShownRead read, bool unread);
 
     // The keyword chart and its range (MainWindowChartRange.cpp).
     QDate startDateForRange(MainWindow::ChartRange range);

@@ -81,6 +81,7 @@ void MainWindow::showKeywordView(const QModelIndex& item)
     summaryFrame->hide();
     ui->graphFrame->show();
     ui->tableWidgetDetail->show();
+    tellShownRead(ShownRead::SummaryBestRanks, false);
 
     const int profileRow = currentProfileIndex();
     const KeywordProject* profile = profileAt(profileRow);
@@ -95,6 +96,27 @@ void MainWindow::showKeywordView(const QModelIndex& item)
     drawKeywordChart(keyword);
     // The rows are read afresh: a refresh also shows a changed result depth.
     m_detailModel->show(keyword);
+}
+
+void MainWindow::tellShownRead(ShownRead read, bool unread)
+{
+    QString sentence;
+    bool shown = false;
+    switch (read) {
+    case ShownRead::Chart:
+        sentence = tr("The ranks of the chart could not be read.");
+        shown = !ui->graphFrame->isHidden();
+        break;
+    case ShownRead::KeywordBestRanks:
+        sentence = tr("The best ranks of the keyword could not be read.");
+        shown = !ui->tableWidgetDetail->isHidden();
+        break;
+    case ShownRead::SummaryBestRanks:
+        sentence = tr("The best ranks of the keywords could not be read.");
+        shown = !summaryFrame->isHidden();
+        break;
+    }
+    ui->labelReadFailure->tell(unread && shown, unread && shown, sentence);
 }
 
 void MainWindow::finishDetailColumns()

@@ -7,6 +7,7 @@
 
 #include "app/ProfileTreeView.h"
 #include "app/RankCells.h"
+#include "app/SummaryBestRanks.h"
 #include "app/SummaryTableModel.h"
 #include "core/model/KeywordProject.h"
 #include "core/options/ProgramOptions.h"
@@ -45,6 +46,8 @@ void MainWindow::showKeywordsSummaryInTable(const QString& group)
     }
     ui->graphFrame->hide();
     ui->tableWidgetDetail->hide();
+    tellShownRead(ShownRead::Chart, false);
+    tellShownRead(ShownRead::KeywordBestRanks, false);
     if (const QModelIndex profileRow = m_treeModel->profileIndex(row); profileRow.isValid()) {
         ui->labelProKeywordInfo->setTextOf(
             tr("(<b>%1</b>-%2) Profile Average Trends"),
@@ -53,6 +56,7 @@ void MainWindow::showKeywordsSummaryInTable(const QString& group)
     // Built only when it shows something else now or is out of date.
     m_summaryModel->show(profile->url(), group);
     showSummaryView();
+    tellShownRead(ShownRead::SummaryBestRanks, m_summaryModel->bestRanks()->metDamage());
 }
 
 void MainWindow::showSummaryView()

@@ -1,5 +1,6 @@
 #include "app/SummaryBestRanks.h"
 
+#include "core/store/DamageWatch.h"
 #include "core/store/SqlDb.h"
 
 #include <QElapsedTimer>
@@ -31,6 +32,12 @@ void SummaryBestRanks::start()
 
 void SummaryBestRanks::clear()
 {
+    stop();
+    m_metDamage = false;
+}
+
+void SummaryBestRanks::stop()
+{
     m_timer.stop();
     m_pending.clear();
     m_next = 0;
@@ -46,13 +53,23 @@ void SummaryBestRanks::fillSlice()
     QElapsedTimer slice;
     slice.start();
     QList<Found> ranks;
-    while (m_next < m_pending.size() && slice.elapsed() < sliceMs) {
+    const DamageWatch reads;
+    while (m_next < m_pending.size() && slice.elapsed() < sliceMs && !reads.metDamage()) {
         const Pending& entry = m_pending.at(m_next++);
         ranks.append({entry.keyword, entry.engineKey, bestRank(entry.url, entry.keyword, entry.engineKey)});
+    }
+    // A rank that could not be read is none; the window says why, and the
+    // lookups after it would meet the same damaged file.
+    if (reads.metDamage()) {
+        m_metDamage = true;
+        stop();
+        emit found(ranks);
+        emit damageMet();
+        return;
     }
     emit found(ranks);
     if (m_next < m_pending.size())
         return;
-    clear();
+    stop();
     emit filled();
 }

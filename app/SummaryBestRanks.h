@@ -30,9 +30,12 @@ public:
     void add(const QString& url, const QString& keyword, const QString& engineKey);
     // Starts (or goes on) reading the ranks added.
     void start();
-    // Forgets every rank not read yet.
+    // Forgets every rank not read yet, and whether a lookup met damage.
     void clear();
     bool isFilling() const { return !m_pending.isEmpty(); }
+    // Whether a lookup of the ranks added since clear() met damage in the
+    // data file: the lookups then stop, and the ranks not read show none.
+    bool metDamage() const { return m_metDamage; }
 
     // The best rank as the cell shows it: "" when the variant never ranked.
     QString bestRank(const QString& url, const QString& keyword, const QString& engineKey) const;
@@ -42,11 +45,17 @@ signals:
     void found(const QList<SummaryBestRanks::Found>& ranks);
     // Every rank added has been read.
     void filled();
+    // A lookup met damage in the data file (metDamage()): the ranks not
+    // read yet will not be.
+    void damageMet();
 
 private slots:
     void fillSlice();
 
 private:
+    // Forgets every rank not read yet.
+    void stop();
+
     struct Pending
     {
         QString url;
@@ -58,4 +67,5 @@ private:
     QList<Pending> m_pending;
     qsizetype m_next = 0;
     QTimer m_timer;
+    bool m_metDamage = false;
 };

@@ -450,6 +450,8 @@ void ChartScene::clearChart()
     clear();
     lines.clear();
     forgetChartData();
+    m_ranksUnread = false;
+    emit chartRead(false);
 }
 
 // --- Events: the items get hover, tooltip and context-menu events only ---

@@ -24,9 +24,9 @@
 #include <QTimer>
 
 #include <memory>
-#include <optional>
 #include <vector>
 
+class DamageWatch;
 class EngineItem;
 class KeywordNode;
 class ProfileSession;
@@ -109,10 +109,10 @@ public:
     // Null once cleared with the scene's items.
     ChartEngineSign* getCaption() const { return caption; }
     ChartEngineColor* getLegend() const { return legend; }
-    // Whether a read of the chart shown met damage in the data file: it
-    // lacks the lines of the rows that could not be read, and a print of it
-    // would show a part of the history as all of it.
-    bool metDamage() const { return m_readsMetDamage; }
+    // Whether a read of the ranks of the chart shown met damage in the data
+    // file: its lines show no points, and a print of it would show none of
+    // the history.
+    bool metDamage() const { return m_ranksUnread; }
 
 public slots:
     void generateKeywordData(Keyword* keyword, QDate startDate, QDate endDate, int topRank, int bottomRank);
@@ -128,6 +128,12 @@ public slots:
 
 signals:
     void drawKeywordLine(Keyword* keyword, QDate startDate, QDate endDate, int topRank, int bottomRank);
+    // A generate slot has made its chart, or clearChart() has left none:
+    // ranksUnread when a read of the ranks (or of the engine variants) it
+    // shows met damage in the data file. Its lines then show no points, so
+    // that the ranks read before the damage do not pass for all there are;
+    // the window that shows the chart says why.
+    void chartRead(bool ranksUnread);
     void showTopKeywordsData(QString proUrl, QString engine, QDate date);
     void noteReactived();
 
@@ -216,8 +222,14 @@ private:
     // Steps of every generate slot before its lines: clear, palette cursors,
     // scales, a new legend.
     void beginChart(const QDate& start, const QDate& end);
-    // The last step: every line placed again, the whole scene repainted.
+    // The last step: every line placed again (none of its points left when
+    // the ranks could not be read), the whole scene repainted, chartRead().
     void finishChart();
+    // Notes a read of what the chart shows, made since reads: whether it
+    // met damage in the data file.
+    void noteRanksRead(const DamageWatch& reads);
+    // Deletes the points of every line; the lines and the legend stay.
+    void dropPointsOfLines();
     KeywordLine* makeLine(const LineSpec& spec, const QDate& start, const QDate& end, int top, int bottom);
     KeywordNode* makeNode(KeywordLine* line);
     void placeFirst(KeywordNode* node, const QDate& start) const;
@@ -226,7 +238,7 @@ private:
     void addStoredRankNodes(KeywordLine* line, const StoredRankSource& source, const QDate& start, const QDate& end,
                             int bottom, bool showProfileInTip);
     QList<StoredRank> storedRanks(const QString& url, const QString& keywordText, const QString& engineName,
-                                  const QString& language, const QDate& start, const QDate& end) const;
+                                  const QString& language, const QDate& start, const QDate& end);
     // The profile note of a day, read once per profile and day in one chart.
     QString profileNoteOfDay(const QString& url, const QString& day);
     // Lines of the daily averages of a profile (profile and average charts).
@@ -296,8 +308,7 @@ private:
     // per profile, and the texts read, by profile and day.
     QHash<QString, QSet<QString>> m_noteDays;
     QHash<QString, QString> m_noteTexts;
-    // The reads of the chart being made, and whether those of the chart
-    // shown met damage.
-    std::optional<DamageWatch> m_reads;
-    bool m_readsMetDamage = false;
+    // A read of the ranks or engine variants of the chart being made (of
+    // the chart shown, once it is made) met damage (noteRanksRead()).
+    bool m_ranksUnread = false;
 };

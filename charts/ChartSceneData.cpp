@@ -8,6 +8,7 @@
 #include "core/ProgramClock.h"
 #include "core/model/EngineItem.h"
 #include "core/session/ProfileSession.h"
+#include "core/store/DamageWatch.h"
 #include "core/store/EngineKeyParts.h"
 #include "core/store/OwnedObjects.h"
 #include "core/store/SqlDb.h"
@@ -88,12 +89,12 @@ QColor ChartScene::lineColor(const QString& engineName, const QString& engineKey
 
 void ChartScene::beginChart(const QDate& start, const QDate& end)
 {
+    m_ranksUnread = false;
     clearKeywordLines();
     resetPaletteCursors();
     updateSceneFactor(start, end);
     makeLegend();
     forgetChartData();
-    m_reads.emplace();
 }
 
 void ChartScene::forgetChartData()
@@ -103,20 +104,37 @@ void ChartScene::forgetChartData()
     m_noteDays.clear();
     m_noteTexts.clear();
     m_shownLineKey.clear();
-    m_readsMetDamage = false;
 }
 
 void ChartScene::finishChart()
 {
+    if (m_ranksUnread)
+        dropPointsOfLines();
     // The legend's entries decide the room it takes from the plot; every
     // line is placed in the plot that is left.
     layOut();
     // Notes change between charts: read them again next time.
     m_noteDays.clear();
     m_noteTexts.clear();
-    m_readsMetDamage = m_reads && m_reads->metDamage();
-    m_reads.reset();
     update();
+    emit chartRead(m_ranksUnread);
+}
+
+void ChartScene::noteRanksRead(const DamageWatch& reads)
+{
+    if (reads.metDamage())
+        m_ranksUnread = true;
+}
+
+void ChartScene::dropPointsOfLines()
+{
+    // A line of the points read before the damage would look like the
+    // whole history: the lines keep their legend, but no point.
+    for (KeywordLine* line : getLines()) {
+        const QList<KeywordNode*> points = line->nodes();
+        line->clearNodes();
+        qDeleteAll(points);
+    }
 }
 
 KeywordLine* ChartScene::makeLine(const LineSpec& spec, const QDate& start, const QDate& end, int top, int bottom)
@@ -154,8 +172,9 @@ void ChartScene::addLine(KeywordLine* line)
 
 QList<ChartScene::StoredRank> ChartScene::storedRanks(const QString& url, const QString& keywordText,
                                                       const QString& engineName, const QString& language,
-                                                      const QDate& start, const QDate& end) const
+                                                      const QDate& start, const QDate& end)
 {
+    const DamageWatch reads;
     QList<StoredRank> ranks;
     // The bare next day sorts after every time of the end day.
     StoreRead read(
@@ -175,7 +194,8 @@ QList<ChartScene::StoredRank> ChartScene::storedRanks(const QString& url, const 
         ranks.append(row);
     }
     // A line drawn from the rows before damage would look like the whole
-    // history; none is drawn, and the session tells the user.
+    // history; none is drawn, and the window says why.
+    noteRanksRead(reads);
     return read.failed() ? QList<StoredRank>() : ranks;
 }
 
@@ -271,11 +291,13 @@ void ChartScene::generateProfileData(KeywordProject* profile, QDate startDate, Q
     if (!profile || profile->keywords().isEmpty()) {
         // Only a caption; an empty legend keeps resize() and
         // hideColorBlock() working on the scene's own items.
+        m_ranksUnread = false;
         clearKeywordLines();
         makeLegend();
         forgetChartData();
         update();
         rememberRequest(profile ? request : ChartRequest(), startDate, endDate, topRank, bottomRank);
+        emit chartRead(false);
         return;
     }
     beginChart(startDate, endDate);
@@ -301,11 +323,15 @@ void ChartScene::addAverageLines(const QString& url, const QDate& start, const Q
 {
     SqlDb* store = SqlDb::instance();
     const qint64 days = start.daysTo(end) + 1;
-    for (const QString& key : store->fullEngineListByProject(url)) {
+    const DamageWatch keysRead;
+    const QStringList keys = store->fullEngineListByProject(url);
+    noteRanksRead(keysRead);
+    for (const QString& key : keys) {
         const EngineKeyParts parts = EngineKeyParts::of(key);
         const LineSpec spec{parts.engineName, parts.language, lineColor(parts.engineName, key, url), nullptr};
         legend->insertEngineColorItem(tr("%1(%2)").arg(parts.engineName, parts.language), spec.color);
         KeywordLine* line = makeLine(spec, start, end, top, bottom);
+        const DamageWatch averagesRead;
         for (qint64 i = 0; i < days; ++i) {
             const QDate day = start.addDays(i);
             // Averages are not held to the rank scale: every keyword "not
@@ -329,6 +355,7 @@ void ChartScene::addAverageLines(const QString& url, const QDate& start, const Q
             placeFirst(node, start);
             line->appendNode(node);
         }
+        noteRanksRead(averagesRead);
         addLine(line);
     }
 }
@@ -343,8 +370,10 @@ void ChartScene::generateProfilesForSameKeyword(QStringList profiles, QStringLis
         // Read only to find the variants the keyword has rows of; freed here.
         // The bare next day sorts after every time of the end day, as in
         // storedRanks(): a profile checked only today still gets its lines.
+        const DamageWatch variantsRead;
         const OwnedObjects<EngineItem> rows(store->enginesInDateRange(url, keyword, startDate.toString(dayFormat),
                                                                       endDate.addDays(1).toString(dayFormat)));
+        noteRanksRead(variantsRead);
         auto profileKeyword = std::make_unique<Keyword>();
         profileKeyword->setName(keyword);
         profileKeyword->setProjectUrl(url);

@@ -4,6 +4,10 @@
 #include "core/store/DamageWatch.h"
 #include "core/store/SqlDb.h"
 
+#include <QStringList>
+
+#include <algorithm>
+
 ReadFailureLine::ReadFailureLine(QWidget* parent) : QLabel(parent)
 {
     // The file's path is shown as it is, whatever it holds.
@@ -24,9 +28,31 @@ bool ReadFailureLine::tell(const DamageWatch& reads, const QString& sentence)
 
 void ReadFailureLine::tell(bool failed, bool damaged, const QString& sentence)
 {
-    const SqlDb* store = SqlDb::instance();
-    if (failed)
-        setText(damaged && store ? StoreProblem::withCause(sentence, StoreProblem::Damaged, store->dataFilePath())
-                                 : sentence);
-    setVisible(failed);
+    const auto part = std::find_if(m_unread.begin(), m_unread.end(),
+                                   [&sentence](const Unread& unread) { return unread.sentence == sentence; });
+    if (!failed) {
+        if (part != m_unread.end())
+            m_unread.erase(part);
+    } else if (part != m_unread.end()) {
+        part->damaged = damaged;
+    } else {
+        m_unread.append({sentence, damaged});
+    }
+    showUnread();
+}
+
+void ReadFailureLine::showUnread()
+{
+    QStringList sentences;
+    bool damaged = false;
+    for (const Unread& unread : std::as_const(m_unread)) {
+        sentences.append(unread.sentence);
+        damaged = damaged || unread.damaged;
+    }
+    if (!m_unread.isEmpty()) {
+        const QString text = sentences.join(QLatin1Char(' '));
+        const SqlDb* store = damaged ? SqlDb::instance() : nullptr;
+        setText(store ? StoreProblem::withCause(text, StoreProblem::Damaged, store->dataFilePath()) : text);
+    }
+    setVisible(!m_unread.isEmpty());
 }

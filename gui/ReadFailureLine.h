@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QLabel>
+#include <QList>
 #include <QString>
 
 class DamageWatch;
@@ -9,6 +10,11 @@ class DamageWatch;
 // that a read of it met damage in the file: the list then stays empty, and
 // the line keeps it from reading as "there is none". Hidden while the
 // window's reads are whole.
+//
+// A window that reads in parts (a list, a chart, the table of a day) tells
+// each part with a sentence of its own: the line gives the sentence of
+// every part whose last read failed, in the order they failed, followed by
+// the damage of the data file where damage was why.
 class ReadFailureLine : public QLabel
 {
     Q_OBJECT
@@ -16,11 +22,24 @@ class ReadFailureLine : public QLabel
 public:
     explicit ReadFailureLine(QWidget* parent = nullptr);
 
-    // After the window's reads, made since reads: when they met damage, the
-    // line shows sentence ("The proxies could not be read.") followed by the
-    // damage of the data file; else it is hidden. True when they met it.
+    // After the window's reads of a part, made since reads: when they met
+    // damage, the line shows sentence ("The proxies could not be read.")
+    // followed by the damage of the data file; else the part is whole
+    // again. True when they met it.
     bool tell(const DamageWatch& reads, const QString& sentence);
-    // The same for a read that failed (failed), where damage in the file
-    // was the cause (damaged) or not; hidden when it did not fail.
+    // The same for the part's read that failed (failed), where damage in
+    // the file was the cause (damaged) or not.
     void tell(bool failed, bool damaged, const QString& sentence);
+
+private:
+    // A part whose last read failed.
+    struct Unread
+    {
+        QString sentence;
+        bool damaged = false;
+    };
+
+    void showUnread();
+
+    QList<Unread> m_unread;
 };

@@ -10,6 +10,7 @@
 #include "core/model/EngineItem.h"
 #include "core/model/Keyword.h"
 #include "core/options/ProgramOptions.h"
+#include "core/store/DamageWatch.h"
 #include "core/store/EngineKeyParts.h"
 #include "core/store/RankSumFunction.h"
 #include "core/store/ResultHistoryRow.h"
@@ -300,10 +301,14 @@ void SqlDb::readBestRanksAhead(const QString& url, const QString& keyword, const
     // write that comes while they are read makes them count as older.
     m_bestRanksAhead.clear();
     const qint64 changes = changeCount();
+    const DamageWatch reads;
     QHash<QString, QString> ranks;
     for (const QString& key : keys)
         ranks.insert(bestRankIdentity(url, keyword, key), highestRankForEngine(url, keyword, key));
-    m_bestRanksAhead.keep(std::move(ranks), changes);
+    // A rank that could not be read is no rank to serve: the view reads it
+    // again, and meets the damage itself.
+    if (!reads.metDamage())
+        m_bestRanksAhead.keep(std::move(ranks), changes);
 }
 
 QList<QPair<QString, QString>> SqlDb::highestRankForKeyword(const QString& url, const QString& keyword)

@@ -8,8 +8,10 @@
 #include "core/catalog/EngineLabels.h"
 #include "core/options/ProgramOptions.h"
 #include "core/session/ProfileSession.h"
+#include "core/store/DamageWatch.h"
 #include "core/store/SqlDb.h"
 #include "gui/MaximisedWindow.h"
+#include "gui/ReadFailureLine.h"
 #include "gui/VerticalScrollArea.h"
 #include "ui_DialogCompareRank.h"
 
@@ -38,6 +40,9 @@ DialogCompareRank::DialogCompareRank(ProfileSession* session, QWidget* parent)
     chartView = new ChartView(m_ui->groupBoxKeywordCompare);
     chartScene = new ChartScene(this);
     chartView->setChartScene(chartScene);
+    connect(chartScene, &ChartScene::chartRead, this, [this](bool unread) {
+        m_ui->labelReadFailure->tell(unread, unread, tr("The ranks of the keyword could not be read."));
+    });
     m_ui->verticalLayoutChart->addWidget(scrollingChart());
     keepHintWhole();
     MaximisedWindow::ask(this);
@@ -147,8 +152,13 @@ QStringList DialogCompareRank::commonEngineKeys(const QStringList& profiles)
 void DialogCompareRank::fillEnginesWithProfiles(QStringList profiles)
 {
     m_ui->listWidgetSEs->clear();
+    const DamageWatch variantsRead;
     const QStringList common = commonEngineKeys(profiles);
-    if (common.isEmpty())
+    // Variants read in part are not the ones the profiles share: none is
+    // listed, and no chart drawn of them.
+    if (m_ui->labelReadFailure->tell(variantsRead, tr("The search engines of the profiles could not be read.")))
+        chartScene->clearChart();
+    if (common.isEmpty() || variantsRead.metDamage())
         return;
 
     auto* all = new QListWidgetItem(tr("All"), m_ui->listWidgetSEs);

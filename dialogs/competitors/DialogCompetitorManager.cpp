@@ -5,6 +5,7 @@
 #include "core/model/Keyword.h"
 #include "core/options/ProgramOptions.h"
 #include "core/session/ProfileSession.h"
+#include "core/store/DamageWatch.h"
 #include "core/store/OwnedObjects.h"
 #include "core/store/SqlDb.h"
 #include "dialogs/competitors/CompetitorEntry.h"
@@ -12,6 +13,7 @@
 #include "dialogs/summary/KeywordsSummaryTable.h"
 #include "gui/MaximisedWindow.h"
 #include "gui/ModalSeam.h"
+#include "gui/ReadFailureLine.h"
 #include "gui/StoreChange.h"
 #include "gui/StoringTextPrompt.h"
 #include "ui_DialogCompetitorManager.h"
@@ -61,6 +63,8 @@ struct DialogCompetitorManager::TableFill
     std::unique_ptr<CompetitorRankTable> table;
     OwnedObjects<Keyword> keywords;
     int next = 0;
+    // A read of the table met damage in the data file.
+    bool unread = false;
 };
 
 DialogCompetitorManager::DialogCompetitorManager(ProfileSession* session, QWidget* parent)
@@ -126,12 +130,18 @@ void DialogCompetitorManager::fillCompetitorsListForProfile(const QString& profi
     if (profile.isEmpty())
         return;
     m_ui->comboBoxCompetitorUrl->clear();
-    m_ui->comboBoxCompetitorUrl->addItems(SqlDb::instance()->competitorListOfProfile(profile));
+    const DamageWatch read;
+    const QStringList competitors = SqlDb::instance()->competitorListOfProfile(profile);
+    // A list that could not be read is shown as such, not as no competitors.
+    if (!m_ui->labelReadFailure->tell(read, tr("The competitor URLs of the profile could not be read.")))
+        m_ui->comboBoxCompetitorUrl->addItems(competitors);
 }
 
 QStringList DialogCompetitorManager::dateList()
 {
+    const DamageWatch read;
     QStringList days = SqlDb::instance()->compeDateListForProfile(m_ui->comboBoxProfile->currentText());
+    m_ui->labelReadFailure->tell(read, tr("The days with competitor ranks could not be read."));
     days.removeDuplicates();
     return days;
 }
@@ -174,6 +184,7 @@ void DialogCompetitorManager::refreshTableData()
     const QDate day = m_ui->calendarWidget->selectedDate();
     m_ui->calendarWidget->setNoteDateList(dateList());
     if (profile.isEmpty() || competitor.isEmpty()) {
+        tellTableRead(false);
         hideBusy();
         return;
     }
@@ -192,12 +203,14 @@ void DialogCompetitorManager::startFill(const QString& profile, const QString& c
     m_fill->to = day.addDays(1).toString(kDayFormat);
     m_fill->groupEngineMode = options->isEnableGroupEngineMode;
     m_fill->keywordsWithoutGroup = m_session->keywordsInGroup(profile, QString());
+    const DamageWatch reads;
     const QStringList engineKeys = store->fullEngineListByProject(profile);
     m_fill->table =
         std::make_unique<CompetitorRankTable>(engineKeys, competitor, options->getResultDepth(), ProgramClock::today());
     // The keywords in the store's order; each one's results of the day are
     // read when its row is made.
     m_fill->keywords.reset(store->keywordsInDbForProfile(profile));
+    m_fill->unread = reads.metDamage();
     fillHeadersForProfile(profile, engineKeys);
     m_fillTimer.start();
 }
@@ -209,12 +222,20 @@ void DialogCompetitorManager::fillNextRows()
     SqlDb* store = SqlDb::instance();
     QElapsedTimer slice;
     slice.start();
-    while (m_fill->next < m_fill->keywords.size()) {
+    // Each slice watches its own reads: other reads of the program may
+    // come between two slices.
+    const DamageWatch reads;
+    while (!m_fill->unread && m_fill->next < m_fill->keywords.size()) {
         Keyword* keyword = m_fill->keywords.at(m_fill->next++);
         if (m_fill->groupEngineMode && !m_fill->keywordsWithoutGroup.contains(keyword->name()))
             continue;
         const OwnedObjects<EngineItem> results(
             store->enginesInDateRange(m_fill->profile, keyword->name(), m_fill->from, m_fill->to));
+        // The first read that meets damage ends the fill.
+        if (reads.metDamage()) {
+            m_fill->unread = true;
+            break;
+        }
         keyword->clearEngines();
         keyword->setEngines(results.list());
         appendRowOf(*keyword);
@@ -240,10 +261,20 @@ void DialogCompetitorManager::appendRowOf(const Keyword& keyword)
 
 void DialogCompetitorManager::finishFill()
 {
+    // Rows read before the damage are not the profile's keywords of the
+    // day: none is shown.
+    if (m_fill->unread)
+        summaryModel->removeRows(0, summaryModel->rowCount());
+    tellTableRead(m_fill->unread);
     m_fill.reset();
     hideBusy();
     sizeColumns();
     summaryTable->setSortingEnabled(true);
+}
+
+void DialogCompetitorManager::tellTableRead(bool unread)
+{
+    m_ui->labelReadFailure->tell(unread, unread, tr("The ranks of the day could not be read."));
 }
 
 void DialogCompetitorManager::sizeColumns()

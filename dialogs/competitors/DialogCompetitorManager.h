@@ -57,6 +57,9 @@ private:
     void startFill(const QString& profile, const QString& competitor, const QDate& day);
     void appendRowOf(const Keyword& keyword);
     void finishFill();
+    // Whether the table's last fill met damage in the data file, for the
+    // window's line.
+    void tellTableRead(bool unread);
     void sizeColumns();
     void showBusy();
     void hideBusy();

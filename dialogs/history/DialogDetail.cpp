@@ -45,6 +45,7 @@ DialogDetail::DialogDetail(QWidget* parent) : QDialog(parent), ui(new Ui_DialogD
     ui->splitter->setSizes({350, 507});
 
     chartScene = new ChartScene(this);
+    connect(chartScene, &ChartScene::chartRead, this, [this](bool unread) { tellChartRead(unread); });
     chartView = new ChartView(this);
     chartView->setChartScene(chartScene);
     ui->graphFrame->layout()->addWidget(chartView);
@@ -209,6 +210,8 @@ void DialogDetail::showHistoryDetail()
     } else {
         ui->labelProKeywordInfo->setTextOf(tr("(<b>%1</b>) Profile Average Trends"), {choice.profile});
         ui->graphFrame->hide();
+        // No chart shows: what it read last is no matter.
+        tellChartRead(false);
     }
 
     // Any entry but "All" narrows the rows to its engine, also while the
@@ -235,11 +238,11 @@ void DialogDetail::showRows(const QString& condition, const QVariantList& values
     connect(rows, &HistoryRowsModel::pageRead, this, [this, rows] {
         if (rows != m_rows)
             return;
-        ui->labelReadFailure->tell(rows->readFailed(), rows->metDamage(), tr("The history could not be read."));
+        ui->labelReadFailure->tell(rows->readFailed(), rows->metDamage(), unreadRowsText());
         if (rows->pagesRead() == 1)
             showFirstPage();
     });
-    ui->labelReadFailure->tell(false, false, QString());
+    ui->labelReadFailure->tell(false, false, unreadRowsText());
 
     QItemSelectionModel* oldSelection = ui->tableViewDetail->selectionModel();
     ui->tableViewDetail->setModel(sorted);
@@ -250,6 +253,16 @@ void DialogDetail::showRows(const QString& condition, const QVariantList& values
     historyModel = sorted;
     m_rows = rows;
     ui->tableViewDetail->horizontalHeader()->setStretchLastSection(true);
+}
+
+QString DialogDetail::unreadRowsText()
+{
+    return tr("The history could not be read.");
+}
+
+void DialogDetail::tellChartRead(bool unread)
+{
+    ui->labelReadFailure->tell(unread, unread, tr("The ranks of the chart could not be read."));
 }
 
 void DialogDetail::showFirstPage()

@@ -77,6 +77,11 @@ private:
     // The rows that match condition, newest first.
     void showRows(const QString& condition, const QVariantList& values);
     void showFirstPage();
+    // What the window's line says of rows that could not be read.
+    static QString unreadRowsText();
+    // Whether the chart's last reads met damage in the data file, for the
+    // window's line.
+    void tellChartRead(bool unread);
     void applyEngineList(const Choice& choice, const QStringList& engines);
 
     Ui_DialogDetail* ui;

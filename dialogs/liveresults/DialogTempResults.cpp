@@ -4,9 +4,11 @@
 #include "core/catalog/EngineLabels.h"
 #include "core/checking/KeywordService.h"
 #include "core/session/ProfileSession.h"
+#include "core/store/DamageWatch.h"
 #include "core/store/SqlDb.h"
 #include "dialogs/liveresults/OwnSiteMatcher.h"
 #include "gui/MaximisedWindow.h"
+#include "gui/ReadFailureLine.h"
 #include "platform/DesktopOpener.h"
 #include "ui_DialogTempResults.h"
 
@@ -63,7 +65,10 @@ void DialogTempResults::loadEngines(const QString& proUrl)
 {
     if (proUrl.isEmpty())
         return;
+    const DamageWatch read;
     const QStringList keys = SqlDb::instance()->enginesForProfile(proUrl).split(QLatin1Char(','), Qt::SkipEmptyParts);
+    // No engine to choose is then not a profile without engines.
+    m_ui->labelReadFailure->tell(read, tr("The search engines of the profile could not be read."));
     m_ui->comboBoxSearchEngine->clear();
     // The fetch takes its engine from the label's host part.
     for (const QString& key : keys)

@@ -1,7 +1,9 @@
 #include "dialogs/order/DialogReorderManager.h"
 
 #include "core/options/ProgramOptions.h"
+#include "core/store/DamageWatch.h"
 #include "core/store/SqlDb.h"
+#include "gui/ReadFailureLine.h"
 
 #include "ui_DialogReorderManager.h"
 
@@ -33,18 +35,31 @@ DialogReorderManager::DialogReorderManager(QWidget* parent)
     ui->splitter->setStretchFactor(1, 2);
     ui->labelSortNote->setVisible(ProgramOptions::instance()->getSortProfileListBy() != kCustomisedOrder);
 
-    // The stored customised order it edits, not the loaded one: that one
-    // follows whatever profile order the option chooses.
-    SqlDb* store = SqlDb::instance();
-    const QStringList profiles = store->profilesList();
-    ui->listWidgetProfilesList->addItems(profiles);
-    for (const QString& url : profiles)
-        keywordOrders.insert(url, store->keywordsListInProfile(url));
+    readOrders();
     connect(ui->listWidgetProfilesList, &QListWidget::currentTextChanged, this,
             &DialogReorderManager::profileSelectionChanged);
 }
 
 DialogReorderManager::~DialogReorderManager() = default;
+
+void DialogReorderManager::readOrders()
+{
+    // The stored customised order it edits, not the loaded one: that one
+    // follows whatever profile order the option chooses.
+    SqlDb* store = SqlDb::instance();
+    const DamageWatch reads;
+    const QStringList profiles = store->profilesList();
+    for (const QString& url : profiles)
+        keywordOrders.insert(url, store->keywordsListInProfile(url));
+    // Orders read in part are no orders to put right: nothing is listed,
+    // and there is nothing to save.
+    if (ui->labelReadFailure->tell(reads, tr("The profiles and their keywords could not be read."))) {
+        keywordOrders.clear();
+        ui->pushButtonOK->setEnabled(false);
+        return;
+    }
+    ui->listWidgetProfilesList->addItems(profiles);
+}
 
 QStringList DialogReorderManager::sortedProfilesList() const
 {

@@ -38,6 +38,9 @@ private slots:
     void on_pushButtonCancel_clicked();
 
 private:
+    // Lists the stored orders; a read that met damage in the data file
+    // lists none, and the window says why.
+    void readOrders();
     // Takes the keyword list on screen as the order of the profile it shows.
     void keepShownOrder();
 

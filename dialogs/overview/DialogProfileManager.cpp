@@ -7,12 +7,14 @@
 #include "core/catalog/EngineImages.h"
 #include "core/options/ProgramOptions.h"
 #include "core/session/ProfileSession.h"
+#include "core/store/DamageWatch.h"
 #include "core/store/DataFileDamage.h"
 #include "core/store/EngineKeyParts.h"
 #include "core/store/SqlDb.h"
 #include "dialogs/history/HistoryColumns.h"
 #include "dialogs/history/HistorySortProxyModel.h"
 #include "gui/ColumnInViewKeeper.h"
+#include "gui/ReadFailureLine.h"
 
 #include "ui_DialogProfileManager.h"
 
@@ -73,6 +75,9 @@ DialogProfileManager::DialogProfileManager(ProfileSession* session, QWidget* par
 
     // The scene exists before anything can choose a profile.
     chartScene = new ChartScene(this);
+    connect(chartScene, &ChartScene::chartRead, this, [this](bool unread) {
+        ui->labelReadFailure->tell(unread, unread, tr("The average ranks of the profile could not be read."));
+    });
     connect(ui->treeWidgetProfiles, &QTreeWidget::itemSelectionChanged, this, &DialogProfileManager::changeProfileInfo);
     connect(ui->treeWidgetProfiles, &QTreeWidget::itemSelectionChanged, this, &DialogProfileManager::fillSearchEngines);
     connect(ui->comboBoxSearchEngine, &QComboBox::currentTextChanged, this, &DialogProfileManager::showSELine);
@@ -173,11 +178,14 @@ void DialogProfileManager::changeProfileInfo()
 {
     if (!hasProfiles() || !ui->treeWidgetProfiles->currentItem())
         return;
+    const QString dateUnread = tr("The creation date of the profile could not be read.");
     if (const QTreeWidgetItem* profile = currentProfileItem()) {
         SqlDb* store = SqlDb::instance();
         const QString url = profile->text(0);
         ui->labelCreateDate->show();
+        const DamageWatch dateRead;
         ui->labelCreateDate->setText(tr("Create date: %1").arg(store->createDateForProfile(url)));
+        ui->labelReadFailure->tell(dateRead, dateUnread);
         ui->labelKeywordsCount->setText(tr("Keywords count: %1").arg(m_session->keywordNames(url).size()));
         const QDate start = startDateForRange(dateRange);
         // The scene keeps its range and bottom rank; the averages go to 100.
@@ -185,6 +193,7 @@ void DialogProfileManager::changeProfileInfo()
         chartScene->generateProfileAverageData(url, start, ProgramClock::today(), 0, 100);
     } else {
         ui->labelCreateDate->hide();
+        ui->labelReadFailure->tell(false, false, dateUnread);
         ui->labelKeywordsCount->setText(tr("Profiles count: %1").arg(rootItem()->childCount()));
     }
     showSELine(ui->comboBoxSearchEngine->currentText());
@@ -246,8 +255,10 @@ void DialogProfileManager::showKeywordsByRankRange(const QString& proUrl, const 
     busy.setAutoClose(true);
     busy.show();
     QApplication::setOverrideCursor(Qt::WaitCursor);
+    const DamageWatch bandsRead;
     for (int band = 1; band <= kBandCount; ++band)
         fillBand(band, proUrl, engine, date);
+    ui->labelReadFailure->tell(bandsRead, tr("The keywords of the rank bands could not be read."));
     QApplication::restoreOverrideCursor();
     busy.close();
     ui->tabWidgetData->setCurrentIndex(1);
@@ -276,7 +287,7 @@ void DialogProfileManager::fillBand(int band, const QString& proUrl, const QStri
     // The title counts every row, not only the first page a view would ask for.
     while (rows->canFetchMore())
         rows->fetchMore();
-    // A band read in part is no band: the session tells of damage met.
+    // A band read in part is no band: the window says why.
     const QSqlError failure = rows->query().lastError();
     if (failure.isValid()) {
         DataFileDamage::noteFailure(failure);
