@@ -39,6 +39,7 @@
 #include "gui/StoreChange.h"
 #include "reports/QuickPrintPicture.h"
 #include "reports/Report.h"
+#include "tests/damage/DamageTestHome.h"
 #include "tests/store/StoreFixture.h"
 #include "tests/support/DataFilePages.h"
 #include "tests/support/RunModal.h"
@@ -265,7 +266,7 @@ private:
 
     std::unique_ptr<StoreFixture> m_fixture;
     std::unique_ptr<ProfileSession> m_session;
-    std::unique_ptr<QTemporaryDir> m_folder;
+    std::unique_ptr<DamageTestHome> m_home;
     QString m_dataFile;
     // What the group's engine settings window read, for its OK.
     std::optional<EngineSettingsBinding> m_groupEngines;
@@ -279,15 +280,9 @@ void TestDamageAfterStart::initTestCase()
 void TestDamageAfterStart::init()
 {
     m_fixture = std::make_unique<StoreFixture>();
-    m_folder = std::make_unique<QTemporaryDir>();
-    QVERIFY(m_folder->isValid());
-    m_dataFile = m_folder->filePath(QStringLiteral("data.db"));
-    // A start on the sound file gives it the program's layout and indexes.
-    SqlDb* store = m_fixture->openStore(m_dataFile);
-    QVERIFY(store->isOpen());
-    QVERIFY(StoreFixture::execute(m_dataFile, QLatin1String(kHistory)));
-    store->closeAtExit();
-    SqlDb::resetInstance();
+    m_home = std::make_unique<DamageTestHome>();
+    QVERIFY(m_home->make(*m_fixture, QLatin1String(kHistory)));
+    m_dataFile = m_home->dataFile();
 }
 
 void TestDamageAfterStart::cleanup()
@@ -505,7 +500,7 @@ void TestDamageAfterStart::reportOrExportOnKnownDamageEndsWithABox()
     QCOMPARE(historyRowsShown(), 0);
     QTRY_COMPARE(m_fixture->criticals.size(), 1);
 
-    const QString folder = m_folder->filePath(QStringLiteral("reports"));
+    const QString folder = m_home->filePath(QStringLiteral("reports"));
     QVERIFY(QDir().mkpath(folder));
     const QString told =
         sentence + QStringLiteral(" The file %1 is damaged.").arg(QDir::toNativeSeparators(m_dataFile));
@@ -706,9 +701,9 @@ bool TestDamageAfterStart::reportWritten()
     report.setReportDateRange(kFirstDay, kFirstDay.addDays(kDays));
     report.setReportRankRange(0, 100);
     report.setReportFormat(QStringLiteral("html"));
-    report.setReportExportDir(m_folder->path());
+    report.setReportExportDir(m_home->folder());
     const bool written = report.exportProfileToHtml();
-    const QStringList pages = QDir(m_folder->path()).entryList({QStringLiteral("*.html")}, QDir::Files);
+    const QStringList pages = QDir(m_home->folder()).entryList({QStringLiteral("*.html")}, QDir::Files);
     return written || !pages.isEmpty();
 }
 
@@ -716,7 +711,7 @@ bool TestDamageAfterStart::exportEndedOnTheDamage()
 {
     ProfileDataExport run;
     QSignalSpy finished(&run, &ProfileDataExport::finished);
-    const QString file = m_folder->filePath(QStringLiteral("shop.pd"));
+    const QString file = m_home->filePath(QStringLiteral("shop.pd"));
     run.start({m_dataFile, file, {kProfile}, QString(), QString()});
     return finished.wait(30000) && run.outcome() == ProfileDataExport::Outcome::DataFileDamaged && !QFile::exists(file);
 }
@@ -860,13 +855,7 @@ bool TestDamageAfterStart::recordResult(const QString& keyword, const QString& a
 
 void TestDamageAfterStart::closeProgram()
 {
-    // As the program ends: the session with its last try for what waits,
-    // then the store's close.
-    m_session.reset();
-    QTRY_VERIFY(BackgroundReads::isIdle());
-    if (SqlDb* store = SqlDb::instance())
-        store->closeAtExit();
-    SqlDb::resetInstance();
+    DamageTestHome::closeProgram(m_session);
 }
 
 QTEST_MAIN(TestDamageAfterStart)

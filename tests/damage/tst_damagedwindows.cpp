@@ -30,6 +30,7 @@
 #include "dialogs/storereads/BackgroundReads.h"
 #include "dialogs/summary/KeywordsSummaryTable.h"
 #include "gui/ModalSeam.h"
+#include "tests/damage/DamageTestHome.h"
 #include "tests/store/StoreFixture.h"
 #include "tests/support/DataFilePages.h"
 #include "tests/support/LoadedMainWindow.h"
@@ -216,7 +217,7 @@ private:
 
     std::unique_ptr<StoreFixture> m_fixture;
     std::unique_ptr<ProfileSession> m_session;
-    std::unique_ptr<QTemporaryDir> m_folder;
+    std::unique_ptr<DamageTestHome> m_home;
     QString m_dataFile;
     // The main window of its rows, between the start and open().
     std::unique_ptr<MainWindow> m_mainWindow;
@@ -230,15 +231,9 @@ void TestDamagedWindows::initTestCase()
 void TestDamagedWindows::init()
 {
     m_fixture = std::make_unique<StoreFixture>();
-    m_folder = std::make_unique<QTemporaryDir>();
-    QVERIFY(m_folder->isValid());
-    m_dataFile = m_folder->filePath(QStringLiteral("data.db"));
-    // A start on the sound file gives it the program's layout and indexes.
-    SqlDb* store = m_fixture->openStore(m_dataFile);
-    QVERIFY(store->isOpen());
-    QVERIFY(StoreFixture::execute(m_dataFile, QLatin1String(kHistory)));
-    store->closeAtExit();
-    SqlDb::resetInstance();
+    m_home = std::make_unique<DamageTestHome>();
+    QVERIFY(m_home->make(*m_fixture, QLatin1String(kHistory)));
+    m_dataFile = m_home->dataFile();
 
     // The last day of the results is today; the charts show a year.
     ProgramClock::startAt(QDateTime(dayOf(kDays - 1), QTime(12, 0)));
@@ -524,13 +519,7 @@ int TestDamagedWindows::shownEntries(const QWidget& window, const QString& name)
 
 void TestDamagedWindows::closeProgram()
 {
-    // As the program ends: the session with its last try for what waits,
-    // then the store's close.
-    m_session.reset();
-    QTRY_VERIFY(BackgroundReads::isIdle());
-    if (SqlDb* store = SqlDb::instance())
-        store->closeAtExit();
-    SqlDb::resetInstance();
+    DamageTestHome::closeProgram(m_session);
 }
 
 QTEST_MAIN(TestDamagedWindows)
