@@ -62,6 +62,11 @@ void NativeStatement::bind(int position, int number)
     sqlite3_bind_int(m_statement, position, number);
 }
 
+void NativeStatement::bind(int position, qint64 number)
+{
+    sqlite3_bind_int64(m_statement, position, number);
+}
+
 bool NativeStatement::run()
 {
     int result = sqlite3_step(m_statement);
@@ -177,6 +182,11 @@ int NativeStatement::number(int column) const
         // A text (or bytes) in a number column converts as the text would.
         return QVariant(text(column)).toInt();
     }
+}
+
+qint64 NativeStatement::rowId(int column) const
+{
+    return sqlite3_column_int64(m_statement, column);
 }
 
 int NativeStatement::changes() const

@@ -31,6 +31,7 @@ public:
 
     void bind(int position, const QString& text);
     void bind(int position, int number);
+    void bind(int position, qint64 number);
     // A text already in UTF-8, the form the file keeps its texts in: SQLite
     // compares it with them without converting it at every run, as it does a
     // UTF-16 one. A view without data binds NULL. The bytes must stay until
@@ -60,6 +61,8 @@ public:
     // A number as the database layer's value would convert it: NULL and
     // texts that are no number read as 0.
     int number(int column) const;
+    // A row id (an INTEGER PRIMARY KEY), all 64 bits of it.
+    qint64 rowId(int column) const;
     // Rows the last run changed.
     int changes() const;
     QString lastError() const;

@@ -6,6 +6,9 @@
 #include <QVariant>
 #include <QVariantList>
 
+#include <QVector>
+
+#include <memory>
 #include <optional>
 
 class QSqlQuery;
@@ -17,20 +20,26 @@ class QSqlQuery;
 // delivers (a rank is a 64-bit integer, a time a text), shown unchanged.
 //
 // A profile's whole history can be millions of rows; only what was looked at
-// is held. Each page is a read of its own that continues after the sort key
-// (update time, row id) of the last row read: between pages nothing of the
-// data file stays open, so a window left open on a long history never holds
-// the program's own writes back.
+// is held. Each page is a read of its own: between pages nothing of the data
+// file stays open, so a window left open on a long history never holds the
+// program's own writes back. The first page reads the newest rows alone, so
+// that the window fills at once; the first read past it lists, in order, the
+// row ids of all the rows after the first page (a profile's year is a few
+// megabytes of ids), and each page then reads the rows of its part of that
+// list. Ordering the rows anew at each page would read the whole index of a
+// profile's history again for every page.
 class HistoryRowsModel : public QAbstractTableModel
 {
     Q_OBJECT
 
 public:
     // The first page; each further one is twice as large as the one before,
-    // up to largestPage rows: every page reads the index of the rows anew,
-    // and a long scroll then reads it fewer times.
+    // up to largestPage rows: a long scroll waits for fewer reads.
     static constexpr int pageSize = 256;
     static constexpr int largestPage = 8192;
+    // Ids listed by one read (8 MB): a longer history lists the rest when
+    // these are shown.
+    static constexpr int mostListedIds = 1 << 20;
 
     // condition narrows the result rows (an SQL condition on the columns of
     // engines, without ORDER BY); values are bound in order. Starts reading
@@ -62,11 +71,23 @@ private:
         QVariant time;
         qint64 id = 0;
     };
+    // The row ids after the first page, in their order, listed by one read.
+    using RowIds = std::shared_ptr<const QVector<qint64>>;
+    // Where the next page starts: at a place in the listed row ids, or,
+    // before they are listed or when they are used up, after the key of the
+    // last row read or listed (none before the first page).
+    struct PageStart
+    {
+        std::optional<SortKey> after;
+        RowIds ids;
+        int position = 0;
+        // The list holds every row after the first page's.
+        bool listedAll = false;
+    };
     struct Page
     {
         QList<QVariantList> rows;
-        // The key of the page's last row; none when the page is empty.
-        std::optional<SortKey> last;
+        PageStart next;
         bool atEnd = true;
         // The read stopped at a failure: what was read before is not the
         // history.
@@ -75,22 +96,34 @@ private:
         bool damaged = false;
     };
 
-    // On the reads thread: the page of up to size rows after the key (the
-    // first page without one).
-    static Page readPage(const QString& condition, const QVariantList& values, const std::optional<SortKey>& after,
-                         int size);
-    static QString pageStatement(const QString& condition, bool afterKey, int size);
+    // On the reads thread: the page of up to size rows from start.
+    static Page readPage(const QString& condition, const QVariantList& values, const PageStart& start, int size);
+    // The newest size rows.
+    static Page readFirstPage(const QString& condition, const QVariantList& values, int size);
+    static QString firstPageStatement(const QString& condition, int size);
+    // The ids of the rows after page->next.after, in order, up to
+    // mostListedIds of them, into page->next; false when the read failed
+    // (page then tells it).
+    static bool listRowIds(const QString& condition, const QVariantList& values, Page* page);
+    // The rows of ids, in their order, into page. An id whose row is gone
+    // since the list was read is passed over; one the condition's index
+    // still lists while the table lacks it is damage.
+    static void readRowsOf(const QString& condition, const QVariantList& values, const QVector<qint64>& ids,
+                           Page* page);
+    static bool stillListed(const QString& condition, const QVariantList& values, const QVector<qint64>& ids,
+                            Page* page);
     // The page of a statement that failed; damage it met becomes known.
-    static Page failedPage(const QSqlQuery& query);
-    // The page of rows that their index lists and the table lacks.
-    static Page damagedPage();
+    static void fail(const QSqlQuery& query, Page* page);
+    static void failWithCode(int sqliteCode, Page* page);
+    // Rows that their index lists and the table lacks.
+    static void failAsDamaged(Page* page);
     void requestPage();
     void appendPage(const Page& page);
 
     const QString m_condition;
     const QVariantList m_values;
     QList<QVariantList> m_rows;
-    std::optional<SortKey> m_lastRead;
+    PageStart m_nextStart;
     int m_nextPageSize = pageSize;
     bool m_atEnd = false;
     bool m_pageRequested = false;

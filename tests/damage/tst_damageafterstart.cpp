@@ -129,7 +129,8 @@ qint64 interiorPageOfResults(const QString& path)
 
 // Spoils the pages of a kind of damage: the middle leaf of the result table,
 // whole or after its header (its cells then lie outside it); an interior page
-// of it whose cells all name one child; the middle leaf of each index of it;
+// of it whose cells all name one child; the middle leaf, the first leaf
+// copied over it; the middle leaf of each index of it;
 // the first page of the list of free pages, named by the file's header. False
 // when the pages cannot be found.
 bool spoilPagesOf(const QString& path, const QString& kind)
@@ -138,6 +139,11 @@ bool spoilPagesOf(const QString& path, const QString& kind)
     if (kind == QLatin1String("results page cells")) {
         const qint64 leaf = middleLeafOf(path, "engines");
         return leaf > 0 && datafilepages::overwriteCellsOfLeaf(path, leaf, pageSize);
+    }
+    if (kind == QLatin1String("results page copied over")) {
+        const QList<qint64> leaves = datafilepages::leafPagesOf(path, QStringLiteral("engines"));
+        return leaves.size() > 4 &&
+               datafilepages::copyPageOver(path, leaves.first(), leaves.at(leaves.size() / 2), pageSize);
     }
     if (kind == QLatin1String("results interior page")) {
         const qint64 interior = interiorPageOfResults(path);
@@ -238,9 +244,10 @@ private:
     // The change the window's user makes next in table, typed into the
     // dialog of the window's command, its refusal answered.
     TriedChange changeIn(QDialog& window, const QString& table);
-    // The rows the history window shows for the damaged keyword, read page
+    // The rows the history window shows for the damaged keyword, or for the
+    // whole profile (whose damaged rows lie past its first page), read page
     // by page as a view scrolling to the end would.
-    int historyRowsShown();
+    int historyRowsShown(bool wholeProfile = false);
     // Whether the HTML report of the whole history was written.
     bool reportWritten();
     // Whether the profile data export ended on the damage, leaving no file.
@@ -305,8 +312,16 @@ void TestDamageAfterStart::damageIsToldOnceAndTheFileKeptAsItIs_data()
     // a walk over the row ids reads that child again and again and never the
     // others, and no check of a page sees it.
     for (const char* damage : {"results page", "results page cells", "results interior page", "index page"}) {
-        for (const char* reader : {"history", "chart", "report", "export", "change"})
+        for (const char* reader : {"history", "profile history", "chart", "report", "export", "change"})
             QTest::addRow("%s, %s", damage, reader) << QString::fromLatin1(damage) << QString::fromLatin1(reader);
+    }
+    // Results page copied over: the middle leaf holds the first leaf's rows,
+    // and a search for one of its own rows finds none. Where the history's
+    // rows are read by the ids their index lists, the rows of the whole
+    // profile come to that leaf after their first page.
+    for (const char* reader : {"history", "profile history"}) {
+        QTest::addRow("results page copied over, %s", reader)
+            << QStringLiteral("results page copied over") << QString::fromLatin1(reader);
     }
     // No read meets the list of free pages: a result that needs a new page does.
     QTest::addRow("free-page list, stored result") << QStringLiteral("free-page list") << QStringLiteral("result");
@@ -326,8 +341,8 @@ void TestDamageAfterStart::damageIsToldOnceAndTheFileKeptAsItIs()
         return;
     SqlDb* store = SqlDb::instance();
 
-    if (reader == QLatin1String("history")) {
-        QCOMPARE(historyRowsShown(), 0);
+    if (reader.endsWith(QLatin1String("history"))) {
+        QCOMPARE(historyRowsShown(reader == QLatin1String("profile history")), 0);
     } else if (reader == QLatin1String("chart")) {
         const OwnedObjects<EngineItem> rows(
             store->enginesInDateRange(kProfile, kDamagedKeyword, dayText(0), dayText(kDays + 1)));
@@ -668,10 +683,12 @@ TriedChange TestDamageAfterStart::changeIn(QDialog& window, const QString& table
     return tried;
 }
 
-int TestDamageAfterStart::historyRowsShown()
+int TestDamageAfterStart::historyRowsShown(bool wholeProfile)
 {
-    HistoryRowsModel model(QStringLiteral("pro_url=? AND keyword_id=? AND nup_time>=? AND nup_time<=?"),
-                           {kProfile, kDamagedKeyword, dayText(0), dayText(kDays + 1)});
+    HistoryRowsModel model(wholeProfile ? QStringLiteral("pro_url=? AND nup_time>=? AND nup_time<=?")
+                                        : QStringLiteral("pro_url=? AND keyword_id=? AND nup_time>=? AND nup_time<=?"),
+                           wholeProfile ? QVariantList{kProfile, dayText(0), dayText(kDays + 1)}
+                                        : QVariantList{kProfile, kDamagedKeyword, dayText(0), dayText(kDays + 1)});
     QSignalSpy pages(&model, &HistoryRowsModel::pageRead);
     int asked = 1;
     for (;;) {

@@ -102,6 +102,19 @@ inline bool overwritePages(const QString& path, const QList<qint64>& pages, qint
     return true;
 }
 
+// Page from copied whole over page to, as a stray write of a sound page
+// might: both are sound pages of the same table, so no check of a page sees
+// anything wrong, but the rows of the page written over are gone from the
+// table while its indexes still list them.
+inline bool copyPageOver(const QString& path, qint64 from, qint64 to, qint64 pageSize)
+{
+    QFile file(path);
+    if (pageSize <= 0 || from <= 0 || to <= 0 || !file.open(QIODevice::ReadWrite) || !file.seek((from - 1) * pageSize))
+        return false;
+    const QByteArray bytes = file.read(pageSize);
+    return bytes.size() == pageSize && file.seek((to - 1) * pageSize) && file.write(bytes) == pageSize;
+}
+
 // Garbage over a leaf page of a table (not the first) after its header of 8
 // bytes: the page is still a leaf of its cell count, but its cell pointers
 // lead past its end. Unless SQLite checks the cells, a read of a stretch of

@@ -4,6 +4,7 @@
 #include "charts/ChartScene.h"
 #include "charts/KeywordLine.h"
 #include "core/model/KeywordProject.h"
+#include "core/store/DataFileDamage.h"
 #include "core/store/SqlDb.h"
 #include "dialogs/history/DialogDetail.h"
 #include "dialogs/history/HistoryRowsModel.h"
@@ -15,6 +16,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QScrollBar>
+#include <QSqlQuery>
 #include <QTableView>
 #include <QTableWidget>
 #include <QTest>
@@ -83,6 +85,7 @@ private slots:
     void keywordNotLoadedDrawsNoChart();
     void longHistoryArrivesAPageAtATime();
     void pagesGoOnAfterTheirLastRowAndHoldNothingOpen();
+    void rowsDeletedAfterTheyWereListedArePassedOver();
     void closingWhileFillingIsSafe();
     void noProfilesShowsNothing();
     void rankStaysWholeBesideLongNames_data();
@@ -378,6 +381,45 @@ void TestHistoryDialog::pagesGoOnAfterTheirLastRowAndHoldNothingOpen()
         10000);
     QVERIFY(ViewerFixture::waitForReads());
     QCOMPARE(rowsOf(model, 2), newestFirst);
+}
+
+// The rows after the first page are listed once, when the view first scrolls
+// past it; rows deleted after that (another program's, say) are passed over
+// where they would have come, not taken for damage.
+void TestHistoryDialog::rowsDeletedAfterTheyWereListedArePassedOver()
+{
+    const int listedPages = HistoryRowsModel::pageSize * 3;
+    const int total = listedPages + 30;
+    for (int day = 0; day < total; ++day)
+        m_fixture->addRow(kSiteB, QStringLiteral("gone"), QStringLiteral("Google_USA_English"), daysAgo(2 + day), day);
+    m_window = openWindow();
+    choose(kSiteB);
+    QAbstractItemModel* model = table()->model();
+    QCOMPARE(model->rowCount(), HistoryRowsModel::pageSize);
+    table()->verticalScrollBar()->setValue(table()->verticalScrollBar()->maximum());
+    QTRY_COMPARE_WITH_TIMEOUT(model->rowCount(), listedPages, 10000);
+    QVERIFY(ViewerFixture::waitForReads());
+
+    // Of the 31 rows still to come, the oldest ten and one in between go.
+    QSqlQuery remove(m_fixture->store()->database());
+    QVERIFY(remove.prepare(QStringLiteral("DELETE FROM engines WHERE pro_url=? AND (nup_rank>=? OR nup_rank=?)")));
+    remove.addBindValue(kSiteB);
+    remove.addBindValue(total - 10);
+    remove.addBindValue(listedPages + 5);
+    QVERIFY(remove.exec());
+    QCOMPARE(remove.numRowsAffected(), 11);
+
+    QTRY_VERIFY_WITH_TIMEOUT(
+        [&] {
+            table()->verticalScrollBar()->setValue(table()->verticalScrollBar()->maximum());
+            return !model->canFetchMore(QModelIndex()) && ViewerFixture::waitForReads();
+        }(),
+        10000);
+    QCOMPARE(model->rowCount(), total + 1 - 11);
+    QCOMPARE(model->index(model->rowCount() - 1, 0).data().toString(),
+             daysAgo(2 + total - 11).toString("yyyy-MM-dd 10:00:00"));
+    QVERIFY(!DataFileDamage::isKnown());
+    QVERIFY(m_window->findChild<QLabel*>(QStringLiteral("labelReadFailure"))->isHidden());
 }
 
 void TestHistoryDialog::closingWhileFillingIsSafe()
