@@ -358,10 +358,10 @@ QString foreignLogText(const QString& path, bool inUse)
                     "them. Close that program without letting it save anything.\n")
               : QCoreApplication::translate(
                     "QApplication",
-                    "The data file %1 does not match the log %2 beside it. An unexpected end left that log, but it "
-                    "was written to another state of this data file (a copy put back since, or the log of a copy on "
-                    "another computer) or to another data file. Folded in, it would damage the file, so Quorvane "
-                    "has changed neither of them.\n");
+                    "The data file %1 does not match the log %2 beside it. That log was written to another state "
+                    "of this data file (a copy put back since, or the log of a copy on another computer) or to "
+                    "another data file. Folded in, it would damage the file, so Quorvane has changed neither of "
+                    "them.\n");
     return known.arg(QDir::toNativeSeparators(path), companionName(path, "-wal")) + keepAllThreeText(path);
 }
 
@@ -373,10 +373,9 @@ QString unfoldedLogText(const QString& path)
 {
     return QCoreApplication::translate(
                "QApplication",
-               "Quorvane cannot complete the data file %1 with the log %2 beside it. An unexpected end left that "
-               "log, but SQLite found that the two do not fit together: the log may have been written to another "
-               "state of this data file (a copy put back since) or to another data file. Quorvane writes nothing "
-               "more into either of them.\n")
+               "Quorvane cannot complete the data file %1 with the log %2 beside it. SQLite found that the two do "
+               "not fit together: the log may have been written to another state of this data file (a copy put "
+               "back since) or to another data file. Quorvane writes nothing more into either of them.\n")
                .arg(QDir::toNativeSeparators(path), companionName(path, "-wal")) +
            keepAllThreeText(path);
 }
