@@ -100,6 +100,10 @@ private:
     QTableView* table() const { return m_window->findChild<QTableView*>(QStringLiteral("tableViewDetail")); }
     ChartScene* scene() const { return m_window->findChild<ChartScene*>(); }
     void choose(const QString& profile, const QString& keyword = QString());
+    // The second profile with a row a day (ranked by its day) for days days
+    // from two days ago back, opened and chosen: its rows as the table shows
+    // them.
+    QAbstractItemModel* showDailyHistory(int days);
 
     std::unique_ptr<ViewerFixture> m_fixture;
     std::unique_ptr<DialogDetail> m_window;
@@ -327,14 +331,19 @@ void TestHistoryDialog::keywordNotLoadedDrawsNoChart()
     QVERIFY(scene()->getLines().isEmpty());
 }
 
-void TestHistoryDialog::longHistoryArrivesAPageAtATime()
+QAbstractItemModel* TestHistoryDialog::showDailyHistory(int days)
 {
-    const int total = HistoryRowsModel::pageSize * 2 + 10;
-    for (int day = 0; day < total; ++day)
+    for (int day = 0; day < days; ++day)
         m_fixture->addRow(kSiteB, QStringLiteral("gone"), QStringLiteral("Google_USA_English"), daysAgo(2 + day), day);
     m_window = openWindow();
     choose(kSiteB);
-    QAbstractItemModel* model = table()->model();
+    return table()->model();
+}
+
+void TestHistoryDialog::longHistoryArrivesAPageAtATime()
+{
+    const int total = HistoryRowsModel::pageSize * 2 + 10;
+    QAbstractItemModel* model = showDailyHistory(total);
     QCOMPARE(model->rowCount(), HistoryRowsModel::pageSize);
     // Scrolling to the end asks for the rest, a page at a time.
     QTRY_VERIFY_WITH_TIMEOUT(
@@ -390,11 +399,7 @@ void TestHistoryDialog::rowsDeletedAfterTheyWereListedArePassedOver()
 {
     const int listedPages = HistoryRowsModel::pageSize * 3;
     const int total = listedPages + 30;
-    for (int day = 0; day < total; ++day)
-        m_fixture->addRow(kSiteB, QStringLiteral("gone"), QStringLiteral("Google_USA_English"), daysAgo(2 + day), day);
-    m_window = openWindow();
-    choose(kSiteB);
-    QAbstractItemModel* model = table()->model();
+    QAbstractItemModel* model = showDailyHistory(total);
     QCOMPARE(model->rowCount(), HistoryRowsModel::pageSize);
     table()->verticalScrollBar()->setValue(table()->verticalScrollBar()->maximum());
     QTRY_COMPARE_WITH_TIMEOUT(model->rowCount(), listedPages, 10000);
