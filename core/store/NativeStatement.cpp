@@ -62,11 +62,6 @@ void NativeStatement::bind(int position, int number)
     sqlite3_bind_int(m_statement, position, number);
 }
 
-void NativeStatement::bind(int position, qint64 number)
-{
-    sqlite3_bind_int64(m_statement, position, number);
-}
-
 bool NativeStatement::run()
 {
     int result = sqlite3_step(m_statement);

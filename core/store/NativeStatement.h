@@ -31,7 +31,6 @@ public:
 
     void bind(int position, const QString& text);
     void bind(int position, int number);
-    void bind(int position, qint64 number);
     // A text already in UTF-8, the form the file keeps its texts in: SQLite
     // compares it with them without converting it at every run, as it does a
     // UTF-16 one. A view without data binds NULL. The bytes must stay until

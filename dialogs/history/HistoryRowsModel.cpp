@@ -20,6 +20,37 @@ namespace {
 constexpr int kListedIdColumn = HistoryColumns::Count;
 constexpr int kFoundIdColumn = HistoryColumns::Count + 1;
 
+// Prepares statement on the reads' connection, binds values in order and
+// runs it; false when it failed (the query tells why).
+bool runRead(QSqlQuery& query, const QString& statement, const QVariantList& values)
+{
+    query.setForwardOnly(true);
+    if (!query.prepare(statement))
+        return false;
+    for (const QVariant& value : values)
+        query.addBindValue(value);
+    return query.exec();
+}
+
+// The seven history columns of the query's row.
+QVariantList historyRowOf(const QSqlQuery& query)
+{
+    QVariantList row;
+    row.reserve(HistoryColumns::Count);
+    for (int column = 0; column < HistoryColumns::Count; ++column)
+        row.append(query.value(column));
+    return row;
+}
+
+QVariantList valuesOf(const QVector<qint64>& ids)
+{
+    QVariantList values;
+    values.reserve(ids.size());
+    for (qint64 id : ids)
+        values.append(id);
+    return values;
+}
+
 // "?, ?, …": count marks to bind.
 QString placeholders(qsizetype count)
 {
@@ -119,14 +150,7 @@ HistoryRowsModel::Page HistoryRowsModel::readFirstPage(const QString& condition,
     Page page;
     // The statement ends with this function, as every read of the model's.
     QSqlQuery query(BackgroundReads::connection());
-    query.setForwardOnly(true);
-    if (!query.prepare(firstPageStatement(condition, size))) {
-        fail(query, &page);
-        return page;
-    }
-    for (const QVariant& value : values)
-        query.addBindValue(value);
-    if (!query.exec()) {
+    if (!runRead(query, firstPageStatement(condition, size), values)) {
         fail(query, &page);
         return page;
     }
@@ -135,11 +159,7 @@ HistoryRowsModel::Page HistoryRowsModel::readFirstPage(const QString& condition,
             failAsDamaged(&page);
             return page;
         }
-        QVariantList row;
-        row.reserve(HistoryColumns::Count);
-        for (int column = 0; column < HistoryColumns::Count; ++column)
-            row.append(query.value(column));
-        page.rows.append(row);
+        page.rows.append(historyRowOf(query));
         page.next.after = SortKey{query.value(HistoryColumns::UpdateDate), query.value(kListedIdColumn).toLongLong()};
     }
     if (query.lastError().isValid())
@@ -203,29 +223,17 @@ void HistoryRowsModel::readRowsOf(const QString& condition, const QVariantList& 
     if (ids.isEmpty())
         return;
     QSqlQuery query(BackgroundReads::connection());
-    query.setForwardOnly(true);
     const QString statement = QStringLiteral("SELECT ") + HistoryColumns::selectList() +
                               QStringLiteral(", id FROM engines WHERE id IN (") + placeholders(ids.size()) +
                               QLatin1Char(')');
-    if (!query.prepare(statement)) {
-        fail(query, page);
-        return;
-    }
-    for (qint64 id : ids)
-        query.addBindValue(id);
-    if (!query.exec()) {
+    if (!runRead(query, statement, valuesOf(ids))) {
         fail(query, page);
         return;
     }
     QHash<qint64, QVariantList> found;
     found.reserve(ids.size());
-    while (query.next()) {
-        QVariantList row;
-        row.reserve(HistoryColumns::Count);
-        for (int column = 0; column < HistoryColumns::Count; ++column)
-            row.append(query.value(column));
-        found.insert(query.value(HistoryColumns::Count).toLongLong(), row);
-    }
+    while (query.next())
+        found.insert(query.value(HistoryColumns::Count).toLongLong(), historyRowOf(query));
     if (query.lastError().isValid()) {
         fail(query, page);
         return;
@@ -252,18 +260,9 @@ bool HistoryRowsModel::stillListed(const QString& condition, const QVariantList&
     // "+id" keeps the table's own ids out of the search: the rows are looked
     // for in what the condition's index lists.
     QSqlQuery query(BackgroundReads::connection());
-    query.setForwardOnly(true);
     const QString statement = QStringLiteral("SELECT count(*) FROM engines WHERE (") + condition +
                               QStringLiteral(") AND +id IN (") + placeholders(ids.size()) + QLatin1Char(')');
-    if (!query.prepare(statement)) {
-        fail(query, page);
-        return false;
-    }
-    for (const QVariant& value : values)
-        query.addBindValue(value);
-    for (qint64 id : ids)
-        query.addBindValue(id);
-    if (!query.exec() || !query.next()) {
+    if (!runRead(query, statement, values + valuesOf(ids)) || !query.next()) {
         fail(query, page);
         return false;
     }

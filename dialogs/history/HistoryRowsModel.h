@@ -81,7 +81,7 @@ private:
         std::optional<SortKey> after;
         RowIds ids;
         int position = 0;
-        // The list holds every row after the first page's.
+        // No row follows the last one listed.
         bool listedAll = false;
     };
     struct Page
@@ -110,9 +110,12 @@ private:
     // still lists while the table lacks it is damage.
     static void readRowsOf(const QString& condition, const QVariantList& values, const QVector<qint64>& ids,
                            Page* page);
+    // Whether the condition's index still lists one of ids; false also when
+    // the read failed (page then tells it).
     static bool stillListed(const QString& condition, const QVariantList& values, const QVector<qint64>& ids,
                             Page* page);
-    // The page of a statement that failed; damage it met becomes known.
+    // The page failed with the query or the SQLite code; damage it met
+    // becomes known.
     static void fail(const QSqlQuery& query, Page* page);
     static void failWithCode(int sqliteCode, Page* page);
     // Rows that their index lists and the table lacks.
