@@ -8,8 +8,10 @@
 // frame around it, fits the work area, and each opens inside it; a window
 // that asks to be maximised has a maximise button. Compare Rank's chart, at
 // the window's size and at its smallest, keeps every point in its plot and
-// its legend beside it, within the window. The program is run once for each
-// screen: the table of screens is at the end.
+// its legend beside it, within the window. A window whose line tells that a
+// read met damage in the data file still fits once the line shows, and the
+// line shows its whole text, also at the window's smallest size. The
+// program is run once for each screen: the table of screens is at the end.
 
 #include "tests/mainwindow_checks/ChecksFixture.h"
 
@@ -24,6 +26,7 @@
 #include "dialogs/profiles/GetMetaKeywordsDialog.h"
 #include "dialogs/proxies/DialogAddProxy.h"
 #include "dialogs/updates/CheckUpdatesImpl.h"
+#include "gui/ReadFailureLine.h"
 #include "gui/ScreenFitFilter.h"
 #include "tests/support/DesktopOpenRecorder.h"
 #include "tests/support/LaptopScreen.h"
@@ -212,6 +215,52 @@ QStringList compareRankChartFaults(QWidget* window)
     return faults;
 }
 
+// What keeps the lines that tell a failed read from being read: a line
+// cut short or past the window's edge, or the window past the work area.
+QStringList readFailureLineFaultsAtItsSize(QWidget* window)
+{
+    QStringList faults;
+    const QString fault = fitFault(window);
+    if (!fault.isEmpty())
+        faults << fault;
+    for (const ReadFailureLine* line : window->findChildren<ReadFailureLine*>()) {
+        if (!line->isVisible())
+            continue;
+        if (line->height() < line->heightForWidth(line->width()))
+            faults << QStringLiteral("its read failure line is cut to %1 of %2 pixels")
+                          .arg(line->height())
+                          .arg(line->heightForWidth(line->width()));
+        if (!window->rect().contains(QRect(line->mapTo(window, QPoint(0, 0)), line->size())))
+            faults << QStringLiteral("its read failure line reaches past the window's edge");
+    }
+    return faults;
+}
+
+// The window once each of its lines tells a read that met damage, as it
+// opens and at its smallest size.
+QStringList readFailureLineFaults(QWidget* window)
+{
+    const QList<ReadFailureLine*> lines = window->findChildren<ReadFailureLine*>();
+    if (lines.isEmpty())
+        return {};
+    for (ReadFailureLine* line : lines) {
+        line->tell(true, true, QStringLiteral("The ranks of the day could not be read."));
+        line->tell(true, true, QStringLiteral("The chart's ranks could not be read."));
+    }
+    QCoreApplication::sendPostedEvents();
+    keepPicture(window, QStringLiteral("-damage"));
+    QStringList faults;
+    for (const QString& fault : readFailureLineFaultsAtItsSize(window))
+        faults << QStringLiteral("with damage told: ") + fault;
+    window->showNormal();
+    window->resize(window->minimumSize());
+    QCoreApplication::sendPostedEvents();
+    keepPicture(window, QStringLiteral("-damage-smallest"));
+    for (const QString& fault : readFailureLineFaultsAtItsSize(window))
+        faults << QStringLiteral("with damage told, at its smallest size: ") + fault;
+    return faults;
+}
+
 // The menu bar's entries, those of submenus too, in the order shown.
 QList<QAction*> entriesOf(const QList<QAction*>& actions)
 {
@@ -301,6 +350,8 @@ void TestSmallScreens::mainWindowFits()
     keepPicture(window.get());
     const QString fault = fitFault(window.get());
     QVERIFY2(fault.isEmpty(), qPrintable(fault));
+    const QStringList damageFaults = readFailureLineFaults(window.get());
+    QVERIFY2(damageFaults.isEmpty(), qPrintable(damageFaults.join(QStringLiteral("; "))));
 }
 
 // Each entry of the menus, on a profile, opens its window (or a box, or a
@@ -326,6 +377,8 @@ void TestSmallScreens::everyWindowOfTheMenusFits()
                                      faults << entry->objectName() + QStringLiteral(": ") + fault;
                                  if (qobject_cast<DialogCompareRank*>(modal))
                                      faults << compareRankChartFaults(modal);
+                                 for (const QString& fault : readFailureLineFaults(modal))
+                                     faults << entry->objectName() + QStringLiteral(": ") + fault;
                              });
         ModalSeam::reset();
         ModalSeam::setStrict(true);
@@ -379,6 +432,8 @@ void TestSmallScreens::windowsOfOtherWindowsFit()
     keepPicture(dialog.get());
     const QString fault = fitFault(dialog.get());
     QVERIFY2(fault.isEmpty(), qPrintable(fault));
+    const QStringList damageFaults = readFailureLineFaults(dialog.get());
+    QVERIFY2(damageFaults.isEmpty(), qPrintable(damageFaults.join(QStringLiteral("; "))));
 }
 
 // The screens, one a run: the first without an argument, each other with
