@@ -6,7 +6,6 @@
 // Complete for the meta-objects of the generate slots and signals.
 #include "core/model/Keyword.h"
 #include "core/model/KeywordProject.h"
-#include "core/store/DamageWatch.h"
 
 #include <QColor>
 #include <QDate>

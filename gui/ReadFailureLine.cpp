@@ -1,8 +1,7 @@
 #include "gui/ReadFailureLine.h"
 
-#include "core/StoreProblem.h"
 #include "core/store/DamageWatch.h"
-#include "core/store/SqlDb.h"
+#include "gui/DamageBox.h"
 
 #include <QStringList>
 
@@ -51,8 +50,7 @@ void ReadFailureLine::showUnread()
     }
     if (!m_unread.isEmpty()) {
         const QString text = sentences.join(QLatin1Char(' '));
-        const SqlDb* store = damaged ? SqlDb::instance() : nullptr;
-        setText(store ? StoreProblem::withCause(text, StoreProblem::Damaged, store->dataFilePath()) : text);
+        setText(damaged ? DamageBox::text(text) : text);
     }
     setVisible(!m_unread.isEmpty());
 }

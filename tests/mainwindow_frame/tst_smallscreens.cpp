@@ -198,21 +198,29 @@ QStringList chartFaults(const QWidget* window)
     return faults;
 }
 
-// Compare Rank's chart as the window opens, and at the window's smallest
-// size, which icewm and openbox go below.
-QStringList compareRankChartFaults(QWidget* window)
+// The faults faultsOf finds in the window as it is, and again at the
+// window's smallest size, which icewm and openbox go below; each named by
+// what the window shows (what).
+QStringList faultsAsShownAndSmallest(QWidget* window, const std::function<QStringList(QWidget*)>& faultsOf,
+                                     const QString& what, const QString& pictureSuffix)
 {
     QStringList faults;
-    for (const QString& fault : chartFaults(window))
-        faults << QStringLiteral("Compare Rank: ") + fault;
+    for (const QString& fault : faultsOf(window))
+        faults << what + QStringLiteral(": ") + fault;
     window->showNormal();
     window->resize(window->minimumSize());
-    // The chart is laid out for its new size once the resize has passed.
+    // The window is laid out for its new size once the resize has passed.
     QCoreApplication::sendPostedEvents();
-    keepPicture(window, QStringLiteral("-smallest"));
-    for (const QString& fault : chartFaults(window))
-        faults << QStringLiteral("Compare Rank at its smallest size: ") + fault;
+    keepPicture(window, pictureSuffix + QStringLiteral("-smallest"));
+    for (const QString& fault : faultsOf(window))
+        faults << what + QStringLiteral(" at its smallest size: ") + fault;
     return faults;
+}
+
+// Compare Rank's chart as the window opens, and at its smallest size.
+QStringList compareRankChartFaults(QWidget* window)
+{
+    return faultsAsShownAndSmallest(window, chartFaults, QStringLiteral("Compare Rank"), QString());
 }
 
 // What keeps the lines that tell a failed read from being read: a line
@@ -249,16 +257,8 @@ QStringList readFailureLineFaults(QWidget* window)
     }
     QCoreApplication::sendPostedEvents();
     keepPicture(window, QStringLiteral("-damage"));
-    QStringList faults;
-    for (const QString& fault : readFailureLineFaultsAtItsSize(window))
-        faults << QStringLiteral("with damage told: ") + fault;
-    window->showNormal();
-    window->resize(window->minimumSize());
-    QCoreApplication::sendPostedEvents();
-    keepPicture(window, QStringLiteral("-damage-smallest"));
-    for (const QString& fault : readFailureLineFaultsAtItsSize(window))
-        faults << QStringLiteral("with damage told, at its smallest size: ") + fault;
-    return faults;
+    return faultsAsShownAndSmallest(window, readFailureLineFaultsAtItsSize, QStringLiteral("With damage told"),
+                                    QStringLiteral("-damage"));
 }
 
 // The menu bar's entries, those of submenus too, in the order shown.
