@@ -17,10 +17,51 @@
     </message>
 </context>
 <context>
+    <name>DialogCompareRank</name>
+    <message>
+        <source>The ranks of the keyword could not be read.</source>
+        <translation>Die Platzierungen des Suchbegriffs konnten nicht gelesen werden.</translation>
+    </message>
+    <message>
+        <source>The search engines of the profiles could not be read.</source>
+        <translation>Die Suchmaschinen der Profile konnten nicht gelesen werden.</translation>
+    </message>
+</context>
+<context>
     <name>DialogCompetitorManager</name>
     <message>
         <source>Not checked yet</source>
         <translation>Noch nicht geprüft</translation>
+    </message>
+    <message>
+        <source>The competitor URLs of the profile could not be read.</source>
+        <translation>Die URLs der Mitbewerber des Profils konnten nicht gelesen werden.</translation>
+    </message>
+    <message>
+        <source>The days with competitor ranks could not be read.</source>
+        <translation>Die Tage mit Platzierungen der Mitbewerber konnten nicht gelesen werden.</translation>
+    </message>
+    <message>
+        <source>The ranks of the day could not be read.</source>
+        <translation>Die Platzierungen des Tages konnten nicht gelesen werden.</translation>
+    </message>
+</context>
+<context>
+    <name>DialogDetail</name>
+    <message>
+        <source>The history could not be read.</source>
+        <translation>Der Verlauf konnte nicht gelesen werden.</translation>
+    </message>
+    <message>
+        <source>The ranks of the chart could not be read.</source>
+        <translation>Die Platzierungen des Diagramms konnten nicht gelesen werden.</translation>
+    </message>
+</context>
+<context>
+    <name>DialogExportProfileData</name>
+    <message>
+        <source>The profile data could not be exported.</source>
+        <translation>Die Profildaten konnten nicht exportiert werden.</translation>
     </message>
 </context>
 <context>
@@ -72,12 +113,80 @@
         <source>The note could not be removed.</source>
         <translation>Die Notiz konnte nicht entfernt werden.</translation>
     </message>
+    <message>
+        <source>The notes could not be read.</source>
+        <translation>Die Notizen konnten nicht gelesen werden.</translation>
+    </message>
+</context>
+<context>
+    <name>DialogManageProfileCategory</name>
+    <message>
+        <source>The categories could not be read.</source>
+        <translation>Die Kategorien konnten nicht gelesen werden.</translation>
+    </message>
+    <message>
+        <source>The category of the profiles could not be saved.</source>
+        <translation>Die Kategorie der Profile konnte nicht gespeichert werden.</translation>
+    </message>
+    <message>
+        <source>The category could not be removed.</source>
+        <translation>Die Kategorie konnte nicht entfernt werden.</translation>
+    </message>
+</context>
+<context>
+    <name>DialogProfileManager</name>
+    <message>
+        <source>The average ranks of the profile could not be read.</source>
+        <translation>Die durchschnittlichen Platzierungen des Profils konnten nicht gelesen werden.</translation>
+    </message>
+    <message>
+        <source>The creation date of the profile could not be read.</source>
+        <translation>Das Erstellungsdatum des Profils konnte nicht gelesen werden.</translation>
+    </message>
+    <message>
+        <source>The keywords of the rank bands could not be read.</source>
+        <translation>Die Suchbegriffe der Platzierungsbereiche konnten nicht gelesen werden.</translation>
+    </message>
 </context>
 <context>
     <name>DialogProxyManage</name>
     <message>
         <source>The proxies of &lt;b&gt;%1&lt;/b&gt; were not imported.&lt;br&gt;%2</source>
         <translation>Die Proxys aus &lt;b&gt;%1&lt;/b&gt; wurden nicht importiert.&lt;br&gt;%2</translation>
+    </message>
+    <message>
+        <source>The proxies could not be read.</source>
+        <translation>Die Proxys konnten nicht gelesen werden.</translation>
+    </message>
+    <message>
+        <source>The proxies could not be removed.</source>
+        <translation>Die Proxys konnten nicht entfernt werden.</translation>
+    </message>
+    <message>
+        <source>The proxies of the file could not be saved.</source>
+        <translation>Die Proxys aus der Datei konnten nicht gespeichert werden.</translation>
+    </message>
+    <message>
+        <source>Reset Proxy Area</source>
+        <translation>Proxy-Region zurücksetzen</translation>
+    </message>
+    <message>
+        <source>The proxy areas could not be saved.</source>
+        <translation>Die Proxy-Regionen konnten nicht gespeichert werden.</translation>
+    </message>
+</context>
+<context>
+    <name>DialogReorderManager</name>
+    <message>
+        <source>The profiles and their keywords could not be read.</source>
+        <translation>Die Profile und ihre Suchbegriffe konnten nicht gelesen werden.</translation>
+    </message>
+</context>
+<context>
+    <name>DialogTempResults</name>
+    <message>
+        <source>The search engines of the profile could not be read.</source>
+        <translation>Die Suchmaschinen des Profils konnten nicht gelesen werden.</translation>
     </message>
 </context>
 <context>
@@ -125,6 +234,13 @@
     <message>
         <source>The earlier file of that name was kept.</source>
         <translation>Die frühere Datei dieses Namens wurde behalten.</translation>
+    </message>
+</context>
+<context>
+    <name>KeptResultsFile</name>
+    <message>
+        <source>To have them stored into a sound copy of your data file, copy the copy over the data file (for example with &quot;cp&quot;): it stays the same file, and the next start stores them into it. A file put in its place any other way (moved there, or a new empty one) is another file: Quorvane stores none of them into it, and moves them aside.</source>
+        <translation>Damit sie in eine intakte Kopie Ihrer Datendatei gespeichert werden, kopieren Sie die Kopie über die Datendatei (zum Beispiel mit „cp“): Die Datendatei bleibt dieselbe Datei, und beim nächsten Start werden die Ergebnisse darin gespeichert. Eine Datei, die auf andere Weise an ihre Stelle kommt (dorthin verschoben oder eine neue, leere), ist eine andere Datei: Quorvane speichert keines der Ergebnisse in sie und legt sie beiseite.</translation>
     </message>
 </context>
 <context>
@@ -309,6 +425,65 @@ Quorvane versucht weiter, sie zu speichern, solange es geöffnet bleibt. Klicken
         <source>The profiles of &lt;b&gt;%1&lt;/b&gt; were not imported.&lt;br&gt;%2</source>
         <translation>Die Profile aus &lt;b&gt;%1&lt;/b&gt; wurden nicht importiert.&lt;br&gt;%2</translation>
     </message>
+    <message>
+        <source>%1 report(s) were not written: the history they show could not be read.</source>
+        <translation>%1 Bericht(e) wurden nicht geschrieben: Der Verlauf, den sie zeigen, konnte nicht gelesen werden.</translation>
+    </message>
+    <message>
+        <source>%1 checked result(s) are not in the data file: it is damaged. They are kept in %2 beside it, and Quorvane stores them at a later start that can write into the data file.</source>
+        <translation>%1 geprüfte(s) Ergebnis(se) sind nicht in der Datendatei: Diese ist beschädigt. Sie werden in %2 daneben aufbewahrt, und Quorvane speichert sie bei einem späteren Start, der in die Datendatei schreiben kann.</translation>
+    </message>
+    <message>
+        <source>%1 result(s) kept when Quorvane last ended wait beside the data file: it is damaged. They are kept there for a later start that can write into the data file.</source>
+        <translation>%1 beim letzten Beenden von Quorvane aufbewahrte(s) Ergebnis(se) warten neben der Datendatei: Diese ist beschädigt. Sie bleiben dort für einen späteren Start aufbewahrt, der in die Datendatei schreiben kann.</translation>
+    </message>
+    <message>
+        <source>Of the %1 result(s) kept when Quorvane last ended, %2 wait beside the data file: it is damaged. They are kept there for a later start that can write into the data file.</source>
+        <translation>Von den %1 beim letzten Beenden von Quorvane aufbewahrten Ergebnis(sen) warten %2 neben der Datendatei: Diese ist beschädigt. Sie bleiben dort für einen späteren Start aufbewahrt, der in die Datendatei schreiben kann.</translation>
+    </message>
+    <message>
+        <source>The ranks of the chart could not be read.</source>
+        <translation>Die Platzierungen des Diagramms konnten nicht gelesen werden.</translation>
+    </message>
+    <message>
+        <source>The best ranks of the keyword could not be read.</source>
+        <translation>Die besten Platzierungen des Suchbegriffs konnten nicht gelesen werden.</translation>
+    </message>
+    <message>
+        <source>The best ranks of the keywords could not be read.</source>
+        <translation>Die besten Platzierungen der Suchbegriffe konnten nicht gelesen werden.</translation>
+    </message>
+    <message>
+        <source>Update ended on %1, but %2 result(s) could not be stored in the data file, and %3 result(s) wait beside it: it is damaged. They are kept there for a later start that can write into the data file.</source>
+        <translation>Aktualisierung am %1 beendet, aber %2 Ergebnis(se) konnten nicht in der Datendatei gespeichert werden, und %3 Ergebnis(se) warten neben ihr: Diese ist beschädigt. Sie bleiben dort für einen späteren Start aufbewahrt, der in die Datendatei schreiben kann.</translation>
+    </message>
+    <message>
+        <source>Update ended on %1, but %2 result(s) wait beside the data file: it is damaged. They are kept there for a later start that can write into the data file.</source>
+        <translation>Aktualisierung am %1 beendet, aber %2 Ergebnis(se) warten neben der Datendatei: Diese ist beschädigt. Sie bleiben dort für einen späteren Start aufbewahrt, der in die Datendatei schreiben kann.</translation>
+    </message>
+    <message>
+        <source>Results wait beside the data file: it is damaged. They are kept there for a later start that can write into the data file.</source>
+        <translation>Ergebnisse warten neben der Datendatei: Diese ist beschädigt. Sie bleiben dort für einen späteren Start aufbewahrt, der in die Datendatei schreiben kann.</translation>
+    </message>
+    <message>
+        <source>Results are kept beside the data file for a later start that can write into it. %1</source>
+        <translation>Die Ergebnisse werden neben der Datendatei für einen späteren Start aufbewahrt, der in sie schreiben kann. %1</translation>
+    </message>
+    <message>
+        <source>The search engines of the profile could not be read.</source>
+        <translation>Die Suchmaschinen des Profils konnten nicht gelesen werden.</translation>
+    </message>
+    <message>
+        <source>The search engines of the group could not be read.</source>
+        <translation>Die Suchmaschinen der Gruppe konnten nicht gelesen werden.</translation>
+    </message>
+</context>
+<context>
+    <name>ProfileSession</name>
+    <message>
+        <source>Damaged Data File</source>
+        <translation>Beschädigte Datendatei</translation>
+    </message>
 </context>
 <context>
     <name>ProgramOptions</name>
@@ -333,7 +508,7 @@ Click Cancel to exit.</source>
         <translation>Die Datendatei %1 ist beschädigt oder keine Datendatei von Quorvane. Quorvane hat sie unverändert gelassen.
 Legen Sie eine Kopie Ihrer Datendatei zurück (und entfernen Sie %2 und %3 neben der Kopie, falls vorhanden), oder verschieben Sie diese Datei, um mit einer leeren Datendatei zu beginnen, und starten Sie Quorvane erneut.
 
-Klicken Sie auf Abbrechen, um das Programm zu beenden.</translation>
+Klicken Sie auf „Cancel“, um das Programm zu beenden.</translation>
     </message>
     <message>
         <source>The data file %1 does not match the log %2 beside it. An unexpected end of Quorvane left that log, but it belongs to another state of the file: the file was put back from a copy afterwards, or the log is another file's. Folded in, it would damage the file, so Quorvane has changed neither of them.
@@ -343,7 +518,57 @@ Click Cancel to exit.</source>
         <translation>Die Datendatei %1 passt nicht zum Protokoll %2 daneben. Ein unerwartetes Ende von Quorvane hat dieses Protokoll hinterlassen, doch es gehört zu einem anderen Stand der Datei: Die Datei wurde danach aus einer Kopie zurückgelegt, oder das Protokoll gehört zu einer anderen Datei. Eingearbeitet würde es die Datei beschädigen, daher hat Quorvane keine der beiden verändert.
 Um mit der Datendatei so weiterzuarbeiten, wie sie ist, verschieben Sie %2 und %3 an einen anderen Ort (behalten Sie sie, wenn Sie unsicher sind), und starten Sie Quorvane erneut.
 
-Klicken Sie auf Abbrechen, um das Programm zu beenden.</translation>
+Klicken Sie auf „Cancel“, um das Programm zu beenden.</translation>
+    </message>
+    <message>
+        <source>At this start Quorvane folded the log %2, which it had left beside the file when it last ended because it had found the file damaged, into the file, so the file is not as it was before this start. Before you try anything, copy %1 to a safe place as it is now.</source>
+        <translation>Bei diesem Start hat Quorvane das Protokoll %2, das es beim letzten Beenden neben der Datei gelassen hatte, weil es die Datei beschädigt vorgefunden hatte, in die Datei eingearbeitet; die Datei ist also nicht mehr so, wie sie vor diesem Start war. Bevor Sie etwas versuchen, kopieren Sie %1 so, wie sie jetzt ist, an einen sicheren Ort.</translation>
+    </message>
+    <message>
+        <source>The data file %1 does not match the log %2 beside it. That log was written to another state of this data file (a copy put back since, or the log of a copy on another computer) or to another data file. Folded in, it would damage the file, so Quorvane has changed neither of them.
+</source>
+        <translation>Die Datendatei %1 passt nicht zum Protokoll %2 daneben. Dieses Protokoll wurde zu einem anderen Stand dieser Datendatei geschrieben (einer seither zurückgelegten Kopie oder dem Protokoll einer Kopie auf einem anderen Computer) oder zu einer anderen Datendatei. Eingearbeitet würde es die Datei beschädigen, daher hat Quorvane keine der beiden verändert.
+</translation>
+    </message>
+    <message>
+        <source>Quorvane cannot complete the data file %1 with the log %2 beside it. SQLite found that the two do not fit together: the log may have been written to another state of this data file (a copy put back since) or to another data file. Quorvane writes nothing more into either of them.
+</source>
+        <translation>Quorvane kann die Datendatei %1 nicht mit dem Protokoll %2 daneben vervollständigen. SQLite hat festgestellt, dass die beiden nicht zusammenpassen: Das Protokoll wurde vielleicht zu einem anderen Stand dieser Datendatei (einer seither zurückgelegten Kopie) oder zu einer anderen Datendatei geschrieben. Quorvane schreibt in keine der beiden mehr.
+</translation>
+    </message>
+    <message>
+        <source>The data file %1 is damaged: a part of it cannot be read. Quorvane writes nothing more into it and shows no rank history that it could read only in part; new check results wait beside it.%4
+Quit Quorvane, then put back a copy of your data file (remove any %2 and %3 beside the copy), or move this file away to start with an empty data file, and start Quorvane again.</source>
+        <translation>Die Datendatei %1 ist beschädigt: Ein Teil von ihr kann nicht gelesen werden. Quorvane schreibt nichts mehr in sie und zeigt keinen Verlauf der Platzierungen, den es nur zum Teil lesen könnte; neue Prüfergebnisse warten neben ihr.%4
+Beenden Sie Quorvane, legen Sie dann eine Kopie Ihrer Datendatei zurück (und entfernen Sie %2 und %3 neben der Kopie, falls vorhanden), oder verschieben Sie diese Datei, um mit einer leeren Datendatei zu beginnen, und starten Sie Quorvane erneut.</translation>
+    </message>
+    <message>
+        <source>The data file %1 is damaged or is not a Quorvane data file. %4
+Then put back a copy of your data file (remove any %2 and %3 beside the copy), or move this file away to start with an empty data file, and start Quorvane again.
+
+Click Cancel to exit.</source>
+        <translation>Die Datendatei %1 ist beschädigt oder keine Datendatei von Quorvane. %4
+Legen Sie dann eine Kopie Ihrer Datendatei zurück (und entfernen Sie %2 und %3 neben der Kopie, falls vorhanden), oder verschieben Sie diese Datei, um mit einer leeren Datendatei zu beginnen, und starten Sie Quorvane erneut.
+
+Klicken Sie auf „Cancel“, um das Programm zu beenden.</translation>
+    </message>
+</context>
+<context>
+    <name>Report</name>
+    <message>
+        <source>The report was not written: the history it shows could not be read.</source>
+        <translation>Der Bericht wurde nicht geschrieben: Der Verlauf, den er zeigt, konnte nicht gelesen werden.</translation>
+    </message>
+</context>
+<context>
+    <name>ResultWriteQueue</name>
+    <message>
+        <source>The %1 check result(s) that Quorvane kept when it last ended are in %2 beside the data file. Quorvane has left that file as it is, and stores them at a later start that can write into the data file.</source>
+        <translation>Die %1 Prüfergebnis(se), die Quorvane beim letzten Beenden aufbewahrt hat, liegen in %2 neben der Datendatei. Quorvane hat diese Datei unverändert gelassen und speichert sie bei einem späteren Start, der in die Datendatei schreiben kann.</translation>
+    </message>
+    <message>
+        <source>The file %1 beside the data file holds check results that Quorvane kept earlier. Quorvane has left it as it is.</source>
+        <translation>Die Datei %1 neben der Datendatei enthält Prüfergebnisse, die Quorvane früher aufbewahrt hat. Quorvane hat sie unverändert gelassen.</translation>
     </message>
 </context>
 <context>
@@ -395,6 +620,14 @@ Quorvane schreibt jede geprüfte Platzierung über ein Protokoll, das es neben d
 
 Klicken Sie auf „Cancel“, um das Programm zu beenden.</translation>
     </message>
+    <message>
+        <source>Quorvane is completing the data file with the log it left beside it when it last ended... please wait...</source>
+        <translation>Quorvane vervollständigt die Datendatei mit dem Protokoll, das es beim letzten Beenden daneben gelassen hat ... bitte warten ...</translation>
+    </message>
+    <message>
+        <source>Start Quorvane again.</source>
+        <translation>Starten Sie Quorvane erneut.</translation>
+    </message>
 </context>
 <context>
     <name>StoreProblem</name>
@@ -429,6 +662,14 @@ Klicken Sie auf „Cancel“, um das Programm zu beenden.</translation>
     <message>
         <source>it cannot be written</source>
         <translation>sie kann nicht geschrieben werden</translation>
+    </message>
+    <message>
+        <source>Quorvane itself is reading the file %1 at this moment (for a report, an export or one of its windows); it can take changes again as soon as that read ends.</source>
+        <translation>Quorvane selbst liest gerade die Datei %1 (für einen Bericht, einen Export oder eines seiner Fenster); sie kann Änderungen wieder aufnehmen, sobald dieses Lesen endet.</translation>
+    </message>
+    <message>
+        <source>Quorvane itself is reading it at this moment</source>
+        <translation>Quorvane selbst liest sie gerade</translation>
     </message>
 </context>
 </TS>

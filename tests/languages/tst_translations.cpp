@@ -97,8 +97,8 @@ void TestTranslations::germanTranslationTranslatesKnownTexts()
 }
 
 // The causes the program names when its data file is held by another
-// program, a disk is full or a folder cannot take a file, as the code that
-// names them asks for them.
+// program or by a read of its own, a disk is full or a folder cannot take a
+// file, as the code that names them asks for them.
 void TestTranslations::germanTranslationTellsFileTroubles_data()
 {
     QTest::addColumn<QString>("trouble");
@@ -109,6 +109,12 @@ void TestTranslations::germanTranslationTellsFileTroubles_data()
                                               << "Der Datenträger mit dem Ordner /daten ist voll.";
     QTest::newRow("the same, briefly") << "full, briefly"
                                        << "ihr Datenträger ist voll";
+    QTest::newRow("data file held by the program's own read")
+        << "own read"
+        << "Quorvane selbst liest gerade die Datei /daten/data.db (für einen Bericht, einen Export oder eines "
+           "seiner Fenster); sie kann Änderungen wieder aufnehmen, sobald dieses Lesen endet.";
+    QTest::newRow("the own read, briefly") << "own read, briefly"
+                                           << "Quorvane selbst liest sie gerade";
     QTest::newRow("report folder missing")
         << "folder missing"
         << "Ordner fehlt: Der Ordner <b>/daten</b> existiert nicht und konnte nicht angelegt werden.";
@@ -135,6 +141,10 @@ void TestTranslations::germanTranslationTellsFileTroubles()
         shown = StoreProblem::describe(StoreProblem::DiskFull, file);
     else if (trouble == QLatin1String("full, briefly"))
         shown = StoreProblem::briefly(StoreProblem::DiskFull);
+    else if (trouble == QLatin1String("own read"))
+        shown = StoreProblem::describe(StoreProblem::OwnRead, file);
+    else if (trouble == QLatin1String("own read, briefly"))
+        shown = StoreProblem::briefly(StoreProblem::OwnRead);
     else if (trouble == QLatin1String("folder missing"))
         shown = reportFailure(FileWriteFailure::Cause::FolderMissing);
     else
