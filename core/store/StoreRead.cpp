@@ -7,6 +7,10 @@
 Q_DECLARE_LOGGING_CATEGORY(lcStore)
 
 StoreRead::StoreRead(const QSqlDatabase& connection, const QString& sql, std::initializer_list<QVariant> values)
+    : StoreRead(connection, sql, QVariantList(values))
+{}
+
+StoreRead::StoreRead(const QSqlDatabase& connection, const QString& sql, const QVariantList& values)
     : m_ownQuery(std::in_place, connection), m_query(&*m_ownQuery)
 {
     m_query->setForwardOnly(true);
@@ -20,7 +24,7 @@ StoreRead::StoreRead(const QSqlDatabase& connection, const QString& sql, std::in
 StoreRead::StoreRead(QSqlQuery& prepared, std::initializer_list<QVariant> values) : m_query(&prepared)
 {
     // One that could not be prepared fails here with its reason.
-    run(values);
+    run(QVariantList(values));
 }
 
 StoreRead::~StoreRead()
@@ -28,7 +32,7 @@ StoreRead::~StoreRead()
     m_query->finish();
 }
 
-void StoreRead::run(std::initializer_list<QVariant> values)
+void StoreRead::run(const QVariantList& values)
 {
     int position = 0;
     for (const QVariant& value : values)
@@ -70,7 +74,8 @@ void StoreRead::noteFailure()
     m_failed = true;
     const QSqlError error = m_query->lastError();
     // The statement holds no value: every one is bound.
-    if (DataFileDamage::noteFailure(error))
+    m_metDamage = DataFileDamage::noteFailure(error);
+    if (m_metDamage)
         qCInfo(lcStore) << "a read met damage in the data file:" << m_query->lastQuery() << error.text();
     else
         qCWarning(lcStore) << "a read of the data file failed:" << m_query->lastQuery() << error.text();

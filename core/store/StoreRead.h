@@ -26,6 +26,8 @@ class StoreRead
 public:
     // sql on connection, its values bound in order, run at once.
     StoreRead(const QSqlDatabase& connection, const QString& sql, std::initializer_list<QVariant> values = {});
+    // The same with values known only as the program runs.
+    StoreRead(const QSqlDatabase& connection, const QString& sql, const QVariantList& values);
     // The same on a statement prepared once and kept (the store's), which is
     // reset when the read goes, so that it holds no read lock meanwhile.
     StoreRead(QSqlQuery& prepared, std::initializer_list<QVariant> values);
@@ -41,6 +43,8 @@ public:
     const QSqlQuery& row() const { return *m_query; }
     // Whether the statement, or a step over its rows, failed.
     bool failed() const { return m_failed; }
+    // Whether the failure was damage in the data file.
+    bool metDamage() const { return m_metDamage; }
     QSqlError error() const { return m_query->lastError(); }
 
     // The first column of the first row as text; "" when there is no row,
@@ -60,10 +64,11 @@ public:
     }
 
 private:
-    void run(std::initializer_list<QVariant> values);
+    void run(const QVariantList& values);
     void noteFailure();
 
     std::optional<QSqlQuery> m_ownQuery;
     QSqlQuery* m_query;
     bool m_failed = false;
+    bool m_metDamage = false;
 };

@@ -4,12 +4,11 @@
 #include "core/store/NativeStatement.h"
 #include "core/store/SqlDb.h"
 #include "core/store/SqliteHandle.h"
+#include "core/store/StoreRead.h"
 #include "dialogs/history/HistoryColumns.h"
 #include "dialogs/storereads/BackgroundReads.h"
 
 #include <QHash>
-#include <QSqlError>
-#include <QSqlQuery>
 
 #include <sqlite3.h>
 
@@ -20,25 +19,13 @@ namespace {
 constexpr int kListedIdColumn = HistoryColumns::Count;
 constexpr int kFoundIdColumn = HistoryColumns::Count + 1;
 
-// Prepares statement on the reads' connection, binds values in order and
-// runs it; false when it failed (the query tells why).
-bool runRead(QSqlQuery& query, const QString& statement, const QVariantList& values)
-{
-    query.setForwardOnly(true);
-    if (!query.prepare(statement))
-        return false;
-    for (const QVariant& value : values)
-        query.addBindValue(value);
-    return query.exec();
-}
-
-// The seven history columns of the query's row.
-QVariantList historyRowOf(const QSqlQuery& query)
+// The seven history columns of the row the read stands on.
+QVariantList historyRowOf(const StoreRead& read)
 {
     QVariantList row;
     row.reserve(HistoryColumns::Count);
     for (int column = 0; column < HistoryColumns::Count; ++column)
-        row.append(query.value(column));
+        row.append(read.value(column));
     return row;
 }
 
@@ -149,21 +136,17 @@ HistoryRowsModel::Page HistoryRowsModel::readFirstPage(const QString& condition,
 {
     Page page;
     // The statement ends with this function, as every read of the model's.
-    QSqlQuery query(BackgroundReads::connection());
-    if (!runRead(query, firstPageStatement(condition, size), values)) {
-        fail(query, &page);
-        return page;
-    }
-    while (page.rows.size() < size && query.next()) {
-        if (query.value(kFoundIdColumn).isNull()) {
+    StoreRead read(BackgroundReads::connection(), firstPageStatement(condition, size), values);
+    while (page.rows.size() < size && read.next()) {
+        if (read.value(kFoundIdColumn).isNull()) {
             failAsDamaged(&page);
             return page;
         }
-        page.rows.append(historyRowOf(query));
-        page.next.after = SortKey{query.value(HistoryColumns::UpdateDate), query.value(kListedIdColumn).toLongLong()};
+        page.rows.append(historyRowOf(read));
+        page.next.after = SortKey{read.value(HistoryColumns::UpdateDate), read.value(kListedIdColumn).toLongLong()};
     }
-    if (query.lastError().isValid())
-        fail(query, &page);
+    if (read.failed())
+        fail(read, &page);
     page.atEnd = page.rows.size() < size;
     return page;
 }
@@ -191,7 +174,7 @@ bool HistoryRowsModel::listRowIds(const QString& condition, const QVariantList& 
     texts.append(after.time.toString());
     for (int i = 0; i < texts.size(); ++i)
         query.bind(i + 1, texts.at(i));
-    const QByteArray afterTime = after.time.toString().toUtf8();
+    const QByteArray afterTime = texts.last().toUtf8();
     auto ids = std::make_shared<QVector<qint64>>();
     bool pastKey = false;
     bool more = false;
@@ -222,20 +205,16 @@ void HistoryRowsModel::readRowsOf(const QString& condition, const QVariantList& 
 {
     if (ids.isEmpty())
         return;
-    QSqlQuery query(BackgroundReads::connection());
     const QString statement = QStringLiteral("SELECT ") + HistoryColumns::selectList() +
                               QStringLiteral(", id FROM engines WHERE id IN (") + placeholders(ids.size()) +
                               QLatin1Char(')');
-    if (!runRead(query, statement, valuesOf(ids))) {
-        fail(query, page);
-        return;
-    }
+    StoreRead read(BackgroundReads::connection(), statement, valuesOf(ids));
     QHash<qint64, QVariantList> found;
     found.reserve(ids.size());
-    while (query.next())
-        found.insert(query.value(HistoryColumns::Count).toLongLong(), historyRowOf(query));
-    if (query.lastError().isValid()) {
-        fail(query, page);
+    while (read.next())
+        found.insert(read.value(HistoryColumns::Count).toLongLong(), historyRowOf(read));
+    if (read.failed()) {
+        fail(read, page);
         return;
     }
     QVector<qint64> missing;
@@ -259,14 +238,14 @@ bool HistoryRowsModel::stillListed(const QString& condition, const QVariantList&
 {
     // "+id" keeps the table's own ids out of the search: the rows are looked
     // for in what the condition's index lists.
-    QSqlQuery query(BackgroundReads::connection());
     const QString statement = QStringLiteral("SELECT count(*) FROM engines WHERE (") + condition +
                               QStringLiteral(") AND +id IN (") + placeholders(ids.size()) + QLatin1Char(')');
-    if (!runRead(query, statement, values + valuesOf(ids)) || !query.next()) {
-        fail(query, page);
+    StoreRead read(BackgroundReads::connection(), statement, values + valuesOf(ids));
+    if (!read.next()) {
+        fail(read, page);
         return false;
     }
-    return query.value(0).toLongLong() > 0;
+    return read.value(0).toLongLong() > 0;
 }
 
 void HistoryRowsModel::failAsDamaged(Page* page)
@@ -282,10 +261,10 @@ void HistoryRowsModel::failWithCode(int sqliteCode, Page* page)
     page->damaged = DataFileDamage::noteFailure(sqliteCode);
 }
 
-void HistoryRowsModel::fail(const QSqlQuery& query, Page* page)
+void HistoryRowsModel::fail(const StoreRead& read, Page* page)
 {
     page->failed = true;
-    page->damaged = DataFileDamage::noteFailure(query.lastError());
+    page->damaged = read.metDamage();
 }
 
 void HistoryRowsModel::appendPage(const Page& page)

@@ -11,7 +11,7 @@
 #include <memory>
 #include <optional>
 
-class QSqlQuery;
+class StoreRead;
 
 // The result rows that match a condition (the seven history columns), newest
 // first, read off the GUI thread a page at a time: the first page as soon as
@@ -114,9 +114,9 @@ private:
     // the read failed (page then tells it).
     static bool stillListed(const QString& condition, const QVariantList& values, const QVector<qint64>& ids,
                             Page* page);
-    // The page failed with the query or the SQLite code; damage it met
-    // becomes known.
-    static void fail(const QSqlQuery& query, Page* page);
+    // The page failed with the read (which made the damage it met known)
+    // or with the SQLite code (whose damage becomes known).
+    static void fail(const StoreRead& read, Page* page);
     static void failWithCode(int sqliteCode, Page* page);
     // Rows that their index lists and the table lacks.
     static void failAsDamaged(Page* page);
