@@ -6,10 +6,6 @@
 
 Q_DECLARE_LOGGING_CATEGORY(lcStore)
 
-StoreRead::StoreRead(const QSqlDatabase& connection, const QString& sql, std::initializer_list<QVariant> values)
-    : StoreRead(connection, sql, QVariantList(values))
-{}
-
 StoreRead::StoreRead(const QSqlDatabase& connection, const QString& sql, const QVariantList& values)
     : m_ownQuery(std::in_place, connection), m_query(&*m_ownQuery)
 {
@@ -21,10 +17,10 @@ StoreRead::StoreRead(const QSqlDatabase& connection, const QString& sql, const Q
     run(values);
 }
 
-StoreRead::StoreRead(QSqlQuery& prepared, std::initializer_list<QVariant> values) : m_query(&prepared)
+StoreRead::StoreRead(QSqlQuery& prepared, const QVariantList& values) : m_query(&prepared)
 {
     // One that could not be prepared fails here with its reason.
-    run(QVariantList(values));
+    run(values);
 }
 
 StoreRead::~StoreRead()

@@ -7,8 +7,8 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <QVariantList>
 
-#include <initializer_list>
 #include <optional>
 
 // One read of the data file through the database layer, made so that a
@@ -25,12 +25,10 @@ class StoreRead
 {
 public:
     // sql on connection, its values bound in order, run at once.
-    StoreRead(const QSqlDatabase& connection, const QString& sql, std::initializer_list<QVariant> values = {});
-    // The same with values known only as the program runs.
-    StoreRead(const QSqlDatabase& connection, const QString& sql, const QVariantList& values);
+    StoreRead(const QSqlDatabase& connection, const QString& sql, const QVariantList& values = {});
     // The same on a statement prepared once and kept (the store's), which is
     // reset when the read goes, so that it holds no read lock meanwhile.
-    StoreRead(QSqlQuery& prepared, std::initializer_list<QVariant> values);
+    StoreRead(QSqlQuery& prepared, const QVariantList& values);
     ~StoreRead();
 
     StoreRead(const StoreRead&) = delete;
