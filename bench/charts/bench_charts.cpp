@@ -4,6 +4,7 @@
 #include "bench/common/StoreBenchmarkRun.h"
 #include "bench/common/SyntheticDataFile.h"
 #include "charts/ChartScene.h"
+#include "core/model/EngineItem.h"
 #include "core/model/Keyword.h"
 #include "core/store/OwnedObjects.h"
 #include "core/store/SqlDb.h"

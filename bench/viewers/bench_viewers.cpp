@@ -10,11 +10,12 @@
 // its table holds rows, and it has been painted once.
 #include "bench/common/SyntheticDataFile.h"
 #include "core/ProgramClock.h"
+#include "core/model/EngineItem.h"
 #include "core/model/Keyword.h"
 #include "core/model/KeywordProject.h"
 #include "core/options/ProgramOptions.h"
-#include "core/store/OwnedObjects.h"
 #include "core/session/ProfileSession.h"
+#include "core/store/OwnedObjects.h"
 #include "core/store/SqlDb.h"
 #include "dialogs/history/DialogDetail.h"
 #include "dialogs/overview/DialogProfileManager.h"
@@ -22,7 +23,6 @@
 #include "tests/support/TemporaryHome.h"
 
 #include <QApplication>
-#include <QFileInfo>
 #include <QLoggingCategory>
 #include <QTabWidget>
 #include <QTableView>
@@ -241,13 +241,17 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    if (!QFileInfo::exists(kDataFile)) {
-        std::fprintf(stderr, "%s is missing: run bench_store_history once to make it\n", qPrintable(kDataFile));
-        return 1;
-    }
     // Options and anything else the program writes go to a throw-away home.
     TemporaryHome home;
     QLoggingCategory::setFilterRules(QStringLiteral("quorvane.store.debug=false"));
+    // A file whose making was cut short is made anew, never read as if it
+    // were whole; the store brings its indexes up to date once, since the
+    // immutable file the windows read cannot take them.
+    const SyntheticDataFile file(kDataFile, layout());
+    if (!file.ensureExists() || !file.openOnceThroughStore()) {
+        std::fprintf(stderr, "cannot make the benchmark data file %s\n", qPrintable(kDataFile));
+        return 1;
+    }
     // "Today" is the last day of the file's year, as for a user who checks daily.
     ProgramClock::startAt(QDateTime(lastDay(), QTime(12, 0)));
     ProgramOptions::instance()->setDataFilePath(QStringLiteral("file:%1?mode=ro&immutable=1").arg(kDataFile));

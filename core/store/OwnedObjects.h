@@ -51,6 +51,10 @@ public:
 private:
     void clear()
     {
+        // Deleting through a pointer to a type only declared here would free
+        // the memory without running its destructor: a QObject would stay
+        // listed under its parent, which then deletes it a second time.
+        static_assert(sizeof(T) > 0, "OwnedObjects needs the full declaration of its type");
         qDeleteAll(m_objects);
         m_objects.clear();
     }
